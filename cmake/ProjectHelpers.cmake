@@ -1,0 +1,90 @@
+# Shared build helpers: module tests, fuzz targets and benchmarks.
+
+set(PROJECT_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/scripts/lsan.supp)
+set(PROJECT_TEST_ENV
+    "LSAN_OPTIONS=suppressions=${PROJECT_LSAN_SUPPRESSIONS}:print_suppressions=0"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "SDL_VIDEODRIVER=offscreen"
+    "SDL_AUDIODRIVER=dummy"
+    "LIBGL_ALWAYS_SOFTWARE=1")
+
+# project_add_tests(<prefix> DIR <dir> LIBS <libs...>)
+# Every <dir>/*.cpp is a test source. The file name picks the label and the executable:
+# gl_*.cpp -> <prefix>_gl_tests (label gl), likewise audio_, net_, e2e_; anything else -> unit.
+# <dir>/fuzz/fuzz_*.cpp each become a libFuzzer target run briefly under the label fuzz,
+# seeded from <dir>/fuzz/corpus_<name>/ when that folder exists.
+function(project_add_tests prefix)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  if(NOT PROJECT_TESTS)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  set(labels unit gl audio net e2e)
+  foreach(label ${labels})
+    set(files_${label} "")
+  endforeach()
+  foreach(src ${sources})
+    get_filename_component(name ${src} NAME)
+    set(picked unit)
+    foreach(label gl audio net e2e)
+      if(name MATCHES "^${label}_")
+        set(picked ${label})
+      endif()
+    endforeach()
+    if(name STREQUAL "test_main.cpp")
+      continue()
+    endif()
+    list(APPEND files_${picked} ${src})
+  endforeach()
+  foreach(label ${labels})
+    if(files_${label})
+      set(target ${prefix}_${label}_tests)
+      add_executable(${target} ${files_${label}})
+      if(EXISTS ${ARG_DIR}/test_main.cpp)
+        target_sources(${target} PRIVATE ${ARG_DIR}/test_main.cpp)
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Threads::Threads)
+      else()
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+      endif()
+      target_compile_definitions(${target} PRIVATE
+          TEST_SOURCE_DIR="${ARG_DIR}" TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+          PROJECT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+      gtest_discover_tests(${target}
+          TEST_PREFIX "${prefix}."
+          DISCOVERY_MODE PRE_TEST
+          DISCOVERY_TIMEOUT 60
+          PROPERTIES LABELS ${label} ENVIRONMENT "${PROJECT_TEST_ENV}" TIMEOUT 300)
+    endif()
+  endforeach()
+  if(PROJECT_FUZZ)
+    file(GLOB fuzzers CONFIGURE_DEPENDS ${ARG_DIR}/fuzz/fuzz_*.cpp)
+    foreach(src ${fuzzers})
+      get_filename_component(name ${src} NAME_WE)
+      set(target ${prefix}_${name})
+      add_executable(${target} ${src})
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+      target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+      target_link_libraries(${target} PRIVATE ${ARG_LIBS} Threads::Threads)
+      set(corpus ${ARG_DIR}/fuzz/corpus_${name})
+      set(run_args -max_total_time=10 -rss_limit_mb=2048 -timeout=10)
+      if(EXISTS ${corpus})
+        list(APPEND run_args ${corpus})
+      endif()
+      add_test(NAME ${target} COMMAND ${target} ${run_args})
+      set_tests_properties(${target} PROPERTIES LABELS fuzz ENVIRONMENT "${PROJECT_TEST_ENV}" TIMEOUT 120)
+    endforeach()
+  endif()
+endfunction()
+
+# project_add_benchmark(<name> SOURCES <files...> LIBS <libs...>): Google Benchmark, release builds only.
+function(project_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT PROJECT_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
+endfunction()
+
+find_package(Threads REQUIRED)
