@@ -1,0 +1,228 @@
+#include "SaveCipher.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/proverr.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+// Zero-filled key buffer that wipes itself, so the key does not linger in freed memory.
+class KeyBuffer {
+public:
+    explicit KeyBuffer(const std::string& key) {
+        bytes_.fill(0);
+        std::memcpy(bytes_.data(), key.data(), std::min(key.size(), bytes_.size()));
+    }
+    ~KeyBuffer() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
+    const unsigned char* data() const { return bytes_.data(); }
+
+private:
+    std::array<unsigned char, SaveCipher::kKeySize> bytes_;
+};
+
+struct CtxFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+void logCipherError(bool decrypting, const char* reason) {
+    logLine(std::string("Error: NSData: Could not ") + (decrypting ? "decrypt" : "encrypt") + " data: " + reason);
+}
+
+const char* reasonForOpenSslError() {
+    unsigned long err = ERR_peek_last_error();
+    // The cipher itself runs in the default provider, which reports bad padding under its own library.
+    int lib = ERR_GET_LIB(err), reason = ERR_GET_REASON(err);
+    if ((lib == ERR_LIB_EVP && reason == EVP_R_BAD_DECRYPT) || (lib == ERR_LIB_PROV && reason == PROV_R_BAD_DECRYPT))
+        return "Decode error";
+    return "Unknown error";
+}
+
+bool crypt(const std::string& in, const std::string& key, bool decrypting, std::string& out) {
+    out.clear();
+    if (in.size() > static_cast<std::size_t>(INT_MAX) - SaveCipher::kBlockSize) {
+        logCipherError(decrypting, "Param error");
+        return false;
+    }
+    // A ciphertext is whole blocks; anything else was cut or padded by someone else.
+    if (decrypting && in.size() % SaveCipher::kBlockSize != 0) {
+        logCipherError(decrypting, "Alignment error");
+        return false;
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) {
+        logCipherError(decrypting, "Memory failure");
+        return false;
+    }
+    KeyBuffer keyBytes(key);
+    ERR_clear_error();
+    std::string buffer(in.size() + SaveCipher::kBlockSize, '\0');
+    auto* outBytes = reinterpret_cast<unsigned char*>(&buffer[0]);
+    int produced = 0, tail = 0;
+    bool ok = EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, keyBytes.data(), nullptr, decrypting ? 0 : 1) == 1 &&
+              EVP_CIPHER_CTX_set_padding(ctx.get(), 1) == 1 &&
+              EVP_CipherUpdate(ctx.get(), outBytes, &produced, reinterpret_cast<const unsigned char*>(in.data()),
+                               static_cast<int>(in.size())) == 1 &&
+              EVP_CipherFinal_ex(ctx.get(), outBytes + produced, &tail) == 1;
+    if (!ok) {
+        logCipherError(decrypting, reasonForOpenSslError());
+        ERR_clear_error();
+        OPENSSL_cleanse(&buffer[0], buffer.size());
+        return false;
+    }
+    buffer.resize(static_cast<std::size_t>(produced + tail));
+    out = std::move(buffer);
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveCipher::encrypt(const std::string& plain, const std::string& key, std::string& out) {
+    return crypt(plain, key, false, out);
+}
+
+bool SaveCipher::decrypt(const std::string& cipher, const std::string& key, std::string& out) {
+    return crypt(cipher, key, true, out);
+}
+
+bool SaveCipher::writeEncryptedFile(const std::string& path, const std::string& text, const std::string& key) {
+    std::string cipher;
+    return encrypt(text, key, cipher) && writeFileAtomically(path, cipher);
+}
+
+std::string SaveCipher::readEncryptedFile(const std::string& path, const std::string& key) {
+    std::string cipher, text;
+    if (!readFile(path, cipher)) return std::string();
+    if (!decrypt(cipher, key, text)) return std::string();
+    if (!isValidUtf8(text)) {
+        logLine("Save file " + path + " does not decrypt to UTF-8 text");
+        return std::string();
+    }
+    return text;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) {
+        logLine("Cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        logLine("Cannot write " + path + ": " + std::strerror(savedErrno));
+        return false;
+    }
+    // The rename itself lives in the folder; sync it so the new name survives a power cut.
+    int dirFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int savedErrno = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
+        ::close(fd);
+        errno = savedErrno;
+        return false;
+    }
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int savedErrno = errno;
+            ::close(fd);
+            bytes.clear();
+            errno = savedErrno;
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool isValidUtf8(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    while (p < end) {
+        unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned cp, min;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+}  // namespace platform
