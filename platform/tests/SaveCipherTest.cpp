@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,13 +38,6 @@ std::string fromHex(const std::string& hex) {
     return out;
 }
 
-std::string freshDir(const std::string& name) {
-    std::string dir = std::string(TEST_BINARY_DIR) + "/" + name;
-    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return dir;
-}
-
 std::vector<std::string> listDir(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = ::opendir(dir.c_str())) {
@@ -52,6 +46,14 @@ std::vector<std::string> listDir(const std::string& dir) {
         ::closedir(d);
     }
     return names;
+}
+
+// An empty folder of that name under the build folder (files left by an earlier run removed).
+std::string freshDir(const std::string& name) {
+    std::string dir = std::string(TEST_BINARY_DIR) + "/" + name;
+    ::mkdir(dir.c_str(), 0700);
+    for (const std::string& f : listDir(dir)) ::unlink((dir + "/" + f).c_str());
+    return dir;
 }
 
 const char kKey[] = "TestSaveKey-0123";
@@ -162,14 +164,15 @@ TEST(AtomicWrite, ReaderAndCrashSeeEitherOldOrNewFile) {
         if (child == 0) {
             for (int i = 0;; ++i) platform::writeFileAtomically(path, i % 2 ? a : b);
         }
+        bool allWhole = true;
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-        while (std::chrono::steady_clock::now() < until) {
+        while (allWhole && std::chrono::steady_clock::now() < until) {
             std::string seen;
-            ASSERT_TRUE(platform::readFile(path, seen));
-            ASSERT_TRUE(seen == a || seen == b) << "torn read of " << seen.size() << " bytes";
+            allWhole = platform::readFile(path, seen) && (seen == a || seen == b);
         }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
+        EXPECT_TRUE(allWhole) << "a reader saw a torn or missing file";
         std::string last;
         ASSERT_TRUE(platform::readFile(path, last));
         EXPECT_TRUE(last == a || last == b);
