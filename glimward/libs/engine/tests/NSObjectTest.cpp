@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "NSAutoreleasePool.h"
 #include "TestObjects.h"
 
@@ -70,6 +72,18 @@ TEST_F(NSObjectTest, DrainAlsoReleasesObjectsAutoreleasedWhileDraining) {
     pool.drain();
     EXPECT_EQ(log, (EventLog{"parent.poke", "parent.dead", "child.dead"}));
     EXPECT_EQ(pool.count(), 0u);
+}
+
+TEST_F(NSObjectTest, EachThreadHasItsOwnPoolDrainedWhenTheThreadEnds) {
+    Probe* p = new Probe("worker", &log);
+    NSAutoreleasePool* mainPool = NSAutoreleasePool::currentPool();
+    std::thread worker([p, mainPool] {
+        EXPECT_NE(NSAutoreleasePool::currentPool(), mainPool);
+        p->autorelease();
+    });
+    worker.join();
+    EXPECT_EQ(log, EventLog{"worker.dead"});
+    EXPECT_EQ(mainPool->count(), 0u);
 }
 
 TEST_F(NSObjectTest, DescriptionNamesTheClass) {
