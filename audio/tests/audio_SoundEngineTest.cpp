@@ -1,4 +1,5 @@
 #include "AudioTestSupport.h"
+#include "audio/CDBufferManager.h"
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
 #include "audio/CDUtilities.h"
@@ -163,4 +164,33 @@ TEST_F(SoundEngine, SoundSourceMuteRemembersGain) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_FALSE(source->play());
     EXPECT_NEAR(source->durationInSeconds(), 0.3f, 0.001f);
+}
+
+TEST_F(SoundEngine, BufferManagerReusesFreedAndFailedIds) {
+    CDBufferManager manager(engine_.get());
+    ASSERT_TRUE(writeTone(scratchFile("a.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0.05));
+    ASSERT_TRUE(writeTone(scratchFile("b.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0.05));
+    EXPECT_EQ(manager.bufferForFile("a.caf", false), -1);
+    EXPECT_EQ(manager.bufferForFile("a.caf", true), 0);
+    EXPECT_EQ(manager.bufferForFile("a.caf", true), 0);
+    EXPECT_EQ(manager.bufferForFile("missing.caf", true), -1);  // id 1 kept for reuse
+    EXPECT_EQ(manager.bufferForFile("b.caf", true), 1);
+    manager.releaseBufferForFile("a.caf");
+    EXPECT_FALSE(engine_->validateBufferId(0));
+    EXPECT_EQ(manager.bufferForFile("b.caf", false), 1);
+    EXPECT_EQ(manager.bufferForFile("tone.wav", true), 0);
+}
+
+TEST_F(SoundEngine, AsynchronousLoadEndsAtOneAndNotifiesOnTheTick) {
+    std::vector<CDBufferLoadRequest> requests;
+    for (int id = 10; id < 14; ++id) requests.emplace_back(id, "tone.wav");
+    int completions = 0;
+    addNotificationObserver(this, [&](const std::string& name) {
+        completions += name == kCDN_AsynchLoadComplete;
+    });
+    engine_->loadBuffersAsynchronously(requests);
+    EXPECT_TRUE(tickUntil([&] { return completions == 1; }, 5.0));
+    removeNotificationObservers(this);
+    EXPECT_EQ(engine_->asynchLoadProgress(), 1.0f);
+    for (int id = 10; id < 14; ++id) EXPECT_TRUE(engine_->validateBufferId(id)) << id;
 }
