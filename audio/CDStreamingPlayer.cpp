@@ -1,0 +1,271 @@
+#include "CDStreamingPlayer.h"
+
+#include "audio/CDUtilities.h"
+#include "platform/Log.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <sndfile.h>
+
+#include <chrono>
+
+namespace audio {
+namespace {
+
+constexpr int kChunkFrames = 4096;
+constexpr int kBufferCount = 4;
+
+SNDFILE* asFile(void* p) { return static_cast<SNDFILE*>(p); }
+
+PFNALCSETTHREADCONTEXTPROC threadContextSetter(ALCdevice* device) {
+    if (!alcIsExtensionPresent(device, "ALC_EXT_thread_local_context")) return nullptr;
+    return reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(device, "alcSetThreadContext"));
+}
+
+}  // namespace
+
+std::unique_ptr<CDStreamingPlayer> CDStreamingPlayer::create(const std::string& path, void* device) {
+    if (!device) return nullptr;
+    SF_INFO info;
+    std::string opened;
+    SNDFILE* file = CDOpenSoundFile(path, info, &opened);
+    if (!file) return nullptr;
+    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
+        platform::logLine("audio: music must be mono or stereo: " + opened);
+        sf_close(file);
+        return nullptr;
+    }
+    std::unique_ptr<CDStreamingPlayer> player(new CDStreamingPlayer());
+    player->file_ = file;
+    player->channels_ = info.channels;
+    player->sampleRate_ = info.samplerate;
+    player->totalFrames_ = info.frames;
+    player->chunk_.resize(static_cast<size_t>(kChunkFrames * info.channels));
+    if (!player->start(device)) return nullptr;
+    return player;
+}
+
+bool CDStreamingPlayer::start(void* device) {
+    worker_ = std::thread([this, device] { run(device); });
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return ready_ || failed_; });
+    return ready_;
+}
+
+CDStreamingPlayer::~CDStreamingPlayer() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    if (file_) sf_close(asFile(file_));
+}
+
+void CDStreamingPlayer::run(void* devicePointer) {
+    ALCdevice* device = static_cast<ALCdevice*>(devicePointer);
+    PFNALCSETTHREADCONTEXTPROC setThreadContext = threadContextSetter(device);
+    ALCcontext* context = setThreadContext ? alcCreateContext(device, nullptr) : nullptr;
+    bool ok = context && setThreadContext(context);
+    if (ok) {
+        alGetError();
+        alGenSources(1, &source_);
+        alGenBuffers(kBufferCount, buffers_);
+        ok = alGetError() == AL_NO_ERROR;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!ok) {
+        platform::logLine("audio: cannot create a music source on the sound device");
+        if (context) {
+            setThreadContext(nullptr);
+            alcDestroyContext(context);
+        }
+        failed_ = true;
+        wake_.notify_all();
+        return;
+    }
+    context_ = context;
+    for (int i = 0; i < kBufferCount; ++i) freeBuffers_[freeCount_++] = buffers_[i];
+    ready_ = true;
+    wake_.notify_all();
+
+    while (!quit_) {
+        service();
+        if (finishedNow_) {
+            finishedNow_ = false;
+            std::function<void()> handler = finished_;
+            lock.unlock();
+            if (handler) handler();
+            lock.lock();
+            continue;
+        }
+        wake_.wait_for(lock, std::chrono::milliseconds(wantPlaying_ ? 10 : 100));
+    }
+
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alDeleteSources(1, &source_);
+    alDeleteBuffers(kBufferCount, buffers_);
+    setThreadContext(nullptr);
+    alcDestroyContext(context);
+}
+
+void CDStreamingPlayer::seekFile(long long frame) {
+    if (frame < 0) frame = 0;
+    if (totalFrames_ > 0 && frame > totalFrames_) frame = totalFrames_;
+    sf_seek(asFile(file_), frame, SEEK_SET);
+    fileFrame_ = frame;
+    playFrame_ = frame;
+    endOfFile_ = false;
+}
+
+void CDStreamingPlayer::unqueueAll() {
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    queuedCount_ = 0;
+    freeCount_ = 0;
+    for (int i = 0; i < kBufferCount; ++i) freeBuffers_[freeCount_++] = buffers_[i];
+}
+
+bool CDStreamingPlayer::refill(unsigned buffer) {
+    if (endOfFile_) return false;
+    sf_count_t frames = sf_readf_short(asFile(file_), chunk_.data(), kChunkFrames);
+    if (frames <= 0 && loopsLeft_ != 0 && totalFrames_ > 0) {
+        if (loopsLeft_ > 0) --loopsLeft_;
+        seekFile(0);
+        frames = sf_readf_short(asFile(file_), chunk_.data(), kChunkFrames);
+    }
+    if (frames <= 0) {
+        endOfFile_ = true;
+        return false;
+    }
+    ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, chunk_.data(), static_cast<ALsizei>(frames * channels_ * 2), sampleRate_);
+    alSourceQueueBuffers(source_, 1, &buffer);
+    queuedStart_[queuedCount_++] = fileFrame_;
+    fileFrame_ += frames;
+    return true;
+}
+
+void CDStreamingPlayer::service() {
+    if (seekPending_) {
+        unqueueAll();
+        seekFile(seekFrame_);
+        seekPending_ = false;
+    }
+    if (volumeDirty_) {
+        alSourcef(source_, AL_GAIN, volume_);
+        volumeDirty_ = false;
+    }
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (!wantPlaying_) {
+        if (state == AL_PLAYING) alSourcePause(source_);
+        return;
+    }
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && queuedCount_ > 0; --processed) {
+        ALuint done = 0;
+        alSourceUnqueueBuffers(source_, 1, &done);
+        freeBuffers_[freeCount_++] = done;
+        for (int i = 1; i < queuedCount_; ++i) queuedStart_[i - 1] = queuedStart_[i];
+        --queuedCount_;
+    }
+    while (freeCount_ > 0 && refill(freeBuffers_[freeCount_ - 1])) --freeCount_;
+
+    if (queuedCount_ > 0) {
+        ALint offset = 0;
+        alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        playFrame_ = queuedStart_[0] + offset;
+    }
+    if (state == AL_PLAYING) return;
+    if (queuedCount_ > 0) {
+        // Starting, resuming, or catching up after the worker fell behind.
+        alSourcePlay(source_);
+        return;
+    }
+    // Ran to the end: ready to play again from the start, like the phone's player.
+    wantPlaying_ = false;
+    unqueueAll();
+    seekFile(0);
+    loopsLeft_ = numberOfLoops_;
+    finishedNow_ = true;
+}
+
+void CDStreamingPlayer::setFinishedHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = std::move(handler);
+}
+
+bool CDStreamingPlayer::prepareToPlay() { return true; }
+
+void CDStreamingPlayer::play() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wantPlaying_ = true;
+    }
+    wake_.notify_all();
+}
+
+void CDStreamingPlayer::pause() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        wantPlaying_ = false;
+    }
+    wake_.notify_all();
+}
+
+void CDStreamingPlayer::stop() { pause(); }
+
+bool CDStreamingPlayer::isPlaying() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return wantPlaying_;
+}
+
+void CDStreamingPlayer::setCurrentTime(double seconds) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        seekPending_ = true;
+        seekFrame_ = static_cast<long long>(seconds * sampleRate_);
+    }
+    wake_.notify_all();
+}
+
+double CDStreamingPlayer::currentTime() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    long long frame = seekPending_ ? seekFrame_ : playFrame_;
+    return static_cast<double>(frame) / sampleRate_;
+}
+
+double CDStreamingPlayer::duration() const {
+    return static_cast<double>(totalFrames_) / sampleRate_;
+}
+
+void CDStreamingPlayer::setVolume(float volume) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        volume_ = volume;
+        volumeDirty_ = true;
+    }
+    wake_.notify_all();
+}
+
+float CDStreamingPlayer::volume() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return volume_;
+}
+
+void CDStreamingPlayer::setNumberOfLoops(int loops) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    numberOfLoops_ = loops;
+    loopsLeft_ = loops;
+}
+
+int CDStreamingPlayer::numberOfLoops() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return numberOfLoops_;
+}
+
+}  // namespace audio

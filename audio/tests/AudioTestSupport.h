@@ -1,0 +1,96 @@
+#pragma once
+// Shared by the audio tests: generated sound files, a per-process scratch folder, captured log
+// lines and the wave file OpenAL Soft renders into (see test_main.cpp).
+#include "audio/AudioHooks.h"
+#include "platform/Log.h"
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace audiotest {
+
+inline std::string scratchDir() {
+    static std::string dir = std::string(TEST_BINARY_DIR) + "/audio-scratch-" + std::to_string(getpid());
+    return dir;
+}
+
+// Where OpenAL Soft's wave back end writes this process's output.
+inline std::string waveOutputPath() { return scratchDir() + "/output.wav"; }
+
+// Writes a sine tone with libsndfile; `format` picks the container and sample type.
+inline bool writeTone(const std::string& path, int format, double seconds, int channels = 1,
+                      int rate = 22050, double amplitude = 0.5) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return false;
+    int frames = static_cast<int>(seconds * rate);
+    std::vector<float> samples(static_cast<size_t>(frames * channels));
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[size_t(i * channels + c)] = float(amplitude * std::sin(2 * M_PI * 440.0 * i / rate));
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    return true;
+}
+
+inline std::string scratchFile(const std::string& name) { return scratchDir() + "/" + name; }
+
+// Sound names resolve into the scratch folder, as a bundle lookup would.
+struct ScratchResolver {
+    ScratchResolver() {
+        audio::setPathResolver([](const std::string& name) { return scratchFile(name); });
+    }
+    ~ScratchResolver() { audio::setPathResolver(nullptr); }
+};
+
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~LogCapture() { platform::setLogSink(nullptr); }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+// Peak absolute sample of a sound file, or -1 when it cannot be read.
+inline double peakOf(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return -1.0;
+    std::vector<float> block(4096);
+    double peak = 0.0;
+    sf_count_t got;
+    while ((got = sf_read_float(file, block.data(), sf_count_t(block.size()))) > 0)
+        for (sf_count_t i = 0; i < got; ++i) peak = std::max(peak, double(std::fabs(block[size_t(i)])));
+    sf_close(file);
+    return peak;
+}
+
+// Steps the audio tick like a main loop until `done` holds or the time runs out.
+inline bool tickUntil(const std::function<bool()>& done, double seconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        audio::tick(1.0f / 60);
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace audiotest

@@ -1,0 +1,149 @@
+#include "AudioTestSupport.h"
+#include "audio/CDAudioManager.h"
+#include "audio/CDLongAudioSource.h"
+#include "audio/CDSoundEngine.h"
+#include "audio/CDStreamingPlayer.h"
+#include "audio/SimpleAudioEngine.h"
+
+#include <AL/al.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using namespace audio;
+using namespace audiotest;
+
+namespace {
+
+class Facade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeTone(scratchFile("click.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0.2));
+        ASSERT_TRUE(writeTone(scratchFile("loop.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.15, 2));
+        std::remove(scratchFile("late.caf").c_str());
+        engine_ = SimpleAudioEngine::sharedEngine();
+        ASSERT_TRUE(engine_->audioManager()->soundEngine()->functioning());
+    }
+    void TearDown() override { SimpleAudioEngine::end(); }
+
+    ScratchResolver resolver_;
+    LogCapture log_;
+    SimpleAudioEngine* engine_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Facade, VolumesAreClamped) {
+    struct Case { float in, out; };
+    for (const Case& c : {Case{1.5f, 1.0f}, {-0.2f, 0.0f}, {0.4f, 0.4f}}) {
+        engine_->setEffectsVolume(c.in);
+        EXPECT_FLOAT_EQ(engine_->effectsVolume(), c.out) << "in=" << c.in;
+        engine_->setBackgroundMusicVolume(c.in);
+        EXPECT_FLOAT_EQ(engine_->backgroundMusicVolume(), c.out) << "in=" << c.in;
+    }
+}
+
+TEST_F(Facade, MissingEffectIsRefusedAndRetriedNextTime) {
+    EXPECT_EQ(engine_->playEffect("late.caf"), kCDMuteResult);
+    EXPECT_EQ(engine_->playEffect("late.caf"), kCDMuteResult);
+    ASSERT_TRUE(writeTone(scratchFile("late.caf"), SF_FORMAT_CAF | SF_FORMAT_PCM_16, 0.1));
+    unsigned id = engine_->playEffect("late.caf");
+    EXPECT_NE(id, kCDMuteResult);
+    EXPECT_NE(id, kCDNoSourceResult);
+}
+
+TEST_F(Facade, EffectLoadsOnceAndPlays) {
+    unsigned first = engine_->playEffect("click.caf", 1.0f, 0.0f, 0.8f);
+    unsigned second = engine_->playEffect("click.caf", 1.0f, 0.0f, 0.8f);
+    ASSERT_NE(first, kCDMuteResult);
+    EXPECT_NE(second, first);  // round-robin over the default group
+    // The first load is kept: with the file gone the effect still plays.
+    std::remove(scratchFile("click.caf").c_str());
+    EXPECT_NE(engine_->playEffect("click.caf"), kCDMuteResult);
+}
+
+TEST_F(Facade, MuteReachesEffectsAndMusicOnlyOnAChange) {
+    engine_->setBackgroundMusicVolume(0.7f);
+    engine_->playBackgroundMusic("loop.wav", true);
+    CDAudioManager* manager = engine_->audioManager();
+    engine_->setMute(true);
+    EXPECT_TRUE(manager->mute());
+    EXPECT_TRUE(manager->soundEngine()->mute());
+    EXPECT_FLOAT_EQ(manager->backgroundMusic()->audioSourcePlayer()->volume(), 0.0f);
+    ALfloat listener = -1;
+    alGetListenerf(AL_GAIN, &listener);
+    EXPECT_EQ(listener, 0.0f);
+
+    // A repeated value never reaches the manager: the manager's own change survives it.
+    manager->setMute(false);
+    engine_->setMute(true);
+    EXPECT_FALSE(manager->mute());
+
+    engine_->setMute(false);
+    manager->setMute(false);
+    engine_->setMute(true);
+    engine_->setMute(false);
+    EXPECT_FALSE(manager->soundEngine()->mute());
+    EXPECT_FLOAT_EQ(manager->backgroundMusic()->audioSourcePlayer()->volume(), 0.7f);
+    alGetListenerf(AL_GAIN, &listener);
+    EXPECT_GT(listener, 0.0f);
+}
+
+TEST_F(Facade, MusicPlaysPausesResumesAndRewinds) {
+    engine_->playBackgroundMusic("loop.wav", true);
+    EXPECT_TRUE(engine_->isBackgroundMusicPlaying());
+    engine_->pauseBackgroundMusic();
+    EXPECT_FALSE(engine_->isBackgroundMusicPlaying());
+    engine_->resumeBackgroundMusic();
+    EXPECT_TRUE(engine_->isBackgroundMusicPlaying());
+    engine_->stopBackgroundMusic();
+    engine_->resumeBackgroundMusic();  // stopped, not paused: stays off
+    EXPECT_FALSE(engine_->isBackgroundMusicPlaying());
+    engine_->rewindBackgroundMusic();
+    EXPECT_NEAR(engine_->audioManager()->backgroundMusic()->audioSourcePlayer()->currentTime(), 0.0, 1e-9);
+}
+
+TEST_F(Facade, LoopingMusicOutlastsItsFile) {
+    bool finished = false;
+    engine_->audioManager()->setBackgroundMusicCompletionListener([&] { finished = true; });
+    engine_->playBackgroundMusic("loop.wav", true);
+    EXPECT_FALSE(tickUntil([&] { return finished; }, 0.6));
+    EXPECT_TRUE(engine_->isBackgroundMusicPlaying());
+}
+
+TEST_F(Facade, MusicOnceFinishesOnTheMainThreadTick) {
+    bool finished = false;
+    engine_->audioManager()->setBackgroundMusicCompletionListener([&] { finished = true; });
+    engine_->playBackgroundMusic("loop.wav", false);
+    // Without ticks the notice waits in the queue.
+    sleepMs(500);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(tickUntil([&] { return finished; }, 2.0));
+    EXPECT_FALSE(engine_->isBackgroundMusicPlaying());
+}
+
+TEST_F(Facade, SameMusicFileKeepsItsPlayer) {
+    engine_->playBackgroundMusic("loop.wav", true);
+    CDStreamingPlayer* player = engine_->audioManager()->backgroundMusic()->audioSourcePlayer();
+    ASSERT_TRUE(player);
+    engine_->playBackgroundMusic("loop.wav", true);
+    EXPECT_EQ(engine_->audioManager()->backgroundMusic()->audioSourcePlayer(), player);
+}
+
+TEST_F(Facade, UndecodableMusicFallsBackToOggThenWav) {
+    std::FILE* junk = std::fopen(scratchFile("VXMusic.mp3").c_str(), "wb");
+    ASSERT_TRUE(junk);
+    std::fputs("not audio", junk);
+    std::fclose(junk);
+    ASSERT_TRUE(writeTone(scratchFile("VXMusic.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.2));
+    engine_->playBackgroundMusic("VXMusic.mp3", true);
+    EXPECT_TRUE(engine_->audioManager()->backgroundMusic()->audioSourcePlayer());
+    EXPECT_TRUE(engine_->isBackgroundMusicPlaying());
+    EXPECT_EQ(log_.count("using " + scratchFile("VXMusic.wav")), 1);
+}
+
+TEST_F(Facade, MissingMusicPlaysNothingAndDoesNotFail) {
+    engine_->playBackgroundMusic("nothing-here.mp3", true);
+    EXPECT_FALSE(engine_->isBackgroundMusicPlaying());
+    EXPECT_EQ(log_.count("cannot open sound file"), 1);
+}
