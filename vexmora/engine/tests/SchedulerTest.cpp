@@ -13,7 +13,11 @@ namespace {
 // Records every call it receives into a shared log, by name.
 class Probe : public CCObject {
 public:
-    Probe(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    Probe(std::vector<std::string>* log, std::string name, int* destroyed = nullptr)
+        : m_log(log), m_name(std::move(name)), m_destroyed(destroyed) {}
+    ~Probe() override {
+        if (m_destroyed) ++*m_destroyed;
+    }
 
     void update(float dt) override {
         m_log->push_back(m_name);
@@ -40,6 +44,7 @@ private:
 
     std::vector<std::string>* m_log;
     std::string m_name;
+    int* m_destroyed;
 };
 
 class SchedulerTest : public PoolTest {
@@ -190,18 +195,19 @@ TEST_F(SchedulerTest, TimerUnschedulingItselfDoesNotSkipTheNext) {
 
 TEST_F(SchedulerTest, TargetUnschedulingEverythingFromItsCallbackIsRemovedAfterItsTurn) {
     int destroyed = 0;
-    Tracked* owner = new Tracked(&destroyed);
-    Probe* p = new Probe(&log, "p");
+    Probe* p = new Probe(&log, "p", &destroyed);
     Probe* next = probe("next");
     scheduler->scheduleSelector(schedule_selector(Probe::tick), p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tock), p, 0, false);
     scheduler->scheduleSelector(schedule_selector(Probe::tick), next, 0, false);
     p->onTick = [&] { scheduler->unscheduleAllSelectorsForTarget(p); };
     p->release();  // the scheduler is the only owner now
-    steps(3, 0.1f);
+    steps(1, 0.1f);
+    EXPECT_EQ(destroyed, 0);
+    steps(1, 0.1f);
+    EXPECT_EQ(destroyed, 1);  // released once its turn was over
+    steps(1, 0.1f);
     EXPECT_EQ(log, (Log{"p.tick", "next.tick", "next.tick"}));
-    owner->release();
-    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(SchedulerTest, CallbackDestroyingTheNextTargetIsSafe) {
