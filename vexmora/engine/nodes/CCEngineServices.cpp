@@ -42,8 +42,11 @@ void CCEngineServices::setSharedActionManager(CCActionManager* manager) {
 }
 
 void CCEngineServices::purge() {
-    if (scheduler && actionManager)
-        scheduler->unscheduleUpdateForTarget(actionManager);
+    // Entries retain their nodes and nodes retain these services: empty them to break the cycle.
+    if (actionManager)
+        actionManager->removeAllActions();
+    if (scheduler)
+        scheduler->unscheduleAllSelectorsWithMinPriority(kCCPrioritySystem);
     CC_SAFE_RELEASE_NULL(actionManager);
     CC_SAFE_RELEASE_NULL(scheduler);
 }

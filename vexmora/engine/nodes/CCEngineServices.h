@@ -14,7 +14,7 @@ public:
     // Replace the shared instances (retained); pass null to drop them.
     static void setSharedScheduler(CCScheduler* scheduler);
     static void setSharedActionManager(CCActionManager* manager);
-    // Releases both; the next use makes fresh ones.
+    // Stops every action and timer, then releases both; the next use makes fresh ones.
     static void purge();
 };
 

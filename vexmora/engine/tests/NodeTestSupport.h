@@ -26,6 +26,8 @@ protected:
         CCPoolManager::purgePoolManager();
         matrixStackFreeAll();
     }
+    // Releases what only the pool holds, as the end of a frame does.
+    static void drainPool() { CCPoolManager::sharedPoolManager()->pop(); }
     // One frame of the shared scheduler, which steps the action manager first.
     static void tick(float dt) { CCEngineServices::sharedScheduler()->update(dt); }
 };
