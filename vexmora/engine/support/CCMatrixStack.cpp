@@ -1,8 +1,9 @@
 #include "CCMatrixStack.h"
 
 #include <cstring>
+#include <initializer_list>
 
-#include "platform/Log.h"
+#include "CCLog.h"
 
 namespace engine {
 
@@ -93,7 +94,7 @@ void matrixStackPush() {
 
 void matrixStackPop() {
     if (!initialized || currentStack->itemCount <= 1) {
-        platform::logLine("matrixStackPop: more pops than pushes; ignored");
+        CCLog("matrixStackPop: more pops than pushes; ignored");
         return;
     }
     matrixStackPopTop(currentStack);
