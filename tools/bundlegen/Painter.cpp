@@ -1,0 +1,124 @@
+#include "tools/bundlegen/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bundlegen {
+
+namespace {
+
+float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
+    float dx = bx - ax, dy = by - ay;
+    float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+}  // namespace
+
+Shape roundedRect(float cx, float cy, float halfW, float halfH, float radius) {
+    radius = std::min({radius, halfW, halfH});
+    return [=](float x, float y) {
+        float qx = std::fabs(x - cx) - (halfW - radius);
+        float qy = std::fabs(y - cy) - (halfH - radius);
+        float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+    };
+}
+
+Shape circle(float cx, float cy, float radius) {
+    return [=](float x, float y) { return std::hypot(x - cx, y - cy) - radius; };
+}
+
+Shape segment(float ax, float ay, float bx, float by, float halfThickness) {
+    return [=](float x, float y) { return segmentDistance(x, y, ax, ay, bx, by) - halfThickness; };
+}
+
+Shape polygon(std::vector<Point> points) {
+    return [points = std::move(points)](float x, float y) {
+        float best = 1e9f;
+        bool inside = false;
+        size_t n = points.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Point& a = points[i];
+            const Point& b = points[j];
+            best = std::min(best, segmentDistance(x, y, a.first, a.second, b.first, b.second));
+            if ((a.second > y) != (b.second > y) &&
+                x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
+                inside = !inside;
+        }
+        return inside ? -best : best;
+    };
+}
+
+Shape starShape(float cx, float cy, float outer, float inner, int points, float rotation) {
+    std::vector<Point> corners;
+    for (int i = 0; i < points * 2; ++i) {
+        float r = (i % 2 == 0) ? outer : inner;
+        float a = rotation - float(M_PI) / 2 + float(i) * float(M_PI) / float(points);
+        corners.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return polygon(std::move(corners));
+}
+
+Shape outline(Shape shape, float halfWidth) {
+    return [=](float x, float y) { return std::fabs(shape(x, y)) - halfWidth; };
+}
+
+Shape inset(Shape shape, float amount) {
+    return [=](float x, float y) { return shape(x, y) + amount; };
+}
+
+Shape unite(Shape a, Shape b) {
+    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+Shape subtract(Shape a, Shape b) {
+    return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
+}
+
+Paint solid(Color c) {
+    return [=](float, float) { return c; };
+}
+
+Paint verticalGradient(Color top, Color bottom, float y0, float y1) {
+    return [=](float, float y) {
+        float t = y1 > y0 ? std::clamp((y - y0) / (y1 - y0), 0.0f, 1.0f) : 0.0f;
+        return mix(top, bottom, t);
+    };
+}
+
+Paint radialGradient(Color centre, Color edge, float cx, float cy, float radius) {
+    return [=](float x, float y) {
+        float t = radius > 0 ? std::clamp(std::hypot(x - cx, y - cy) / radius, 0.0f, 1.0f) : 1.0f;
+        return mix(centre, edge, t);
+    };
+}
+
+void Painter::fill(const Shape& shape, const Paint& paint, Box b) {
+    int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
+    int x1 = std::min(image_.width(), int(std::ceil(b.x1))), y1 = std::min(image_.height(), int(std::ceil(b.y1)));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float coverage = std::clamp(0.5f - shape(px, py), 0.0f, 1.0f);
+            if (coverage > 0) image_.blend(x, y, paint(px, py), coverage);
+        }
+    }
+}
+
+void Painter::glow(const Shape& shape, Color c, float radius, Box b) {
+    int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
+    int x1 = std::min(image_.width(), int(std::ceil(b.x1))), y1 = std::min(image_.height(), int(std::ceil(b.y1)));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            float d = shape(x + 0.5f, y + 0.5f);
+            float t = d <= 0 ? 1.0f : std::max(0.0f, 1.0f - d / radius);
+            if (t > 0) image_.blend(x, y, c, t * t);
+        }
+    }
+}
+
+}  // namespace bundlegen
