@@ -143,7 +143,7 @@ void lightKind(Canvas& c) {
 void backgroundKind(Canvas& c) {
     Color top = c.p.color("top", rgb("#243b6b"));
     Color bottom = c.p.color("bottom", rgb("#0d1630"));
-    c.painter.fill([](float, float) { return -1.0f; }, verticalGradient(top, bottom, 0, c.h), c.all());
+    c.painter.fill([](float, float) { return -1e6f; }, verticalGradient(top, bottom, 0, c.h), c.all());
     c.painter.fill(circle(c.w / 2, c.h * 0.35f, c.w * 0.7f),
                    radialGradient(Color{1, 1, 1, 0.10f}, Color{1, 1, 1, 0}, c.w / 2, c.h * 0.35f, c.w * 0.7f),
                    c.all());
@@ -176,7 +176,7 @@ void stripesKind(Canvas& c) {
         float t = y / c.h;
         return shade(base, t < 0.35f ? 1.0f + (0.35f - t) * 0.8f : 1.0f - (t - 0.35f) * 0.35f);
     };
-    c.painter.fill([](float, float) { return -1.0f; }, paint, c.all());
+    c.painter.fill([](float, float) { return -1e6f; }, paint, c.all());
 }
 
 void spotKind(Canvas& c) {

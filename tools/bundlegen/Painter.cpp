@@ -97,26 +97,57 @@ Paint radialGradient(Color centre, Color edge, float cx, float cy, float radius)
     };
 }
 
+namespace {
+
+constexpr int kBlock = 8;
+// Distance from a block's centre to its corners, plus a pixel of antialiasing.
+const float kBlockReach = float(kBlock) * 0.7072f + 1.0f;
+
+struct PixelRange {
+    int x0, y0, x1, y1;
+};
+
+PixelRange clip(const Image& image, Box b) {
+    return PixelRange{std::max(0, int(std::floor(b.x0))), std::max(0, int(std::floor(b.y0))),
+                      std::min(image.width(), int(std::ceil(b.x1))), std::min(image.height(), int(std::ceil(b.y1)))};
+}
+
+}  // namespace
+
+// Shapes are distance bounds, so one sample at a block's centre tells when the whole block lies
+// outside (skipped) or deep inside (filled without sampling each pixel).
 void Painter::fill(const Shape& shape, const Paint& paint, Box b) {
-    int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
-    int x1 = std::min(image_.width(), int(std::ceil(b.x1))), y1 = std::min(image_.height(), int(std::ceil(b.y1)));
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float coverage = std::clamp(0.5f - shape(px, py), 0.0f, 1.0f);
-            if (coverage > 0) image_.blend(x, y, paint(px, py), coverage);
+    PixelRange r = clip(image_, b);
+    for (int by = r.y0; by < r.y1; by += kBlock) {
+        for (int bx = r.x0; bx < r.x1; bx += kBlock) {
+            int ex = std::min(bx + kBlock, r.x1), ey = std::min(by + kBlock, r.y1);
+            float d = shape(bx + kBlock * 0.5f, by + kBlock * 0.5f);
+            if (d > kBlockReach) continue;
+            bool solidBlock = d < -kBlockReach;
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    float px = x + 0.5f, py = y + 0.5f;
+                    float coverage = solidBlock ? 1.0f : std::clamp(0.5f - shape(px, py), 0.0f, 1.0f);
+                    if (coverage > 0) image_.blend(x, y, paint(px, py), coverage);
+                }
+            }
         }
     }
 }
 
 void Painter::glow(const Shape& shape, Color c, float radius, Box b) {
-    int x0 = std::max(0, int(std::floor(b.x0))), y0 = std::max(0, int(std::floor(b.y0)));
-    int x1 = std::min(image_.width(), int(std::ceil(b.x1))), y1 = std::min(image_.height(), int(std::ceil(b.y1)));
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            float d = shape(x + 0.5f, y + 0.5f);
-            float t = d <= 0 ? 1.0f : std::max(0.0f, 1.0f - d / radius);
-            if (t > 0) image_.blend(x, y, c, t * t);
+    PixelRange r = clip(image_, b);
+    for (int by = r.y0; by < r.y1; by += kBlock) {
+        for (int bx = r.x0; bx < r.x1; bx += kBlock) {
+            if (shape(bx + kBlock * 0.5f, by + kBlock * 0.5f) > radius + kBlockReach) continue;
+            int ex = std::min(bx + kBlock, r.x1), ey = std::min(by + kBlock, r.y1);
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    float d = shape(x + 0.5f, y + 0.5f);
+                    float t = d <= 0 ? 1.0f : std::max(0.0f, 1.0f - d / radius);
+                    if (t > 0) image_.blend(x, y, c, t * t);
+                }
+            }
         }
     }
 }

@@ -141,16 +141,23 @@ void TextRenderer::drawCentred(Image& image, const std::string& text, float cx, 
 Mask dilate(const Mask& mask, float radius) {
     Mask out = mask;
     if (radius <= 0) return out;
-    int r = int(std::ceil(radius));
+    int r = int(std::ceil(radius)), side = 2 * r + 1;
+    std::vector<float> kernel(size_t(side) * side);
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+            kernel[size_t(dy + r) * side + dx + r] =
+                std::clamp(radius + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
     for (int y = 0; y < mask.height; ++y) {
         for (int x = 0; x < mask.width; ++x) {
             float best = 0;
             for (int dy = -r; dy <= r && best < 1; ++dy) {
-                for (int dx = -r; dx <= r; ++dx) {
-                    float v = mask.at(x + dx, y + dy);
-                    if (v <= best) continue;
-                    float fall = std::clamp(radius + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
-                    best = std::max(best, v * fall);
+                int sy = y + dy;
+                if (sy < 0 || sy >= mask.height) continue;
+                const float* row = &mask.coverage[size_t(sy) * mask.width];
+                const float* k = &kernel[size_t(dy + r) * side + r];
+                for (int dx = std::max(-r, -x); dx <= r && x + dx < mask.width; ++dx) {
+                    float v = row[x + dx] * k[dx];
+                    if (v > best) best = v;
                 }
             }
             out.coverage[size_t(y) * mask.width + x] = best;
@@ -160,14 +167,13 @@ Mask dilate(const Mask& mask, float radius) {
 }
 
 void drawMask(Image& image, const Mask& mask, int x, int y, const TextStyle& style) {
+    Mask spread = style.outlineWidth > 0 ? dilate(mask, style.outlineWidth) : mask;
     if (style.shadow.a > 0) {
-        Mask spread = style.outlineWidth > 0 ? dilate(mask, style.outlineWidth) : mask;
         int off = int(std::lround(style.shadowOffset));
         for (int j = 0; j < mask.height; ++j)
             for (int i = 0; i < mask.width; ++i) image.blend(x + i + off, y + j + off, style.shadow, spread.at(i, j));
     }
     if (style.outline.a > 0 && style.outlineWidth > 0) {
-        Mask spread = dilate(mask, style.outlineWidth);
         for (int j = 0; j < mask.height; ++j)
             for (int i = 0; i < mask.width; ++i) image.blend(x + i, y + j, style.outline, spread.at(i, j));
     }
