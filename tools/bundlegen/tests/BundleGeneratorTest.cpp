@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "platform/Plist.h"
+#include "tools/bundlegen/BundleGenerator.h"
+#include "tools/bundlegen/Image.h"
+#include "tools/bundlegen/Manifest.h"
+
+namespace fs = std::filesystem;
+using namespace bundlegen;
+
+namespace {
+
+const std::string kVexmoraResources = std::string(TEST_SOURCE_DIR) + "/../../../vexmora/resources";
+
+std::string freshDir(const std::string& name) {
+    fs::path dir = fs::path(TEST_BINARY_DIR) / "out" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+// Writes `manifest` into a fresh folder and generates its bundle there.
+bool generate(const std::string& name, const std::string& manifest, std::string& dir, std::string& error) {
+    dir = freshDir(name);
+    std::ofstream(dir + "/test.manifest") << manifest;
+    BundleOptions options;
+    options.manifestPath = dir + "/test.manifest";
+    options.resourceDir = dir;
+    options.outputDir = dir + "/bundle";
+    bool ok = generateBundle(options, error);
+    dir = options.outputDir;
+    return ok;
+}
+
+struct Rect {
+    int x, y, w, h;
+};
+
+// Reads "{{x,y},{w,h}}".
+Rect parseRect(const std::string& text) {
+    Rect r{};
+    std::sscanf(text.c_str(), "{{%d,%d},{%d,%d}}", &r.x, &r.y, &r.w, &r.h);
+    return r;
+}
+
+Rect frameRect(int format, const platform::PlistValue& f) {
+    switch (format) {
+    case 0:
+        return Rect{f.getInt("x"), f.getInt("y"), f.getInt("width"), f.getInt("height")};
+    case 1:
+    case 2:
+        return parseRect(f.getString("frame"));
+    default: {
+        Rect r = parseRect(f.getString("textureRect"));
+        int w = 0, h = 0;
+        std::sscanf(f.getString("spriteSize").c_str(), "{%d,%d}", &w, &h);
+        return Rect{r.x, r.y, w, h};
+    }
+    }
+}
+
+}  // namespace
+
+TEST(SpriteSheet, EveryFrameLiesInsideTheTextureWithoutOverlapInEachFormat) {
+    const std::string frames =
+        "frame a.png 40x30 panel fill=#336699\n"
+        "frame b.png 12x50 light color=#ff0000\n"
+        "frame c.png 64x64 disc icon=star\n"
+        "frame d.png 8x8 spot\n"
+        "frame e.png 100x20 glow\n";
+    for (int format = 0; format <= 3; ++format) {
+        for (int scale : {1, 2}) {
+            SCOPED_TRACE("format " + std::to_string(format) + " scale " + std::to_string(scale));
+            std::string dir, error;
+            ASSERT_TRUE(generate("sheet" + std::to_string(format),
+                                 "sheet s format=" + std::to_string(format) + "\n" + frames, dir, error))
+                << error;
+            std::string base = dir + (scale == 2 ? "/s-hd" : "/s");
+            Image texture;
+            ASSERT_TRUE(Image::readPng(base + ".png", texture));
+            platform::PlistValue plist;
+            ASSERT_TRUE(platform::Plist::readFile(base + ".plist", plist));
+            const platform::PlistValue& all = plist.get("frames");
+            ASSERT_EQ(all.size(), 5u);
+            std::vector<Rect> rects;
+            for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) {
+                ASSERT_TRUE(all.contains(name)) << name;
+                Rect r = frameRect(format, all.get(name));
+                EXPECT_GT(r.w, 0) << name;
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= texture.width() && r.y + r.h <= texture.height())
+                    << name;
+                for (const Rect& o : rects)
+                    EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) << name;
+                rects.push_back(r);
+            }
+            EXPECT_EQ(frameRect(format, all.get("c.png")).w, 64 * scale);
+            EXPECT_EQ(plist.contains("metadata"), format != 0);
+            if (format != 0) {
+                EXPECT_EQ(plist.get("metadata").getInt("format"), format);
+                EXPECT_EQ(plist.get("metadata").getString("textureFileName"),
+                          std::string(scale == 2 ? "s-hd.png" : "s.png"));
+            }
+        }
+    }
+}
+
+TEST(BitmapFont, HasACharLineForEveryPrintableAsciiGlyphAndItsPage) {
+    std::string dir, error;
+    ASSERT_TRUE(generate("font", "font f.fnt face=DejaVuSans-Bold.ttf size=20 fill=#ffffff outline=#000000 ow=2\n",
+                         dir, error))
+        << error;
+    for (const char* name : {"f.fnt", "f-hd.fnt"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(dir + "/" + name);
+        std::string line, page;
+        std::set<int> ids;
+        int lineHeight = 0;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, std::regex("^char id=(\\d+) x=\\d+ y=\\d+ width=\\d+ height=\\d+ "
+                                                      "xoffset=-?\\d+ yoffset=-?\\d+ xadvance=\\d+")))
+                ids.insert(std::stoi(m[1]));
+            if (std::regex_search(line, m, std::regex("^page id=0 file=\"([^\"]+)\""))) page = m[1];
+            if (std::regex_search(line, m, std::regex("^common lineHeight=(\\d+)"))) lineHeight = std::stoi(m[1]);
+            if (line.rfind("info face", 0) == 0) EXPECT_NE(line.find("padding=0,0,0,0"), std::string::npos);
+        }
+        for (int c = 32; c <= 126; ++c) EXPECT_TRUE(ids.count(c)) << "missing char " << c;
+        EXPECT_GT(lineHeight, 0);
+        ASSERT_FALSE(page.empty());
+        Image image;
+        EXPECT_TRUE(Image::readPng(dir + "/" + page, image)) << page;
+    }
+}
+
+TEST(SoundSynth, EffectsDecodeToNonSilentPcmAndMusicToVorbis) {
+    std::string dir, error;
+    ASSERT_TRUE(generate("sound",
+                         "sound click.caf click\nsound chime.caf chime\nsound whoosh.caf whoosh\n"
+                         "sound fanfare.caf fanfare\nmusic loop.ogg seconds=2\n",
+                         dir, error))
+        << error;
+    for (const char* name : {"click.caf", "chime.caf", "whoosh.caf", "fanfare.caf", "loop.ogg"}) {
+        SCOPED_TRACE(name);
+        SF_INFO info{};
+        SNDFILE* file = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
+        ASSERT_NE(file, nullptr);
+        bool caf = std::string(name).find(".caf") != std::string::npos;
+        EXPECT_EQ(info.format, caf ? (SF_FORMAT_CAF | SF_FORMAT_PCM_16) : (SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+        std::vector<float> samples(size_t(info.frames) * info.channels);
+        sf_readf_float(file, samples.data(), info.frames);
+        sf_close(file);
+        double energy = 0;
+        for (float v : samples) energy += double(v) * v;
+        EXPECT_GT(info.frames, 1000);
+        EXPECT_GT(std::sqrt(energy / double(samples.size())), 0.01);
+    }
+}
+
+TEST(Manifest, RejectsBadLinesNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    for (const Case& c : {Case{"frame a.png 10x10 panel\n", "frame before any sheet"},
+                          {"sheet s\nframe a.png 10by10 panel\n", "line 2: bad size"},
+                          {"sheet s\nframe a.png 10x10 panel fill\n", "expected key=value"},
+                          {"sheet s format=7\n", "format must be 0 to 3"},
+                          {"image a.png 4x4 spot\nimage a.png 4x4 spot\n", "listed twice"},
+                          {"image a.png 4x4 text text=\"open\n", "unclosed quote"},
+                          {"paint a.png\n", "unknown directive"}}) {
+        Manifest m;
+        std::string error;
+        EXPECT_FALSE(parseManifest(c.text, m, error)) << c.text;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
+    }
+}
+
+TEST(Manifest, ReadsQuotedValuesAndComments) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(parseManifest("# art\nsheet s\nframe b.png 20x10 button text=\"Play Now\" fill=#ff0000 # red\n", m,
+                              error))
+        << error;
+    ASSERT_EQ(m.sheets.size(), 1u);
+    const FrameSpec& f = m.sheets[0].frames.at(0);
+    EXPECT_EQ(f.params.text("text"), "Play Now");
+    EXPECT_EQ(f.params.text("fill"), "#ff0000");
+    EXPECT_EQ(f.width, 20);
+    EXPECT_EQ(m.outputs(), (std::vector<std::string>{"s.plist", "s.png", "s-hd.plist", "s-hd.png"}));
+}
+
+TEST(VexmoraBundle, GeneratesEveryListedFileWithItsData) {
+    Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(loadManifest(kVexmoraResources + "/bundle.manifest", manifest, error)) << error;
+    BundleOptions options;
+    options.manifestPath = kVexmoraResources + "/bundle.manifest";
+    options.resourceDir = kVexmoraResources;
+    options.outputDir = freshDir("vexmora");
+    // The contact sheet is kept in the build tree for looking at the art.
+    options.contactSheet = std::string(TEST_BINARY_DIR) + "/vexmora-contact-sheet.png";
+    ASSERT_TRUE(generateBundle(options, error)) << error;
+
+    uintmax_t total = 0;
+    for (const std::string& file : manifest.outputs()) {
+        fs::path path = fs::path(options.outputDir) / file;
+        ASSERT_TRUE(fs::exists(path)) << file;
+        EXPECT_GT(fs::file_size(path), 0u) << file;
+        total += fs::file_size(path);
+    }
+    EXPECT_LT(total, 20u * 1024 * 1024);
+    EXPECT_TRUE(fs::exists(options.contactSheet));
+
+    // Names the game looks up by name.
+    for (const char* file : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist",
+                             "particleImgSheet.plist", "goldFont.fnt", "chatFont.fnt", "vx1Font.fnt", "bigFont.fnt",
+                             "VXMusic.ogg", "vxStar.caf", "showTutorial.caf", "click05.caf", "click08.caf",
+                             "getAch001.caf", "starFall.plist", "starEffect01.plist", "fps_images.png",
+                             "sliderBar.png", "pointsBar.png", "settings.plist", "AchievementsDesc.plist"})
+        EXPECT_TRUE(fs::exists(fs::path(options.outputDir) / file)) << file;
+
+    platform::PlistValue achievements;
+    ASSERT_TRUE(platform::Plist::readFile(options.outputDir + "/AchievementsDesc.plist", achievements));
+    EXPECT_EQ(achievements.size(), 65u);
+    std::set<std::string> icons;
+    for (size_t i = 0; i < achievements.size(); ++i) {
+        const platform::PlistValue& a = achievements.at(i);
+        for (const char* key : {"order", "title", "achievedDescription", "unachievedDescription", "icon", "identifier"})
+            EXPECT_FALSE(a.getString(key).empty()) << achievements.keyAt(i) << " " << key;
+        EXPECT_EQ(a.getString("identifier"), achievements.keyAt(i));
+        icons.insert(a.getString("icon"));
+    }
+    platform::PlistValue sheet2;
+    ASSERT_TRUE(platform::Plist::readFile(options.outputDir + "/VX_GameSheet2.plist", sheet2));
+    for (const std::string& icon : icons) EXPECT_TRUE(sheet2.get("frames").contains(icon)) << icon;
+
+    platform::PlistValue settings;
+    ASSERT_TRUE(platform::Plist::readFile(options.outputDir + "/settings.plist", settings));
+    EXPECT_EQ(settings.getString("saveKey").size(), 32u);
+    EXPECT_EQ(settings.getString("serverHost").rfind("https://", 0), 0u);
+
+    // Images the game wraps with GL_REPEAT keep power-of-two sides.
+    for (const char* file : {"sliderBar.png", "sliderBar-hd.png", "pointsBar.png", "pointsBar-hd.png"}) {
+        Image image;
+        ASSERT_TRUE(Image::readPng(options.outputDir + "/" + file, image)) << file;
+        EXPECT_EQ(image.width() & (image.width() - 1), 0) << file;
+        EXPECT_EQ(image.height() & (image.height() - 1), 0) << file;
+    }
+    Image fps;
+    ASSERT_TRUE(Image::readPng(options.outputDir + "/fps_images.png", fps));
+    EXPECT_EQ(fps.width(), 12 * 12);
+    EXPECT_EQ(fps.height(), 32);
+
+    platform::PlistValue particle;
+    ASSERT_TRUE(platform::Plist::readFile(options.outputDir + "/starEffect01.plist", particle));
+    EXPECT_GT(particle.getInt("maxParticles"), 0);
+    EXPECT_EQ(particle.getString("textureImageData").rfind("H4sI", 0), 0u);  // base64 of the gzip magic
+}
