@@ -19,6 +19,32 @@ std::string s_filePath;
 xmlDocPtr s_document = nullptr;
 CCUserDefault* s_userDefault = nullptr;
 
+// libxml2 would print to standard error; failures are reported through the engine log instead.
+void ignoreXmlMessage(void*, const char*, ...) {}
+
+void silenceXml() {
+    static bool silenced = false;
+    if (!silenced) {
+        xmlSetGenericErrorFunc(nullptr, ignoreXmlMessage);
+        silenced = true;
+    }
+}
+
+xmlDocPtr loadDocument(const std::string& path) {
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context) {
+        return nullptr;
+    }
+    // Recover mode reads a damaged file as far as it goes; no network, no entity expansion.
+    xmlDocPtr document = xmlCtxtReadFile(context, path.c_str(), "utf-8",
+                                         XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (document && !context->wellFormed) {
+        CCLog("%s is damaged; keeping what could be read", path.c_str());
+    }
+    xmlFreeParserCtxt(context);
+    return document;
+}
+
 bool fileExists(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) {
@@ -57,14 +83,14 @@ const std::string& CCUserDefault::getXMLFilePath() {
 }
 
 CCUserDefault* CCUserDefault::sharedUserDefault() {
+    silenceXml();
     const std::string& path = getXMLFilePath();
     if (!fileExists(path) && !createEmptyFile(path)) {
         return nullptr;
     }
     if (!s_userDefault) {
         s_userDefault = new CCUserDefault();
-        // Recover mode reads a damaged file as far as it goes; no network, no entity expansion.
-        s_document = xmlReadFile(path.c_str(), "utf-8", XML_PARSE_RECOVER | XML_PARSE_NONET);
+        s_document = loadDocument(path);
         if (!s_document) {
             CCLog("Cannot read %s; starting from an empty store", path.c_str());
         }
