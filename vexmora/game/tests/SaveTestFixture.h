@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ protected:
         platform::setLogToStderr(true);
         unsetenv("VEXMORA_SAVE_KEY");
         engine::CCPoolManager::purgePoolManager();
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
     }
 
     bool loggedContaining(const std::string& text) const {
