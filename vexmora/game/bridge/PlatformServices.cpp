@@ -210,10 +210,14 @@ void PlatformServices::setScaleFactorsForTesting(float content, float iPad) {
     gIPadScale = iPad;
 }
 
-bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
-                                const std::function<bool()>& cancelled) {
+void PlatformServices::prepareHttp() {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
+                                const std::function<bool()>& cancelled) {
+    prepareHttp();
     bytes.clear();
     CURL* curl = curl_easy_init();
     if (!curl) return false;

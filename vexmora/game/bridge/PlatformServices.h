@@ -51,6 +51,8 @@ public:
     static float iPadScaleFactor();
     static void setScaleFactorsForTesting(float content, float iPad);
 
+    // Sets up the HTTP library; call on the main thread before the first fetch.
+    static void prepareHttp();
     // Reads the whole URL (http or https, at most maxBytes); false on any failure. Runs on any thread;
     // `cancelled` is polled so the process can stop a transfer on its way out.
     static bool fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,

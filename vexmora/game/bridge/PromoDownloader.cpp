@@ -22,6 +22,7 @@ PromoDownloader::~PromoDownloader() {
 }
 
 void PromoDownloader::start(const std::string& url, const std::string& fileName, const std::string& code) {
+    PlatformServices::prepareHttp();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_worker.joinable()) m_worker = std::thread(&PromoDownloader::run, this);
     m_jobs.push_back(Job{url, fileName, code});
