@@ -30,10 +30,8 @@ float gContentScale = 1.0f;
 float gIPadScale = 1.0f;
 bool gGameServiceSignedIn = false;
 
-const platform::DataFolders& folders() {
-    static const platform::DataFolders resolved = platform::DataFolders::resolve(kGame);
-    return resolved;
-}
+// Resolved on every call: cheap, and a changed VEXMORA_HOME (tests, --home) is seen at once.
+platform::DataFolders folders() { return platform::DataFolders::resolve(kGame); }
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
