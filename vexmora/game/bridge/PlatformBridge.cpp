@@ -1,0 +1,224 @@
+#include "PlatformBridge.h"
+
+#include <cctype>
+#include <cstdio>
+#include <random>
+
+#include "CCLog.h"
+#include "PlatformServices.h"
+#include "PromoDownloader.h"
+#include "platform/Log.h"
+#include "platform/SaveCipher.h"
+#include "platform/Settings.h"
+
+#include <sys/stat.h>
+
+using engine::CCLog;
+
+namespace {
+
+const char kDeviceIdentifierFile[] = "DeviceIdentifier";
+// Default of the saveKey setting; settings.plist or VEXMORA_SAVE_KEY replace it.
+const char kDefaultSaveKey[] = "vX7-m0ra.Pl1m:s4ve/K3y+Q9zR2wT5e";
+
+std::string saveKey() { return PlatformServices::settings().get("saveKey", kDefaultSaveKey); }
+
+std::string documentsPath(const std::string& fileName) {
+    return PlatformServices::documentsDirectory() + "/" + fileName;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isUUID(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+bool isPromoCode(const std::string& code) {
+    if (code.empty() || code.size() > 64) return false;
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool isPromoFileName(const std::string& fileName) {
+    const std::string prefix = "promo_";
+    for (const std::string suffix : {"-hd.png", ".png"}) {
+        if (fileName.size() > prefix.size() + suffix.size() && fileName.compare(0, prefix.size(), prefix) == 0 &&
+            fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return isPromoCode(fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size()));
+    }
+    return false;
+}
+
+// Plain names and relative paths below the folder; nothing absolute, nothing with "..".
+bool isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+// --- identifiers and network ---
+
+std::string createUUIDString() {
+    std::random_device device;
+    unsigned char bytes[16];
+    for (std::size_t i = 0; i < sizeof bytes; i += 4) {
+        unsigned value = device();
+        for (std::size_t j = 0; j < 4; ++j) bytes[i + j] = static_cast<unsigned char>(value >> (8 * j));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
+                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
+                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
+    return text;
+}
+
+std::string getDeviceIdentifier() {
+    std::string path = PlatformServices::libraryDirectory() + "/" + kDeviceIdentifierFile;
+    std::string stored;
+    if (platform::readFile(path, stored)) {
+        while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
+        if (isUUID(stored)) return stored;
+        platform::logLine("Device identifier in " + path + " is not a UUID; making a new one");
+    }
+    std::string identifier = createUUIDString();
+    if (platform::writeFileAtomically(path, identifier + "\n"))
+        platform::logLine("New device identifier " + platform::redact(identifier));
+    return identifier;
+}
+
+bool isNetworkAvailable() { return PlatformServices::isNetworkReachable(); }
+
+// --- hooks ---
+
+void notifyLoadingFinished() {}
+void notifyEnteredBackground() {}
+void notifyWillEnterForeground() {}
+void notifyDidEnterForeground() {}
+void notifyLoadingCircle(bool shown) {}
+bool shouldResumeAudio() { return true; }
+
+// --- analytics ---
+
+void startAnalyticsSession(const std::string& key) {
+    PlatformServices::appendAnalyticsLine("session " + platform::redact(key));
+}
+
+void logAnalyticsEvent(const std::string& name) {
+    std::string clean = name;
+    // One event per line, whatever the name holds.
+    for (char& c : clean)
+        if (c == '\n' || c == '\r') c = ' ';
+    PlatformServices::appendAnalyticsLine("event " + clean);
+}
+
+// --- game service ---
+
+void authenticateGameCenter() { PlatformServices::gameServiceAuthenticate(); }
+
+bool isGameCenterAuthenticated() { return PlatformServices::gameServiceIsAuthenticated(); }
+
+void reportGameCenterAchievement(const std::string& achievementId, int percent) {
+    PlatformServices::gameServiceReport(achievementId, static_cast<float>(percent));
+}
+
+void showGameCenterAchievements() { PlatformServices::gameServiceShowAchievements(); }
+
+// --- mail and rating ---
+
+void sendMail(const std::string& subject, const std::string& body, const std::string& recipient) {
+    if (!PlatformServices::composeMail(subject, body, recipient)) CCLog("Send mail failed");
+}
+
+void showRatingPrompt() { PlatformServices::promptForRating(); }
+
+// --- save files ---
+
+bool writeEncryptedFile(const std::string& text, const std::string& fileName) {
+    return platform::SaveCipher::writeEncryptedFile(documentsPath(fileName), text, saveKey());
+}
+
+std::string decryptSaveText(const std::string& bytes) {
+    std::string text;
+    if (!platform::SaveCipher::decrypt(bytes, saveKey(), text)) return std::string();
+    if (!platform::isValidUtf8(text)) {
+        platform::logLine("Save file does not decrypt to UTF-8 text");
+        return std::string();
+    }
+    return text;
+}
+
+std::string readEncryptedFile(const std::string& fileName) {
+    std::string bytes;
+    if (!platform::readFile(documentsPath(fileName), bytes)) return std::string();
+    return decryptSaveText(bytes);
+}
+
+bool saveFileExists(const std::string& fileName) { return isFile(documentsPath(fileName)); }
+
+bool setAsideBadSaveFile(const std::string& fileName) {
+    std::string path = documentsPath(fileName);
+    std::string aside = path + ".bad";
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        platform::logLine("Cannot keep unreadable save " + path + " aside");
+        return false;
+    }
+    platform::logLine("Unreadable save kept aside as " + aside);
+    return true;
+}
+
+// --- files and screen ---
+
+bool isHighResolution() {
+    return PlatformServices::contentScaleFactor() == 2.0f || PlatformServices::iPadScaleFactor() == 2.0f;
+}
+
+bool fileExistsInBundleOrLibrary(const std::string& name) {
+    if (!isSafeRelativeName(name)) return false;
+    return isFile(PlatformServices::bundleDirectory() + "/" + name) ||
+           isFile(PlatformServices::libraryDirectory() + "/" + name);
+}
+
+// --- promotion images ---
+
+void downloadPromoImage(const std::string& fileName, const std::string& code) {
+    if (!isPromoFileName(fileName) || !isPromoCode(code)) {
+        platform::logLine("Promo download refused: file names and codes are letters and digits only");
+        return;
+    }
+    CCLog("Starting download %s", fileName.c_str());
+    std::string server = PlatformServices::settings().get("webServer");
+    if (server.empty()) return;
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    PromoDownloader::shared().start(server + "/promo/" + fileName, fileName, code);
+}
+
+engine::CCSprite* loadPromoSprite(std::string& name) {
+    if (isHighResolution()) {
+        for (std::size_t at = name.find(".png"); at != std::string::npos; at = name.find(".png", at + 7))
+            name.replace(at, 4, "-hd.png");
+    }
+    if (engine::CCSprite* sprite = PlatformServices::spriteFromTextureCache(name)) return sprite;
+    if (!isSafeRelativeName(name)) return nullptr;
+    std::string path = PlatformServices::libraryDirectory() + "/" + name;
+    return isFile(path) ? PlatformServices::spriteFromFile(path) : nullptr;
+}

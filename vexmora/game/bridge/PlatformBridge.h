@@ -1,0 +1,56 @@
+#pragma once
+// The game's way to the platform: identifiers, network, analytics, game service, mail, rating,
+// encrypted save files, file checks and promotion images, as plain functions. Main thread only;
+// promotion images are fetched on a background thread and finished on the main thread.
+#include <string>
+
+namespace engine {
+class CCSprite;
+}
+
+// A new random UUID in its standard text form on every call.
+std::string createUUIDString();
+// The installation's identifier: a UUID made on first use and kept in Library.
+std::string getDeviceIdentifier();
+bool isNetworkAvailable();
+
+// Hooks another platform fills; nothing happens here.
+void notifyLoadingFinished();
+void notifyEnteredBackground();
+void notifyWillEnterForeground();
+void notifyDidEnterForeground();
+void notifyLoadingCircle(bool shown);
+bool shouldResumeAudio();
+
+// Events go to Library/analytics.log; the key is never written or logged whole.
+void startAnalyticsSession(const std::string& key);
+void logAnalyticsEvent(const std::string& name);
+
+void authenticateGameCenter();
+bool isGameCenterAuthenticated();
+void reportGameCenterAchievement(const std::string& achievementId, int percent);
+void showGameCenterAchievements();
+
+// The recipient may be empty. Logs "Send mail failed" when the mail cannot be prepared.
+void sendMail(const std::string& subject, const std::string& body, const std::string& recipient);
+void showRatingPrompt();
+
+// Save files in Documents, AES-256-ECB with the key of the saveKey setting. The write replaces the
+// file atomically and is false (nothing written) when encryption or the write fails.
+bool writeEncryptedFile(const std::string& text, const std::string& fileName);
+// The text; "" when the file is missing, cannot be decrypted or is not UTF-8.
+std::string readEncryptedFile(const std::string& fileName);
+// What readEncryptedFile does once the bytes are read.
+std::string decryptSaveText(const std::string& bytes);
+bool saveFileExists(const std::string& fileName);
+// Renames an unreadable save to "<name>.bad" so the next save cannot overwrite it.
+bool setAsideBadSaveFile(const std::string& fileName);
+
+bool isHighResolution();
+// The bundle is looked at first, then Library. Names that climb out of the folder are refused.
+bool fileExistsInBundleOrLibrary(const std::string& name);
+
+// fileName must be "promo_<code>.png" or "promo_<code>-hd.png" and code letters and digits only.
+void downloadPromoImage(const std::string& fileName, const std::string& code);
+// On a high-resolution screen every ".png" in name becomes "-hd.png" (the caller's string too).
+engine::CCSprite* loadPromoSprite(std::string& name);

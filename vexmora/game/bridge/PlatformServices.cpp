@@ -1,0 +1,261 @@
+#include "PlatformServices.h"
+
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+
+#include "CCLog.h"
+#include "platform/Log.h"
+#include "platform/Plist.h"
+#include "platform/SaveCipher.h"
+
+using engine::CCLog;
+
+namespace {
+
+const char kGame[] = "vexmora";
+
+std::mutex gHookMutex;
+std::function<bool()> gNetworkCheck;
+std::function<void()> gRatingPrompt;
+float gContentScale = 1.0f;
+float gIPadScale = 1.0f;
+bool gGameServiceSignedIn = false;
+
+bool makeDirectories(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("VEXMORA_HOME")) if (*home) return home;
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) base = xdg;
+    if (base.empty()) {
+        const char* home = std::getenv("HOME");
+        base = std::string(home ? home : ".") + "/.local/share";
+    }
+    return base + "/" + kGame;
+}
+
+std::string dataFolder(const char* name) {
+    std::string path = homeFolder() + "/" + name;
+    if (!makeDirectories(path)) platform::logLine(std::string("Cannot create folder ") + path);
+    return path;
+}
+
+std::string executableDirectory() {
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<std::pair<std::string*, std::size_t>*>(user);
+    std::size_t n = size * count;
+    if (sink->first->size() + n > sink->second) return 0;  // too large: abort the transfer
+    sink->first->append(data, n);
+    return n;
+}
+
+int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return (*static_cast<const std::function<bool()>*>(user))() ? 1 : 0;
+}
+
+}  // namespace
+
+std::string PlatformServices::documentsDirectory() { return dataFolder("Documents"); }
+
+std::string PlatformServices::libraryDirectory() { return dataFolder("Library"); }
+
+std::string PlatformServices::bundleDirectory() {
+    if (const char* bundle = std::getenv("VEXMORA_BUNDLE")) if (*bundle) return bundle;
+    return executableDirectory() + "/" + kGame + "-bundle";
+}
+
+const platform::Settings& PlatformServices::settings() {
+    static const platform::Settings loaded = [] {
+        platform::Settings s;
+        s.load(bundleDirectory(), "VEXMORA");
+        return s;
+    }();
+    return loaded;
+}
+
+bool PlatformServices::isNetworkReachable() {
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        if (gNetworkCheck) return gNetworkCheck();
+    }
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* it = list; it && !up; it = it->ifa_next)
+        up = it->ifa_addr && (it->ifa_flags & IFF_UP) && (it->ifa_flags & IFF_RUNNING) &&
+             !(it->ifa_flags & IFF_LOOPBACK);
+    ::freeifaddrs(list);
+    return up;
+}
+
+void PlatformServices::setNetworkCheck(std::function<bool()> check) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gNetworkCheck = std::move(check);
+}
+
+void PlatformServices::appendAnalyticsLine(const std::string& line) {
+    std::string path = libraryDirectory() + "/analytics.log";
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << timestamp() << ' ' << line << '\n';
+    if (!out) platform::logLine("Analytics: cannot append to " + path);
+}
+
+bool PlatformServices::composeMail(const std::string& subject, const std::string& body,
+                                   const std::string& recipient) {
+    // A line break in a header would let the text add headers of its own.
+    if (hasLineBreak(subject) || hasLineBreak(recipient)) return false;
+    std::string outbox = libraryDirectory() + "/Outbox";
+    if (!makeDirectories(outbox)) return false;
+    static std::atomic<int> counter{0};
+    std::string path = outbox + "/mail-" + std::to_string(std::time(nullptr)) + "-" +
+                       std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".eml";
+    std::string mail;
+    if (!recipient.empty()) mail += "To: " + recipient + "\r\n";
+    mail += "Subject: " + subject + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body;
+    if (!platform::writeFileAtomically(path, mail)) return false;
+    platform::logLine("Mail written to " + path);
+    return true;
+}
+
+void PlatformServices::gameServiceAuthenticate() {
+    bool enabled = settings().getBool("gameService", true);
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gGameServiceSignedIn = enabled;
+}
+
+bool PlatformServices::gameServiceIsAuthenticated() {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    return gGameServiceSignedIn;
+}
+
+void PlatformServices::gameServiceReport(const std::string& achievementId, float percent) {
+    if (!gameServiceIsAuthenticated()) return;
+    std::string path = libraryDirectory() + "/GameService.plist";
+    platform::PlistValue stored = platform::Plist::loadFile(path);
+    if (!stored.isDict()) stored = platform::PlistValue::dict();
+    if (stored.getReal(achievementId, -1.0) < percent) stored.set(achievementId, platform::PlistValue::real(percent));
+    platform::Plist::writeFile(path, stored);
+}
+
+void PlatformServices::gameServiceShowAchievements() {
+    platform::PlistValue stored = platform::Plist::loadFile(libraryDirectory() + "/GameService.plist");
+    CCLog("Game service: %zu achievements reported", stored.size());
+}
+
+void PlatformServices::resetGameServiceForTesting() {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gGameServiceSignedIn = false;
+}
+
+void PlatformServices::setRatingPromptHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gRatingPrompt = std::move(handler);
+}
+
+void PlatformServices::promptForRating() {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        handler = gRatingPrompt;
+    }
+    if (handler)
+        handler();
+    else
+        platform::logLine("Rating prompt: no prompt installed");
+}
+
+float PlatformServices::contentScaleFactor() { return gContentScale; }
+
+float PlatformServices::iPadScaleFactor() { return gIPadScale; }
+
+void PlatformServices::setScaleFactorsForTesting(float content, float iPad) {
+    gContentScale = content;
+    gIPadScale = iPad;
+}
+
+void PlatformServices::prepareHttp() {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
+                                const std::function<bool()>& cancelled) {
+    prepareHttp();
+    bytes.clear();
+    CURL* curl = curl_easy_init();
+    if (!curl) return false;
+    std::pair<std::string*, std::size_t> sink(&bytes, maxBytes);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
+    CURLcode result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK) bytes.clear();
+    return result == CURLE_OK;
+}
+
+bool PlatformServices::decodeImageToPng(const std::string& bytes, std::string& png) {
+    // Until the engine's image decoder is wired: a PNG whose first chunk is a sane header is kept as it is.
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    png.clear();
+    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 24) |
+               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3]));
+    };
+    unsigned width = be32(16), height = be32(20);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+    png = bytes;
+    return true;
+}
+
+engine::CCSprite* PlatformServices::spriteFromTextureCache(const std::string& name) { return nullptr; }
+
+engine::CCSprite* PlatformServices::spriteFromFile(const std::string& path) { return nullptr; }

@@ -1,0 +1,66 @@
+#pragma once
+// Everything the platform bridge needs from the platform layer and the engine, in one place, so the
+// bridge reads as plain game logic and the wiring can change here alone. The bodies are small local
+// stand-ins until the shared platform services (data folders, reachability, analytics, mail) and the
+// engine's director, texture cache and sprites are in.
+#include <functional>
+#include <string>
+
+#include "platform/Settings.h"
+
+namespace engine {
+class CCSprite;
+}
+
+class PlatformServices {
+public:
+    // Data folders: VEXMORA_HOME/{Documents,Library}, else $XDG_DATA_HOME (or ~/.local/share)/vexmora/...
+    // Both are created on first use.
+    static std::string documentsDirectory();
+    static std::string libraryDirectory();
+    // VEXMORA_BUNDLE, else the folder vexmora-bundle beside the executable.
+    static std::string bundleDirectory();
+
+    // The game's settings.plist with VEXMORA_* environment overrides; loaded once.
+    static const platform::Settings& settings();
+
+    // True when a network interface other than loopback is up (tests may replace the check).
+    static bool isNetworkReachable();
+    static void setNetworkCheck(std::function<bool()> check);
+
+    // One line appended to Library/analytics.log.
+    static void appendAnalyticsLine(const std::string& line);
+
+    // Writes the mail as an .eml file into Library/Outbox; false when it cannot.
+    static bool composeMail(const std::string& subject, const std::string& body, const std::string& recipient);
+
+    // Local stand-in for the game service (the real one comes with the game manager): the player is
+    // signed in once asked, unless the setting gameService is false; reports go to Library/GameService.plist.
+    static void gameServiceAuthenticate();
+    static bool gameServiceIsAuthenticated();
+    static void gameServiceReport(const std::string& achievementId, float percent);
+    static void gameServiceShowAchievements();
+    static void resetGameServiceForTesting();
+
+    // The rating prompt's delegate (the application controller) installs its entry here.
+    static void setRatingPromptHandler(std::function<void()> handler);
+    static void promptForRating();
+
+    // Director scales; 1 until the director is wired.
+    static float contentScaleFactor();
+    static float iPadScaleFactor();
+    static void setScaleFactorsForTesting(float content, float iPad);
+
+    // Sets up the HTTP library; call on the main thread before the first fetch.
+    static void prepareHttp();
+    // Reads the whole URL (http or https, at most maxBytes); false on any failure. Runs on any thread;
+    // `cancelled` is polled so the process can stop a transfer on its way out.
+    static bool fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
+                         const std::function<bool()>& cancelled);
+    // Checks that the bytes are an image and gives its PNG form; false for anything else.
+    static bool decodeImageToPng(const std::string& bytes, std::string& png);
+
+    // Sprites for promotion images; NULL until the texture cache and sprites are wired.
+    static engine::CCSprite* spriteFromTextureCache(const std::string& name);
+    static engine::CCSprite* spriteFromFile(const std::string& path);
+};

@@ -1,0 +1,60 @@
+#include "PromoDownloader.h"
+
+#include "MainQueue.h"
+#include "MoreGamesManager.h"
+#include "PlatformServices.h"
+#include "platform/Log.h"
+#include "platform/SaveCipher.h"
+
+PromoDownloader& PromoDownloader::shared() {
+    static PromoDownloader downloader;
+    return downloader;
+}
+
+PromoDownloader::~PromoDownloader() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void PromoDownloader::start(const std::string& url, const std::string& fileName, const std::string& code) {
+    PlatformServices::prepareHttp();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_worker.joinable()) m_worker = std::thread(&PromoDownloader::run, this);
+    m_jobs.push_back(Job{url, fileName, code});
+    ++m_pending;
+    m_wake.notify_one();
+}
+
+void PromoDownloader::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping) return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        fetch(job);
+    }
+}
+
+void PromoDownloader::fetch(const Job& job) {
+    std::string bytes, png;
+    bool ok = PlatformServices::fetchUrl(job.url, bytes, kMaxImageBytes, [this] { return m_stopping.load(); }) &&
+              PlatformServices::decodeImageToPng(bytes, png);
+    if (!ok) {
+        --m_pending;
+        return;
+    }
+    MainQueue::sharedQueue()->post([this, fileName = job.fileName, code = job.code, png = std::move(png)] {
+        if (platform::writeFileAtomically(PlatformServices::libraryDirectory() + "/" + fileName, png))
+            MoreGamesManager::sharedState()->promoImageDownloaded(code);
+        --m_pending;
+    });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Fetches promotion images on one background thread; each finished fetch is handed to the main
+// queue, which writes the file and tells the more-games manager on the main thread.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class PromoDownloader {
+public:
+    // Promotion images larger than this are refused.
+    static constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
+
+    static PromoDownloader& shared();
+    ~PromoDownloader();
+
+    // Main thread. The strings are copied; the fetch runs later on the worker.
+    void start(const std::string& url, const std::string& fileName, const std::string& code);
+    // Fetches queued or running, plus finished ones whose main-thread step has not run yet.
+    int pendingCount() const { return m_pending.load(); }
+
+private:
+    struct Job {
+        std::string url, fileName, code;
+    };
+
+    PromoDownloader() = default;
+    void run();
+    void fetch(const Job& job);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::thread m_worker;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_pending{0};
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Base of the saved managers: a singleton whose state lives in one encrypted file in Documents.
+// The subclass names the file and fills the four hooks; save and load do the rest.
+#include <string>
+
+#include "CCObject.h"
+
+class PlistDictionary;
+
+class GManager : public engine::CCObject {
+public:
+    // The subclass's start-up entry; it sets fileName and calls load.
+    virtual void setup() = 0;
+    virtual void encodeDataTo(PlistDictionary* document) = 0;
+    virtual void dataLoaded(PlistDictionary* document) = 0;
+    // Defaults when there is no usable save.
+    virtual void firstLoad() = 0;
+
+    void load();
+    // Ignored while a save is under way (for example when called from encodeDataTo).
+    void save();
+    void saveGMTo(const std::string& fileName);
+    // False when the document could not be encrypted or written; the old file is then untouched.
+    bool saveData(PlistDictionary* document, const std::string& fileName);
+    // A file that exists but cannot be read is kept aside as "<name>.bad" before the defaults are set.
+    void loadDataFromFile(const std::string& fileName);
+
+protected:
+    std::string fileName;
+    bool saving = false;
+};
