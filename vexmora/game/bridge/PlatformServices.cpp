@@ -15,6 +15,8 @@
 #include <mutex>
 
 #include "CCLog.h"
+#include "GameKitHelper.h"
+#include "platform/GameService.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 #include "platform/SaveCipher.h"
@@ -30,7 +32,6 @@ std::function<bool()> gNetworkCheck;
 std::function<void()> gRatingPrompt;
 float gContentScale = 1.0f;
 float gIPadScale = 1.0f;
-bool gGameServiceSignedIn = false;
 
 bool makeDirectories(const std::string& path) {
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -154,34 +155,20 @@ bool PlatformServices::composeMail(const std::string& subject, const std::string
     return true;
 }
 
-void PlatformServices::gameServiceAuthenticate() {
-    bool enabled = settings().getBool("gameService", true);
-    std::lock_guard<std::mutex> lock(gHookMutex);
-    gGameServiceSignedIn = enabled;
-}
+// The game service goes through the game's helper, which keeps failed reports until the next sign-in.
+void PlatformServices::gameServiceAuthenticate() { GameKitHelper::sharedInstance()->authenticateLocalPlayer(); }
 
-bool PlatformServices::gameServiceIsAuthenticated() {
-    std::lock_guard<std::mutex> lock(gHookMutex);
-    return gGameServiceSignedIn;
-}
+bool PlatformServices::gameServiceIsAuthenticated() { return GameKitHelper::sharedInstance()->isLocalPlayerAuthenticated(); }
 
 void PlatformServices::gameServiceReport(const std::string& achievementId, float percent) {
-    if (!gameServiceIsAuthenticated()) return;
-    std::string path = libraryDirectory() + "/GameService.plist";
-    platform::PlistValue stored = platform::Plist::loadFile(path);
-    if (!stored.isDict()) stored = platform::PlistValue::dict();
-    if (stored.getReal(achievementId, -1.0) < percent) stored.set(achievementId, platform::PlistValue::real(percent));
-    platform::Plist::writeFile(path, stored);
+    GameKitHelper::sharedInstance()->reportAchievementWithID(achievementId, percent);
 }
 
-void PlatformServices::gameServiceShowAchievements() {
-    platform::PlistValue stored = platform::Plist::loadFile(libraryDirectory() + "/GameService.plist");
-    CCLog("Game service: %zu achievements reported", stored.size());
-}
+void PlatformServices::gameServiceShowAchievements() { GameKitHelper::sharedInstance()->showAchievements(); }
 
 void PlatformServices::resetGameServiceForTesting() {
-    std::lock_guard<std::mutex> lock(gHookMutex);
-    gGameServiceSignedIn = false;
+    GameKitHelper::purgeSharedInstance();
+    platform::GameService::shared().resetForTesting();
 }
 
 void PlatformServices::setRatingPromptHandler(std::function<void()> handler) {
