@@ -26,6 +26,10 @@ public:
     // "<ClassName = 0xADDRESS>" unless a class says more.
     virtual std::string description() const;
 
+    // Sets a float property by its name, for the tween action; false when the class has no such
+    // property. Classes that are tweened answer the names they are tweened with.
+    virtual bool setValueForKey(const std::string& key, float value) { return false; }
+
 private:
     friend class NSAutoreleasePool;
     unsigned retainCount_ = 1;

@@ -1,6 +1,7 @@
 #include "CCDictionary.h"
 
 #include "CCArray.h"
+#include "CCFileUtils.h"
 #include "CCInteger.h"
 #include "CCString.h"
 
@@ -14,6 +15,16 @@ CCDictionary* CCDictionary::create() {
     CCDictionary* dictionary = new CCDictionary();
     dictionary->autorelease();
     return dictionary;
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* path) {
+    CCDictionary* dictionary = createWithContentsOfFileRetained(path);
+    dictionary->autorelease();
+    return dictionary;
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFileRetained(const char* path) {
+    return CCFileUtils::sharedFileUtils()->dictionaryWithContentsOfFile(path);
 }
 
 void CCDictionary::useKind(CCDictType kind) {

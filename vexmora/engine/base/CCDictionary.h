@@ -36,6 +36,9 @@ public:
     ~CCDictionary() override;
 
     static CCDictionary* create();
+    // From a property-list file found through the file utilities; empty when missing or broken.
+    static CCDictionary* createWithContentsOfFile(const char* path);
+    static CCDictionary* createWithContentsOfFileRetained(const char* path);
 
     unsigned int count() const { return m_uCount; }
     // New key objects (CCString or CCInteger) from the oldest element to the newest.

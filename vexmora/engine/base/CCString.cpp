@@ -1,5 +1,7 @@
 #include "CCString.h"
 
+#include "CCFileUtils.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,17 @@ CCString* CCString::createWithData(const unsigned char* bytes, unsigned long len
     text[length] = '\0';
     CCString* string = create(text);
     std::free(text);
+    return string;
+}
+
+CCString* CCString::createWithContentsOfFile(const char* path) {
+    unsigned long size = 0;
+    unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData(path, "rb", &size);
+    if (!bytes) {
+        return nullptr;
+    }
+    CCString* string = createWithData(bytes, size);
+    delete[] bytes;
     return string;
 }
 

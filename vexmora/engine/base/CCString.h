@@ -18,6 +18,9 @@ public:
     // The text up to the first NUL of the bytes; NULL when bytes is NULL.
     static CCString* createWithData(const unsigned char* bytes, unsigned long length);
 
+    // The whole file read in mode "rb"; NULL when it cannot be read.
+    static CCString* createWithContentsOfFile(const char* path);
+
     const char* getCString() const { return m_sString.c_str(); }
     unsigned int length() const { return static_cast<unsigned int>(m_sString.size()); }
     // atoi / atof of the text; 0 for an empty string.

@@ -19,7 +19,7 @@ namespace {
 
 const char kDeviceIdentifierFile[] = "DeviceIdentifier";
 // Default of the saveKey setting; settings.plist or VEXMORA_SAVE_KEY replace it.
-const char kDefaultSaveKey[] = "vX7-m0ra.Pl1m:s4ve/K3y+Q9zR2wT5e";
+const char kDefaultSaveKey[] = "Vx7mR2qL9wT4zK8pN3hJ6cB5dF1gS0yA";
 
 std::string saveKey() { return PlatformServices::settings().get("saveKey", kDefaultSaveKey); }
 
@@ -206,7 +206,7 @@ void downloadPromoImage(const std::string& fileName, const std::string& code) {
         return;
     }
     CCLog("Starting download %s", fileName.c_str());
-    std::string server = PlatformServices::settings().get("webServer");
+    std::string server = PlatformServices::settings().get("serverHost");
     if (server.empty()) return;
     while (!server.empty() && server.back() == '/') server.pop_back();
     PromoDownloader::shared().start(server + "/promo/" + fileName, fileName, code);

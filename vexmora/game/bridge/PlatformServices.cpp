@@ -1,13 +1,8 @@
 #include "PlatformServices.h"
 
 #include <curl/curl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,8 +11,11 @@
 
 #include "CCLog.h"
 #include "GameKitHelper.h"
+#include "platform/DataFolders.h"
 #include "platform/GameService.h"
 #include "platform/Log.h"
+#include "platform/MailComposer.h"
+#include "platform/Reachability.h"
 #include "platform/Plist.h"
 #include "platform/SaveCipher.h"
 
@@ -33,39 +31,9 @@ std::function<void()> gRatingPrompt;
 float gContentScale = 1.0f;
 float gIPadScale = 1.0f;
 
-bool makeDirectories(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("VEXMORA_HOME")) if (*home) return home;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME")) base = xdg;
-    if (base.empty()) {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : ".") + "/.local/share";
-    }
-    return base + "/" + kGame;
-}
-
-std::string dataFolder(const char* name) {
-    std::string path = homeFolder() + "/" + name;
-    if (!makeDirectories(path)) platform::logLine(std::string("Cannot create folder ") + path);
-    return path;
-}
-
-std::string executableDirectory() {
-    char buffer[4096];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return ".";
-    std::string path(buffer, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/'));
+const platform::DataFolders& folders() {
+    static const platform::DataFolders resolved = platform::DataFolders::resolve(kGame);
+    return resolved;
 }
 
 std::string timestamp() {
@@ -93,14 +61,11 @@ int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-std::string PlatformServices::documentsDirectory() { return dataFolder("Documents"); }
+std::string PlatformServices::documentsDirectory() { return folders().documents(); }
 
-std::string PlatformServices::libraryDirectory() { return dataFolder("Library"); }
+std::string PlatformServices::libraryDirectory() { return folders().library(); }
 
-std::string PlatformServices::bundleDirectory() {
-    if (const char* bundle = std::getenv("VEXMORA_BUNDLE")) if (*bundle) return bundle;
-    return executableDirectory() + "/" + kGame + "-bundle";
-}
+std::string PlatformServices::bundleDirectory() { return folders().bundle(); }
 
 const platform::Settings& PlatformServices::settings() {
     static const platform::Settings loaded = [] {
@@ -116,14 +81,7 @@ bool PlatformServices::isNetworkReachable() {
         std::lock_guard<std::mutex> lock(gHookMutex);
         if (gNetworkCheck) return gNetworkCheck();
     }
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0) return false;
-    bool up = false;
-    for (ifaddrs* it = list; it && !up; it = it->ifa_next)
-        up = it->ifa_addr && (it->ifa_flags & IFF_UP) && (it->ifa_flags & IFF_RUNNING) &&
-             !(it->ifa_flags & IFF_LOOPBACK);
-    ::freeifaddrs(list);
-    return up;
+    return platform::isNetworkReachable();
 }
 
 void PlatformServices::setNetworkCheck(std::function<bool()> check) {
@@ -142,17 +100,7 @@ bool PlatformServices::composeMail(const std::string& subject, const std::string
                                    const std::string& recipient) {
     // A line break in a header would let the text add headers of its own.
     if (hasLineBreak(subject) || hasLineBreak(recipient)) return false;
-    std::string outbox = libraryDirectory() + "/Outbox";
-    if (!makeDirectories(outbox)) return false;
-    static std::atomic<int> counter{0};
-    std::string path = outbox + "/mail-" + std::to_string(std::time(nullptr)) + "-" +
-                       std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".eml";
-    std::string mail;
-    if (!recipient.empty()) mail += "To: " + recipient + "\r\n";
-    mail += "Subject: " + subject + "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" + body;
-    if (!platform::writeFileAtomically(path, mail)) return false;
-    platform::logLine("Mail written to " + path);
-    return true;
+    return !platform::MailComposer(libraryDirectory()).send({recipient, subject, body}).empty();
 }
 
 // The game service goes through the game's helper, which keeps failed reports until the next sign-in.

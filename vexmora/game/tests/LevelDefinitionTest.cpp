@@ -7,10 +7,10 @@
 #include "CCArray.h"
 #include "CCAutoreleasePool.h"
 #include "CCString.h"
+#include "platform/Random.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,7 @@ namespace {
 
 class LevelDefinitionTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::srand(1234); }
+    void SetUp() override { platform::seedRandom(1234); }
     void TearDown() override { engine::CCPoolManager::purgePoolManager(); }
 
     static engine::CCArray* listOf(const std::vector<int>& types)
@@ -154,6 +154,26 @@ TEST_F(LevelDefinitionTest, ChallengeRowsAreDrawnInsideTheGrid)
             }
         }
     }
+}
+
+TEST_F(LevelDefinitionTest, RowsRepeatUnderTheSameSeed)
+{
+    auto drawRows = [] {
+        platform::seedRandom(99);
+        std::vector<int> rows;
+        for (int round = 0; round < 20; ++round) {
+            ChallengeObject* swap = challengeAt(ChallengeDefinition::create(1, 6, 3, -1, listOf({4})), 0);
+            rows.push_back(swap->getFirstRow());
+            rows.push_back(swap->getSecondRow());
+            auto* definition = dynamic_cast<ChallengeDefinition*>(LevelDefinition::definitionForLevel(9012, 2));
+            for (unsigned i = 0; i < definition->getChallenges()->count(); ++i) {
+                ChallengeObject* challenge = challengeAt(definition, i);
+                rows.push_back(challenge->getRow());
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(drawRows(), drawRows());
 }
 
 TEST_F(LevelDefinitionTest, SwapOnASingleRowGridDoesNotHang)

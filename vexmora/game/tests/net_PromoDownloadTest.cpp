@@ -78,10 +78,10 @@ class PromoDownloadTest : public SaveTestFixture {
 protected:
     void SetUp() override {
         SaveTestFixture::SetUp();
-        setenv("VEXMORA_WEB_SERVER", server.url().c_str(), 1);
+        setenv("VEXMORA_SERVER_HOST", server.url().c_str(), 1);
     }
     void TearDown() override {
-        unsetenv("VEXMORA_WEB_SERVER");
+        unsetenv("VEXMORA_SERVER_HOST");
         SaveTestFixture::TearDown();
     }
     // Runs the main queue as frames would until every download has finished.

@@ -1,0 +1,17 @@
+#pragma once
+// The colour-and-opacity interface of nodes that draw with a colour (sprites, labels, colour
+// layers, menu items); the fade and tint actions work through it.
+#include "ccTypes.h"
+
+namespace glimward {
+
+class CCRGBAProtocol {
+public:
+    virtual ~CCRGBAProtocol() = default;
+    virtual ccColor3B color() const = 0;
+    virtual void setColor(ccColor3B color) = 0;
+    virtual uint8_t opacity() const = 0;
+    virtual void setOpacity(uint8_t opacity) = 0;
+};
+
+}  // namespace glimward

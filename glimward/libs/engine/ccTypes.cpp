@@ -1,0 +1,7 @@
+#include "ccTypes.h"
+
+namespace glimward {
+
+float __ccContentScaleFactor = 1.0f;
+
+}  // namespace glimward

@@ -1,0 +1,29 @@
+#pragma once
+// Small value types of the engine's drawing side; values cross interfaces by value.
+#include <cstdint>
+
+namespace glimward {
+
+struct ccColor3B {
+    uint8_t r = 0, g = 0, b = 0;
+};
+
+struct ccColor4B {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+inline ccColor3B ccc3(uint8_t r, uint8_t g, uint8_t b) { return ccColor3B{r, g, b}; }
+inline ccColor4B ccc4(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return ccColor4B{r, g, b, a}; }
+
+struct ccVertex2F {
+    float x = 0, y = 0;
+};
+
+struct ccBlendFunc {
+    uint32_t src = 0, dst = 0;
+};
+
+// Length in pixels of one point: 1, or 2 on a high-resolution screen. The director sets it.
+extern float __ccContentScaleFactor;
+
+}  // namespace glimward

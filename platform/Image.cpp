@@ -1,0 +1,59 @@
+#include "Image.h"
+
+#include "Log.h"
+
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace platform {
+namespace {
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+}  // namespace
+
+bool Image::savePng(const std::string& path) const {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) {
+        logLine("platform: no picture to write to " + path);
+        return false;
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof(img));
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(width);
+    img.height = static_cast<png_uint_32>(height);
+    img.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0, nullptr)) {
+        logLine("platform: cannot write PNG " + path + ": " + img.message);
+        return false;
+    }
+    return true;
+}
+
+bool Image::loadPng(const std::string& path) {
+    width = height = 0;
+    pixels.clear();
+    png_image img;
+    std::memset(&img, 0, sizeof(img));
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) {
+        logLine("platform: cannot read PNG " + path + ": " + img.message);
+        return false;
+    }
+    img.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> data(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, data.data(), 0, nullptr)) {
+        logLine("platform: cannot decode PNG " + path + ": " + img.message);
+        png_image_free(&img);
+        return false;
+    }
+    width = static_cast<int>(img.width);
+    height = static_cast<int>(img.height);
+    pixels = std::move(data);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+#include "InputTranslator.h"
+
+#include "Log.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+int InputTranslator::setKeyTouchBindings(const std::vector<KeyTouchBinding>& bindings) {
+    keyTouches_.clear();
+    for (const KeyTouchBinding& b : bindings) {
+        SDL_Keycode code = SDL_GetKeyFromName(b.key.c_str());
+        if (code == SDLK_UNKNOWN) {
+            logLine("platform: unknown key '" + b.key + "' in a key binding; left out");
+            continue;
+        }
+        keyTouches_.push_back({static_cast<std::int32_t>(code), b.x, b.y, false});
+    }
+    return static_cast<int>(keyTouches_.size());
+}
+
+void InputTranslator::push(std::vector<InputEvent>& out, InputEvent::Type type, int id, ViewPoint p) {
+    out.emplace_back();
+    InputEvent& e = out.back();
+    e.type = type;
+    e.touchId = id;
+    e.x = p.x;
+    e.y = p.y;
+}
+
+void InputTranslator::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Fingers already arrive as finger events; SDL's mouse copies of them are dropped.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            if ((event.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) return;
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            mouseLast_ = mapping_.windowToView(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            push(out, mouseDown_ ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded, 0, mouseLast_);
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            mouseLast_ = mapping_.windowToView(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            push(out, InputEvent::Type::TouchMoved, 0, mouseLast_);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            translateFinger(event, out);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            translateKey(event, out);
+            return;
+        case SDL_TEXTINPUT: {
+            out.emplace_back();
+            out.back().type = InputEvent::Type::Text;
+            out.back().text = event.text.text;
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            translateWindow(event, out);
+            return;
+        case SDL_QUIT:
+            out.emplace_back();
+            out.back().type = InputEvent::Type::QuitRequested;
+            return;
+        default:
+            return;
+    }
+}
+
+void InputTranslator::translateFinger(const SDL_Event& event, std::vector<InputEvent>& out) {
+    const std::int64_t finger = event.tfinger.fingerId;
+    int slot = -1;
+    for (int i = 0; i < kMaxFingers && slot < 0; ++i)
+        if (fingerActive_[i] && fingers_[i] == finger) slot = i;
+    const ViewPoint p = mapping_.normalizedToView(event.tfinger.x, event.tfinger.y);
+    if (event.type == SDL_FINGERDOWN) {
+        if (slot >= 0) return;
+        for (int i = 0; i < kMaxFingers && slot < 0; ++i)
+            if (!fingerActive_[i]) slot = i;
+        if (slot < 0) return;  // more fingers than a phone tracks
+        fingerActive_[slot] = true;
+        fingers_[slot] = finger;
+        fingerLast_[slot] = p;
+        push(out, InputEvent::Type::TouchBegan, slot + 1, p);
+        return;
+    }
+    if (slot < 0) return;
+    fingerLast_[slot] = p;
+    if (event.type == SDL_FINGERUP) fingerActive_[slot] = false;
+    push(out, event.type == SDL_FINGERUP ? InputEvent::Type::TouchEnded : InputEvent::Type::TouchMoved, slot + 1, p);
+}
+
+void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEvent>& out) {
+    const bool down = event.type == SDL_KEYDOWN;
+    const SDL_Keycode code = event.key.keysym.sym;
+    if (down && !event.key.repeat && (code == SDLK_ESCAPE || code == SDLK_F1)) {
+        out.emplace_back();
+        out.back().type = code == SDLK_ESCAPE ? InputEvent::Type::BackKey : InputEvent::Type::MenuKey;
+        return;
+    }
+    for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
+        KeyTouch& k = keyTouches_[i];
+        if (k.keycode != code || k.held == down) continue;
+        k.held = down;
+        push(out, down ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded,
+             kKeyTouchIdBase + static_cast<int>(i), ViewPoint{k.x, k.y});
+    }
+}
+
+void InputTranslator::translateWindow(const SDL_Event& event, std::vector<InputEvent>& out) {
+    InputEvent::Type type;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Key and button releases go to another window now, so nothing may stay pressed.
+            cancelHeldTouches(out);
+            type = InputEvent::Type::FocusLost;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: type = InputEvent::Type::FocusGained; break;
+        case SDL_WINDOWEVENT_MINIMIZED: type = InputEvent::Type::Minimised; break;
+        case SDL_WINDOWEVENT_RESTORED: type = InputEvent::Type::Restored; break;
+        default: return;
+    }
+    out.emplace_back();
+    out.back().type = type;
+}
+
+void InputTranslator::cancelHeldTouches(std::vector<InputEvent>& out) {
+    if (mouseDown_) {
+        mouseDown_ = false;
+        push(out, InputEvent::Type::TouchCancelled, 0, mouseLast_);
+    }
+    for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
+        if (!keyTouches_[i].held) continue;
+        keyTouches_[i].held = false;
+        push(out, InputEvent::Type::TouchCancelled, kKeyTouchIdBase + static_cast<int>(i),
+             ViewPoint{keyTouches_[i].x, keyTouches_[i].y});
+    }
+}
+
+void InputTranslator::pollEvents(std::vector<InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, out);
+}
+
+}  // namespace platform

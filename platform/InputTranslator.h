@@ -1,0 +1,56 @@
+#pragma once
+// Turns SDL's mouse, finger, key and window events into platform InputEvents in view points.
+// The mouse is touch 0 (left button), fingers get ids from 1, and each key-touch binding holds
+// touch kKeyTouchIdBase + its index down at its view point while its key is held.
+#include "InputEvent.h"
+#include "ViewMapping.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace platform {
+
+struct KeyTouchBinding {
+    std::string key;  // an SDL key name: "Left", "Right", "Space", "Z", ...
+    float x = 0.0f;   // view point pressed while the key is held
+    float y = 0.0f;
+};
+
+class InputTranslator {
+public:
+    void setViewMapping(const ViewMapping& mapping) { mapping_ = mapping; }
+    // Unknown key names are logged and left out; returns how many bindings were taken.
+    int setKeyTouchBindings(const std::vector<KeyTouchBinding>& bindings);
+
+    // Appends what `event` means to `out` (often nothing).
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+    // Drains SDL's queue through translate().
+    void pollEvents(std::vector<InputEvent>& out);
+
+private:
+    struct KeyTouch {
+        std::int32_t keycode;
+        float x, y;
+        bool held;
+    };
+    static constexpr int kMaxFingers = 10;
+
+    void translateKey(const SDL_Event& event, std::vector<InputEvent>& out);
+    void translateFinger(const SDL_Event& event, std::vector<InputEvent>& out);
+    void translateWindow(const SDL_Event& event, std::vector<InputEvent>& out);
+    void cancelHeldTouches(std::vector<InputEvent>& out);
+    static void push(std::vector<InputEvent>& out, InputEvent::Type type, int id, ViewPoint p);
+
+    ViewMapping mapping_;
+    std::vector<KeyTouch> keyTouches_;
+    std::int64_t fingers_[kMaxFingers] = {};
+    bool fingerActive_[kMaxFingers] = {};
+    ViewPoint fingerLast_[kMaxFingers] = {};
+    bool mouseDown_ = false;
+    ViewPoint mouseLast_;
+};
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#include "Window.h"
+
+#include "GLFramebufferApi.h"
+#include "Log.h"
+#include "RotatedPresenter.h"
+#include "SharedGLContext.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+void setContextAttributes(GLVersion version) {
+    const GLSurfaceFormat format = GLSurfaceFormat::forVersion(version);
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version == GLVersion::ES2 ? 2 : 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, version == GLVersion::ES2 ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depth);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+std::string sdlError(const char* what) { return std::string("platform: ") + what + ": " + SDL_GetError(); }
+
+// SDL video and the GL library stay loaded for the whole process: windows come and go cheaply
+// (tests make many), and the driver is still mapped when leak reports are written at exit.
+bool startVideo() {
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logLine(sdlError("cannot start SDL video (no display? try --headless)"));
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        logLine(sdlError("cannot load the OpenGL ES library"));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowOptions& options) {
+    std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
+    if (!startVideo()) return nullptr;
+    setContextAttributes(options.glVersion);
+
+    const DeviceProfile& d = options.device;
+    const int width = options.landscape ? d.heightPixels() : d.widthPixels();
+    const int height = options.landscape ? d.widthPixels() : d.heightPixels();
+    Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
+    if (!w->window_) {
+        logLine(sdlError("cannot create the window"));
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        logLine(sdlError(options.glVersion == GLVersion::ES2 ? "cannot create an OpenGL ES 2.0 context"
+                                                              : "cannot create an OpenGL ES 1.1 context"));
+        return nullptr;
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    logLine(std::string("platform: ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
+            " (" + SDL_GetCurrentVideoDriver() + ")");
+
+    // The offscreen driver's swap never waits for a display, whatever the swap interval says.
+    const bool offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && !offscreen;
+    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+
+    if (options.landscape) {
+        w->surfaceWidth_ = d.widthPixels();
+        w->surfaceHeight_ = d.heightPixels();
+        w->presenter_ = RotatedPresenter::create(w->window_, w->context_, options.glVersion,
+                                                 GLSurfaceFormat::forVersion(options.glVersion), w->surfaceWidth_,
+                                                 w->surfaceHeight_, options.landscapeRotation);
+        if (!w->presenter_) return nullptr;
+    } else {
+        SDL_GL_GetDrawableSize(w->window_, &w->surfaceWidth_, &w->surfaceHeight_);
+    }
+    return w;
+}
+
+Window::~Window() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        presenter_.reset();
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::makeCurrent() {
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        logLine(sdlError("cannot make the GL context current"));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<SharedGLContext> Window::createSharedContext() {
+    // Another window of the process may have asked for another ES version since.
+    setContextAttributes(options_.glVersion);
+    SDL_Window* loaderWindow = SDL_CreateWindow("loader", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!loaderWindow) {
+        logLine(sdlError("cannot create the loader's window"));
+        return nullptr;
+    }
+    makeCurrent();
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    void* shared = SDL_GL_CreateContext(loaderWindow);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!shared) {
+        logLine(sdlError("cannot create a shared GL context"));
+        SDL_DestroyWindow(loaderWindow);
+        makeCurrent();
+        return nullptr;
+    }
+    makeCurrent();
+    return std::unique_ptr<SharedGLContext>(new SharedGLContext(loaderWindow, shared));
+}
+
+unsigned Window::renderFramebuffer() const { return presenter_ ? presenter_->framebuffer() : 0; }
+
+void Window::present() {
+    if (presenter_) presenter_->present();
+    else SDL_GL_SwapWindow(window_);
+}
+
+ViewMapping Window::viewMapping() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return ViewMapping(viewWidth(), viewHeight(), w, h,
+                       options_.landscape ? options_.landscapeRotation : SurfaceRotation::None);
+}
+
+bool Window::readSurface(Image& out) {
+    GLFramebufferApi api;
+    const bool haveApi = presenter_ ? (api = presenter_->framebufferApi(), true) : api.load(options_.glVersion);
+    const GLuint previous = haveApi ? api.currentFramebuffer() : 0;
+    const GLuint target = renderFramebuffer();
+    if (haveApi && previous != target) api.bindFramebuffer(GL_FRAMEBUFFER, target);
+    out.resize(surfaceWidth_, surfaceHeight_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, surfaceWidth_, surfaceHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    const GLenum error = glGetError();
+    if (haveApi && previous != target) api.bindFramebuffer(GL_FRAMEBUFFER, previous);
+    if (error != GL_NO_ERROR) {
+        logLine("platform: reading the frame back failed (GL error " + std::to_string(error) + ")");
+        return false;
+    }
+    // GL rows run bottom-up.
+    const std::size_t rowBytes = static_cast<std::size_t>(surfaceWidth_) * 4;
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < surfaceHeight_ / 2; ++y) {
+        std::uint8_t* a = out.pixel(0, y);
+        std::uint8_t* b = out.pixel(0, surfaceHeight_ - 1 - y);
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return true;
+}
+
+bool Window::readPixels(Image& out) {
+    if (!presenter_) return readSurface(out);
+    Image surface;
+    if (!readSurface(surface)) return false;
+    ViewMapping::presentImage(surface, options_.landscapeRotation, out);
+    return true;
+}
+
+bool Window::saveScreenshot(const std::string& path) {
+    Image image;
+    if (!readPixels(image) || !image.savePng(path)) return false;
+    logLine("platform: screenshot written to " + path);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+// The game's window and its OpenGL ES context over SDL2. With SDL_VIDEODRIVER=offscreen (--headless,
+// tests) the same code runs without a display on Mesa's software rasteriser.
+//
+// A landscape window keeps a portrait GL surface: the engine draws into `renderFramebuffer()`
+// (an offscreen portrait framebuffer then, 0 otherwise) and `present()` shows it turned.
+#include "DeviceProfile.h"
+#include "GLSurfaceFormat.h"
+#include "Image.h"
+#include "ViewMapping.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+
+class RotatedPresenter;
+class SharedGLContext;
+
+struct WindowOptions {
+    std::string title = "game";
+    DeviceProfile device = DeviceProfile::defaultProfile();
+    GLVersion glVersion = GLVersion::ES2;
+    bool landscape = false;
+    SurfaceRotation landscapeRotation = SurfaceRotation::TopToLeft;
+    bool hidden = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Null (logged) when SDL, the window or the context cannot be had.
+    static std::unique_ptr<Window> create(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool makeCurrent();
+    // A context sharing textures and buffers with this one, for a loader thread. Call on the
+    // thread that owns the window; the window's context stays current here.
+    std::unique_ptr<SharedGLContext> createSharedContext();
+
+    // Framebuffer the engine draws into (0 unless the window is landscape).
+    unsigned renderFramebuffer() const;
+    // Shows the frame: turned into the landscape window when needed, then swapped.
+    void present();
+    // True when the swap waits for the display; otherwise pace frames with a FramePacer.
+    bool hasVsync() const { return vsync_; }
+
+    // The portrait GL surface in pixels and the view in points.
+    int surfaceWidth() const { return surfaceWidth_; }
+    int surfaceHeight() const { return surfaceHeight_; }
+    float viewWidth() const { return static_cast<float>(options_.device.widthPoints); }
+    float viewHeight() const { return static_cast<float>(options_.device.heightPoints); }
+    float scale() const { return static_cast<float>(options_.device.scale); }
+    const WindowOptions& options() const { return options_; }
+    GLVersion glVersion() const { return options_.glVersion; }
+    SDL_Window* sdlWindow() const { return window_; }
+
+    // Window points to view points, kept current with the window's size.
+    ViewMapping viewMapping() const;
+
+    // The picture as the window shows it (turned when landscape), top row first. Call after
+    // drawing and before present(); the window's context must be current.
+    bool readPixels(Image& out);
+    bool saveScreenshot(const std::string& path);
+
+private:
+    Window() = default;
+    bool readSurface(Image& out);
+
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
+    std::unique_ptr<RotatedPresenter> presenter_;
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include "platform/InputTranslator.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+using platform::InputEvent;
+using Type = platform::InputEvent::Type;
+
+namespace {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+SDL_Event key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+}  // namespace
+
+TEST(InputTranslator, MouseIsTouchZeroInViewPointsOfALandscapeWindow) {
+    platform::InputTranslator t;
+    t.setViewMapping(platform::ViewMapping(320, 480, 960, 640, platform::SurfaceRotation::TopToLeft));
+    std::vector<InputEvent> out;
+    t.translate(mouseMotion(5, 5), out);  // not pressed: no touch
+    t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 96, 64), out);
+    t.translate(mouseMotion(480, 320), out);
+    t.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID), out);  // copy of a finger
+    t.translate(mouseButton(SDL_MOUSEBUTTONUP, 0, 640), out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].type, Type::TouchBegan);
+    EXPECT_EQ(out[0].touchId, 0);
+    EXPECT_FLOAT_EQ(out[0].x, 288);
+    EXPECT_FLOAT_EQ(out[0].y, 48);
+    EXPECT_EQ(out[1].type, Type::TouchMoved);
+    EXPECT_FLOAT_EQ(out[1].x, 160);
+    EXPECT_FLOAT_EQ(out[1].y, 240);
+    EXPECT_EQ(out[2].type, Type::TouchEnded);
+    EXPECT_FLOAT_EQ(out[2].x, 0);
+    EXPECT_FLOAT_EQ(out[2].y, 0);
+}
+
+TEST(InputTranslator, FingersGetSmallIdsOfTheirOwn) {
+    platform::InputTranslator t;
+    t.setViewMapping(platform::ViewMapping(320, 480, 640, 960, platform::SurfaceRotation::None));
+    std::vector<InputEvent> out;
+    t.translate(finger(SDL_FINGERDOWN, 9001, 0.5f, 0.5f), out);
+    t.translate(finger(SDL_FINGERDOWN, 77, 0.0f, 1.0f), out);
+    t.translate(finger(SDL_FINGERMOTION, 9001, 0.25f, 0.5f), out);
+    t.translate(finger(SDL_FINGERUP, 9001, 0.25f, 0.5f), out);
+    t.translate(finger(SDL_FINGERMOTION, 9001, 0.3f, 0.5f), out);  // already lifted
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].touchId, 1);
+    EXPECT_FLOAT_EQ(out[0].x, 160);
+    EXPECT_EQ(out[1].touchId, 2);
+    EXPECT_FLOAT_EQ(out[1].y, 480);
+    EXPECT_EQ(out[2].type, Type::TouchMoved);
+    EXPECT_FLOAT_EQ(out[2].x, 80);
+    EXPECT_EQ(out[3].type, Type::TouchEnded);
+    EXPECT_EQ(out[3].touchId, 1);
+}
+
+TEST(InputTranslator, KeysAndWindowEventsBecomePlatformEvents) {
+    struct Case { SDL_Event event; Type type; };
+    const Case cases[] = {
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), Type::BackKey},
+        {key(SDL_KEYDOWN, SDLK_F1), Type::MenuKey},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Type::FocusLost},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Type::FocusGained},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Type::Minimised},
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), Type::Restored},
+    };
+    for (const Case& c : cases) {
+        platform::InputTranslator t;
+        std::vector<InputEvent> out;
+        t.translate(c.event, out);
+        ASSERT_EQ(out.size(), 1u) << platform::inputEventTypeName(c.type);
+        EXPECT_EQ(out[0].type, c.type);
+    }
+    platform::InputTranslator t;
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_ESCAPE, true), out);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "\xc3\xa9t\xc3\xa9", sizeof(text.text.text));
+    t.translate(text, out);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    t.translate(quit, out);
+    ASSERT_EQ(out.size(), 2u) << "a repeated Escape is not a second back key";
+    EXPECT_EQ(out[0].type, Type::Text);
+    EXPECT_EQ(out[0].text, "\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(out[1].type, Type::QuitRequested);
+}
+
+TEST(InputTranslator, BoundKeysHoldTouchesTogether) {
+    platform::InputTranslator t;
+    EXPECT_EQ(t.setKeyTouchBindings({{"Left", 40, 280}, {"No Such Key", 1, 1}, {"Space", 440, 280}}), 2);
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_LEFT), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_LEFT, true), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_SPACE), out);
+    t.translate(key(SDL_KEYUP, SDLK_LEFT), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_a), out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].type, Type::TouchBegan);
+    EXPECT_EQ(out[0].touchId, platform::kKeyTouchIdBase);
+    EXPECT_FLOAT_EQ(out[0].x, 40);
+    EXPECT_FLOAT_EQ(out[0].y, 280);
+    EXPECT_EQ(out[1].type, Type::TouchBegan);
+    EXPECT_EQ(out[1].touchId, platform::kKeyTouchIdBase + 1);
+    EXPECT_EQ(out[2].type, Type::TouchEnded);
+    EXPECT_EQ(out[2].touchId, platform::kKeyTouchIdBase);
+
+    // Space is still held when the window loses focus; its release will never arrive here.
+    out.clear();
+    t.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::TouchCancelled);
+    EXPECT_EQ(out[0].touchId, platform::kKeyTouchIdBase + 1);
+    EXPECT_EQ(out[1].type, Type::FocusLost);
+    out.clear();
+    t.translate(key(SDL_KEYUP, SDLK_SPACE), out);
+    EXPECT_TRUE(out.empty());
+}

@@ -1,0 +1,68 @@
+#include "platform/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+bool parse(std::vector<const char*> args, platform::LaunchOptions& out, std::string& error) {
+    args.insert(args.begin(), "game");
+    return platform::LaunchOptions::parse(static_cast<int>(args.size()), args.data(), out, error);
+}
+}  // namespace
+
+TEST(LaunchOptions, DefaultsWithoutArguments) {
+    platform::LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({}, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_FALSE(o.fixedStep);
+    EXPECT_FALSE(o.hasSeed);
+    EXPECT_EQ(o.device.name, "phone");
+}
+
+TEST(LaunchOptions, ReadsEveryOption) {
+    platform::LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--fixed-step", "--input", "in.txt", "--screenshot=shot.png",
+                       "--home", "/tmp/h", "--device", "pad", "--seed", "4294967295"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_TRUE(o.fixedStep);
+    EXPECT_EQ(o.inputFile, "in.txt");
+    EXPECT_EQ(o.screenshotFile, "shot.png");
+    EXPECT_EQ(o.homeDir, "/tmp/h");
+    EXPECT_EQ(o.device.name, "pad");
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 4294967295u);
+}
+
+TEST(LaunchOptions, BadValuesAreRefusedWithAMessage) {
+    struct Case { std::vector<const char*> args; const char* mentions; };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--frames", "99999999999999999999"}, "--frames"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed="}, "--seed needs a value"},
+        {{"--device", "watch"}, "watch"},
+        {{"--input"}, "--input needs a value"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"stray"}, "unknown option 'stray'"},
+    };
+    for (const Case& c : cases) {
+        platform::LaunchOptions o;
+        o.frames = 7;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(o.frames, 7) << "a refused command line leaves the options as they were";
+    }
+}

@@ -1,0 +1,77 @@
+#include "platform/Log.h"
+#include "platform/UrlOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+TEST(UrlOpener, AcceptsOnlyWebAndMailUrls) {
+    struct Case { const char* url; bool accepted; };
+    for (const Case& c : {Case{"http://example.com", true},
+                          {"https://example.com/path?q=1&r=2#x", true},
+                          {"HTTPS://EXAMPLE.COM", true},
+                          {"mailto:someone@example.com?subject=Hi", true},
+                          {"https://example.com/a;rm%20-rf", true},
+                          {"http://", false},
+                          {"mailto:", false},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"ftp://example.com", false},
+                          {"-https://example.com", false},
+                          {"https://example.com/ ; rm -rf ~", false},
+                          {"https://example.com/\nx", false},
+                          {"; rm -rf ~", false},
+                          {"", false}})
+        EXPECT_EQ(platform::isAcceptedUrl(c.url), c.accepted) << c.url;
+}
+
+TEST(UrlOpener, RefusedUrlIsNotOpened) {
+    platform::setLogToStderr(false);
+    std::vector<std::string> lines;
+    auto old = platform::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(platform::openUrl("file:///etc/passwd"));
+    platform::setLogSink(old);
+    platform::setLogToStderr(true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("refused"), std::string::npos);
+}
+
+// A stand-in xdg-open records its arguments, one per line, so the test sees exactly what it was given.
+TEST(UrlOpener, PassesTheUrlAsOneArgumentWithoutAShell) {
+    const std::string dir = std::string(TEST_BINARY_DIR) + "/fake-xdg";
+    const std::string record = dir + "/args.txt";
+    const std::string marker = dir + "/shell-ran";
+    mkdir(dir.c_str(), 0755);
+    std::remove(record.c_str());
+    std::remove(marker.c_str());
+    {
+        std::ofstream script(dir + "/xdg-open");
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record << ".tmp'; done\n"
+               << "mv '" << record << ".tmp' '" << record << "'\n";
+    }
+    chmod((dir + "/xdg-open").c_str(), 0755);
+    const char* oldPath = std::getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
+
+    const std::string url = "https://example.com/a;touch$IFS" + marker + "&b=$(touch%20" + marker + ")";
+    EXPECT_TRUE(platform::openUrl(url));
+    setenv("PATH", savedPath.c_str(), 1);
+
+    std::string args;
+    for (int i = 0; i < 500 && args.empty(); ++i) {
+        std::ifstream in(record);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        args = ss.str();
+        if (args.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(args, url + "\n");
+    struct stat st;
+    EXPECT_NE(stat(marker.c_str(), &st), 0) << "the URL was run by a shell";
+}

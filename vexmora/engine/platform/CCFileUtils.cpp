@@ -1,0 +1,316 @@
+#include "CCFileUtils.h"
+
+#include "CCArray.h"
+#include "CCContentManager.h"
+#include "CCDictionary.h"
+#include "CCLog.h"
+#include "CCString.h"
+
+#include "platform/Plist.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+const char* const kResolutionSuffix = "-hd";
+
+CCFileUtils* s_sharedFileUtils = nullptr;
+float s_contentScaleFactor = 1.0f;
+float s_iPadScaleFactor = 1.0f;
+std::string s_bundlePath;
+std::string s_writablePath;  // without the trailing "/"
+
+bool wantsHighResolution() {
+    return s_contentScaleFactor == 2.0f || s_iPadScaleFactor == 2.0f;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string envOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string executableFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : exe.parent_path().string();
+}
+
+std::string defaultBundlePath() {
+    const std::string fromEnv = envOrEmpty("VEXMORA_BUNDLE");
+    return fromEnv.empty() ? executableFolder() + "/vexmora-bundle" : fromEnv;
+}
+
+std::string defaultWritablePath() {
+    const std::string home = envOrEmpty("VEXMORA_HOME");
+    if (!home.empty()) {
+        return home + "/Documents";
+    }
+    std::string data = envOrEmpty("XDG_DATA_HOME");
+    if (data.empty()) {
+        data = envOrEmpty("HOME") + "/.local/share";
+    }
+    return data + "/vexmora/Documents";
+}
+
+// Relative names stay inside the bundle: a ".." component is never looked up there.
+bool climbsOut(const std::string& name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string::npos) {
+            end = name.size();
+        }
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string bundleResource(const std::string& name) {
+    if (name.empty() || climbsOut(name)) {
+        return std::string();
+    }
+    const std::string& bundle = CCFileUtils::getBundlePath();
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    for (const char* localised : {"", "en.lproj/", "Base.lproj/"}) {
+        const std::string candidate = bundle + "/" + folder + localised + file;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+// "sheet.pvr.ccz" -> "sheet-hd.pvr.ccz"; empty when the variant does not exist.
+std::string suffixedVariant(const std::string& path, const std::string& suffix) {
+    if (suffix.empty()) {
+        return path;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) {
+        dot = path.size();
+    }
+    if (path.substr(nameStart, dot - nameStart).find(suffix) != std::string::npos) {
+        return path;
+    }
+    std::string extension = dot < path.size() ? path.substr(dot + 1) : std::string();
+    std::string stem = path.substr(0, dot);
+    if (extension == "ccz" || extension == "gz") {
+        const std::size_t inner = stem.rfind('.');
+        if (inner != std::string::npos && inner >= nameStart) {
+            extension = stem.substr(inner + 1) + "." + extension;
+            stem.erase(inner);
+        }
+    }
+    const std::string candidate = stem + suffix + (dot < path.size() ? "." + extension : std::string());
+    return isRegularFile(candidate) ? candidate : std::string();
+}
+
+CCObject* convertValue(const platform::PlistValue& value);
+
+CCDictionary* convertDictionary(const platform::PlistValue& dict) {
+    CCDictionary* result = new CCDictionary();
+    for (std::size_t i = 0; i < dict.size(); ++i) {
+        if (CCObject* converted = convertValue(dict.at(i))) {
+            result->setObject(converted, dict.keyAt(i));
+            converted->release();
+        }
+    }
+    return result;
+}
+
+CCArray* convertArray(const platform::PlistValue& array) {
+    CCArray* result = new CCArray();
+    result->initWithCapacity(static_cast<unsigned int>(array.size()));
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (CCObject* converted = convertValue(array.at(i))) {
+            result->addObject(converted);
+            converted->release();
+        }
+    }
+    return result;
+}
+
+// A new object (count 1), or NULL for data and dates, which the engine leaves out.
+CCObject* convertValue(const platform::PlistValue& value) {
+    switch (value.type()) {
+        case platform::PlistValue::Type::String:
+        case platform::PlistValue::Type::Integer:
+        case platform::PlistValue::Type::Real:
+        case platform::PlistValue::Type::Boolean:
+            return new CCString(value.toText());
+        case platform::PlistValue::Type::Dict:
+            return convertDictionary(value);
+        case platform::PlistValue::Type::Array:
+            return convertArray(value);
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+CCFileUtils* CCFileUtils::sharedFileUtils() {
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new CCFileUtils();
+    }
+    return s_sharedFileUtils;
+}
+
+void CCFileUtils::purgeSharedFileUtils() {
+    delete s_sharedFileUtils;
+    s_sharedFileUtils = nullptr;
+}
+
+void CCFileUtils::setContentScaleFactor(float factor) { s_contentScaleFactor = factor; }
+
+void CCFileUtils::setIPadScaleFactor(float factor) { s_iPadScaleFactor = factor; }
+
+void CCFileUtils::setBundlePath(const std::string& path) { s_bundlePath = path; }
+
+const std::string& CCFileUtils::getBundlePath() {
+    if (s_bundlePath.empty()) {
+        s_bundlePath = defaultBundlePath();
+    }
+    return s_bundlePath;
+}
+
+void CCFileUtils::setWritablePath(const std::string& path) {
+    s_writablePath = path;
+    while (s_writablePath.size() > 1 && s_writablePath.back() == '/') {
+        s_writablePath.pop_back();
+    }
+}
+
+const char* CCFileUtils::fullPathFromRelativePath(const char* name) {
+    return CCContentManager::sharedManager()->fullPathForFile(name);
+}
+
+std::string CCFileUtils::resolveFullPath(const char* name) {
+    int ignored = 0;
+    return fullPathFromRelativePath(name, &ignored);
+}
+
+std::string CCFileUtils::fullPathFromRelativePath(const char* name, int* resolutionType) {
+    const std::string relative = name ? name : "";
+    std::string base;
+    if (!relative.empty() && relative[0] != '/') {
+        base = bundleResource(relative);
+    }
+    if (base.empty()) {
+        base = relative;
+    }
+    if (wantsHighResolution()) {
+        const std::string variant = suffixedVariant(base, kResolutionSuffix);
+        if (!variant.empty()) {
+            if (resolutionType) {
+                *resolutionType = 2;
+            }
+            return variant;
+        }
+    }
+    if (resolutionType) {
+        *resolutionType = 1;
+    }
+    return base;
+}
+
+const char* CCFileUtils::fullPathFromRelativeFile(const char* fileName, const char* relativeFile) {
+    const std::string relative = fullPathFromRelativePath(relativeFile ? relativeFile : "");
+    const std::size_t slash = relative.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+    return CCString::create(folder + (fileName ? fileName : ""))->getCString();
+}
+
+std::string& CCFileUtils::removeSuffixFromFile(std::string& path) {
+    if (!wantsHighResolution()) {
+        return path;
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::string component = path.substr(nameStart);
+    if (component.find(kResolutionSuffix) == std::string::npos) {
+        return path;
+    }
+    std::size_t at;
+    while ((at = component.find(kResolutionSuffix)) != std::string::npos) {
+        component.erase(at, 3);
+    }
+    path = path.substr(0, nameStart) + component;
+    return path;
+}
+
+unsigned char* CCFileUtils::getFileData(const char* path, const char* mode, unsigned long* size) {
+    if (size) {
+        *size = 0;
+    }
+    // Directories open fine but have no meaningful length.
+    if (!path || !mode || !isRegularFile(path)) {
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path, mode);
+    if (!file) {
+        return nullptr;
+    }
+    unsigned char* buffer = nullptr;
+    long length = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        length = std::ftell(file);
+    }
+    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+        buffer = new (std::nothrow) unsigned char[static_cast<std::size_t>(length)];
+        if (buffer) {
+            const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(length), file);
+            if (size) {
+                *size = read;
+            }
+        }
+    }
+    std::fclose(file);
+    return buffer;
+}
+
+CCDictionary* CCFileUtils::dictionaryWithContentsOfFile(const char* name) {
+    const std::string path = fullPathFromRelativePath(name ? name : "");
+    platform::PlistValue root;
+    if (!platform::Plist::readFile(path, root)) {
+        return new CCDictionary();
+    }
+    if (!root.isDict()) {
+        CCLog("Property list %s holds no dictionary at its root", path.c_str());
+        return new CCDictionary();
+    }
+    return convertDictionary(root);
+}
+
+std::string CCFileUtils::getWritablePath() {
+    if (s_writablePath.empty()) {
+        s_writablePath = defaultWritablePath();
+    }
+    std::error_code error;
+    std::filesystem::create_directories(s_writablePath, error);
+    return s_writablePath + "/";
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "CCContentManager.h"
+
+#include "CCDictionary.h"
+#include "CCFileUtils.h"
+#include "CCMacros.h"
+#include "CCString.h"
+
+namespace engine {
+
+namespace {
+CCContentManager* s_sharedManager = nullptr;
+}
+
+CCContentManager* CCContentManager::sharedManager() {
+    if (!s_sharedManager) {
+        s_sharedManager = new CCContentManager();
+        s_sharedManager->init();
+    }
+    return s_sharedManager;
+}
+
+CCContentManager::~CCContentManager() {
+    CC_SAFE_RELEASE(m_pDictionaries);
+    CC_SAFE_RELEASE(m_pPaths);
+}
+
+bool CCContentManager::init() {
+    // Plain new rather than create: the cache may be made before any pool exists.
+    m_pDictionaries = new CCDictionary();
+    m_pPaths = new CCDictionary();
+    return true;
+}
+
+CCDictionary* CCContentManager::dictionaryForFile(const char* fileName) {
+    const std::string key = fileName ? fileName : "";
+    if (CCObject* cached = m_pDictionaries->objectForKey(key)) {
+        return static_cast<CCDictionary*>(cached);
+    }
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    CCDictionary* dictionary = files->dictionaryWithContentsOfFile(key.c_str());
+    m_pDictionaries->setObject(dictionary, key);
+    dictionary->release();
+    return dictionary;
+}
+
+const char* CCContentManager::fullPathForFile(const char* fileName) {
+    const std::string key = fileName ? fileName : "";
+    if (CCObject* cached = m_pPaths->objectForKey(key)) {
+        return static_cast<CCString*>(cached)->getCString();
+    }
+    CCString* path = new CCString(CCFileUtils::sharedFileUtils()->resolveFullPath(key.c_str()));
+    m_pPaths->setObject(path, key);
+    path->release();
+    return path->getCString();
+}
+
+}  // namespace engine

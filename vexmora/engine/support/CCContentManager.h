@@ -1,0 +1,29 @@
+#pragma once
+// Process-wide memory of resolved resource paths and of property lists read from files, so a
+// repeated lookup costs one dictionary lookup. Keys are the names exactly as callers pass them;
+// nothing is ever removed.
+#include "CCObject.h"
+
+namespace engine {
+
+class CCDictionary;
+
+class CCContentManager : public CCObject {
+public:
+    static CCContentManager* sharedManager();
+
+    CCContentManager() = default;
+    ~CCContentManager() override;
+    bool init();
+
+    // Shared with the cache: read it, do not change it. Empty (and cached) when the file is missing.
+    CCDictionary* dictionaryForFile(const char* fileName);
+    // Stays valid as long as the cache lives.
+    const char* fullPathForFile(const char* fileName);
+
+private:
+    CCDictionary* m_pDictionaries = nullptr;
+    CCDictionary* m_pPaths = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Temporary folders, file writing and log capture for the file, image and store tests.
+#include "platform/Log.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& label) {
+        static std::atomic<int> counter{0};
+        path_ = std::string(TEST_BINARY_DIR) + "/tmp-" + label + "-" + std::to_string(::getpid()) + "-" +
+                std::to_string(counter++);
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+    // Creates parent folders as needed.
+    std::string write(const std::string& name, const std::string& bytes) const {
+        const std::string full = *this / name;
+        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
+        std::ofstream(full, std::ios::binary) << bytes;
+        return full;
+    }
+
+private:
+    std::string path_;
+};
+
+inline std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Collects log lines while alive and keeps them off standard error.
+class LogCapture {
+public:
+    LogCapture() {
+        platform::setLogToStderr(false);
+        old_ = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() {
+        platform::setLogSink(old_);
+        platform::setLogToStderr(true);
+    }
+    bool contains(const std::string& part) const {
+        for (const std::string& line : lines) {
+            if (line.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<std::string> lines;
+
+private:
+    platform::LogSink old_;
+};
+
+}  // namespace testsupport
