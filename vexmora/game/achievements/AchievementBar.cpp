@@ -4,6 +4,8 @@
 #include "CCActionEase.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
+#include "CCDirector.h"
+#include "CCScene.h"
 #include "platform/Log.h"
 
 using namespace engine;
@@ -29,7 +31,7 @@ bool AchievementBar::init(const char* title, const char* description, const char
 }
 
 void AchievementBar::show() {
-    CCNode* scene = m_pTargetScene;
+    CCNode* scene = m_pTargetScene ? m_pTargetScene : CCDirector::sharedDirector()->getRunningScene();
     if (!scene) {
         platform::logLine("Achievement banner: no scene to show \"" + m_title + "\" on");
         AchievementNotifier::sharedState()->achievementDisplayFinished();

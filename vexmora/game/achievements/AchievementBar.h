@@ -17,11 +17,11 @@ public:
 
     static AchievementBar* create(const char* title, const char* description, const char* icon);
 
-    // The parent show() uses; not retained.
+    // The parent show() uses instead of the running scene; not retained.
     void setTargetScene(engine::CCNode* scene) { m_pTargetScene = scene; }
     engine::CCNode* getTargetScene() const { return m_pTargetScene; }
-    // Adds the banner to its target scene at z 105 and runs the slide; with no scene to show on,
-    // the banner is done at once so the queue moves on.
+    // Adds the banner to its target scene (else the director's running scene) at z 105 and runs the
+    // slide; with no scene to show on, the banner is done at once so the queue moves on.
     void show();
 
     engine::CCNode* getStrip() const { return m_pStrip; }
