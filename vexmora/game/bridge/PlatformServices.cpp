@@ -10,7 +10,9 @@
 #include <mutex>
 
 #include "CCLog.h"
+#include "GameKitHelper.h"
 #include "platform/DataFolders.h"
+#include "platform/GameService.h"
 #include "platform/Log.h"
 #include "platform/MailComposer.h"
 #include "platform/Reachability.h"
@@ -28,7 +30,6 @@ std::function<bool()> gNetworkCheck;
 std::function<void()> gRatingPrompt;
 float gContentScale = 1.0f;
 float gIPadScale = 1.0f;
-bool gGameServiceSignedIn = false;
 
 // Resolved on every call: cheap, and a changed VEXMORA_HOME (tests, --home) is seen at once.
 platform::DataFolders folders() { return platform::DataFolders::resolve(kGame); }
@@ -100,34 +101,20 @@ bool PlatformServices::composeMail(const std::string& subject, const std::string
     return !platform::MailComposer(libraryDirectory()).send({recipient, subject, body}).empty();
 }
 
-void PlatformServices::gameServiceAuthenticate() {
-    bool enabled = settings().getBool("gameService", true);
-    std::lock_guard<std::mutex> lock(gHookMutex);
-    gGameServiceSignedIn = enabled;
-}
+// The game service goes through the game's helper, which keeps failed reports until the next sign-in.
+void PlatformServices::gameServiceAuthenticate() { GameKitHelper::sharedInstance()->authenticateLocalPlayer(); }
 
-bool PlatformServices::gameServiceIsAuthenticated() {
-    std::lock_guard<std::mutex> lock(gHookMutex);
-    return gGameServiceSignedIn;
-}
+bool PlatformServices::gameServiceIsAuthenticated() { return GameKitHelper::sharedInstance()->isLocalPlayerAuthenticated(); }
 
 void PlatformServices::gameServiceReport(const std::string& achievementId, float percent) {
-    if (!gameServiceIsAuthenticated()) return;
-    std::string path = libraryDirectory() + "/GameService.plist";
-    platform::PlistValue stored = platform::Plist::loadFile(path);
-    if (!stored.isDict()) stored = platform::PlistValue::dict();
-    if (stored.getReal(achievementId, -1.0) < percent) stored.set(achievementId, platform::PlistValue::real(percent));
-    platform::Plist::writeFile(path, stored);
+    GameKitHelper::sharedInstance()->reportAchievementWithID(achievementId, percent);
 }
 
-void PlatformServices::gameServiceShowAchievements() {
-    platform::PlistValue stored = platform::Plist::loadFile(libraryDirectory() + "/GameService.plist");
-    CCLog("Game service: %zu achievements reported", stored.size());
-}
+void PlatformServices::gameServiceShowAchievements() { GameKitHelper::sharedInstance()->showAchievements(); }
 
 void PlatformServices::resetGameServiceForTesting() {
-    std::lock_guard<std::mutex> lock(gHookMutex);
-    gGameServiceSignedIn = false;
+    GameKitHelper::purgeSharedInstance();
+    platform::GameService::shared().resetForTesting();
 }
 
 void PlatformServices::setRatingPromptHandler(std::function<void()> handler) {

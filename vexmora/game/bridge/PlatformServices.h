@@ -34,8 +34,8 @@ public:
     // Writes the mail as an .eml file into Library/Outbox; false when it cannot.
     static bool composeMail(const std::string& subject, const std::string& body, const std::string& recipient);
 
-    // Local stand-in for the game service (the real one comes with the game manager): the player is
-    // signed in once asked, unless the setting gameService is false; reports go to Library/GameService.plist.
+    // The game service, through GameKitHelper over the local service (Library/GameService.plist);
+    // the setting gameService false starts it offline.
     static void gameServiceAuthenticate();
     static bool gameServiceIsAuthenticated();
     static void gameServiceReport(const std::string& achievementId, float percent);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CCScheduler.h"
+#include "GameManager.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
@@ -91,19 +92,21 @@ TEST_F(PlatformBridgeTest, MailGoesToTheOutboxAndHeaderBreaksAreRefused) {
     EXPECT_TRUE(loggedContaining("Send mail failed"));
 }
 
-TEST_F(PlatformBridgeTest, GameServiceStandInKeepsTheBestReport) {
+TEST_F(PlatformBridgeTest, GameServiceKeepsTheBestReport) {
     PlatformServices::resetGameServiceForTesting();
+    GameManager::sharedState()->setGameCenterEnabled(true);
     EXPECT_FALSE(isGameCenterAuthenticated());
-    reportGameCenterAchievement("ignored", 100);  // not signed in yet
     authenticateGameCenter();
     EXPECT_TRUE(isGameCenterAuthenticated());
     reportGameCenterAchievement("vx.first", 50);
     reportGameCenterAchievement("vx.first", 20);
     platform::PlistValue stored = platform::Plist::loadFile(library() + "/GameService.plist");
-    EXPECT_EQ(stored.size(), 1u);
-    EXPECT_DOUBLE_EQ(stored.getReal("vx.first"), 50.0);
+    EXPECT_EQ(stored.get("achievements").size(), 1u);
+    EXPECT_DOUBLE_EQ(stored.get("achievements").getReal("vx.first"), 50.0);
     showGameCenterAchievements();
-    EXPECT_TRUE(loggedContaining("1 achievements reported"));
+    EXPECT_TRUE(loggedContaining("0 earned, 1 in progress"));
+    PlatformServices::resetGameServiceForTesting();
+    GameManager::purgeSharedState();
 }
 
 TEST_F(PlatformBridgeTest, RatingPromptReachesItsDelegate) {
