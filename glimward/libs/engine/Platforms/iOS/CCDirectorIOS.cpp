@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "CCFileUtils.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCTouchDispatcher.h"
@@ -166,6 +167,7 @@ void CCDirectorIOS::setProjection(int kind) {
 void CCDirectorIOS::setOpenGLView(EAGLView* view) {
     if (view == openGLView_) return;
     ccGLSetMatrixBackend(&kGLBackend);
+    CCFileUtils::setIsIpad(view && view->window()->options().device.isPad);
     CCDirector::setOpenGLView(view);
     winSizeInPixels_ = CGSize{winSizeInPoints_.width * __ccContentScaleFactor,
                               winSizeInPoints_.height * __ccContentScaleFactor};
@@ -196,7 +198,7 @@ bool CCDirectorIOS::enableRetinaDisplay(bool enabled) {
     if (!openGLView_ || !openGLView_->setContentScaleFactor(2)) return false;
     const platform::Window* window = openGLView_->window();
     // An iPad takes the double-size art whatever its screen's scale.
-    if (!window->options().device.isPad && window->scale() == 1) return false;
+    if (!CCFileUtils::isIpad() && window->scale() == 1) return false;
     setContentScaleFactor(enabled ? 2 : 1);
     return true;
 }
