@@ -1,5 +1,8 @@
 #pragma once
 // Full-window nodes that can take touches: the plain layer and the solid colour layer.
+#include <initializer_list>
+#include <vector>
+
 #include "CCNode.h"
 #include "CCProtocols.h"
 #include "CCTouchDelegateProtocol.h"
@@ -65,6 +68,56 @@ protected:
     ccColor4B squareColors_[4]{};
     ccBlendFunc blendFunc_{1, 0x303};
     bool onlyContainer_ = false;
+};
+
+// A colour layer whose corners blend from the start colour to the end colour along a direction.
+class CCLayerGradient : public CCLayerColor {
+public:
+    static CCLayerGradient* layerWithColor(ccColor4B start, ccColor4B end);
+    static CCLayerGradient* layerWithColor(ccColor4B start, ccColor4B end, CGPoint vector);
+    bool initWithColor(ccColor4B start, ccColor4B end);
+    bool initWithColor(ccColor4B start, ccColor4B end, CGPoint vector);
+
+    ccColor3B startColor() const { return color(); }
+    void setStartColor(ccColor3B color) { setColor(color); }
+    ccColor3B endColor() const { return endColor_; }
+    void setEndColor(ccColor3B color);
+    uint8_t startOpacity() const { return startOpacity_; }
+    void setStartOpacity(uint8_t opacity);
+    uint8_t endOpacity() const { return endOpacity_; }
+    void setEndOpacity(uint8_t opacity);
+    CGPoint vector() const { return vector_; }
+    void setVector(CGPoint vector);
+    bool compressedInterpolation() const { return compressedInterpolation_; }
+    void setCompressedInterpolation(bool compressed);
+
+protected:
+    void updateColor() override;
+
+private:
+    ccColor3B endColor_{0, 0, 0};
+    uint8_t startOpacity_ = 255;
+    uint8_t endOpacity_ = 255;
+    CGPoint vector_{0, -1};
+    bool compressedInterpolation_ = true;
+};
+
+// Shows exactly one of its layers.
+class CCLayerMultiplex : public CCLayer {
+public:
+    static CCLayerMultiplex* layerWithLayers(std::initializer_list<CCLayer*> layers);
+    bool initWithLayers(std::initializer_list<CCLayer*> layers);
+    ~CCLayerMultiplex() override;
+    void switchTo(unsigned index);
+    void switchToAndReleaseMe(unsigned index);
+    unsigned enabledLayer() const { return enabledLayer_; }
+
+private:
+    void switchLayer(unsigned index, bool releaseShown);
+
+    unsigned enabledLayer_ = 0;
+    // A released slot holds null.
+    std::vector<CCLayer*> layers_;
 };
 
 }  // namespace glimward
