@@ -8,6 +8,7 @@
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 
 namespace glimward::test {
 namespace {
@@ -230,6 +231,63 @@ TEST_F(CCDirectorTest, FrameDrainsTheAutoreleasePool) {
     frame();
     EXPECT_EQ(orphan->retainCount(), 1u);
     orphan->release();
+}
+
+}  // namespace
+}  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+class CCDriverTest : public EngineTest {
+protected:
+    void TearDown() override {
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(CCDriverTest, ThreadedWorkerHasTheMainThreadDrawAndStopsWithTheDirector) {
+    ASSERT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeThreadMainLoop));
+    EXPECT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeNSTimer));  // the first one stays
+    auto* director = dynamic_cast<CCDirectorFastThreaded*>(CCDirector::sharedDirector());
+    ASSERT_NE(director, nullptr);
+    director->runWithScene(CCScene::node());
+    for (int i = 0; i < 5; ++i) director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 5u);
+    director->stopAnimation();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 5u);
+    director->startAnimation();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 6u);
+    EXPECT_DEATH(director->startAnimation(), "isRunning must be NO. Calling startAnimation twice\\?");
+}
+
+TEST_F(CCDriverTest, TimerDriverDrawsWhileStarted) {
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    ASSERT_NE(dynamic_cast<CCDirectorTimer*>(director), nullptr);
+    director->setFramePacing(false);
+    director->runWithScene(CCScene::node());
+    director->mainLoop();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 2u);
+    EXPECT_DEATH(director->startAnimation(), "animationTimer must be nil");
+    director->stopAnimation();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 2u);
+}
+
+TEST_F(CCDriverTest, UnknownOrientationIsLoggedAndKept) {
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    std::vector<std::string> lines;
+    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    director->setDeviceOrientation(9);
+    platform::setLogSink(previous);
+    EXPECT_EQ(director->deviceOrientation(), 9);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Director: Unknown device orientation"), std::string::npos);
 }
 
 }  // namespace
