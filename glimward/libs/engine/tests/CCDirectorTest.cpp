@@ -292,3 +292,29 @@ TEST_F(CCDriverTest, UnknownOrientationIsLoggedAndKept) {
 
 }  // namespace
 }  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+class TransitionLike : public CCScene {
+public:
+    bool isTransition() const override { return true; }
+};
+
+TEST_F(CCDirectorTest, IncomingTransitionLeavesTheOutgoingSceneAlone) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    director->runWithScene(a);
+    frame();
+    log.clear();
+    auto* transition = new TransitionLike();
+    transition->init();
+    transition->autorelease();
+    director->replaceScene(transition);
+    frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(director->runningScene(), transition);
+    EXPECT_TRUE(transition->isRunning());
+}
+
+}  // namespace
+}  // namespace glimward::test
