@@ -1,0 +1,219 @@
+#include "CCDirector.h"
+
+#include <GLES/gl.h>
+
+#include <algorithm>
+
+#include "CCActionManager.h"
+#include "CCScene.h"
+#include "CCScheduler.h"
+#include "platform/Clock.h"
+#include "EAGLView.h"
+#include "ccGLMatrix.h"
+#include "ccMacros.h"
+
+namespace glimward {
+
+CCDirector::CCDirector() : ownClock_(new platform::MonotonicClock()) { clock_ = ownClock_.get(); }
+
+CCDirector::~CCDirector() {
+    if (runningScene_) runningScene_->release();
+    if (notificationNode_) notificationNode_->release();
+    for (CCScene* scene : scenesStack_) scene->release();
+    if (openGLView_) openGLView_->release();
+}
+
+bool CCDirector::init() {
+    scenesStack_.reserve(10);
+    animationInterval_ = oldAnimationInterval_ = 1.0 / 60;
+    projection_ = kCCDirectorProjection3D;
+    return true;
+}
+
+void CCDirector::setClock(platform::Clock* clock) { clock_ = clock ? clock : ownClock_.get(); }
+
+void CCDirector::resetLastUpdate() { lastUpdate_ = clock_->now(); }
+
+void CCDirector::setNotificationNode(CCNode* node) {
+    if (node) node->retain();
+    if (notificationNode_) notificationNode_->release();
+    notificationNode_ = node;
+}
+
+void CCDirector::runWithScene(CCScene* scene) {
+    NSAssert(scene, "Argument must be non-nil");
+    NSAssert(!runningScene_, "You can't run an scene if another Scene is running. Use replaceScene or pushScene instead");
+    pushScene(scene);
+    startAnimation();
+}
+
+void CCDirector::pushScene(CCScene* scene) {
+    NSAssert(scene, "Argument must be non-nil");
+    endPending_ = false;
+    sendCleanupToScene_ = false;
+    scene->retain();
+    scenesStack_.push_back(scene);
+    nextScene_ = scene;
+}
+
+void CCDirector::replaceScene(CCScene* scene) {
+    NSAssert(scene, "Argument must be non-nil");
+    NSAssert(!scenesStack_.empty(), "replaceScene needs a scene on the stack: use runWithScene first");
+    sendCleanupToScene_ = true;
+    scene->retain();
+    scenesStack_.back()->release();
+    scenesStack_.back() = scene;
+    nextScene_ = scene;
+}
+
+void CCDirector::popScene() {
+    NSAssert(runningScene_, "A running Scene is needed");
+    if (scenesStack_.empty()) return;
+    scenesStack_.back()->release();
+    scenesStack_.pop_back();
+    if (scenesStack_.empty()) {
+        // Ending here would tear the scene down under the caller (often one of its own nodes).
+        endPending_ = true;
+        nextScene_ = nullptr;
+        return;
+    }
+    sendCleanupToScene_ = true;
+    nextScene_ = scenesStack_.back();
+}
+
+bool CCDirector::takePendingEnd() {
+    if (!endPending_) return false;
+    endPending_ = false;
+    return true;
+}
+
+void CCDirector::end() {
+    endPending_ = false;
+    if (runningScene_) {
+        CCScene* scene = runningScene_;
+        runningScene_ = nullptr;
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+    nextScene_ = nullptr;
+    std::vector<CCScene*> stack;
+    stack.swap(scenesStack_);
+    for (CCScene* scene : stack) scene->release();
+    scenesStack_.reserve(10);
+    stopAnimation();
+    projectionDelegate_ = nullptr;
+    CCScheduler::purgeSharedScheduler();
+    CCActionManager::purgeSharedManager();
+    if (openGLView_) {
+        ccGLSetMatrixBackend(nullptr);
+        openGLView_->release();
+        openGLView_ = nullptr;
+    }
+}
+
+void CCDirector::pause() {
+    if (isPaused_) return;
+    oldAnimationInterval_ = animationInterval_;
+    setAnimationInterval(1 / 4.0);
+    isPaused_ = true;
+}
+
+void CCDirector::resume() {
+    if (!isPaused_) return;
+    setAnimationInterval(oldAnimationInterval_);
+    resetLastUpdate();
+    isPaused_ = false;
+    dt_ = 0;
+}
+
+void CCDirector::calculateDeltaTime() {
+    const double now = clock_->now();
+    if (nextDeltaTimeZero_) {
+        dt_ = 0;
+        nextDeltaTimeZero_ = false;
+    } else {
+        dt_ = std::max(0.0f, static_cast<float>(now - lastUpdate_));
+    }
+    lastUpdate_ = now;
+}
+
+void CCDirector::setNextScene() {
+    CCScene* next = nextScene_;
+    nextScene_ = nullptr;
+    if (!next) return;
+    // A push and a pop (or two replaces ending on the same scene) within one frame: nothing to switch.
+    if (next == runningScene_) return;
+    const bool runningIsTransition = runningScene_ && runningScene_->isTransition();
+    const bool nextIsTransition = next->isTransition();
+    if (runningScene_ && !nextIsTransition) {
+        runningScene_->onExit();
+        if (sendCleanupToScene_) runningScene_->cleanup();
+    }
+    if (runningScene_) runningScene_->release();
+    runningScene_ = next;
+    next->retain();
+    if (!runningIsTransition) {
+        runningScene_->onEnter();
+        runningScene_->onEnterTransitionDidFinish();
+    }
+}
+
+void CCDirector::setOpenGLView(EAGLView* view) {
+    NSAssert(view, "OpenGLView must be non-nil");
+    if (view == openGLView_) return;
+    view->retain();
+    if (openGLView_) openGLView_->release();
+    openGLView_ = view;
+    winSizeInPoints_ = winSizeInPixels_ = view->bounds().size;
+    setGLDefaultValues();
+}
+
+void CCDirector::setGLDefaultValues() {
+    NSAssert(openGLView_, "openGLView_ must be initialized");
+    setAlphaBlending(true);
+    setDepthTest(true);
+    setProjection(projection_);
+    glClearColor(0, 0, 0, 1);
+}
+
+void CCDirector::setAlphaBlending(bool on) {
+    if (!openGLView_) return;
+    if (on) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void CCDirector::setDepthTest(bool on) {
+    if (!openGLView_) return;
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void CCDirector::reshapeProjection(CGSize size) {
+    winSizeInPoints_ = winSizeInPixels_ = size;
+    setProjection(projection_);
+}
+
+float CCDirector::getZEye() const { return winSizeInPixels_.height / 1.1566f; }
+
+void CCDirector::showFPS() {
+    ++frames_;
+    accumDt_ += dt_;
+    if (accumDt_ > 0.1f) {
+        frameRate_ = static_cast<float>(frames_) / accumDt_;
+        frames_ = 0;
+        accumDt_ = 0;
+        lastFps_ = frameRate_;
+    }
+}
+
+}  // namespace glimward

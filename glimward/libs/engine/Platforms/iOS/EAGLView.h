@@ -1,0 +1,79 @@
+#pragma once
+// The view the engine draws into, over the platform window: its ES 1.1 context (RGB565, no depth),
+// the renderer's framebuffer, the present at the end of each frame, and the touches, which it
+// turns from input events into touch objects and hands to its touch delegate.
+#include <map>
+#include <string>
+
+#include "CCTouchDelegateProtocol.h"
+#include "CGGeometry.h"
+#include "platform/InputEvent.h"
+#include "NSObject.h"
+
+namespace platform {
+class Window;
+}
+
+namespace glimward {
+
+class ES1Renderer;
+
+extern const char* const kEAGLColorFormatRGB565;
+extern const char* const kEAGLColorFormatRGBA8;
+
+class EAGLView : public NSObject {
+public:
+    // The window is not owned and must outlive the view.
+    static EAGLView* viewWithWindow(platform::Window* window);
+    static EAGLView* viewWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
+                                    bool preserveBackbuffer, bool multiSampling, unsigned numberOfSamples);
+    bool initWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
+                        bool preserveBackbuffer, bool multiSampling, unsigned numberOfSamples);
+    ~EAGLView() override;
+
+    platform::Window* window() const { return window_; }
+    ES1Renderer* renderer() const { return renderer_; }
+    // In points, portrait.
+    CGRect bounds() const;
+    CGSize surfaceSize() const { return size_; }
+    const std::string& pixelFormat() const { return pixelFormat_; }
+    unsigned depthFormat() const { return depthFormat_; }
+    bool multiSampling() const { return multiSampling_; }
+    void setMultiSampling(bool on) { multiSampling_ = on; }
+    EAGLTouchDelegate* touchDelegate() const { return touchDelegate_; }
+    void setTouchDelegate(EAGLTouchDelegate* delegate) { touchDelegate_ = delegate; }
+    // The surface has the window's pixels per point; the factor is taken as the drawing scale.
+    bool setContentScaleFactor(float factor);
+
+    void layoutSubviews();
+    void swapBuffers();
+
+    static unsigned convertPixelFormat(const std::string& name);
+    CGPoint convertPointFromViewToSurface(CGPoint point) const;
+    CGRect convertRectFromViewToSurface(CGRect rect) const;
+
+    void touchesBegan(const NSSet& touches, UIEvent* event);
+    void touchesMoved(const NSSet& touches, UIEvent* event);
+    void touchesEnded(const NSSet& touches, UIEvent* event);
+    void touchesCancelled(const NSSet& touches, UIEvent* event);
+    // A touch event of the window (view points): keeps one touch object per finger.
+    void handleInputEvent(const platform::InputEvent& event);
+
+private:
+    bool setupSurface();
+
+    platform::Window* window_ = nullptr;
+    ES1Renderer* renderer_ = nullptr;
+    std::string pixelFormat_;
+    unsigned depthFormat_ = 0;
+    bool preserveBackbuffer_ = false;
+    CGSize size_{0, 0};
+    bool discardFramebufferSupported_ = false;
+    EAGLTouchDelegate* touchDelegate_ = nullptr;
+    unsigned requestedSamples_ = 0;
+    bool multiSampling_ = false;
+    std::map<int, UITouch*> touches_;
+    NSSet phaseTouches_;
+};
+
+}  // namespace glimward

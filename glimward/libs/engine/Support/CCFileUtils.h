@@ -1,0 +1,33 @@
+#pragma once
+// Resource names to bundle paths, picking the "-hd" variant at content scale 2 and the "-ipad"
+// variant on an iPad at scale 1 (the suffix goes before the extension, before the inner one of
+// ".ccz" and ".gz" files). Class-wide state only.
+#include <string>
+
+namespace glimward {
+
+enum ccResolutionType { kCCResolutionStandard = 1, kCCResolutionRetinaDisplay = 2, kCCResolutioniPad = 3 };
+
+class CCFileUtils {
+public:
+    // The folder relative resource names are looked up in; empty: the names stand as given.
+    static void setBundlePath(const std::string& path);
+    static const std::string& bundlePath();
+    static void setIsIpad(bool isIpad);
+    static bool isIpad();
+
+    static std::string fullPathFromRelativePath(const std::string& path);
+    static std::string fullPathFromRelativePath(const std::string& path, ccResolutionType* type);
+    // The suffixed variant when that file exists, the path itself when the suffix is empty or
+    // already there, else empty (no such file).
+    static std::string getPath(const std::string& path, const std::string& suffix);
+    static std::string removeSuffix(const std::string& suffix, const std::string& path);
+    static std::string removeSuffixFromFile(const std::string& path);
+    static void setRetinaDisplaySuffix(const std::string& suffix);
+    static void setiPadSuffix(const std::string& suffix);
+    static bool fileExistsAtPath(const std::string& path, const std::string& suffix);
+    static bool iPadFileExistsAtPath(const std::string& path);
+    static bool retinaDisplayFileExistsAtPath(const std::string& path);
+};
+
+}  // namespace glimward

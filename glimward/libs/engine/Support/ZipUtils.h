@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file loading and zlib/gzip inflating into malloc'd buffers the caller frees with free().
+// The CCZ container: a 16-byte big-endian header ("CCZ!", compression type 0 = zlib, version < 3,
+// 4 reserved bytes, inflated length) followed by one zlib stream.
+#include <cstddef>
+
+namespace glimward {
+
+// The file's length with the whole file in *out; -1 with *out null when it cannot be read.
+long ccLoadFileIntoMemory(const char* path, unsigned char** out);
+// The inflated length of a zlib or gzip stream; 0 with *out null on any failure, a truncated
+// stream included. The buffer may be larger than the data.
+size_t ccInflateMemoryWithHint(const unsigned char* in, size_t inLength, unsigned char** out, size_t outLengthHint);
+size_t ccInflateMemory(const unsigned char* in, size_t inLength, unsigned char** out);
+long ccInflateGZipFile(const char* path, unsigned char** out);
+// The header's length with the data; -1 when the file is not a CCZ file this engine reads or its
+// data does not inflate to exactly that length.
+long ccInflateCCZFile(const char* path, unsigned char** out);
+
+}  // namespace glimward

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CCDirectorIOS.h"
+#include "CCLayer.h"
+#include "CCScene.h"
+#include "CCTouchDispatcher.h"
+#include "EngineTest.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+namespace glimward::test {
+namespace {
+
+class ManualClock : public platform::Clock {
+public:
+    double now() const override { return t; }
+    double tick() override { return 0; }
+    double t = 100;
+};
+
+class RecordingScene : public CCScene {
+public:
+    static RecordingScene* make(const std::string& name, std::vector<std::string>* log) {
+        auto* scene = new RecordingScene();
+        scene->init();
+        scene->name = name;
+        scene->log = log;
+        scene->autorelease();
+        return scene;
+    }
+    void onEnter() override { record("enter"), CCScene::onEnter(); }
+    void onEnterTransitionDidFinish() override { record("finish"), CCScene::onEnterTransitionDidFinish(); }
+    void onExit() override { record("exit"), CCScene::onExit(); }
+    void cleanup() override { record("cleanup"), CCScene::cleanup(); }
+    void update(float dt) override { updates.push_back(dt); }
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    std::vector<float> updates;
+
+private:
+    void record(const char* what) { log->push_back(name + "." + what); }
+};
+
+class CCDirectorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
+        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+        director->setClock(&clock);
+        director->setFramePacing(false);
+        director->reshapeProjection(CGSize{320, 480});
+    }
+    void TearDown() override {
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        EngineTest::TearDown();
+    }
+    void frame(double seconds = 1.0 / 60) {
+        clock.t += seconds;
+        director->mainLoop();
+    }
+    ManualClock clock;
+    CCDirectorIOS* director = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(CCDirectorTest, FirstSceneStartsAtTheNextFrame) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    director->runWithScene(a);
+    EXPECT_EQ(director->runningScene(), nullptr);
+    frame();
+    EXPECT_EQ(director->runningScene(), a);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.finish"}));
+}
+
+TEST_F(CCDirectorTest, PushKeepsThePredecessorAndPopReentersIt) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    director->runWithScene(a);
+    frame();
+    log.clear();
+    director->pushScene(RecordingScene::make("b", &log));
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "b.enter", "b.finish"}));
+    log.clear();
+    director->popScene();
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b.exit", "b.cleanup", "a.enter", "a.finish"}));
+    EXPECT_EQ(director->runningScene(), a);
+}
+
+TEST_F(CCDirectorTest, ReplaceCleansTheOutgoingScene) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    director->runWithScene(a);
+    frame();
+    log.clear();
+    director->replaceScene(RecordingScene::make("b", &log));
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "a.cleanup", "b.enter", "b.finish"}));
+    EXPECT_EQ(director->scenesStack().size(), 1u);
+}
+
+TEST_F(CCDirectorTest, PushAndPopInOneFrameChangeNothing) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    director->runWithScene(a);
+    frame();
+    log.clear();
+    director->pushScene(RecordingScene::make("b", &log));
+    director->popScene();
+    frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(director->runningScene(), a);
+    EXPECT_TRUE(a->isRunning());
+}
+
+TEST_F(CCDirectorTest, PoppingTheLastSceneEndsAtTheNextFrame) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    a->retain();
+    director->runWithScene(a);
+    frame();
+    log.clear();
+    director->popScene();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(director->runningScene(), a);
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "a.cleanup"}));
+    EXPECT_EQ(director->runningScene(), nullptr);
+    EXPECT_FALSE(director->isAnimating());
+    a->release();
+}
+
+TEST_F(CCDirectorTest, ReplaceOnAnEmptyStackAsserts) {
+    EXPECT_DEATH(director->replaceScene(CCScene::node()), "use runWithScene first");
+    EXPECT_DEATH(director->runWithScene(nullptr), "Argument must be non-nil");
+}
+
+TEST_F(CCDirectorTest, DeltaTimeFollowsTheClockNeverNegative) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    a->scheduleUpdate();
+    director->runWithScene(a);
+    frame(0.5);
+    frame(0.25);
+    clock.t -= 1;
+    director->mainLoop();
+    director->setNextDeltaTimeZero(true);
+    frame(0.1);
+    frame(0.125);
+    ASSERT_EQ(a->updates.size(), 4u);  // the first frame's tick runs before the scene starts
+    EXPECT_FLOAT_EQ(a->updates[0], 0.25f);
+    EXPECT_FLOAT_EQ(a->updates[1], 0);
+    EXPECT_FLOAT_EQ(a->updates[2], 0);
+    EXPECT_FLOAT_EQ(a->updates[3], 0.125f);
+}
+
+TEST_F(CCDirectorTest, PauseStopsTicksAndSlowsTheDisplayLink) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    a->scheduleUpdate();
+    director->runWithScene(a);
+    frame();
+    frame();
+    EXPECT_EQ(static_cast<CCDirectorDisplayLink*>(director)->frameInterval(), 1);
+    director->pause();
+    director->pause();
+    EXPECT_EQ(static_cast<CCDirectorDisplayLink*>(director)->frameInterval(), 15);
+    frame(1);
+    EXPECT_EQ(a->updates.size(), 1u);
+    clock.t += 5;
+    director->resume();
+    EXPECT_EQ(static_cast<CCDirectorDisplayLink*>(director)->frameInterval(), 1);
+    EXPECT_DOUBLE_EQ(director->animationInterval(), 1.0 / 60);
+    frame(0.5);
+    ASSERT_EQ(a->updates.size(), 2u);
+    EXPECT_FLOAT_EQ(a->updates[1], 0.5f);
+    EXPECT_EQ(director->totalFrames(), 4u);
+}
+
+TEST_F(CCDirectorTest, ConversionsPerOrientation) {
+    struct Case {
+        int orientation;
+        CGPoint in, gl, ui;
+    };
+    const Case cases[] = {
+        {1, {10.5f, 100.25f}, {10.5f, 379.75f}, {10.5f, 379}},
+        {2, {10.5f, 100.25f}, {309.5f, 100.25f}, {309, 100.25f}},
+        {3, {10, 20}, {20, 10}, {20, 10}},
+        {4, {10, 20}, {460, 310}, {300, 470}},
+        {7, {10, 20}, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        director->setDeviceOrientation(c.orientation);
+        CGPoint gl = director->convertToGL(c.in), ui = director->convertToUI(c.in);
+        EXPECT_FLOAT_EQ(gl.x, c.gl.x) << c.orientation;
+        EXPECT_FLOAT_EQ(gl.y, c.gl.y) << c.orientation;
+        EXPECT_FLOAT_EQ(ui.x, c.ui.x) << c.orientation;
+        EXPECT_FLOAT_EQ(ui.y, c.ui.y) << c.orientation;
+    }
+    director->setDeviceOrientation(3);
+    EXPECT_FLOAT_EQ(director->winSize().width, 480);
+    EXPECT_FLOAT_EQ(director->winSize().height, 320);
+    EXPECT_FLOAT_EQ(director->displaySizeInPixels().width, 320);
+}
+
+TEST_F(CCDirectorTest, ZEyeAndLayerSize) {
+    director->reshapeProjection(CGSize{640, 960});
+    EXPECT_NEAR(director->getZEye(), 830.02f, 0.01f);
+    director->setDeviceOrientation(3);
+    CCLayer* layer = CCLayer::node();
+    EXPECT_FLOAT_EQ(layer->contentSize().width, 960);
+}
+
+TEST_F(CCDirectorTest, OrientationTurnsTheDrawing) {
+    SoftwareMatrix::install();
+    director->setDeviceOrientation(3);
+    director->applyOrientation();
+    // The landscape origin lands in the portrait surface's top-left corner (w = 320, h = 480)
+    // and its x axis runs down the surface.
+    auto origin = SoftwareMatrix::apply(0, 0);
+    EXPECT_NEAR(origin[0], 0, 1e-3);
+    EXPECT_NEAR(origin[1], 480, 1e-3);
+    auto right = SoftwareMatrix::apply(480, 320);
+    EXPECT_NEAR(right[0], 320, 1e-3);
+    EXPECT_NEAR(right[1], 0, 1e-3);
+}
+
+TEST_F(CCDirectorTest, FrameDrainsTheAutoreleasePool) {
+    director->runWithScene(CCScene::node());
+    CCNode* orphan = CCNode::node();
+    orphan->retain();
+    EXPECT_EQ(orphan->retainCount(), 2u);
+    frame();
+    EXPECT_EQ(orphan->retainCount(), 1u);
+    orphan->release();
+}
+
+}  // namespace
+}  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+class CCDriverTest : public EngineTest {
+protected:
+    void TearDown() override {
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(CCDriverTest, ThreadedWorkerHasTheMainThreadDrawAndStopsWithTheDirector) {
+    ASSERT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeThreadMainLoop));
+    EXPECT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeNSTimer));  // the first one stays
+    auto* director = dynamic_cast<CCDirectorFastThreaded*>(CCDirector::sharedDirector());
+    ASSERT_NE(director, nullptr);
+    director->runWithScene(CCScene::node());
+    for (int i = 0; i < 5; ++i) director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 5u);
+    director->stopAnimation();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 5u);
+    director->startAnimation();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 6u);
+    EXPECT_DEATH(director->startAnimation(), "isRunning must be NO. Calling startAnimation twice\\?");
+}
+
+TEST_F(CCDriverTest, TimerDriverDrawsWhileStarted) {
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    ASSERT_NE(dynamic_cast<CCDirectorTimer*>(director), nullptr);
+    director->setFramePacing(false);
+    director->runWithScene(CCScene::node());
+    director->mainLoop();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 2u);
+    EXPECT_DEATH(director->startAnimation(), "animationTimer must be nil");
+    director->stopAnimation();
+    director->mainLoop();
+    EXPECT_EQ(director->totalFrames(), 2u);
+}
+
+TEST_F(CCDriverTest, UnknownOrientationIsLoggedAndKept) {
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    std::vector<std::string> lines;
+    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    director->setDeviceOrientation(9);
+    platform::setLogSink(previous);
+    EXPECT_EQ(director->deviceOrientation(), 9);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Director: Unknown device orientation"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+class TransitionLike : public CCScene {
+public:
+    bool isTransition() const override { return true; }
+};
+
+TEST_F(CCDirectorTest, IncomingTransitionLeavesTheOutgoingSceneAlone) {
+    RecordingScene* a = RecordingScene::make("a", &log);
+    director->runWithScene(a);
+    frame();
+    log.clear();
+    auto* transition = new TransitionLike();
+    transition->init();
+    transition->autorelease();
+    director->replaceScene(transition);
+    frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(director->runningScene(), transition);
+    EXPECT_TRUE(transition->isRunning());
+}
+
+}  // namespace
+}  // namespace glimward::test
