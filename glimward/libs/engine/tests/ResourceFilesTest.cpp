@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 class ResourceFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(TEST_BINARY_DIR) / "resource_files";
+        // One folder per test: ctest runs the cases of this file in parallel processes.
+        dir = fs::path(TEST_BINARY_DIR) / "resource_files" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         CCFileUtils::setBundlePath(dir.string());
