@@ -1,0 +1,138 @@
+#include "CCDirectorCaller.h"
+
+#include "CCApplication.h"
+#include "CCDirector.h"
+#include "CCKeypadDispatcher.h"
+#include "CCLog.h"
+#include "EAGLView.h"
+
+namespace engine {
+
+CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller() {
+    static CCDirectorCaller* caller = new CCDirectorCaller();
+    return caller;
+}
+
+CCDirectorCaller::CCDirectorCaller() : m_pClock(new platform::MonotonicClock()) { m_events.reserve(16); }
+
+void CCDirectorCaller::destroy() {
+    CCDirectorCaller* caller = sharedDirectorCaller();
+    caller->m_bDisplayLink = false;
+    caller->m_bQuit = true;
+}
+
+void CCDirectorCaller::setAnimationInterval(double seconds) {
+    m_bDisplayLink = false;
+    m_nInterval = static_cast<int>(seconds * 60.0);
+    if (m_nInterval < 1)
+        m_nInterval = 1;
+    startMainLoop();
+}
+
+void CCDirectorCaller::startMainLoop() {
+    m_bDisplayLink = true;
+    m_pacer.setInterval(m_nInterval / 60.0);
+}
+
+void CCDirectorCaller::doCaller() { CCDirector::sharedDirector()->mainLoop(); }
+
+void CCDirectorCaller::setLaunchOptions(const platform::LaunchOptions& options) {
+    m_options = options;
+    if (options.fixedStep)
+        m_pClock.reset(new platform::FixedStepClock(1.0 / 60.0));
+    else
+        m_pClock.reset(new platform::MonotonicClock());
+    CCDirector::sharedDirector()->setClock(m_pClock.get());
+    m_pScript.reset();
+    if (!options.inputFile.empty()) {
+        m_pScript.reset(new platform::InputScript());
+        if (!m_pScript->loadFile(options.inputFile))
+            m_pScript.reset();
+    }
+}
+
+long long CCDirectorCaller::run() {
+    m_bQuit = false;
+    while (!m_bQuit) {
+        m_events.clear();
+        EAGLView* view = EAGLView::sharedEGLView();
+        if (view) {
+            m_translator.setViewMapping(view->window().viewMapping());
+            m_translator.pollEvents(m_events);
+        }
+        if (m_pScript)
+            m_pScript->eventsForFrame(m_llFrame, m_events);
+        for (const platform::InputEvent& event : m_events)
+            deliver(event);
+        if (m_bQuit)
+            break;
+
+        const bool lastFrame = m_options.frames > 0 && m_llFrame + 1 >= m_options.frames;
+        if (lastFrame && !m_options.screenshotFile.empty() && view)
+            view->requestScreenshot(m_options.screenshotFile);
+        m_pClock->tick();
+        if (m_bDisplayLink)
+            doCaller();
+        ++m_llFrame;
+        if (lastFrame)
+            break;
+        pace();
+    }
+    // A last frame the director did not draw still leaves a picture behind.
+    EAGLView* view = EAGLView::sharedEGLView();
+    if (view && view->hasPendingScreenshot())
+        view->saveScreenshotNow();
+    return m_llFrame;
+}
+
+void CCDirectorCaller::pace() {
+    if (m_options.fixedStep)
+        return;
+    EAGLView* view = EAGLView::sharedEGLView();
+    // A vsync'd swap already waited for the refresh.
+    if (view && view->window().hasVsync() && m_nInterval == 1 && m_bDisplayLink)
+        return;
+    m_pacer.waitForNextFrame();
+}
+
+void CCDirectorCaller::deliver(const platform::InputEvent& event) {
+    using Type = platform::InputEvent::Type;
+    CCDirector* director = CCDirector::sharedDirector();
+    CCApplication* application = CCApplication::sharedApplication();
+    switch (event.type) {
+    case Type::TouchBegan:
+    case Type::TouchMoved:
+    case Type::TouchEnded:
+    case Type::TouchCancelled:
+        if (EAGLView* view = EAGLView::sharedEGLView())
+            view->handleInputEvent(event);
+        break;
+    case Type::BackKey:
+        director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);
+        break;
+    case Type::MenuKey:
+        director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeMenuClicked);
+        break;
+    case Type::FocusLost:
+        director->pause();
+        break;
+    case Type::FocusGained:
+        director->resume();
+        break;
+    case Type::Minimised:
+        if (application)
+            application->applicationDidEnterBackground();
+        break;
+    case Type::Restored:
+        if (application)
+            application->applicationWillEnterForeground();
+        break;
+    case Type::QuitRequested:
+        m_bQuit = true;
+        break;
+    case Type::Text:
+        break;
+    }
+}
+
+}  // namespace engine

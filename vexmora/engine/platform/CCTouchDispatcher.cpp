@@ -1,0 +1,10 @@
+#include "CCTouchDispatcher.h"
+
+namespace engine {
+
+bool CCTouchDispatcher::init() {
+    m_bDispatchEvents = true;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+// The seven built-in programs build on the driver; failures carry the driver's log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CCGLProgram.h"
+#include "CCShaderCache.h"
+#include "ccGLStateCache.h"
+#include "platform/Log.h"
+#include "platform/OffscreenGL.h"
+
+namespace {
+
+using namespace engine;
+
+class ShaderCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gl = platform::OffscreenGL::create(platform::GLVersion::ES2, 32, 32);
+        ASSERT_TRUE(gl);
+        ccGLInvalidateStateCache();
+    }
+    void TearDown() override {
+        CCShaderCache::purgeSharedShaderCache();
+        ccGLInvalidateStateCache();
+        platform::setLogSink(nullptr);
+    }
+    std::unique_ptr<platform::OffscreenGL> gl;
+};
+
+TEST_F(ShaderCacheTest, AllSevenProgramsCompileAndLink) {
+    const char* names[] = {kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest,
+                           kCCShader_PositionColor,        kCCShader_PositionTexture,
+                           kCCShader_PositionTexture_uColor, kCCShader_PositionTextureA8Color,
+                           kCCShader_Position_uColor};
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    for (const char* name : names) {
+        CCGLProgram* program = cache->programForKey(name);
+        ASSERT_NE(program, nullptr) << name;
+        GLint linked = 0;
+        glGetProgramiv(program->getProgram(), GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE) << name;
+        EXPECT_EQ(glGetAttribLocation(program->getProgram(), "a_position"), 0) << name;
+        EXPECT_NE(program->getUniformLocation(CCGLProgram::kCCUniformMVPMatrix), -1) << name;
+    }
+    EXPECT_EQ(cache->programForKey("ShaderNoSuchThing"), nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ShaderCacheTest, AttributesKeepTheirFixedIndices) {
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(glGetAttribLocation(program->getProgram(), "a_color"), 1);
+    EXPECT_EQ(glGetAttribLocation(program->getProgram(), "a_texCoord"), 2);
+}
+
+TEST_F(ShaderCacheTest, CompileAndLinkFailuresAreLoggedWithTheDriversLog) {
+    std::vector<std::string> lines;
+    platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+
+    CCGLProgram* broken = new CCGLProgram();
+    EXPECT_FALSE(broken->initWithVertexShaderByteArray("void main() { gl_Position = nothing; }",
+                                                       "void main() { gl_FragColor = vec4(1.0); }"));
+    broken->release();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("failed to compile vertex shader"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("nothing"), std::string::npos) << "the driver's log names the fault: " << lines[0];
+
+    lines.clear();
+    // Both stages compile, but the fragment stage reads a varying the vertex stage never writes.
+    CCGLProgram* unlinkable = new CCGLProgram();
+    EXPECT_TRUE(unlinkable->initWithVertexShaderByteArray(
+        "attribute vec4 a_position; void main() { gl_Position = a_position; }",
+        "precision lowp float; varying vec4 v_missing; void main() { gl_FragColor = v_missing; }"));
+    EXPECT_FALSE(unlinkable->link());
+    unlinkable->release();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("failed to link"), std::string::npos) << lines[0];
+}
+
+}  // namespace
