@@ -150,12 +150,12 @@ void CCSpriteBatchNode::removeSpriteFromAtlas(CCSprite* sprite) {
             auto* later = static_cast<CCSprite*>(m_pobDescendants->objectAtIndex(i));
             later->setAtlasIndex(later->getAtlasIndex() - 1);
         }
-        if (CCArray* children = sprite->getChildren()) {
-            for (unsigned int i = 0; i < children->count(); ++i)
-                if (auto* child = dynamic_cast<CCSprite*>(children->objectAtIndex(i)))
-                    removeSpriteFromAtlas(child);
-        }
         sprite->release();
+    }
+    if (CCArray* children = sprite->getChildren()) {
+        for (unsigned int i = 0; i < children->count(); ++i)
+            if (auto* child = dynamic_cast<CCSprite*>(children->objectAtIndex(i)))
+                removeSpriteFromAtlas(child);
     }
 }
 
