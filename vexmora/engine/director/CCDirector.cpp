@@ -10,6 +10,7 @@
 #include "CCEGLView.h"
 #include "CCEngineServices.h"
 #include "CCKeypadDispatcher.h"
+#include "CCLabelAtlas.h"
 #include "CCMacros.h"
 #include "CCMatrixStack.h"
 #include "CCNotificationCenter.h"
@@ -17,6 +18,9 @@
 #include "CCSceneDelegate.h"
 #include "CCScheduler.h"
 #include "CCShaderCache.h"
+#include "CCAnimationCache.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
 #include "CCTouchDispatcher.h"
 #include "audio/AudioHooks.h"
 #include "ccGLStateCache.h"
@@ -32,7 +36,7 @@ namespace {
 CCNode* noStatsLabel(const char*, const char*, unsigned int, unsigned int, unsigned int) { return nullptr; }
 void noStatsText(CCNode*, const char*) {}
 
-CCStatsLabelFactory statsLabelFactory = {noStatsLabel, noStatsText};
+CCStatsLabelFactory statsLabelFactory = {CCLabelAtlas::createStatsLabel, CCLabelAtlas::setStatsText};
 
 CCDisplayLinkDirector* sharedDirector = nullptr;
 
@@ -500,6 +504,9 @@ void CCDirector::purgeDirector() {
     stopAnimation();
     releaseStatsLabels();
 
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     CCConfiguration::purgeConfiguration();
     CCNotificationCenter::purgeNotificationCenter();
