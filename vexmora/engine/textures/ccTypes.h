@@ -1,5 +1,5 @@
 #pragma once
-// Vertex, colour and blend types shared by textures, atlases and sprites.
+// Vertex and texture types shared by textures, atlases and sprites (colours and blending: CCProtocols.h).
 #include <GLES2/gl2.h>
 
 #include "CCProtocols.h"
@@ -7,10 +7,6 @@
 namespace engine {
 
 class CCTexture2D;
-
-struct ccColor4B {
-    GLubyte r, g, b, a;
-};
 
 struct ccTex2F {
     GLfloat u, v;
@@ -35,11 +31,6 @@ struct ccV3F_C4B_T2F_Quad {
 };
 static_assert(sizeof(ccV3F_C4B_T2F_Quad) == 96, "atlas buffers assume 96-byte quads");
 
-struct ccBlendFunc {
-    GLenum src;
-    GLenum dst;
-};
-
 struct ccTexParams {
     GLuint minFilter;
     GLuint magFilter;
@@ -48,13 +39,6 @@ struct ccTexParams {
 };
 
 inline const ccColor3B ccWHITE = {255, 255, 255};
-
-class CCBlendProtocol {
-public:
-    virtual ~CCBlendProtocol() = default;
-    virtual void setBlendFunc(ccBlendFunc blendFunc) = 0;
-    virtual ccBlendFunc getBlendFunc() = 0;
-};
 
 class CCTextureProtocol : public CCBlendProtocol {
 public:
