@@ -9,7 +9,10 @@
 
 namespace engine {
 
-CCAtlasNode::~CCAtlasNode() { CC_SAFE_RELEASE(m_pTextureAtlas); }
+CCAtlasNode::~CCAtlasNode() {
+    CC_SAFE_RELEASE(m_pTextureAtlas);
+    CC_SAFE_RELEASE(m_pShaderProgram);
+}
 
 void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) {
     CC_SAFE_RETAIN(atlas);
@@ -38,6 +41,8 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
     m_uQuadsToDraw = itemsToRender;
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     m_nUniformColor = program ? program->getUniformLocationForName("u_color") : -1;
+    CC_SAFE_RETAIN(program);
+    m_pShaderProgram = program;
     return true;
 }
 
@@ -80,7 +85,7 @@ void CCAtlasNode::setTexture(CCTexture2D* texture) {
 }
 
 void CCAtlasNode::draw() {
-    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
+    CCGLProgram* program = m_pShaderProgram;
     if (!program || !m_pTextureAtlas)
         return;
     ccGLEnable(m_nGLServerState);

@@ -39,7 +39,10 @@ float contentScaleFactor() { return CCDirector::sharedDirector()->getContentScal
 
 CCSprite::CCSprite() = default;
 
-CCSprite::~CCSprite() { CC_SAFE_RELEASE(m_pobTexture); }
+CCSprite::~CCSprite() {
+    CC_SAFE_RELEASE(m_pobTexture);
+    CC_SAFE_RELEASE(m_pShaderProgram);
+}
 
 CCSprite* CCSprite::create() {
     return makeSprite([](CCSprite* s) { return s->init(); });
@@ -85,7 +88,10 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
 
 bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated) {
     m_pobBatchNode = nullptr;
-    m_pShaderProgramKey = kCCShader_PositionTextureColor;
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    CC_SAFE_RETAIN(program);
+    CC_SAFE_RELEASE(m_pShaderProgram);
+    m_pShaderProgram = program;
     m_bRecursiveDirty = false;
     setDirty(false);
     m_bOpacityModifyRGB = true;
@@ -238,7 +244,7 @@ void CCSprite::updateTransform() {
 }
 
 void CCSprite::draw() {
-    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(m_pShaderProgramKey);
+    CCGLProgram* program = m_pShaderProgram;
     if (!program)
         return;
     ccGLEnable(m_nGLServerState);

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class CCGLProgram;
 class CCSpriteBatchNode;
 class CCSpriteFrame;
 class CCTexture2D;
@@ -125,7 +126,8 @@ protected:
     bool m_bOpacityModifyRGB = true;
     bool m_bFlipX = false;
     bool m_bFlipY = false;
-    const char* m_pShaderProgramKey = nullptr;
+    // Retained, so a draw needs no lookup by name.
+    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine

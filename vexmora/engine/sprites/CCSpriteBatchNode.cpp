@@ -21,6 +21,7 @@ CCSpriteBatchNode::~CCSpriteBatchNode() {
     }
     CC_SAFE_RELEASE(m_pobTextureAtlas);
     CC_SAFE_RELEASE(m_pobDescendants);
+    CC_SAFE_RELEASE(m_pShaderProgram);
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
@@ -57,6 +58,8 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
     m_pChildren->initWithCapacity(capacity);
     m_pobDescendants = new CCArray();
     m_pobDescendants->initWithCapacity(capacity);
+    m_pShaderProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    CC_SAFE_RETAIN(m_pShaderProgram);
     return true;
 }
 
@@ -229,7 +232,7 @@ void CCSpriteBatchNode::visit() {
 void CCSpriteBatchNode::draw() {
     if (m_pobTextureAtlas->getTotalQuads() == 0)
         return;
-    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    CCGLProgram* program = m_pShaderProgram;
     if (!program)
         return;
     ccGLEnable(m_nGLServerState);

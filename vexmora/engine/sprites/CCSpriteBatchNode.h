@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class CCGLProgram;
 class CCSprite;
 class CCTexture2D;
 class CCTextureAtlas;
@@ -53,6 +54,7 @@ private:
     CCTextureAtlas* m_pobTextureAtlas = nullptr;
     ccBlendFunc m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     CCArray* m_pobDescendants = nullptr;
+    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine
