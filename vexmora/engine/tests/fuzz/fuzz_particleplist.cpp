@@ -1,0 +1,61 @@
+// Particle files come from outside: any bytes must load (with zeros for what is missing) or fail.
+#include "CCAutoreleasePool.h"
+#include "CCDictionary.h"
+#include "CCDirector.h"
+#include "CCEngineServices.h"
+#include "CCParticleSystem.h"
+#include "platform/Log.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct ScratchFile {
+    std::string path = "/tmp/fuzz_particleplist-" + std::to_string(::getpid()) + ".plist";
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
+const std::string& scratchFile() {
+    static const ScratchFile file;
+    return file.path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool ready = [] {
+        platform::setLogToStderr(false);
+        engine::CCDirector::sharedDirector();
+        return true;
+    }();
+    (void)ready;
+    {
+        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    engine::CCPoolManager::sharedPoolManager()->push();
+    engine::CCDictionary* dictionary = engine::CCDictionary::createWithContentsOfFile(scratchFile().c_str());
+    auto* system = new engine::CCParticleSystem();
+    if (system->initWithDictionary(dictionary)) {
+        if (system->getTotalParticles() > engine::CCParticleSystem::kMaxParticles ||
+            !(system->getEmissionRate() >= 0) || !std::isfinite(system->getEmissionRate())) {
+            std::abort();
+        }
+        for (int i = 0; i < 4; ++i)
+            system->update(0.25f);
+        if (system->getParticleCount() > system->getTotalParticles())
+            std::abort();
+    }
+    system->release();
+    engine::CCPoolManager::sharedPoolManager()->pop();
+    // The scheduler still holds the system; dropping it frees the system.
+    engine::CCEngineServices::purge();
+    return 0;
+}
