@@ -5,9 +5,17 @@
 #include "CCDirector.h"
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "CCMacros.h"
 #include "CCPointExtension.h"
 #include "CCScheduler.h"
+#include "CCImage.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
 #include "CCString.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
+#include "ZipUtils.h"
+#include "base64.h"
 #include "platform/Random.h"
 
 #include <algorithm>
@@ -37,6 +45,7 @@ CCParticleSystem::~CCParticleSystem() {
     if (m_pScheduler)
         unscheduleUpdate();
     std::free(m_pParticles);
+    CC_SAFE_RELEASE(m_pTexture);
 }
 
 float CCParticleSystem::sizeFactor() { return CCDirector::sharedDirector()->getIPadScaleFactor() == 2.0f ? 2.0f : 1.0f; }
@@ -45,6 +54,11 @@ bool CCParticleSystem::initWithFile(const char* plistFile) {
     const char* fullPath = CCFileUtils::sharedFileUtils()->fullPathFromRelativePath(plistFile);
     m_sPlistFile = fullPath ? fullPath : "";
     CCDictionary* dictionary = CCContentManager::sharedManager()->dictionaryForFile(plistFile);
+    // A missing or unreadable file comes back empty; running it as an empty system would hide that.
+    if (!dictionary || dictionary->count() == 0) {
+        CCLog("Particle system: cannot read the particle file \"%s\"", plistFile);
+        return false;
+    }
     return initWithDictionary(dictionary);
 }
 
@@ -119,6 +133,53 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary) {
         return true;
     m_bOpacityModifyRGB = false;
     return initTextureFromDictionary(dictionary);
+}
+
+bool CCParticleSystem::initTextureFromDictionary(CCDictionary* dictionary) {
+    const std::string name = dictionary->valueForKey("textureFileName")->getCString();
+    const char* fullPath = CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(name.c_str(), m_sPlistFile.c_str());
+    if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str())) {
+        setTextureWithRect(frame->getTexture(), frame->getRect());
+        return true;
+    }
+    // An empty name would make the path the particle file's folder, which is no image.
+    if (!name.empty()) {
+        if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(fullPath)) {
+            setTexture(texture);
+            return true;
+        }
+    }
+    const std::string data = dictionary->valueForKey("textureImageData")->getCString();
+    if (data.empty())
+        return true;
+
+    unsigned char* decoded = nullptr;
+    const int decodedLength = base64Decode(reinterpret_cast<const unsigned char*>(data.data()),
+                                           static_cast<unsigned int>(data.size()), &decoded);
+    if (!decoded || decodedLength <= 0) {
+        std::free(decoded);
+        CCLog("Particle system: \"%s\" has textureImageData that is not base64", m_sPlistFile.c_str());
+        return false;
+    }
+    unsigned char* inflated = nullptr;
+    const int inflatedLength = ccInflateMemory(decoded, static_cast<unsigned int>(decodedLength), &inflated);
+    std::free(decoded);
+    if (!inflated || inflatedLength <= 0) {
+        delete[] inflated;
+        CCLog("Particle system: \"%s\" has textureImageData that does not inflate", m_sPlistFile.c_str());
+        return false;
+    }
+    CCImage* image = new CCImage();
+    const bool decodedImage = image->initWithImageData(inflated, inflatedLength, CCImage::kFmtUnKnown, 0, 0, 8);
+    delete[] inflated;
+    if (!decodedImage) {
+        image->release();
+        CCLog("Particle system: \"%s\" has textureImageData that is no image", m_sPlistFile.c_str());
+        return false;
+    }
+    setTexture(CCTextureCache::sharedTextureCache()->addUIImage(image, fullPath));
+    image->release();
+    return true;
 }
 
 bool CCParticleSystem::initWithTotalParticles(unsigned int numberOfParticles) {
@@ -311,6 +372,46 @@ void CCParticleSystem::removeSelfWhenFinished() {
     if (m_pParent)
         m_pParent->removeChild(this, true);
     autorelease();
+}
+
+void CCParticleSystem::setTexture(CCTexture2D* texture) {
+    if (m_pTexture == texture)
+        return;
+    CC_SAFE_RETAIN(texture);
+    CC_SAFE_RELEASE(m_pTexture);
+    m_pTexture = texture;
+    updateBlendFunc();
+}
+
+void CCParticleSystem::setBlendFunc(ccBlendFunc blendFunc) {
+    if (m_tBlendFunc.src != blendFunc.src || m_tBlendFunc.dst != blendFunc.dst) {
+        m_tBlendFunc = blendFunc;
+        updateBlendFunc();
+    }
+}
+
+void CCParticleSystem::updateBlendFunc() {
+    if (!m_pTexture)
+        return;
+    const bool premultiplied = m_pTexture->hasPremultipliedAlpha();
+    m_bOpacityModifyRGB = false;
+    if (m_tBlendFunc.src == GL_ONE && m_tBlendFunc.dst == GL_ONE_MINUS_SRC_ALPHA) {
+        if (premultiplied)
+            m_bOpacityModifyRGB = true;
+        else
+            m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    }
+}
+
+bool CCParticleSystem::isBlendAdditive() { return m_tBlendFunc.src == GL_SRC_ALPHA && m_tBlendFunc.dst == GL_ONE; }
+
+void CCParticleSystem::setBlendAdditive(bool additive) {
+    if (additive)
+        m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE};
+    else if (!m_pTexture || m_pTexture->hasPremultipliedAlpha())
+        m_tBlendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    else
+        m_tBlendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
 void CCParticleSystem::setRotation(float rotation) {

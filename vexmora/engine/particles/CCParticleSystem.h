@@ -7,18 +7,15 @@
 
 #include "CCGeometry.h"
 #include "CCNode.h"
+#include "ccTypes.h"
 
 namespace engine {
 
 class CCDictionary;
+class CCTexture2D;
 
 struct ccColor4F {
     float r, g, b, a;
-};
-
-struct ccBlendFunc {
-    unsigned int src;
-    unsigned int dst;
 };
 
 // A particle's own plain point: the slots are one flat array copied with memcpy.
@@ -65,7 +62,7 @@ enum {
     kCCParticleModeRadius = 1,
 };
 
-class CCParticleSystem : public CCNode {
+class CCParticleSystem : public CCNode, public CCTextureProtocol {
 public:
     // Sixteen-bit quad indices reach 4 x 16384 vertices; larger systems are clamped.
     static constexpr unsigned int kMaxParticles = 16384;
@@ -164,8 +161,16 @@ public:
     virtual unsigned int getTotalParticles() { return m_uTotalParticles; }
     // Never above the slots allocated: the quad system grows them, this one cannot.
     virtual void setTotalParticles(unsigned int total);
-    virtual ccBlendFunc getBlendFunc() { return m_tBlendFunc; }
-    virtual void setBlendFunc(ccBlendFunc blendFunc) { m_tBlendFunc = blendFunc; }
+    CCTexture2D* getTexture() override { return m_pTexture; }
+    void setTexture(CCTexture2D* texture) override;
+    // The quad system also picks the part of the texture its quads show.
+    virtual void setTextureWithRect(CCTexture2D* texture, const CCRect& rect) { setTexture(texture); }
+    ccBlendFunc getBlendFunc() override { return m_tBlendFunc; }
+    void setBlendFunc(ccBlendFunc blendFunc) override;
+    // Fits the blend function and colour premultiplication to the texture's alpha.
+    virtual void updateBlendFunc();
+    virtual bool isBlendAdditive();
+    virtual void setBlendAdditive(bool additive);
     virtual bool isOpacityModifyRGB() { return m_bOpacityModifyRGB; }
     virtual void setOpacityModifyRGB(bool value) { m_bOpacityModifyRGB = value; }
     virtual int getPositionType() { return m_ePositionType; }
@@ -189,8 +194,7 @@ public:
 protected:
     // 2 on iPad, where every length a particle is born with doubles.
     static float sizeFactor();
-    // The texture keys; the quad system knows textures, this class only the file name.
-    virtual bool initTextureFromDictionary(CCDictionary* dictionary) { return true; }
+    bool initTextureFromDictionary(CCDictionary* dictionary);
     void stepParticle(sCCParticle* particle, float dt, const ccParticlePoint& current, float factor);
     void removeSelfWhenFinished();
 
@@ -225,6 +229,7 @@ protected:
     float m_fEndSpin = 0, m_fEndSpinVar = 0;
     float m_fEmissionRate = 0;
     unsigned int m_uTotalParticles = 0;
+    CCTexture2D* m_pTexture = nullptr;
     bool m_bOpacityModifyRGB = false;
     int m_ePositionType = kCCPositionTypeFree;
     bool m_bIsAutoRemoveOnFinish = false;

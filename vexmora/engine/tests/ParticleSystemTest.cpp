@@ -355,6 +355,16 @@ TEST_F(ParticleSystemTest, LoadsTheBundleParticleFiles) {
     }
 }
 
+TEST_F(ParticleSystemTest, MissingFileFailsWithALogLine) {
+    testsupport::LogCapture log;
+    CCFileUtils::setBundlePath(TEST_BINARY_DIR);
+    ProbeSystem* system = new ProbeSystem();
+    EXPECT_FALSE(system->initWithFile("noSuchParticles.plist"));
+    EXPECT_TRUE(log.contains("cannot read the particle file \"noSuchParticles.plist\""));
+    system->unscheduleUpdate();
+    system->release();
+}
+
 // The pad factor is read when the director is made; each test runs in its own process.
 class PadApp : public CCApplication {
 public:
