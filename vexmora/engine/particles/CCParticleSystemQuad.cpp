@@ -90,7 +90,7 @@ bool CCParticleSystemQuad::allocMemory(unsigned int count) {
 }
 
 void CCParticleSystemQuad::initIndices() {
-    for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
+    for (unsigned int i = 0; i < m_uAllocatedParticles; ++i) {
         const GLushort first = static_cast<GLushort>(i * 4);
         GLushort* index = &m_pIndices[i * 6];
         index[0] = first;
@@ -122,10 +122,11 @@ void CCParticleSystemQuad::setupBuffers() {
     }
     glGenBuffers(2, m_pBuffersVBO);
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uTotalParticles), m_pQuads,
-                 GL_DYNAMIC_DRAW);
+    // Sized by the slots, not the current total, which may have been lowered with particles still alive.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(ccV3F_C4B_T2F_Quad) * m_uAllocatedParticles),
+                 m_pQuads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_pBuffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uTotalParticles),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(GLushort) * 6 * m_uAllocatedParticles),
                  m_pIndices, GL_STATIC_DRAW);
     if (m_bUseVAO) {
         // These enables belong to the vertex array object, not to the state cache's default one.
@@ -218,7 +219,7 @@ void CCParticleSystemQuad::initTexCoordsWithRect(const CCRect& pointRect) {
     const float top = high > 0 ? y / high : 0.0f;
     const float bottom = high > 0 ? top + height / high : 0.0f;
     // Image rows are stored top down, so the bottom corners take the larger v.
-    for (unsigned int i = 0; i < m_uTotalParticles; ++i) {
+    for (unsigned int i = 0; i < m_uAllocatedParticles; ++i) {
         ccV3F_C4B_T2F_Quad& quad = m_pQuads[i];
         quad.bl.texCoords = {left, bottom};
         quad.br.texCoords = {right, bottom};
