@@ -14,10 +14,6 @@ namespace engine {
 class CCDictionary;
 class CCTexture2D;
 
-struct ccColor4F {
-    float r, g, b, a;
-};
-
 // A particle's own plain point: the slots are one flat array copied with memcpy.
 struct ccParticlePoint {
     float x, y;
