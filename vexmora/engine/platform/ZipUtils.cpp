@@ -112,7 +112,8 @@ int ccInflateMemoryWithHint(unsigned char* in, unsigned int inLength, unsigned c
                             unsigned int outLengthHint) {
     unsigned int outLength = 0;
     const int status = ccInflateMemoryWithHint(in, inLength, out, &outLength, outLengthHint);
-    if (status != Z_OK || !*out) {
+    // A stream that inflates to nothing hands back no buffer: callers free only what a length > 0 gives.
+    if (status != Z_OK || !*out || outLength == 0) {
         if (status != Z_OK && in && inLength > 0) {
             CCLog("Cannot inflate %u bytes of compressed data (zlib status %d)", inLength, status);
         }

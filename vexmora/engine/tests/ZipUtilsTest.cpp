@@ -118,6 +118,7 @@ TEST(ZipUtils, BadStreamsGiveZeroAndNull) {
         {"truncated", good.substr(0, good.size() / 2)},
         {"corrupt body", flipped},
         {"header only", good.substr(0, 2)},
+        {"stream of nothing", deflateText("", 31)},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "ccMacros.h"
 #include "platform/Log.h"
@@ -67,6 +68,11 @@ size_t ccInflateMemoryWithHint(const unsigned char* in, size_t inLength, unsigne
             break;
         }
         if (stream.avail_out > 0) continue;
+        if (size >= kCCMaxInflatedLength) {
+            platform::logLine("ccInflateMemory: data inflates past the size limit; refused");
+            inflateEnd(&stream);
+            break;
+        }
         unsigned char* grown = static_cast<unsigned char*>(std::realloc(buffer, size * 2));
         if (!grown) {
             inflateEnd(&stream);
@@ -108,6 +114,12 @@ long ccInflateGZipFile(const char* path, unsigned char** out) {
         if (count == 0) break;
         offset += static_cast<size_t>(count);
         if (static_cast<unsigned>(count) < request) break;
+        if (offset >= kCCMaxInflatedLength) {
+            platform::logLine(std::string("ccInflateGZipFile: file inflates past the size limit; refused: ") + path);
+            std::free(buffer);
+            gzclose(file);
+            return -1;
+        }
         request *= 2;
         total += request;
         unsigned char* grown = static_cast<unsigned char*>(std::realloc(buffer, total));
@@ -135,7 +147,7 @@ long ccInflateCCZFile(const char* path, unsigned char** out) {
     auto be16 = [&](int at) { return unsigned(file[at]) << 8 | file[at + 1]; };
     const unsigned long length = (unsigned long)file[12] << 24 | (unsigned long)file[13] << 16 |
                                  (unsigned long)file[14] << 8 | file[15];
-    if (std::memcmp(file, "CCZ!", 4) != 0 || be16(6) >= 3 || be16(4) != 0) {
+    if (std::memcmp(file, "CCZ!", 4) != 0 || be16(6) >= 3 || be16(4) != 0 || length > kCCMaxInflatedLength) {
         std::free(file);
         return -1;
     }

@@ -6,6 +6,9 @@
 
 namespace glimward {
 
+// Nothing this engine loads inflates past this; bigger output is refused as damaged or hostile data.
+constexpr size_t kCCMaxInflatedLength = 64u * 1024u * 1024u;
+
 // The file's length with the whole file in *out; -1 with *out null when it cannot be read.
 long ccLoadFileIntoMemory(const char* path, unsigned char** out);
 // The inflated length of a zlib or gzip stream; 0 with *out null on any failure, a truncated

@@ -161,6 +161,7 @@ TEST_F(ResourceFilesTest, CCZTable) {
         {"header longer than data", ccz(0, 1, data.size() + 10, stream), -1},
         {"header shorter than data", ccz(0, 1, data.size() - 10, stream), -1},
         {"short file", std::vector<unsigned char>{'C', 'C', 'Z', '!'}, -1},
+        {"header length past the limit", ccz(0, 2, 0xFFFFFFFFu, stream), -1},
     };
     for (const Case& c : cases) {
         std::string path = write("test.ccz", c.file);
