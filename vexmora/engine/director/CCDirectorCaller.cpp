@@ -2,6 +2,7 @@
 
 #include "CCApplication.h"
 #include "CCDirector.h"
+#include "AccelerometerDispatcher.h"
 #include "CCKeypadDispatcher.h"
 #include "CCLog.h"
 #include "EAGLView.h"
@@ -64,6 +65,7 @@ long long CCDirectorCaller::run() {
             m_pScript->eventsForFrame(m_llFrame, m_events);
         for (const platform::InputEvent& event : m_events)
             deliver(event);
+        AccelerometerDispatcher::sharedAccelerometerDispather()->pollSensor();
         if (m_bQuit)
             break;
 
@@ -104,6 +106,7 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     case Type::TouchMoved:
     case Type::TouchEnded:
     case Type::TouchCancelled:
+    case Type::Text:
         if (EAGLView* view = EAGLView::sharedEGLView())
             view->handleInputEvent(event);
         break;
@@ -129,8 +132,6 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
         break;
     case Type::QuitRequested:
         m_bQuit = true;
-        break;
-    case Type::Text:
         break;
     }
 }

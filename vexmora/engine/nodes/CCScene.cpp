@@ -20,8 +20,19 @@ CCScene* CCScene::create() {
 }
 
 bool CCScene::init() {
-    setContentSize(CCDirector::sharedDirector()->getWinSize());
+    CCDirector* director = CCDirector::sharedDirector();
+    if (!director)
+        return false;
+    setContentSize(director->getWinSize());
+    applyScreenScale();
     return true;
+}
+
+void CCScene::applyScreenScale() {
+    const float factor = CCDirector::sharedDirector()->getScreenScaleFactor();
+    // Before the director has a view there are no screen metrics; a scale of 0 would hide the scene.
+    if (factor > 0)
+        setScale(factor);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-// The root of what the director shows: a node centred on the window, as large as the window.
+// The root of what the director shows: a node centred on the window, as large as the window,
+// scaled to the device's screen scale factor.
 #include "CCNode.h"
 
 namespace engine {
@@ -8,10 +9,13 @@ class CCScene : public CCNode {
 public:
     CCScene();
     static CCScene* create();
-    bool init();
+    static CCScene* node() { return create(); }
+    virtual bool init();
 
     // Transition scenes answer true; the director then leaves entering and exiting to them.
     virtual bool isTransitionScene() { return false; }
+    // Scales the scene (both axes) to the director's screen scale factor.
+    virtual void applyScreenScale();
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// The director's accelerometer front; delegates and samples come with the layers.
+// The director's accelerometer front: the one delegate it is given hears the device's
+// acceleration through the shared AccelerometerDispatcher.
+#include "AccelerometerDispatcher.h"
 
 namespace engine {
 
@@ -8,6 +10,9 @@ public:
     CCAccelerometer() = default;
     CCAccelerometer(const CCAccelerometer&) = delete;
     CCAccelerometer& operator=(const CCAccelerometer&) = delete;
+
+    // Null stops the reports.
+    void setDelegate(CCAccelerometerDelegate* delegate);
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "CCEGLView.h"
 #include "CCES2Renderer.h"
 #include "CCLog.h"
+#include "CCTextInputDispatcher.h"
 
 #include <algorithm>
 #include <cstring>
@@ -155,10 +156,19 @@ void EAGLView::handleInputEvent(const platform::InputEvent& event) {
     case platform::InputEvent::Type::TouchCancelled:
         touchesCancelled(&touch, 1);
         break;
+    case platform::InputEvent::Type::Text:
+        insertText(event.text);
+        break;
     default:
         break;
     }
 }
+
+void EAGLView::insertText(const std::string& text) {
+    CCTextInputDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
+}
+
+void EAGLView::deleteBackward() { CCTextInputDispatcher::sharedDispatcher()->dispatchDeleteBackward(); }
 
 GLenum EAGLView::convertPixelFormat(const char* format) {
     if (format && std::strcmp(format, kEAGLColorFormatRGB565) == 0)

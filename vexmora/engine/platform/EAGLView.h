@@ -76,8 +76,13 @@ public:
     void touchesMoved(const EAGLTouch* touches, int count);
     void touchesEnded(const EAGLTouch* touches, int count);
     void touchesCancelled(const EAGLTouch* touches, int count);
-    // A touch event from the window or an input script; other kinds are ignored.
+    // A touch or typed-text event from the window or an input script; other kinds are ignored.
     void handleInputEvent(const platform::InputEvent& event);
+
+    // Typed text (UTF-8) and the backspace, for the text-input dispatcher.
+    void insertText(const std::string& text);
+    void deleteBackward();
+    bool hasText() const { return false; }
 
     static GLenum convertPixelFormat(const char* format);
     CCPoint convertPointFromViewToSurface(const CCPoint& point) const;
