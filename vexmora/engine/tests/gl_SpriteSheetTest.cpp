@@ -1,0 +1,127 @@
+// Sheets of formats 0 to 3 from the generated bundle load their frames; sheets in fixtures
+// cover aliases, first-sheet-wins and the texture-name rules.
+#include <fstream>
+
+#include "CCContentManager.h"
+#include "CCDirector.h"
+#include "CCSprite.h"
+#include "CCSpriteFrame.h"
+#include "SpriteGLSupport.h"
+
+namespace spritetest {
+
+class SpriteSheetTest : public GLSpriteTest {
+protected:
+    void useBundle() { CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle"); }
+    static void writeFile(const std::string& name, const std::string& text) {
+        std::ofstream(std::string(TEST_BINARY_DIR) + "/" + name) << text;
+    }
+};
+
+struct SheetCase {
+    const char* sheet;
+    const char* frame;
+    float width;
+};
+
+TEST_F(SpriteSheetTest, GeneratedSheetsOfEveryFormatLoadTheirFrames) {
+    useBundle();
+    const SheetCase cases[] = {
+        {"VX_LegacySheet0.plist", "legacy0_dot.png", 16},       // format 0
+        {"VX_LegacySheet1.plist", "legacy1_square.png", 24},    // format 1
+        {"particleImgSheet.plist", "particleStar_001.png", 32}, // format 2
+        {"VX_GameSheet.plist", "light_01_001.png", 84},         // format 3
+    };
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const SheetCase& c : cases) {
+        cache->addSpriteFramesWithFile(c.sheet);
+        EXPECT_TRUE(cache->isFileLoaded(c.sheet)) << c.sheet;
+        CCSpriteFrame* frame = cache->spriteFrameByName(c.frame);
+        ASSERT_NE(frame, nullptr) << c.frame;
+        EXPECT_NE(frame->getTexture(), nullptr) << c.frame;
+        EXPECT_FLOAT_EQ(frame->getOriginalSize().width, c.width) << c.frame;
+        CCSprite* sprite = CCSprite::createWithSpriteFrameName(c.frame);
+        ASSERT_NE(sprite, nullptr) << c.frame;
+        EXPECT_FLOAT_EQ(sprite->getContentSize().width, c.width) << c.frame;
+    }
+    // Aliases of format 3 answer the frame they name.
+    EXPECT_EQ(cache->spriteFrameByName("square_dark.png"), cache->spriteFrameByName("square_01_001.png"));
+}
+
+TEST_F(SpriteSheetTest, FrameFromTheSheetDrawsItsPartOfTheTexture) {
+    useBundle();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("VX_LegacySheet1.plist");
+    CCSprite* sprite = CCSprite::createWithSpriteFrameName("legacy1_dot.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setPosition(CCPoint(32, 32));
+    sprite->visit();
+    const Pixel centre = pixel(32, 32);
+    EXPECT_GT(centre[2], 100);  // the blue dot
+    EXPECT_LT(centre[0], centre[2]);
+    EXPECT_TRUE(near(pixel(2, 2), kBlack));
+}
+
+TEST_F(SpriteSheetTest, FixtureSheetRulesHold) {
+    writeQuadrants("sheetA.png", 8, kRed, kBlue, kGreen, kWhite);
+    writeQuadrants("otherImage.png", 8, kWhite, kWhite, kWhite, kWhite);
+    // No metadata: format 0, texture from the sheet's own name; a negative width is taken absolute.
+    writeFile("sheetA.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+              "<key>a.png</key><dict><key>x</key><string>0</string><key>y</key><string>0</string>"
+              "<key>width</key><string>4</string><key>height</key><string>4</string>"
+              "<key>originalWidth</key><string>-32</string><key>originalHeight</key><string>4</string></dict>"
+              "</dict></dict></plist>\n");
+    writeFile("sheetB.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+              "<key>a.png</key><dict><key>spriteSize</key><string>{8,8}</string>"
+              "<key>textureRect</key><string>{{0,0},{8,8}}</string></dict>"
+              "<key>b.png</key><dict><key>spriteSize</key><string>{2,2}</string>"
+              "<key>textureRect</key><string>{{1,1},{9,9}}</string>"
+              "<key>textureRotated</key><true/>"
+              "<key>aliases</key><array><string>c</string><string>d</string></array></dict>"
+              "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
+              "<key>textureFileName</key><string>otherImage.png</string></dict></dict></plist>\n");
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile("sheetA.plist");
+    cache->addSpriteFramesWithFile("sheetB.plist");
+    CCSpriteFrame* a = cache->spriteFrameByName("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->getOriginalSize().width, 32);  // first sheet wins
+    EXPECT_EQ(a->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("sheetA.png"));
+    CCSpriteFrame* b = cache->spriteFrameByName("b.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->isRotated());
+    EXPECT_FLOAT_EQ(b->getRect().origin.x, 1);
+    EXPECT_FLOAT_EQ(b->getRect().size.width, 2);
+    EXPECT_EQ(cache->spriteFrameByName("c"), b);
+    EXPECT_EQ(cache->spriteFrameByName("d"), b);
+    EXPECT_EQ(b->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey("otherImage.png"));
+    EXPECT_EQ(cache->spriteFrameByName("e"), nullptr);
+}
+
+TEST_F(SpriteSheetTest, SheetWithoutTextureIsNotRecordedAsLoaded) {
+    std::vector<std::string> lines;
+    platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    std::ofstream(std::string(TEST_BINARY_DIR) + "/lonely.plist")
+        << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict/></dict></plist>\n";
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("lonely.plist");
+    EXPECT_FALSE(CCSpriteFrameCache::sharedSpriteFrameCache()->isFileLoaded("lonely.plist"));
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(SpriteSheetTest, RotatedFrameTextureCoordinates) {
+    writeQuadrants("big.png", 128, kRed, kRed, kRed, kRed);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("big.png");
+    ASSERT_NE(texture, nullptr);
+    CCSpriteFrame* frame =
+        CCSpriteFrame::createWithTexture(texture, CCRect(10, 20, 30, 40), true, CCPoint(0, 0), CCSize(30, 40));
+    CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    const auto& q = sprite->getQuad();
+    EXPECT_FLOAT_EQ(q.bl.texCoords.u, 10.0f / 128);  // left
+    EXPECT_FLOAT_EQ(q.tl.texCoords.u, 50.0f / 128);  // right
+    EXPECT_FLOAT_EQ(q.bl.texCoords.v, 20.0f / 128);  // top
+    EXPECT_FLOAT_EQ(q.br.texCoords.v, 50.0f / 128);  // bottom
+}
+
+}  // namespace spritetest

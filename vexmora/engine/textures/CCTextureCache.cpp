@@ -1,0 +1,139 @@
+#include "CCTextureCache.h"
+
+#include <cctype>
+#include <string>
+
+#include "CCArray.h"
+#include "CCDictionary.h"
+#include "CCFileUtils.h"
+#include "CCImage.h"
+#include "CCMacros.h"
+#include "CCTexture2D.h"
+
+namespace engine {
+
+namespace {
+
+CCTextureCache* g_sharedTextureCache = nullptr;
+
+std::string lowerCase(const char* text) {
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+CCTextureCache* CCTextureCache::sharedTextureCache() {
+    if (!g_sharedTextureCache)
+        g_sharedTextureCache = new CCTextureCache();
+    return g_sharedTextureCache;
+}
+
+void CCTextureCache::purgeSharedTextureCache() { CC_SAFE_RELEASE_NULL(g_sharedTextureCache); }
+
+CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
+
+CCTextureCache::~CCTextureCache() { CC_SAFE_RELEASE(m_pTextures); }
+
+CCTexture2D* CCTextureCache::textureForKey(const char* key) {
+    if (!key)
+        return nullptr;
+    return static_cast<CCTexture2D*>(
+        m_pTextures->objectForKey(CCFileUtils::sharedFileUtils()->fullPathFromRelativePath(key)));
+}
+
+CCTexture2D* CCTextureCache::addImage(const char* path) {
+    if (!path)
+        return nullptr;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::string key = path;
+    files->removeSuffixFromFile(key);
+    key = files->fullPathFromRelativePath(key.c_str());
+
+    if (auto* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
+        return texture;
+
+    const std::string lower = lowerCase(path);
+    if (has(lower, ".pvr"))
+        return addPVRImage(key.c_str());
+
+    CCImage::EImageFormat format = CCImage::kFmtUnKnown;
+    if (has(lower, ".png"))
+        format = CCImage::kFmtPng;
+    else if (has(lower, ".jpg") || has(lower, ".jpeg"))
+        format = CCImage::kFmtJpg;
+    else if (has(lower, ".tif") || has(lower, ".tiff"))
+        format = CCImage::kFmtTiff;
+
+    unsigned long size = 0;
+    unsigned char* bytes = files->getFileData(key.c_str(), "rb", &size);
+    if (!bytes)
+        return nullptr;
+    CCImage image;
+    const bool decoded = image.initWithImageData(bytes, static_cast<int>(size), format, 0, 0, 8);
+    delete[] bytes;
+    if (!decoded)
+        return nullptr;
+
+    auto* texture = new CCTexture2D();
+    if (!texture->initWithImage(&image, 0))
+        return nullptr;
+    m_pTextures->setObject(texture, key);
+    texture->release();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
+    if (!path)
+        return nullptr;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::string key = path;
+    files->removeSuffixFromFile(key);
+    if (auto* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
+        return texture;
+
+    auto* texture = new CCTexture2D();
+    if (!texture->initWithPVRFile(files->fullPathFromRelativePath(key.c_str()))) {
+        texture->release();
+        return nullptr;
+    }
+    m_pTextures->setObject(texture, key);
+    texture->autorelease();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key) {
+    std::string forKey;
+    if (key) {
+        forKey = CCFileUtils::sharedFileUtils()->fullPathFromRelativePath(key);
+        if (auto* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(forKey)))
+            return texture;
+    }
+    auto* texture = new CCTexture2D();
+    if (!texture->initWithImage(image, 0))
+        return nullptr;
+    if (key) {
+        m_pTextures->setObject(texture, forKey);
+        texture->autorelease();
+    }
+    return texture;
+}
+
+void CCTextureCache::removeTexture(CCTexture2D* texture) {
+    if (!texture)
+        return;
+    CCArray* keys = m_pTextures->allKeysForObject(texture);
+    m_pTextures->removeObjectsForKeys(keys);
+}
+
+void CCTextureCache::removeTextureForKey(const char* key) {
+    if (!key)
+        return;
+    m_pTextures->removeObjectForKey(CCFileUtils::sharedFileUtils()->fullPathFromRelativePath(key));
+}
+
+}  // namespace engine
