@@ -10,6 +10,7 @@
 #include "CCEGLView.h"
 #include "CCFileUtils.h"
 #include "CCScene.h"
+#include "CCScheduler.h"
 #include "CCSet.h"
 #include "CCSpriteFrameCache.h"
 #include "CCString.h"
@@ -112,6 +113,11 @@ protected:
     {
         PlayContext::setCurrent(nullptr);
         play.setLevel(nullptr);
+        detach();
+    }
+
+    void detach()
+    {
         director->getTouchDispatcher()->removeAllDelegates();
         director->end();
         director->mainLoop();
@@ -120,6 +126,15 @@ protected:
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
         ccGLInvalidateStateCache();
+    }
+
+    // Where a point of the design layout appears on a screen whose scene is scaled about its centre.
+    CCPoint onScreen(CCPoint layoutPoint)
+    {
+        const CCSize win = director->getWinSize();
+        const float f = director->getScreenScaleFactor();
+        return CCPoint(win.width / 2 + f * (layoutPoint.x - win.width / 2),
+                       win.height / 2 + f * (layoutPoint.y - win.height / 2));
     }
 
     // A grid in a running scene, registered for touches as the HUD would forward them.
@@ -229,34 +244,47 @@ TEST_F(MemoryGridTest, BoardsOfEverySizePlaceEqualCellsEdgeToEdge)
     }
 }
 
-TEST_F(MemoryGridTest, TouchesAtTheEdgesPickTheRightCell)
+TEST_F(MemoryGridTest, TouchesAtTheEdgesPickTheRightCellOnEveryScreen)
 {
-    for (int n = 3; n <= 8; ++n) {
-        MemoryGrid* grid = runGrid(n);
-        ASSERT_NE(grid, nullptr);
-        const float stride = grid->getCellSize() + 3;
-        const float left = grid->getGridLeft(), top = grid->getGridTop();
-        struct Case {
-            CCPoint at;
-            int column, row;
-        };
-        const Case cases[] = {
-            {CCPoint(left + 0.5f, top - 0.5f), 0, 0},
-            {CCPoint(left + stride, top - 1), 1, 0},
-            {CCPoint(left + stride - 1, top - stride + 1), 0, 0},  // the gap belongs to the cell before it
-            {CCPoint(left + n * stride - 1, top - n * stride + 1), n - 1, n - 1},
-            {CCPoint(left - 0.5f, top - 1), -1, -1},
-            {CCPoint(left + 1, top + 0.5f), -1, -1},
-            {CCPoint(left + n * stride + 0.5f, top - 1), -1, -1},
-        };
-        for (const Case& c : cases) {
-            const std::string before = grid->getGridString();
-            tap(c.at);
-            std::string want = before;
-            if (c.column >= 0)
-                want[static_cast<std::size_t>(c.row * n + c.column)] = static_cast<char>('0' + c.row + 1);
-            EXPECT_EQ(grid->getGridString(), want) << "n=" << n << " at " << c.at.x << "," << c.at.y;
-            grid->hideAllLights();
+    struct Screen {
+        int width, height;
+        bool pad;
+    };
+    for (const Screen& screen : {Screen{320, 480, false}, {320, 568, false}, {768, 1024, true}}) {
+        if (screen.width != 320 || screen.height != 480) {
+            detach();
+            attach(screen.width, screen.height, screen.pad);
+        }
+        const float s = director->getIPadScaleFactor();
+        for (int n = 3; n <= 8; ++n) {
+            MemoryGrid* grid = runGrid(n);
+            ASSERT_NE(grid, nullptr);
+            const float stride = grid->getCellSize() + 3 * s;
+            const float left = grid->getGridLeft(), top = grid->getGridTop();
+            struct Case {
+                CCPoint at;
+                int column, row;
+            };
+            const Case cases[] = {
+                {CCPoint(left + 0.5f, top - 0.5f), 0, 0},
+                {CCPoint(left + stride + 0.1f, top - 1), 1, 0},
+                {CCPoint(left + stride - 1, top - stride + 1), 0, 0},  // the gap belongs to the cell before it
+                {CCPoint(left + n * stride - 1, top - n * stride + 1), n - 1, n - 1},
+                {CCPoint(left - 0.5f, top - 1), -1, -1},
+                {CCPoint(left + 1, top + 0.5f), -1, -1},
+                {CCPoint(left + n * stride + 0.5f, top - 1), -1, -1},
+                {CCPoint(left + 1, top - n * stride - 0.5f), -1, -1},
+            };
+            for (const Case& c : cases) {
+                const std::string before = grid->getGridString();
+                tap(onScreen(c.at));
+                std::string want = before;
+                if (c.column >= 0)
+                    want[static_cast<std::size_t>(c.row * n + c.column)] = static_cast<char>('0' + c.row + 1);
+                EXPECT_EQ(grid->getGridString(), want)
+                    << screen.width << "x" << screen.height << " n=" << n << " at " << c.at.x << "," << c.at.y;
+                grid->hideAllLights();
+            }
         }
     }
 }
@@ -423,6 +451,10 @@ TEST_F(MemoryGridTest, ACheckMarksWrongAndMissingCells)
     ASSERT_NE(grid, nullptr);
     grid->setAnswer("010002000");
     tap(cellCentre(grid, 1, 0));   // right
+    tap(cellCentre(grid, 2, 1));
+    EXPECT_EQ(grid->getGridString(), "010002000") << "each row lights in its own colour";
+    EXPECT_TRUE(grid->checkAnswer());
+    tap(cellCentre(grid, 2, 1));   // missing
     tap(cellCentre(grid, 2, 2));   // lit but should be dark
     EXPECT_FALSE(grid->checkAnswer());
     grid->showMistakes("", 1.0f);
@@ -497,6 +529,52 @@ TEST_F(MemoryGridTest, LitAndDarkCellsOnScreen)
     EXPECT_GT(lit[0], lit[2] + 60);
     EXPECT_LT(dark[0], 100);
     EXPECT_GT(dark[2], dark[0]);
+}
+
+TEST_F(MemoryGridTest, MarksPopInHoldAndShrinkOutScaledByTheirDuration)
+{
+    MemoryGrid* grid = runGrid(3);
+    ASSERT_NE(grid, nullptr);
+    struct Case {
+        float duration, poppedIn, stillThere, gone;
+    };
+    // d = 0.6: in over 0.18 s, out by 0.552 s; d = 1.4: in over 0.3 s, held 0.7 s, out over 0.168 s.
+    for (const Case& c : {Case{0.6f, 0.1f, 0.53f, 0.58f}, {1.4f, 0.16f, 1.14f, 1.19f}}) {
+        MemoryNode* cell = node(grid, 0, 0);
+        cell->showWrongMark(c.duration);
+        ASSERT_EQ(cell->getChildrenCount(), 2u);
+        auto* mark = static_cast<CCSprite*>(cell->getChildren()->objectAtIndex(1));
+        EXPECT_EQ(mark->getOpacity(), 0);
+        CCScheduler* scheduler = director->getScheduler();
+        float t = 0;
+        auto runTo = [&](float until) {
+            for (; t + 0.001f < until; t += 0.01f)
+                scheduler->update(0.01f);
+        };
+        runTo(c.poppedIn);
+        EXPECT_GE(mark->getOpacity(), 250) << c.duration;
+        runTo(c.stillThere);
+        EXPECT_EQ(cell->getChildrenCount(), 2u) << c.duration;
+        runTo(c.gone);
+        EXPECT_EQ(cell->getChildrenCount(), 1u) << c.duration;
+    }
+}
+
+TEST_F(MemoryGridTest, ColourBlindDigitsFollowTheLightsColour)
+{
+    play.colorBlind = true;
+    MemoryGrid* grid = runGrid(3);
+    ASSERT_NE(grid, nullptr);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    MemoryNode* cell = node(grid, 0, 2);
+    ASSERT_NE(cell->getNumberOverlay(), nullptr);
+    EXPECT_EQ(cell->getNumberOverlay()->getParent(), cell->getLight());
+    EXPECT_TRUE(cell->getNumberOverlay()->isFrameDisplayed(frames->spriteFrameByName("vx_num_03_001.png")));
+    cell->changeColor(6);
+    EXPECT_TRUE(cell->getNumberOverlay()->isFrameDisplayed(frames->spriteFrameByName("vx_num_06_001.png")));
+
+    play.colorBlind = false;
+    EXPECT_EQ(MemoryNode::create(false, 2)->getNumberOverlay(), nullptr);
 }
 
 }  // namespace
