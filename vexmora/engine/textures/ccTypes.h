@@ -2,6 +2,7 @@
 // Vertex and texture types shared by textures, atlases and sprites (colours and blending: CCProtocols.h).
 #include <GLES2/gl2.h>
 
+// ccColor4B, ccBlendFunc and CCBlendProtocol come from the node protocols.
 #include "CCProtocols.h"
 
 namespace engine {
