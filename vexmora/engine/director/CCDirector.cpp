@@ -17,6 +17,7 @@
 #include "CCScene.h"
 #include "CCSceneDelegate.h"
 #include "CCScheduler.h"
+#include "CCDrawingPrimitives.h"
 #include "CCShaderCache.h"
 #include "CCAnimationCache.h"
 #include "CCSpriteFrameCache.h"
@@ -508,6 +509,7 @@ void CCDirector::purgeDirector() {
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
+    ccDrawFree();  // the primitives hold a program from the cache just purged
     CCConfiguration::purgeConfiguration();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
