@@ -18,6 +18,7 @@
 #include "CCSceneDelegate.h"
 #include "CCScheduler.h"
 #include "CCDrawingPrimitives.h"
+#include "CCFileUtils.h"
 #include "CCShaderCache.h"
 #include "CCAnimationCache.h"
 #include "CCSpriteFrameCache.h"
@@ -87,6 +88,7 @@ bool CCDirector::init() {
     m_fContentScaleFactor = 1.0f;
     CCApplication* application = CCApplication::sharedApplication();
     m_fIPadScaleFactor = application && application->getTargetPlatform() == kTargetIpad ? 2.0f : 1.0f;
+    CCFileUtils::setIPadScaleFactor(m_fIPadScaleFactor);
 
     m_pScheduler = new CCScheduler();
     m_pActionManager = new CCActionManager();
@@ -282,6 +284,7 @@ void CCDirector::setOpenGLView(CCEGLView* view) {
     // The device profile is final once a view exists, so the pad factor is read again here.
     CCApplication* application = CCApplication::sharedApplication();
     m_fIPadScaleFactor = application && application->getTargetPlatform() == kTargetIpad ? 2.0f : 1.0f;
+    CCFileUtils::setIPadScaleFactor(m_fIPadScaleFactor);
     createStatsLabel();
     setGLDefaultValues();
     if (m_fContentScaleFactor != 1.0f && view->canSetContentScaleFactor()) {
@@ -404,6 +407,8 @@ void CCDirector::setContentScaleFactor(float scaleFactor) {
     if (scaleFactor == m_fContentScaleFactor)
         return;
     m_fContentScaleFactor = scaleFactor;
+    // File lookup picks "-hd" files by these factors.
+    CCFileUtils::setContentScaleFactor(scaleFactor);
     m_obWinSizeInPixels = CCSize(m_obWinSizeInPoints.width * scaleFactor, m_obWinSizeInPoints.height * scaleFactor);
     if (m_pobOpenGLView && m_pobOpenGLView->canSetContentScaleFactor()) {
         m_pobOpenGLView->setContentScaleFactor(scaleFactor);
