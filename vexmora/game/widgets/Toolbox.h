@@ -3,6 +3,7 @@
 // tells the player when the internet is unreachable, and scissor clipping to a rectangle.
 #include "CCGeometry.h"
 #include "CCActionInstant.h"
+#include "CCActionInterval.h"
 
 namespace engine {
 class CCArray;
