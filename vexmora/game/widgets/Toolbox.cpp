@@ -6,6 +6,8 @@
 #include "CCArray.h"
 #include "CCDirector.h"
 #include "CCNode.h"
+#include "MVAlertLayer.h"
+#include "PlatformBridge.h"
 
 #include <GLES2/gl2.h>
 
@@ -59,6 +61,15 @@ void alignItemsHorizontally(CCArray* nodes, float gap, const CCPoint& offset)
         node->setPosition(CCPoint(x + width / 2 + offset.x, offset.y));
         x += gap + width;
     }
+}
+
+bool checkNetworkWithAlert()
+{
+    if (isNetworkAvailable())
+        return true;
+    if (MVAlertLayer* alert = MVAlertLayer::create(nullptr, "Error", "No Internet Connection.", "OK", nullptr))
+        alert->show();
+    return false;
 }
 
 bool isIOSPlatform()
