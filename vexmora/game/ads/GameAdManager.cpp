@@ -3,13 +3,10 @@
 #include "CCApplication.h"
 #include "CCDirector.h"
 #include "CCLog.h"
-#include "CCNotificationCenter.h"
 #include "GameManager.h"
 #include "PlatformServices.h"
 
 using namespace engine;
-
-const char* const GameAdManager::kDidBecomeActiveNotification = "ApplicationDidBecomeActive";
 
 namespace {
 GameAdManager* s_sharedAdManager = nullptr;
@@ -33,13 +30,10 @@ GameAdManager::GameAdManager()
 {
     setupBanner();
     setupInterstitials();
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(GameAdManager::returnedFromWeb), kDidBecomeActiveNotification, nullptr);
 }
 
 GameAdManager::~GameAdManager()
 {
-    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kDidBecomeActiveNotification);
     AdInterstitialClient* client = AdInterstitialClient::sharedInstance();
     client->setDelegate(nullptr);
 }
@@ -135,7 +129,7 @@ void GameAdManager::didCacheInterstitial(const std::string& location)
         GameManager::sharedState()->showMainMenuAd();
 }
 
-void GameAdManager::returnedFromWeb(CCObject*)
+void GameAdManager::returnedFromWeb()
 {
     if (!m_waitingForReturn)
         return;
@@ -186,4 +180,9 @@ void cacheInterstitialAdForLocation(const char* location)
 bool hasCachedInterstitialAdForLocation(const char* location)
 {
     return GameAdManager::sharedState()->hasCachedInterstitial(location ? location : "");
+}
+
+void adsApplicationDidBecomeActive()
+{
+    GameAdManager::sharedState()->returnedFromWeb();
 }

@@ -10,9 +10,6 @@
 
 class GameAdManager : public engine::CCObject, public AdInterstitialDelegate {
 public:
-    // Posted (CCNotificationCenter) by the application when it becomes active again.
-    static const char* const kDidBecomeActiveNotification;
-
     static GameAdManager* sharedState();
     // Drops the manager (tests); the next sharedState() sets everything up again.
     static void purgeSharedState();
@@ -36,7 +33,8 @@ public:
     void didCacheInterstitial(const std::string& location) override;
     void didDismissInterstitial(const std::string& location) override { cacheInterstitial(); }
 
-    void returnedFromWeb(engine::CCObject* notification);
+    // The application became active again (adsApplicationDidBecomeActive).
+    void returnedFromWeb();
 
     AdBannerView* bannerView() { return m_bannerView.get(); }
     bool isBannerActive() const { return m_bannerActive; }
@@ -61,3 +59,5 @@ bool hasCachedInterstitialAd();
 void showInterstitialAdForLocation(const char* location);
 void cacheInterstitialAdForLocation(const char* location);
 bool hasCachedInterstitialAdForLocation(const char* location);
+// The application delegate calls this when the application becomes active again.
+void adsApplicationDidBecomeActive();
