@@ -45,15 +45,32 @@ PlayLayer* PlayLayer::create(int levelId, int mode)
     return nullptr;
 }
 
+PlayLayer* PlayLayer::createWithDefinition(LevelDefinition* level)
+{
+    PlayLayer* layer = new PlayLayer();
+    if (level && layer->initWithDefinition(level)) {
+        layer->autorelease();
+        return layer;
+    }
+    platform::logLine("PlayLayer: the level could not be set up");
+    delete layer;
+    return nullptr;
+}
+
 bool PlayLayer::init(int levelId, int mode)
 {
-    if (!CCLayer::init())
+    return initWithDefinition(LevelDefinition::definitionForLevel(levelId, mode));
+}
+
+bool PlayLayer::initWithDefinition(LevelDefinition* level)
+{
+    if (!level || !CCLayer::init())
         return false;
     GameManager* manager = GameManager::sharedState();
     manager->setPlayLayer(this);
     PlayContext::setCurrent(this);
 
-    levelDefinition = LevelDefinition::definitionForLevel(levelId, mode);
+    levelDefinition = level;
     levelDefinition->retain();
     const int type = levelDefinition->getLevelType();
     // Digits help only where colours tell the rows apart; the board reads this while it is built.

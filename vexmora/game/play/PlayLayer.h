@@ -22,8 +22,11 @@ public:
 
     static engine::CCScene* scene(int levelId, int mode);
     static PlayLayer* create(int levelId, int mode);
+    // A level built elsewhere (a replay keeps its definition; tests hand in their own).
+    static PlayLayer* createWithDefinition(LevelDefinition* level);
     using engine::CCLayer::init;
     virtual bool init(int levelId, int mode);
+    virtual bool initWithDefinition(LevelDefinition* level);
     ~PlayLayer() override;
 
     LevelDefinition* getLevelDefinition() override { return levelDefinition; }
