@@ -1,0 +1,244 @@
+#include "PlayLayer.h"
+
+#include "AreaClearedLayer.h"
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "CCDirector.h"
+#include "CCScene.h"
+#include "CCSprite.h"
+#include "GameManager.h"
+#include "LevelDefinition.h"
+#include "MemoryGrid.h"
+#include "PlatformBridge.h"
+#include "PlayAppState.h"
+#include "UILayer.h"
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+PlayLayer::EndLevelHandler endLevelHandler;
+}
+
+CCScene* PlayLayer::scene(int levelId, int mode)
+{
+    CCScene* scene = CCScene::create();
+    PlayAppState::setScenePointer(scene);
+    if (PlayLayer* layer = PlayLayer::create(levelId, mode))
+        scene->addChild(layer);
+    return scene;
+}
+
+PlayLayer* PlayLayer::create(int levelId, int mode)
+{
+    PlayLayer* layer = new PlayLayer();
+    if (layer->init(levelId, mode)) {
+        layer->autorelease();
+        return layer;
+    }
+    platform::logLine("PlayLayer: level " + std::to_string(levelId) + " of mode " + std::to_string(mode) +
+                      " could not be set up");
+    delete layer;
+    return nullptr;
+}
+
+PlayLayer* PlayLayer::createWithDefinition(LevelDefinition* level)
+{
+    PlayLayer* layer = new PlayLayer();
+    if (level && layer->initWithDefinition(level)) {
+        layer->autorelease();
+        return layer;
+    }
+    platform::logLine("PlayLayer: the level could not be set up");
+    delete layer;
+    return nullptr;
+}
+
+bool PlayLayer::init(int levelId, int mode)
+{
+    return initWithDefinition(LevelDefinition::definitionForLevel(levelId, mode));
+}
+
+bool PlayLayer::initWithDefinition(LevelDefinition* level)
+{
+    if (!level || !CCLayer::init())
+        return false;
+    GameManager* manager = GameManager::sharedState();
+    manager->setPlayLayer(this);
+    PlayContext::setCurrent(this);
+
+    levelDefinition = level;
+    levelDefinition->retain();
+    const int type = levelDefinition->getLevelType();
+    // Digits help only where colours tell the rows apart; the board reads this while it is built.
+    manager->setColorBlindActive(manager->getColorBlindMode() && type != 1 && type != 7);
+
+    CCDirector* director = CCDirector::sharedDirector();
+    const CCSize win = director->getWinSize();
+    if (CCSprite* background = CCSprite::createWithSpriteFrameName("VX_BG.png")) {
+        background->setPosition(CCPoint(win.width / 2, win.height / 2));
+        background->setScale(director->getScreenScaleFactorMax());
+        addChild(background, 0);
+    }
+
+    grid = MemoryGrid::create(levelDefinition->getGridSize());
+    if (!grid)
+        return false;
+    addChild(grid);
+    uiLayer = UILayer::create(grid);
+    if (!uiLayer)
+        return false;
+    addChild(uiLayer);
+    return true;
+}
+
+PlayLayer::~PlayLayer()
+{
+    if (levelDefinition)
+        levelDefinition->release();
+    // Nothing may reach a level that is gone through the game manager or the board.
+    if (GameManager::sharedState()->getPlayLayer() == this)
+        GameManager::sharedState()->setPlayLayer(nullptr);
+    if (PlayContext::current() == this)
+        PlayContext::setCurrent(nullptr);
+}
+
+int PlayLayer::getSelectedColor()
+{
+    return uiLayer ? uiLayer->getSelectedColor() : 1;
+}
+
+bool PlayLayer::getColorBlindActive()
+{
+    return GameManager::sharedState()->getColorBlindActive();
+}
+
+void PlayLayer::onEnterTransitionDidFinish()
+{
+    PlayAppState::setGamePaused(false);
+    CCLayer::onEnterTransitionDidFinish();
+}
+
+void PlayLayer::onExit()
+{
+    // Pausing has already run the exit; leaving the scene while paused must not run it twice.
+    if (PlayAppState::getGamePaused())
+        return;
+    PlayAppState::setGamePaused(true);
+    CCLayer::onExit();
+}
+
+void PlayLayer::setupTarget()
+{
+    grid->setupTarget(levelDefinition);
+}
+
+void PlayLayer::levelComplete()
+{
+    const int id = levelDefinition->getLevelID();
+    const int mode = levelDefinition->getLevelType();
+    GameManager* manager = GameManager::sharedState();
+    const int next = manager->getNextLevel(id, mode);
+    // Read before the result is recorded, so only the first clear of an area's end shows the banner.
+    if (manager->getHighestLevel(mode) < id && next != id + 1)
+        showAreaCleared(id, mode);
+    else
+        showEndLayer();
+}
+
+const char* PlayLayer::modeName(int mode)
+{
+    switch (mode) {
+    case 1: return "Normal";
+    case 2: return "Challenge";
+    case 3: return "Color2";
+    case 4: return "Color3";
+    case 5: return "Color4";
+    default: return "Unknown";
+    }
+}
+
+void PlayLayer::showAreaCleared(int levelId, int mode)
+{
+    char event[64];
+    std::snprintf(event, sizeof event, "Complete_%s_%i", modeName(mode), levelId);
+    logAnalyticsEvent(event);
+    AreaClearedLayer* banner =
+        AreaClearedLayer::create(LevelDefinition::colorForLevel(levelId), LevelDefinition::nameForLevel(levelId, mode));
+    if (banner) {
+        addChild(banner, 99);
+        areaCleared = banner;
+    }
+    runAction(CCSequence::create(CCDelayTime::create(2.0f),
+                                 CCCallFunc::create(this, callfunc_selector(PlayLayer::hideAreaCleared)),
+                                 CCDelayTime::create(0.3f),
+                                 CCCallFunc::create(this, callfunc_selector(PlayLayer::showEndLayer)), nullptr));
+}
+
+void PlayLayer::hideAreaCleared()
+{
+    if (areaCleared)
+        static_cast<AreaClearedLayer*>(areaCleared)->hideLayer();
+    areaCleared = nullptr;
+}
+
+void PlayLayer::showEndLayer()
+{
+    // The popup and the saved best time see the time as it is shown, in hundredths.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", uiLayer->getElapsedTime());
+    finishLevel(std::strtof(text, nullptr));
+}
+
+void PlayLayer::levelFailed()
+{
+    finishLevel(-1.0f);
+}
+
+void PlayLayer::finishLevel(float time)
+{
+    if (endLevelHandler)
+        endLevelHandler(this, time);
+    else
+        recordResult(this, time);
+}
+
+void PlayLayer::setEndLevelHandler(EndLevelHandler handler)
+{
+    endLevelHandler = std::move(handler);
+}
+
+void PlayLayer::recordResult(PlayLayer* layer, float time)
+{
+    LevelDefinition* level = layer->getLevelDefinition();
+    char line[96];
+    if (time < 0) {
+        std::snprintf(line, sizeof line, "Level %i of mode %i failed: time is up", level->getLevelID(),
+                      level->getLevelType());
+    } else {
+        GameManager::sharedState()->completedLevel(level->getLevelID(), time, level->getLevelType());
+        std::snprintf(line, sizeof line, "Level %i of mode %i complete in %.2f s", level->getLevelID(),
+                      level->getLevelType(), time);
+    }
+    platform::logLine(line);
+}
+
+void PlayLayer::pauseGame()
+{
+    if (PlayAppState::getGamePaused())
+        return;
+    // The pause panel is another screen's work; the level freezes here all the same.
+    platform::logLine("PlayLayer: paused");
+    onExit();
+}
+
+void PlayLayer::resumeGame()
+{
+    if (!PlayAppState::getGamePaused())
+        return;
+    PlayAppState::setGamePaused(false);
+    onEnter();
+}

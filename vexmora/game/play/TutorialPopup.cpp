@@ -1,0 +1,94 @@
+#include "TutorialPopup.h"
+
+#include "CCActionEase.h"
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "CCDirector.h"
+#include "CCSprite.h"
+#include "CCTextureCache.h"
+#include "GameSoundManager.h"
+#include "PlayMenu.h"
+#include "platform/Log.h"
+
+using namespace engine;
+
+TutorialPopup* TutorialPopup::layerWithFile(const char* fileName)
+{
+    TutorialPopup* popup = new TutorialPopup();
+    if (popup->initWithFile(fileName)) {
+        popup->autorelease();
+        return popup;
+    }
+    platform::logLine(std::string("TutorialPopup: cannot show ") + (fileName ? fileName : "(null)"));
+    delete popup;
+    return nullptr;
+}
+
+bool TutorialPopup::initWithFile(const char* file)
+{
+    if (!file || !initAlert(150))
+        return false;
+    fileName = file;
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    CCSprite* picture = CCSprite::create(file);
+    if (!picture)
+        return false;
+    picture->setPosition(CCPoint(win.width / 2, win.height / 2 + 30));
+    internalLayer->addChild(picture, 1);
+
+    nextButton = PlayMenuItem::create(CCSprite::createWithSpriteFrameName("nextBtn_001.png"), this,
+                                      callfuncO_selector(TutorialPopup::onNext));
+    if (!nextButton)
+        return false;
+    buttonMenu->addChild(nextButton);
+    nextButton->setPosition(CCPoint(picture->getPosition().x,
+                                    picture->getPosition().y - picture->getContentSize().height / 2 - 35));
+    nextButton->setVisible(false);
+    internalLayer->addChild(buttonMenu, 10);
+    return true;
+}
+
+TutorialPopup::~TutorialPopup()
+{
+    removeAllChildrenWithCleanup(true);
+    // Each picture is loaded when shown and dropped when its page closes.
+    if (!fileName.empty())
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(fileName.c_str());
+}
+
+void TutorialPopup::registerForCallback(SEL_CallFuncO selector, CCObject* target)
+{
+    hasCallback = selector && target;
+    callbackSelector = selector;
+    callbackTarget = target;
+}
+
+void TutorialPopup::show()
+{
+    PlayAlertLayer::show();
+    runAction(CCSequence::createWithTwoActions(
+        CCDelayTime::create(1.0f), CCCallFunc::create(this, callfunc_selector(TutorialPopup::showNextButton))));
+    GameSoundManager::sharedManager()->playEffect("showTutorial.caf", 1.0f, 0.0f, 0.8f);
+}
+
+void TutorialPopup::showNextButton()
+{
+    nextButton->setScale(0.1f);
+    nextButton->setVisible(true);
+    nextButton->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f), 0.6f));
+}
+
+void TutorialPopup::onNext(CCObject*)
+{
+    setKeypadEnabled(false);
+    retain();
+    if (hasCallback)
+        (callbackTarget->*callbackSelector)(this);
+    removeFromParentAndCleanup(true);
+    release();
+}
+
+void TutorialPopup::keyBackClicked()
+{
+    onNext(nullptr);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A modal tutorial page: one picture (its own image file, unloaded when the popup goes) and a Next
+// button that appears after a second. Pages chain through the close callback.
+#include "PlayAlertLayer.h"
+
+#include <string>
+
+class PlayMenuItem;
+
+class TutorialPopup : public PlayAlertLayer {
+public:
+    static TutorialPopup* layerWithFile(const char* fileName);
+    virtual bool initWithFile(const char* fileName);
+    ~TutorialPopup() override;
+
+    void registerForCallback(engine::SEL_CallFuncO selector, engine::CCObject* target);
+    void show() override;
+    void showNextButton();
+    void onNext(engine::CCObject* sender);
+    void keyBackClicked() override;
+
+    PlayMenuItem* getNextButton() { return nextButton; }
+    const std::string& getFileName() const { return fileName; }
+
+protected:
+    TutorialPopup() = default;
+
+private:
+    std::string fileName;
+    PlayMenuItem* nextButton = nullptr;
+    bool hasCallback = false;
+    engine::CCObject* callbackTarget = nullptr;
+    engine::SEL_CallFuncO callbackSelector = nullptr;
+};
