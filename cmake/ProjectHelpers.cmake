@@ -50,11 +50,17 @@ function(project_add_tests prefix)
       target_compile_definitions(${target} PRIVATE
           TEST_SOURCE_DIR="${ARG_DIR}" TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
           PROJECT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+      # Outside the audio tests OpenAL Soft gets its silent back end: a real device's mixer threads
+      # still running at exit upset the leak checker.
+      set(test_env ${PROJECT_TEST_ENV})
+      if(NOT label STREQUAL "audio")
+        list(APPEND test_env "ALSOFT_DRIVERS=null")
+      endif()
       gtest_discover_tests(${target}
           TEST_PREFIX "${prefix}."
           DISCOVERY_MODE PRE_TEST
           DISCOVERY_TIMEOUT 60
-          PROPERTIES LABELS ${label} ENVIRONMENT "${PROJECT_TEST_ENV}" TIMEOUT 300)
+          PROPERTIES LABELS ${label} ENVIRONMENT "${test_env}" TIMEOUT 300)
     endif()
   endforeach()
   if(PROJECT_FUZZ)
