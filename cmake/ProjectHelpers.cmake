@@ -56,6 +56,11 @@ function(project_add_tests prefix)
       if(NOT label STREQUAL "audio")
         list(APPEND test_env "ALSOFT_DRIVERS=null")
       endif()
+      # clang 14's leak checker can crash at exit on the GL driver's worker threads (dynamic TLS with
+      # Debian 12's glibc); GL and end-to-end runs keep AddressSanitizer but skip the exit-time leak scan.
+      if(label STREQUAL "gl" OR label STREQUAL "e2e")
+        list(TRANSFORM test_env REPLACE "detect_leaks=1" "detect_leaks=0")
+      endif()
       gtest_discover_tests(${target}
           TEST_PREFIX "${prefix}."
           DISCOVERY_MODE PRE_TEST
