@@ -1,3 +1,5 @@
+// Kept out of the gl binary: linking the platform bridge there makes LeakSanitizer's exit scan crash
+// in an unrelated test (MemoryGridTest.SeededRandom...); the unit binary already links it.
 // The list view on a real view: where its rows start, whether it scrolls, game rows without a
 // picture, their separator lines read back, and the download links they open.
 #include "PlimListView.h"
