@@ -1,0 +1,121 @@
+#pragma once
+// A director on a hidden offscreen view with the generated bundle, a clock the test steps, and
+// touches sent through the dispatcher, for the widget kit's GL tests.
+#include "CCApplication.h"
+#include "CCAutoreleasePool.h"
+#include "CCDirector.h"
+#include "CCEGLView.h"
+#include "CCFileUtils.h"
+#include "CCLabelBMFont.h"
+#include "CCScene.h"
+#include "CCScheduler.h"
+#include "CCSet.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
+#include "CCTouch.h"
+#include "CCTouchDispatcher.h"
+#include "EAGLView.h"
+#include "ccGLStateCache.h"
+#include "platform/Clock.h"
+#include "platform/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+class WidgetTestClock : public platform::Clock {
+public:
+    double now() const override { return m_now; }
+    double tick() override { return 0.0; }
+    void advance(double seconds) { m_now += seconds; }
+
+private:
+    double m_now = 100.0;
+};
+
+struct WidgetTestApp : engine::CCApplication {
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class WidgetTestFixture : public ::testing::Test {
+protected:
+    void SetUp() override { attach(false); }
+    void TearDown() override { detach(); }
+
+    // A phone (320 x 480) or a pad (768 x 1024) with a running empty scene.
+    void attach(bool pad)
+    {
+        platform::LaunchOptions launch;
+        launch.device.isPad = pad;
+        app.setLaunchOptions(launch);
+        director = engine::CCDirector::sharedDirector();
+        director->setClock(&clock);
+        director->setOpenGLView(nullptr);
+        platform::WindowOptions options;
+        options.title = "widget test";
+        options.device = platform::DeviceProfile{"test", pad ? 768 : 320, pad ? 1024 : 480, 1, pad};
+        options.hidden = true;
+        options.vsync = false;
+        ASSERT_NE(engine::EAGLView::viewWithOptions(options), nullptr);
+        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
+        engine::CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        scene = engine::CCScene::create();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        frame();
+    }
+    void detach()
+    {
+        director->getTouchDispatcher()->removeAllDelegates();
+        director->end();
+        director->mainLoop();
+        director->setClock(nullptr);
+        engine::CCLabelBMFont::purgeCachedData();
+        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        engine::CCTextureCache::purgeSharedTextureCache();
+        engine::ccGLInvalidateStateCache();
+    }
+    void reattach(bool pad)
+    {
+        detach();
+        attach(pad);
+    }
+
+    void frame(double seconds = 1.0 / 60.0)
+    {
+        clock.advance(seconds);
+        director->mainLoop();
+    }
+    float f() const { return director->getIPadScaleFactor(); }
+    engine::CCSize win() const { return director->getWinSize(); }
+
+    // One touch phase at a GL point (origin bottom left).
+    void touch(unsigned int phase, const engine::CCPoint& gl, int id = 0)
+    {
+        engine::CCTouch* finger = &fingers[id];
+        finger->setTouchInfo(id, gl.x, director->getWinSize().height - gl.y);
+        engine::CCSet set;
+        set.addObject(finger);
+        engine::CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
+        switch (phase) {
+        case engine::CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
+        case engine::CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
+        case engine::CCTOUCHCANCELLED: dispatcher->touchesCancelled(&set, nullptr); break;
+        default: dispatcher->touchesEnded(&set, nullptr); break;
+        }
+        set.removeObject(finger);
+    }
+    void tap(const engine::CCPoint& gl, int id = 0)
+    {
+        touch(engine::CCTOUCHBEGAN, gl, id);
+        touch(engine::CCTOUCHENDED, gl, id);
+    }
+
+    WidgetTestApp app;
+    engine::CCDirector* director = nullptr;
+    engine::CCScene* scene = nullptr;
+    WidgetTestClock clock;
+    engine::CCTouch fingers[5];
+};
