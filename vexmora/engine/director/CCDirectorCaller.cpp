@@ -9,6 +9,12 @@
 
 namespace engine {
 
+namespace {
+volatile std::sig_atomic_t quitSignalled = 0;
+}  // namespace
+
+void CCDirectorCaller::requestQuitFromSignal() { quitSignalled = 1; }
+
 CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller() {
     static CCDirectorCaller* caller = new CCDirectorCaller();
     return caller;
@@ -54,7 +60,7 @@ void CCDirectorCaller::setLaunchOptions(const platform::LaunchOptions& options) 
 
 long long CCDirectorCaller::run() {
     m_bQuit = false;
-    while (!m_bQuit) {
+    while (!m_bQuit && !quitSignalled) {
         m_events.clear();
         EAGLView* view = EAGLView::sharedEGLView();
         if (view) {
@@ -66,7 +72,7 @@ long long CCDirectorCaller::run() {
         for (const platform::InputEvent& event : m_events)
             deliver(event);
         AccelerometerDispatcher::sharedAccelerometerDispather()->pollSensor();
-        if (m_bQuit)
+        if (m_bQuit || quitSignalled)
             break;
 
         const bool lastFrame = m_options.frames > 0 && m_llFrame + 1 >= m_options.frames;

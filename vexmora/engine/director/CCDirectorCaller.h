@@ -10,6 +10,7 @@
 #include "platform/InputTranslator.h"
 #include "platform/LaunchOptions.h"
 
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // Returns the number of frames run.
     long long run();
     void quit() { m_bQuit = true; }
+    // Async-signal-safe: only sets a flag, which the loop reads before each frame and then stops
+    // as when the window is closed. For SIGINT / SIGTERM handlers.
+    static void requestQuitFromSignal();
     long long frameCount() const { return m_llFrame; }
     platform::Clock& clock() { return *m_pClock; }
 

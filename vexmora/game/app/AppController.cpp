@@ -1,0 +1,120 @@
+#include "AppController.h"
+
+#include "AppDelegate.h"
+#include "CCDirector.h"
+#include "CCDirectorCaller.h"
+#include "CCLog.h"
+#include "EAGLView.h"
+#include "MainQueue.h"
+#include "PlatformBridge.h"
+#include "PlatformServices.h"
+
+#include <GLES2/gl2.h>
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+// Never saves here: the frame loop sees the flag, stops, and the way out saves on the main thread.
+void quitOnSignal(int) { CCDirectorCaller::requestQuitFromSignal(); }
+
+void installQuitSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = quitOnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction previous {};
+        // A signal the caller chose to ignore stays ignored.
+        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+int AppController::applicationMain(AppDelegate& application, int argc, const char* const* argv) {
+    platform::LaunchOptions options;
+    std::string error;
+    if (!platform::LaunchOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(),
+                     platform::LaunchOptions::usage(argc > 0 ? argv[0] : "vexmora").c_str());
+        return platform::kUsageExitCode;
+    }
+    application.setLaunchOptions(options);
+    // Before the window exists, so a quit signal always takes the way out a closed window takes.
+    installQuitSignalHandlers();
+    AppController controller(application);
+    const bool ran = controller.didFinishLaunching(options);
+    controller.applicationWillTerminate();
+    return ran ? 0 : 1;
+}
+
+AppController::AppController(AppDelegate& application) : m_application(application) {}
+
+AppController::~AppController() { PlatformServices::setRatingPromptHandler(nullptr); }
+
+const AppController::RatingPromptSettings& AppController::ratingPromptSettings() {
+    static const RatingPromptSettings settings;
+    return settings;
+}
+
+bool AppController::didFinishLaunching(const platform::LaunchOptions& options) {
+    // The window is the device's portrait screen; the GL view fills it.
+    EAGLView* view = EAGLView::viewWithOptions(m_application.windowOptions("Vexmora"), kEAGLColorFormatRGBA8,
+                                               GL_DEPTH_COMPONENT16, false, false, 0);
+    if (!view) {
+        CCLog("Vexmora: no window could be opened");
+        return false;
+    }
+    m_viewController.reset(new RootViewController());
+    PlatformServices::setRatingPromptHandler([this] { promptForRating(); });
+    m_application.run();
+    return true;
+}
+
+void AppController::applicationWillResignActive() { CCDirector::sharedDirector()->pause(); }
+
+void AppController::applicationDidBecomeActive() { CCDirector::sharedDirector()->resume(); }
+
+void AppController::applicationDidEnterBackground() { m_application.applicationDidEnterBackground(); }
+
+void AppController::applicationWillEnterForeground() { m_application.applicationWillEnterForeground(); }
+
+void AppController::applicationWillTerminate() {
+    m_application.shutDown();
+    PlatformServices::setRatingPromptHandler(nullptr);
+}
+
+void AppController::applicationDidReceiveMemoryWarning() { CCDirector::sharedDirector()->purgeCachedData(); }
+
+void AppController::promptForRating() {
+    rateClicked_ = true;
+    // The prompt answers later, as the platform's would, once the circle is up.
+    MainQueue::sharedQueue()->post([this] {
+        if (isNetworkAvailable())
+            shouldPromptForRating();
+        else
+            couldNotConnectToStore();
+    });
+    m_application.showLoadingCircle(true);
+}
+
+void AppController::couldNotConnectToStore() {
+    rateClicked_ = false;
+    m_application.hideLoadingCircle();
+}
+
+bool AppController::shouldPromptForRating() {
+    if (!rateClicked_)
+        return true;
+    rateClicked_ = false;
+    m_application.hideLoadingCircle();
+    CCLog("Rating: there is no store ratings page on this platform");
+    return false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The platform side of the game: opens the portrait window and its GL view, hands control to the
+// application's frame loop and carries the life-cycle events to it. It is also the rating prompt's
+// delegate. `applicationMain` is the whole program: main() only calls it.
+#include "RootViewController.h"
+
+#include "platform/LaunchOptions.h"
+
+#include <memory>
+
+class AppDelegate;
+
+class AppController {
+public:
+    // How often the game is used before the rating prompt may appear.
+    struct RatingPromptSettings {
+        float daysUntilPrompt = 1.0f;
+        int usesUntilPrompt = 4;
+        int eventsUntilPrompt = 4;
+        bool debug = false;
+        bool promptAtLaunch = false;
+    };
+
+    // Parses the command line, launches and runs frames until the game ends; the exit status.
+    static int applicationMain(AppDelegate& application, int argc, const char* const* argv);
+
+    explicit AppController(AppDelegate& application);
+    ~AppController();
+
+    static const RatingPromptSettings& ratingPromptSettings();
+
+    // Opens the window and the GL view, then runs the application; false when no view can be made.
+    bool didFinishLaunching(const platform::LaunchOptions& options);
+
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    // The program is ending by any road: progress is saved (once loading is done) before it goes.
+    void applicationWillTerminate();
+    void applicationDidReceiveMemoryWarning();
+
+    // The bridge's rating prompt reaches the game here.
+    void promptForRating();
+    void couldNotConnectToStore();
+    bool shouldPromptForRating();
+
+    RootViewController* viewController() { return m_viewController.get(); }
+
+private:
+    AppDelegate& m_application;
+    std::unique_ptr<RootViewController> m_viewController;
+    bool rateClicked_ = false;
+};

@@ -1,0 +1,215 @@
+#include "AppDelegate.h"
+
+#include "AchievementNotifier.h"
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "CCActionManager.h"
+#include "CCContentManager.h"
+#include "CCDirector.h"
+#include "CCEGLView.h"
+#include "CCFileUtils.h"
+#include "CCLog.h"
+#include "CCScene.h"
+#include "CCTexture2D.h"
+#include "GameManager.h"
+#include "GameSoundManager.h"
+#include "LoadingCircle.h"
+#include "LoadingLayer.h"
+#include "MainQueue.h"
+#include "PlatformBridge.h"
+#include "PlatformServices.h"
+#include "audio/SimpleAudioEngine.h"
+#include "audio/AudioHooks.h"
+#include "platform/DataFolders.h"
+
+#include <cstdlib>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRefreshActionTag = 1;
+const char kGameName[] = "vexmora";
+
+// Carries the foreground's deferred refresh as an action target.
+class LevelSelectRefresher : public CCNode {
+public:
+    static LevelSelectRefresher* create() {
+        auto* node = new LevelSelectRefresher();
+        node->autorelease();
+        return node;
+    }
+    void refresh() {
+        if (AppDelegate* app = AppDelegate::get())
+            app->refreshLevelSelect();
+    }
+};
+
+// A name the bundle lacks still resolves inside it, so the audio engine's fallback extensions
+// (".mp3" asked, ".ogg" shipped) are tried in the bundle rather than the working folder.
+std::string resolveAudioPath(const std::string& name) {
+    std::string path = CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
+    if (!path.empty() && path[0] == '/')
+        return path;
+    return CCFileUtils::getBundlePath() + "/" + name;
+}
+
+audio::SimpleAudioEngine* audioFacade() { return audio::SimpleAudioEngine::sharedEngine(); }
+
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() = default;
+
+AppDelegate* AppDelegate::get() { return dynamic_cast<AppDelegate*>(CCApplication::sharedApplication()); }
+
+void AppDelegate::configureFolders() {
+    const std::string& home = getLaunchOptions().homeDir;
+    // The save files and the bridge resolve their folders from the environment.
+    if (!home.empty())
+        setenv("VEXMORA_HOME", home.c_str(), 1);
+    const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, home);
+    CCFileUtils::setBundlePath(folders.bundle());
+    CCFileUtils::setWritablePath(folders.documents());
+    folders.library();
+    audio::setPathResolver(resolveAudioPath);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    configureFolders();
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    if (getTargetPlatform() == kTargetIphone)
+        director->enableRetinaDisplay(true);
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
+    director->setAnimationInterval(static_cast<double>(1.0f / 60));
+    platform = 1;
+    // The director does not pass its scales on, and "-hd" files are picked by them.
+    CCFileUtils::setContentScaleFactor(director->getContentScaleFactor());
+    CCFileUtils::setIPadScaleFactor(director->getIPadScaleFactor());
+    PlatformServices::setScaleFactorsForTesting(director->getContentScaleFactor(), director->getIPadScaleFactor());
+    MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
+
+    loadingCircle = LoadingCircle::create();
+    if (loadingCircle)
+        loadingCircle->retain();
+    CCContentManager::sharedManager();
+    startAnalyticsSession(PlatformServices::settings().get("analyticsKey"));
+    GameSoundManager::sharedManager()->setupOnce();
+    GameManager::sharedState()->showMainMenuAd();  // the ad glue's set-up: this game shows none
+    director->runWithScene(LoadingLayer::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    saveGameData();
+    CCDirector* director = CCDirector::sharedDirector();
+    director->stopAnimation();
+    director->pause();
+    audioFacade()->pauseAllEffects();
+    if (!m_bLoadingFinished)
+        return;
+    audioFacade()->pauseBackgroundMusic();
+    notifyEnteredBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    CCDirector* director = CCDirector::sharedDirector();
+    director->stopAnimation();
+    director->resume();
+    director->startAnimation();
+    if (shouldResumeAudio())
+        resumeAudio();
+    notifyWillEnterForeground();
+    notifyDidEnterForeground();
+
+    // The refresh runs on the next frame, once, however often the game came back meanwhile.
+    if (!m_pRefreshTarget) {
+        m_pRefreshTarget = LevelSelectRefresher::create();
+        m_pRefreshTarget->retain();
+    }
+    CCActionManager* actions = director->getActionManager();
+    actions->removeActionByTag(kRefreshActionTag, m_pRefreshTarget);
+    CCAction* refresh = CCSequence::createWithTwoActions(
+        CCDelayTime::create(0),
+        CCCallFunc::create(m_pRefreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
+    refresh->setTag(kRefreshActionTag);
+    actions->addAction(refresh, m_pRefreshTarget, false);
+}
+
+void AppDelegate::refreshLevelSelect() {
+    // The level select screen (another part of the game) updates its rated pages from here.
+    ++m_nLevelSelectRefreshes;
+}
+
+void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::sharedState()->willSwitchToScene(scene); }
+
+void AppDelegate::loadingFinished() {
+    m_bLoadingFinished = true;
+    CCLog("Loading finished");
+    notifyLoadingFinished();
+}
+
+void AppDelegate::saveGameData() {
+    if (m_bLoadingFinished)
+        GameManager::sharedState()->save();
+}
+
+void AppDelegate::showLoadingCircle(bool blockTouches) {
+    if (loadingCircle) {
+        loadingCircle->cleanup();
+        loadingCircle->removeFromParentAndCleanup(true);
+        loadingCircle->release();
+        loadingCircle = nullptr;
+    }
+    LoadingCircle* circle = LoadingCircle::create();
+    if (!circle)
+        return;
+    circle->setFade(true);
+    circle->setTouchEnabled(blockTouches);
+    circle->show();
+    // Retained while current so a circle that was never shown cannot dangle.
+    circle->retain();
+    loadingCircle = circle;
+    if (blockTouches)
+        notifyLoadingCircle(true);
+}
+
+void AppDelegate::hideLoadingCircle() {
+    notifyLoadingCircle(false);
+    if (!loadingCircle)
+        return;
+    loadingCircle->fadeAndRemove();
+    loadingCircle->release();
+    loadingCircle = nullptr;
+}
+
+void AppDelegate::resumeAudio() {
+    audioFacade()->resumeBackgroundMusic();
+    audioFacade()->resumeAllEffects();
+}
+
+void AppDelegate::shutDown() {
+    CCDirector* director = CCDirector::sharedDirector();
+    // The quit prompt ends the director after saving; any other way out still saves here.
+    if (director->getOpenGLView())
+        applicationDidEnterBackground();
+    if (director->getOpenGLView()) {
+        director->end();
+        director->mainLoop();
+    }
+    if (loadingCircle) {
+        loadingCircle->release();
+        loadingCircle = nullptr;
+    }
+    if (m_pRefreshTarget) {
+        director->getActionManager()->removeAllActionsFromTarget(m_pRefreshTarget);
+        m_pRefreshTarget->release();
+        m_pRefreshTarget = nullptr;
+    }
+    director->setSceneDelegate(nullptr);
+    // The audio engine goes while the process's other statics are still alive.
+    audio::SimpleAudioEngine::end();
+}

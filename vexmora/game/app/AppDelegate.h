@@ -1,0 +1,68 @@
+#pragma once
+// The memory game's application object: sets up the director and the game's services, runs the
+// loading screen, saves and pauses when the game leaves the screen, forwards scene switches to the
+// achievement banners and shows the modal loading circle. The program holds exactly one.
+#include "CCApplication.h"
+#include "CCSceneDelegate.h"
+
+#include <cstdint>
+
+namespace engine {
+class CCNode;
+class CCScene;
+}  // namespace engine
+
+class LoadingCircle;
+
+class AppDelegate : public engine::CCApplication, public engine::CCSceneDelegate {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // The application singleton when it is an AppDelegate, else null (tests run other apps).
+    static AppDelegate* get();
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void willSwitchToScene(engine::CCScene* scene) override;
+
+    virtual bool getGamePaused() { return gamePaused; }
+    virtual void setGamePaused(bool paused) { gamePaused = paused; }
+    virtual engine::CCScene* getScenePointer() { return scenePointer; }
+    virtual void setScenePointer(engine::CCScene* scene) { scenePointer = scene; }
+    virtual bool getLoadingFinished() { return m_bLoadingFinished; }
+    virtual std::uint8_t getPlatform() { return platform; }
+
+    // The loading layer's last step: saving is allowed from now on.
+    void loadingFinished();
+    // Writes the save file, but only once loading has finished.
+    void saveGameData();
+    void showLoadingCircle(bool blockTouches);
+    void hideLoadingCircle();
+    void resumeAudio();
+    LoadingCircle* getLoadingCircle() { return loadingCircle; }
+
+    // Documents, Library and the bundle for this run (--home wins), given to the file utilities,
+    // the save files and the audio engine.
+    void configureFolders();
+    // The program is leaving: the background step unless the director has already ended, then
+    // the director and the view are taken down.
+    void shutDown();
+
+    // Runs one frame after the game returns to the foreground; the level select is refreshed here
+    // once it exists. Counted for tests.
+    void refreshLevelSelect();
+    int getLevelSelectRefreshes() const { return m_nLevelSelectRefreshes; }
+
+private:
+
+    LoadingCircle* loadingCircle = nullptr;
+    bool gamePaused = false;
+    engine::CCScene* scenePointer = nullptr;
+    bool m_bLoadingFinished = false;
+    std::uint8_t platform = 0;
+    // Target of the deferred refresh, so repeated foregrounds replace one pending action.
+    engine::CCNode* m_pRefreshTarget = nullptr;
+    int m_nLevelSelectRefreshes = 0;
+};

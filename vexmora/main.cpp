@@ -1,0 +1,10 @@
+// Vexmora: the memory game.
+#include "AppController.h"
+#include "AppDelegate.h"
+
+namespace {
+// The application singleton, alive before main runs and until the program exits.
+AppDelegate sharedApplication;
+}  // namespace
+
+int main(int argc, char** argv) { return AppController::applicationMain(sharedApplication, argc, argv); }

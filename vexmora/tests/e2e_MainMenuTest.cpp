@@ -1,0 +1,101 @@
+// A whole session on the real binary: the main menu from a fresh home, the first-run game-service
+// prompt, every mode's button, the quit prompt, and a second start that finds what was saved.
+#include "GameProcess.h"
+
+#include "platform/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace vexmoratest {
+namespace {
+
+// View points (top-left origin) of the phone layout.
+const char kSession[] = R"(# the game-service prompt of a fresh install: NO
+30 down 113 300
+31 up 113 300
+# the column: arcade, colour, challenge (locked: its alert, then OK), bonus, options
+45 down 140 100
+46 up 140 100
+50 down 140 162
+51 up 140 162
+55 down 140 224
+56 up 140 224
+80 down 160 290
+81 up 160 290
+100 down 140 286
+101 up 140 286
+105 down 140 348
+106 up 140 348
+# achievements, more games
+110 down 30 410
+111 up 30 410
+115 down 277 433
+116 up 277 433
+# back key: the quit prompt, then Yes
+130 key back
+160 down 220 280
+161 up 220 280
+)";
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class MainMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::string(TEST_BINARY_DIR) + "/e2e_menu";
+        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+        home = dir + "/home";
+    }
+    std::vector<std::string> args(int frames, const std::string& shot) {
+        return {"--headless", "--fixed-step", "--seed", "11", "--home", home, "--frames", std::to_string(frames),
+                "--screenshot", shot};
+    }
+    std::string dir, home;
+};
+
+TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
+    const std::string script = dir + "/session.txt";
+    std::ofstream(script) << kSession;
+    std::vector<std::string> session = args(400, dir + "/end.png");
+    session.insert(session.end(), {"--input", script});
+    GameProcess game;
+    ASSERT_TRUE(game.start(session, dir + "/session.log"));
+    ASSERT_TRUE(game.wait(120));
+    const std::string log = game.log();
+    ASSERT_EQ(game.exitCode(), 0) << log;
+
+    for (const char* screen : {"arcade level select", "colour select", "bonus level select", "options",
+                               "achievements", "more games"})
+        EXPECT_NE(log.find(std::string("the ") + screen + " screen is not built yet"), std::string::npos) << screen;
+    EXPECT_EQ(log.find("challenge level select"), std::string::npos) << "the challenge is locked at first";
+    EXPECT_TRUE(fileExists(home + "/Documents/CCGameManager.dat"));
+    EXPECT_EQ(log.find("EAGLView: screenshot written"), std::string::npos)
+        << "the quit prompt ended the game before the frame limit";
+}
+
+TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {
+    const std::string first = dir + "/first.png", second = dir + "/second.png";
+    for (const std::string& shot : {first, second}) {
+        GameProcess game;
+        ASSERT_TRUE(game.start(args(60, shot), shot + ".log"));
+        ASSERT_TRUE(game.wait(60));
+        ASSERT_EQ(game.exitCode(), 0) << game.log();
+    }
+    // The first run's prompt dims the whole screen; the second run shows the bright menu.
+    platform::Image dimmed, bright;
+    ASSERT_TRUE(dimmed.loadPng(first));
+    ASSERT_TRUE(bright.loadPng(second));
+    const std::uint8_t* arcadeDimmed = dimmed.pixel(400, 220);
+    const std::uint8_t* arcadeBright = bright.pixel(400, 220);
+    EXPECT_GT(arcadeBright[1], arcadeDimmed[1] + 30) << "the arcade button's green";
+}
+
+}  // namespace
+}  // namespace vexmoratest

@@ -1,0 +1,138 @@
+// The real game from a fresh home: start-up through the loading screen to the main menu, and
+// every way out (frame limit, SIGTERM, SIGINT) leaving the progress saved once loading is done.
+#include "GameProcess.h"
+
+#include "PlatformBridge.h"
+#include "platform/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace vexmoratest {
+namespace {
+
+// Loading takes 14 steps a frame apart, then the menu scene comes in.
+constexpr int kFramesToMenu = 17;
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::string(TEST_BINARY_DIR) + "/e2e_" + info->name();
+        std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
+        home = dir + "/home";
+    }
+
+    std::vector<std::string> headless(int frames) {
+        std::vector<std::string> args = {"--headless", "--fixed-step", "--seed", "5", "--home", home};
+        if (frames > 0) {
+            args.push_back("--frames");
+            args.push_back(std::to_string(frames));
+        }
+        return args;
+    }
+
+    std::string savePath() const { return home + "/Documents/CCGameManager.dat"; }
+
+    std::string dir, home;
+};
+
+TEST_F(StartupTest, FreshHomeReachesTheMainMenuAndSavesOnTheWayOut) {
+    std::vector<std::string> args = headless(kFramesToMenu + 3);
+    const std::string shot = dir + "/menu.png";
+    args.insert(args.end(), {"--screenshot", shot});
+    GameProcess game;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(game.start(args, dir + "/log.txt"));
+    ASSERT_TRUE(game.wait(60));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("[ timing ] start-up to the main menu and out again: %.0f ms (%d frames)\n", seconds * 1000,
+                kFramesToMenu + 3);
+    ASSERT_EQ(game.exitCode(), 0) << game.log();
+
+    const std::string log = game.log();
+    EXPECT_NE(log.find("First time loading CCGameManager.dat"), std::string::npos);
+    EXPECT_NE(log.find("Loading finished"), std::string::npos);
+    EXPECT_EQ(log.find("is missing"), std::string::npos) << "every launch frame is in the bundle";
+    EXPECT_TRUE(fileExists(savePath())) << "leaving after loading saves";
+    EXPECT_TRUE(fileExists(home + "/Library/analytics.log"));
+
+    const std::string deviceId = readText(home + "/Library/DeviceIdentifier");
+    ASSERT_GE(deviceId.size(), 8u);
+    EXPECT_EQ(log.find(deviceId.substr(0, 8)), std::string::npos) << "the persistent id is not logged whole";
+
+    platform::Image image;
+    ASSERT_TRUE(image.loadPng(shot));
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 960);
+}
+
+TEST_F(StartupTest, LeavingDuringTheLoadingScreenSavesNothing) {
+    GameProcess game;
+    ASSERT_TRUE(game.start(headless(3), dir + "/log.txt"));
+    ASSERT_TRUE(game.wait(60));
+    EXPECT_EQ(game.exitCode(), 0) << game.log();
+    EXPECT_EQ(game.log().find("Loading finished"), std::string::npos);
+    EXPECT_FALSE(fileExists(savePath()));
+}
+
+TEST_F(StartupTest, QuitSignalsSaveBeforeTheProcessEnds) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::remove(savePath().c_str());
+        GameProcess game;
+        ASSERT_TRUE(game.start(headless(0), dir + "/log.txt"));
+        ASSERT_TRUE(game.waitForLog("Loading finished", 60)) << game.log();
+        EXPECT_FALSE(fileExists(savePath()));
+        game.sendSignal(signal);
+        ASSERT_TRUE(game.wait(30)) << "signal " << signal;
+        EXPECT_TRUE(game.exitedNormally()) << "signal " << signal << "\n" << game.log();
+        EXPECT_EQ(game.exitCode(), 0);
+        EXPECT_TRUE(fileExists(savePath())) << "signal " << signal;
+    }
+}
+
+TEST_F(StartupTest, SecondStartLoadsTheSavedGame) {
+    {
+        GameProcess first;
+        ASSERT_TRUE(first.start(headless(kFramesToMenu + 2), dir + "/log1.txt"));
+        ASSERT_TRUE(first.wait(60));
+        ASSERT_TRUE(fileExists(savePath()));
+    }
+    setenv("VEXMORA_HOME", home.c_str(), 1);
+    const std::string saved = readEncryptedFile("CCGameManager.dat");
+    unsetenv("VEXMORA_HOME");
+    EXPECT_NE(saved.find("valueKeeper"), std::string::npos) << "the save decrypts to the game's document";
+
+    GameProcess second;
+    ASSERT_TRUE(second.start(headless(5), dir + "/log2.txt"));
+    ASSERT_TRUE(second.wait(60));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_NE(second.log().find("Loaded CCGameManager.dat"), std::string::npos) << second.log();
+}
+
+TEST(Startup, BadCommandLineExitsWithUsage) {
+    GameProcess game;
+    const std::string log = std::string(TEST_BINARY_DIR) + "/e2e_usage.txt";
+    ASSERT_TRUE(game.start({"--frames", "zero"}, log));
+    ASSERT_TRUE(game.wait(30));
+    EXPECT_EQ(game.exitCode(), 2);
+    EXPECT_NE(game.log().find("usage"), std::string::npos) << game.log();
+}
+
+}  // namespace
+}  // namespace vexmoratest
