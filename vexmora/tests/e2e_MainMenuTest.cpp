@@ -49,7 +49,8 @@ bool fileExists(const std::string& path) {
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::string(TEST_BINARY_DIR) + "/e2e_menu";
+        // One folder per test: ctest runs the cases side by side.
+        dir = std::string(TEST_BINARY_DIR) + "/e2e_menu_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + dir + "' && mkdir -p '" + dir + "'").c_str());
         home = dir + "/home";
     }

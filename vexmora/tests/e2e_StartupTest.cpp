@@ -94,8 +94,10 @@ TEST_F(StartupTest, LeavingDuringTheLoadingScreenSavesNothing) {
 TEST_F(StartupTest, QuitSignalsSaveBeforeTheProcessEnds) {
     for (int signal : {SIGTERM, SIGINT}) {
         std::remove(savePath().c_str());
+        // A log of its own: the previous run's "Loading finished" must not release the signal early.
+        const std::string logPath = dir + "/log-" + std::to_string(signal) + ".txt";
         GameProcess game;
-        ASSERT_TRUE(game.start(headless(0), dir + "/log.txt"));
+        ASSERT_TRUE(game.start(headless(0), logPath));
         ASSERT_TRUE(game.waitForLog("Loading finished", 60)) << game.log();
         EXPECT_FALSE(fileExists(savePath()));
         game.sendSignal(signal);
