@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -22,9 +23,8 @@ std::string makeFreshHome() {
 }
 
 void removeTree(const std::string& dir) {
-    // Our own mkdtemp folder under /tmp; quoted so its name is never read as shell syntax.
-    if (dir.rfind("/tmp/vexmora-bench-", 0) == 0)
-        std::system(("rm -rf '" + dir + "'").c_str());
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
 }
 
 // Runs the game to the main menu and back out; returns its exit status, or -1 when it could not start.
