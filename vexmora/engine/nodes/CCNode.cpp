@@ -5,6 +5,9 @@
 #include "CCActionManager.h"
 #include "CCAction.h"
 #include "CCCamera.h"
+#include "CCDirector.h"
+#include "CCGridBase.h"
+#include "CCTouch.h"
 #include "CCEngineServices.h"
 #include "CCMacros.h"
 #include "CCMatrixStack.h"
@@ -37,6 +40,7 @@ CCNode::~CCNode() {
     CC_SAFE_RELEASE(m_pActionManager);
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pCamera);
+    CC_SAFE_RELEASE(m_pGrid);
     CC_SAFE_RELEASE(m_pUserObject);
     if (m_pChildren) {
         CCObject* child = nullptr;
@@ -400,6 +404,9 @@ void CCNode::visit() {
     if (!m_bVisible)
         return;
     matrixStackPush();
+    const bool gridActive = m_pGrid && m_pGrid->isActive();
+    if (gridActive)
+        m_pGrid->beforeDraw();
     transform();
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -422,7 +429,21 @@ void CCNode::visit() {
     }
 
     m_uOrderOfArrival = 0;
+    if (gridActive && m_pGrid)
+        m_pGrid->afterDraw(this);
     matrixStackPop();
+}
+
+void CCNode::setGrid(CCGridBase* grid) {
+    CC_SAFE_RETAIN(grid);
+    CC_SAFE_RELEASE(m_pGrid);
+    m_pGrid = grid;
+}
+
+CCPoint CCNode::convertTouchToNodeSpace(CCTouch* touch) {
+    if (!touch)
+        return CCPoint(0, 0);
+    return convertToNodeSpace(CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()));
 }
 
 void CCNode::transform() {
@@ -432,7 +453,7 @@ void CCNode::transform() {
     transform4x4.mat[14] = m_fVertexZ;
     matrixStackMultiply(&transform4x4);
 
-    if (m_pCamera) {
+    if (m_pCamera && !(m_pGrid && m_pGrid->isActive())) {
         const CCPoint& anchor = m_obAnchorPointInPoints;
         const bool translate = anchor.x != 0.0f || anchor.y != 0.0f;
         if (translate)

@@ -12,6 +12,8 @@ namespace engine {
 class CCAction;
 class CCActionManager;
 class CCCamera;
+class CCGridBase;
+class CCTouch;
 class CCScheduler;
 
 class CCNode : public CCObject {
@@ -38,6 +40,10 @@ public:
     virtual CCArray* getChildren() { return m_pChildren; }
     // Created on first use.
     virtual CCCamera* getCamera();
+    // When present and active, the grid wraps this node's drawing. Not virtual: game nodes name
+    // accessors of their own boards getGrid too.
+    CCGridBase* getGrid() { return m_pGrid; }
+    void setGrid(CCGridBase* grid);
     virtual bool isVisible() { return m_bVisible; }
     virtual void setVisible(bool visible) { m_bVisible = visible; }
     virtual const CCPoint& getAnchorPoint() { return m_obAnchorPoint; }
@@ -133,6 +139,8 @@ public:
 
     CCPoint convertToNodeSpace(const CCPoint& worldPoint);
     CCPoint convertToWorldSpace(const CCPoint& nodePoint);
+    // The touch's view point, turned into GL coordinates by the director, then into this node's space.
+    CCPoint convertTouchToNodeSpace(CCTouch* touch);
 
 protected:
     void markTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
@@ -148,6 +156,7 @@ protected:
     float m_fSkewY = 0.0f;
     CCArray* m_pChildren = nullptr;
     CCCamera* m_pCamera = nullptr;
+    CCGridBase* m_pGrid = nullptr;
     bool m_bVisible = true;
     CCPoint m_obAnchorPoint;
     CCPoint m_obAnchorPointInPoints;

@@ -316,6 +316,38 @@ TEST_F(DrawingPrimitivesTest, GridDrawsANodeIntoItsTextureAndBlitsItBackOnScreen
     ccGLDeleteTexture(texture);
 }
 
+// Draws the red square in its own space.
+class SquareNode : public CCNode {
+public:
+    void draw() override { ccDrawSolidPoly(kSquare, 4, ccColor4F{1, 0, 0, 1}); }
+};
+
+TEST_F(DrawingPrimitivesTest, ANodeWithAnActiveGridDrawsThroughIt) {
+    const GLuint texture = makeTexture(320, 480);
+    QuadGrid* grid = new QuadGrid();
+    ASSERT_TRUE(grid->initWithTexture(texture));
+    SquareNode* node = new SquareNode();
+    node->setGrid(grid);
+    clear(0, 0, 1, 1);
+    const GLint screen = boundFramebuffer();
+
+    node->visit();  // inactive: drawn straight to the screen, the grid untouched
+    EXPECT_EQ(grid->blitTexture, 0u);
+    expectPixels({{70, 150, kRed}, {200, 300, kBlue}}, "screen without the grid");
+
+    clear(0, 0, 1, 1);
+    grid->setActive(true);
+    node->visit();
+    EXPECT_EQ(boundFramebuffer(), screen);
+    EXPECT_EQ(grid->blitTexture, texture);
+    expectPixels({{70, 150, kRed}, {200, 300, kBlue}}, "screen after the grid's blit");
+
+    node->setGrid(nullptr);
+    node->release();
+    grid->release();
+    ccGLDeleteTexture(texture);
+}
+
 TEST_F(DrawingPrimitivesTest, GridOnAHighResolutionScreenFillsItsWholeTexture) {
     // The old view goes first: closing it after the new one is made leaves no context current.
     director->setOpenGLView(nullptr);
