@@ -39,4 +39,16 @@ private:
     long long frames_ = 0;
 };
 
+// Time that moves only when told to: tests and scripted runs step it themselves.
+class ManualClock : public Clock {
+public:
+    double now() const override { return now_; }
+    double tick() override { return 0.0; }
+    void set(double seconds) { now_ = seconds; }
+    void advance(double seconds) { now_ += seconds; }
+
+private:
+    double now_ = 100.0;
+};
+
 }  // namespace platform

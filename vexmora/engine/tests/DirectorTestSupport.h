@@ -18,18 +18,7 @@
 namespace enginetest {
 
 using namespace engine;
-
-// A clock the test sets by hand; it may even step backwards.
-class ManualClock : public platform::Clock {
-public:
-    double now() const override { return m_now; }
-    double tick() override { return 0.0; }
-    void set(double seconds) { m_now = seconds; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 100.0;
-};
+using platform::ManualClock;
 
 // Logs "<name> enter", "<name> exit", "<name> cleanup", and counts its update ticks.
 class RecordingScene : public CCScene {

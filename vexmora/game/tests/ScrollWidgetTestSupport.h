@@ -24,16 +24,6 @@ namespace scrolltest {
 
 using namespace engine;
 
-class ManualClock : public platform::Clock {
-public:
-    double now() const override { return m_now; }
-    double tick() override { return 0.0; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 100.0;
-};
-
 struct TestApp : CCApplication {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
@@ -133,7 +123,7 @@ protected:
 
     TestApp app;
     CCDirector* director = nullptr;
-    ManualClock clock;
+    platform::ManualClock clock;
     CCTouch finger;
 };
 

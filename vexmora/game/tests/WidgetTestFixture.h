@@ -21,16 +21,6 @@
 
 #include <gtest/gtest.h>
 
-class WidgetTestClock : public platform::Clock {
-public:
-    double now() const override { return m_now; }
-    double tick() override { return 0.0; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 100.0;
-};
-
 struct WidgetTestApp : engine::CCApplication {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
@@ -116,6 +106,6 @@ protected:
     WidgetTestApp app;
     engine::CCDirector* director = nullptr;
     engine::CCScene* scene = nullptr;
-    WidgetTestClock clock;
+    platform::ManualClock clock;
     engine::CCTouch fingers[5];
 };

@@ -40,16 +40,6 @@ using namespace engine;
 
 namespace {
 
-class ManualClock : public platform::Clock {
-public:
-    double now() const override { return m_now; }
-    double tick() override { return 0.0; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 100.0;
-};
-
 // Answers the board's questions as a level in play would.
 class FakePlay : public PlayContext {
 public:
@@ -200,7 +190,7 @@ protected:
 
     TestApp app;
     CCDirector* director = nullptr;
-    ManualClock clock;
+    platform::ManualClock clock;
     FakePlay play;
     CCTouch finger;
 };

@@ -43,16 +43,6 @@ using namespace engine;
 
 namespace {
 
-class ManualClock : public platform::Clock {
-public:
-    double now() const override { return m_now; }
-    double tick() override { return 0.0; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 100.0;
-};
-
 struct TestApp : CCApplication {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
@@ -215,7 +205,7 @@ protected:
 
     TestApp app;
     CCDirector* director = nullptr;
-    ManualClock clock;
+    platform::ManualClock clock;
     CCTouch finger;
     std::vector<float> results;
 };

@@ -13,13 +13,6 @@
 namespace glimward::test {
 namespace {
 
-class ManualClock : public platform::Clock {
-public:
-    double now() const override { return t; }
-    double tick() override { return 0; }
-    double t = 100;
-};
-
 class RecordingScene : public CCScene {
 public:
     static RecordingScene* make(const std::string& name, std::vector<std::string>* log) {
@@ -58,10 +51,10 @@ protected:
         EngineTest::TearDown();
     }
     void frame(double seconds = 1.0 / 60) {
-        clock.t += seconds;
+        clock.advance(seconds);
         director->mainLoop();
     }
-    ManualClock clock;
+    platform::ManualClock clock;
     CCDirectorIOS* director = nullptr;
     std::vector<std::string> log;
 };
@@ -141,7 +134,7 @@ TEST_F(CCDirectorTest, DeltaTimeFollowsTheClockNeverNegative) {
     director->runWithScene(a);
     frame(0.5);
     frame(0.25);
-    clock.t -= 1;
+    clock.advance(-1);
     director->mainLoop();
     director->setNextDeltaTimeZero(true);
     frame(0.1);
@@ -165,7 +158,7 @@ TEST_F(CCDirectorTest, PauseStopsTicksAndSlowsTheDisplayLink) {
     EXPECT_EQ(static_cast<CCDirectorDisplayLink*>(director)->frameInterval(), 15);
     frame(1);
     EXPECT_EQ(a->updates.size(), 1u);
-    clock.t += 5;
+    clock.advance(5);
     director->resume();
     EXPECT_EQ(static_cast<CCDirectorDisplayLink*>(director)->frameInterval(), 1);
     EXPECT_DOUBLE_EQ(director->animationInterval(), 1.0 / 60);
