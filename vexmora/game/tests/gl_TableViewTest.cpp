@@ -5,7 +5,8 @@
 
 #include "CCArray.h"
 #include "CCLayerColor.h"
-#include "CCTableCellButton.h"
+#include "CCMenu.h"
+#include "CCMenuItemLabel.h"
 
 #include <vector>
 
@@ -25,10 +26,11 @@ public:
         CCTableViewCell* cell = new CCTableViewCell("row", 320, 40);
         cell->autorelease();
         cell->setTableView(table);
-        CCTableCellButton* button = CCTableCellButton::create(CCLayerColor::create(ccColor4B{0, 0, 255, 255}, 100, 30),
-                                                              cell, callfuncO_selector(Rows::Receiver::pressed));
-        button->setPosition(CCPoint(50, 20));
-        cell->getContentLayer()->addChild(button);
+        CCMenuItemLabel* button = CCMenuItemLabel::create(CCLayerColor::create(ccColor4B{0, 0, 255, 255}, 100, 30),
+                                                          &receiver, menu_selector(Rows::Receiver::pressed));
+        CCMenu* menu = CCMenu::createWithItem(button);
+        menu->setPosition(CCPoint(50, 20));
+        cell->getContentLayer()->addChild(menu);
         return cell;
     }
     void tableViewRefreshCell(CCIndexPath* path, CCTableViewCell*, CCTableView*) override { refreshed.push_back(path->getRow()); }
@@ -39,11 +41,12 @@ public:
         if (lastDeleted)
             deletedStillThere = lastDeleted->getIndexPath().getRow() == path->getRow();
     }
-    // Button presses land here through a plain object target.
+    // Button presses land here.
     struct Receiver : CCObject {
         void pressed(CCObject*) { ++presses; }
-        static int presses;
+        int presses = 0;
     };
+    Receiver receiver;
     int rows = 0;
     int made = 0;
     std::vector<int> refreshed, selected;
@@ -51,7 +54,6 @@ public:
     CCTableViewCell* lastDeleted = nullptr;
     bool deletedStillThere = false;
 };
-int Rows::Receiver::presses = 0;
 
 class TableViewTest : public ScrollWidgetTest {
 protected:
@@ -185,32 +187,31 @@ TEST_F(TableViewTest, PressingDeleteRemovesTheRowAndRenumbersEveryStoredIndex) {
 
 TEST_F(TableViewTest, FingerOnARowButtonThatMovesTenPointsScrollsInsteadOfPressing) {
     CCTableView* table = runTable(8);
-    Rows::Receiver::presses = 0;
-    CCTableCellButton* button =
-        static_cast<CCTableCellButton*>(cell(table, 0)->getContentLayer()->getChildren()->objectAtIndex(0));
+    CCMenu* menu = static_cast<CCMenu*>(cell(table, 0)->getContentLayer()->getChildren()->objectAtIndex(0));
+    CCMenuItem* button = static_cast<CCMenuItem*>(menu->getChildren()->objectAtIndex(0));
     const CCPoint start = onRow(table, 0, 50);
     // A plain tap presses it.
     touch(CCTOUCHBEGAN, start);
-    EXPECT_TRUE(button->isPressed());
+    EXPECT_TRUE(button->isSelected());
     wait(1.0);
     touch(CCTOUCHENDED, start);
-    EXPECT_EQ(Rows::Receiver::presses, 1);
+    EXPECT_EQ(source.receiver.presses, 1);
     frames(30);
     // Nine points keep the press; the tenth takes the touch away from the button.
     const float topY = table->getContainer()->getPosition().y;
     touch(CCTOUCHBEGAN, start);
     frame();
     touch(CCTOUCHMOVED, CCPoint(start.x, start.y + 9));
-    EXPECT_TRUE(button->isPressed());
+    EXPECT_TRUE(button->isSelected());
     frame();
     touch(CCTOUCHMOVED, CCPoint(start.x, start.y + 10));
-    EXPECT_FALSE(button->isPressed());
+    EXPECT_FALSE(button->isSelected());
     frame();
     touch(CCTOUCHMOVED, CCPoint(start.x, start.y + 30));
     EXPECT_FLOAT_EQ(table->getContainer()->getPosition().y, topY + 30);
     wait(1.0);
     touch(CCTOUCHENDED, CCPoint(start.x, start.y + 30));
-    EXPECT_EQ(Rows::Receiver::presses, 1);
+    EXPECT_EQ(source.receiver.presses, 1);
     EXPECT_FALSE(table->getEdgeCheckScheduled());
 }
 

@@ -3,9 +3,7 @@
 #include "CCActionEase.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
-#include "CCArray.h"
 #include "CCDirector.h"
-#include "CCTableViewCell.h"
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
 #include "ccGLStateCache.h"
@@ -16,31 +14,6 @@
 using namespace engine;
 
 namespace {
-
-// The moving content: when it moves, every cell inside decides whether it is on screen.
-class ScrollContainer : public CCLayerColor {
-public:
-    static ScrollContainer* create(const ccColor4B& color, float width, float height) {
-        ScrollContainer* layer = new ScrollContainer();
-        if (!layer->initWithColor(color, width, height)) {
-            delete layer;
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
-    }
-    void setPosition(const CCPoint& position) override {
-        CCNode::setPosition(position);
-        CCArray* children = getChildren();
-        if (!children)
-            return;
-        const unsigned int count = children->count();
-        for (unsigned int i = 0; i < count; ++i) {
-            if (CCTableViewCell* cell = dynamic_cast<CCTableViewCell*>(children->objectAtIndex(i)))
-                cell->updateVisibility();
-        }
-    }
-};
 
 const ccColor4B kScrollBarColor = {50, 50, 50, 180};
 const float kScrollBarThickness = 4;
@@ -61,7 +34,7 @@ CCScrollLayerExt::CCScrollLayerExt(const CCRect& viewRect) {
     setTouchEnabled(true);
     setContentSize(viewRect.size);
     setPosition(viewRect.origin);
-    m_pContainer = ScrollContainer::create(ccColor4B{128, 128, 128, 0}, viewRect.size.width, 0);
+    m_pContainer = CCContentLayer::create(ccColor4B{128, 128, 128, 0}, viewRect.size.width, 0);
     m_pContainer->setAnchorPoint(CCPoint(0, 0));
     addChild(m_pContainer);
     m_pVerticalScrollBar = makeScrollBar(this);

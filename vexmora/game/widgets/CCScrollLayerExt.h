@@ -2,6 +2,7 @@
 // A layer that shows a window (its own rectangle) onto a taller container the player drags up
 // and down: the container follows the finger up to a bounce margin past its ends, glides on after
 // a fast flick and moves back inside its limits when released. Drawing is clipped to the window.
+#include "CCContentLayer.h"
 #include "CCLayer.h"
 #include "CCLayerColor.h"
 
@@ -44,8 +45,8 @@ public:
     virtual void setHorizontalScrollBar(engine::CCLayerColor* bar) { m_pHorizontalScrollBar = bar; }
     virtual CCScrollLayerExtDelegate* getDelegate() { return m_pDelegate; }
     virtual void setDelegate(CCScrollLayerExtDelegate* delegate) { m_pDelegate = delegate; }
-    virtual engine::CCLayerColor* getContainer() { return m_pContainer; }
-    virtual void setContainer(engine::CCLayerColor* container) { m_pContainer = container; }
+    virtual CCContentLayer* getContainer() { return m_pContainer; }
+    virtual void setContainer(CCContentLayer* container) { m_pContainer = container; }
     virtual bool getClipsToBounds() { return m_bClipsToBounds; }
     virtual void setClipsToBounds(bool clips) { m_bClipsToBounds = clips; }
     virtual bool getShowsHorizontalScrollBar() { return m_bShowsHorizontalScrollBar; }
@@ -94,7 +95,7 @@ protected:
     engine::CCLayerColor* m_pVerticalScrollBar = nullptr;
     engine::CCLayerColor* m_pHorizontalScrollBar = nullptr;
     CCScrollLayerExtDelegate* m_pDelegate = nullptr;
-    engine::CCLayerColor* m_pContainer = nullptr;
+    CCContentLayer* m_pContainer = nullptr;
     bool m_bClipsToBounds = true;
     bool m_bShowsHorizontalScrollBar = false;
     bool m_bShowsVerticalScrollBar = false;

@@ -18,9 +18,9 @@ CCTableViewCell::CCTableViewCell(const char* reuseIdentifier, float width, float
     addChild(m_pBackground, -1);
     m_pContentLayer = CCLayer::create();
     addChild(m_pContentLayer);
-    m_pDeleteItem = CCTableCellButton::create(CCLabelTTF::create("Delete", "Arial", 16), this,
-                                              callfuncO_selector(CCTableViewCell::requestDelete));
-    m_pDeleteMenu = m_pDeleteItem;
+    m_pDeleteItem = CCMenuItemLabel::create(CCLabelTTF::create("Delete", "Arial", 16), this,
+                                            menu_selector(CCTableViewCell::requestDelete));
+    m_pDeleteMenu = CCMenu::createWithItem(m_pDeleteItem);
     addChild(m_pDeleteMenu, 20);
     setDeleteVisible(false);
 }

@@ -1,16 +1,16 @@
 #pragma once
 // One row of a table view: a transparent background, a content layer for the row's own nodes and
 // a red "Delete" button, hidden until a sideways swipe shows it.
+#include "CCContentLayer.h"
 #include "CCLayer.h"
 #include "CCLayerColor.h"
+#include "CCMenu.h"
+#include "CCMenuItemLabel.h"
 #include "CCProtocols.h"
-#include "CCTableCellButton.h"
 
 #include <string>
 
 class CCTableView;
-class CCTableViewCell;
-
 
 // A row in a section, compared by value.
 class CCIndexPath : public engine::CCObject {
@@ -29,7 +29,7 @@ private:
     int m_nSection = 0;
 };
 
-class CCTableViewCell : public engine::CCLayer {
+class CCTableViewCell : public engine::CCLayer, public CCContentLayerItem {
 public:
     CCTableViewCell(const char* reuseIdentifier, float width, float height);
     ~CCTableViewCell() override;
@@ -38,8 +38,8 @@ public:
     virtual void setDeletable(bool deletable) { m_bDeletable = deletable; }
     virtual engine::ccColor3B getDeleteColor() { return m_deleteColor; }
     virtual void setDeleteColor(engine::ccColor3B color) { m_deleteColor = color; }
-    virtual CCTableCellButton* getDeleteItem() { return m_pDeleteItem; }
-    virtual void setDeleteItem(CCTableCellButton* item) { m_pDeleteItem = item; }
+    virtual engine::CCMenuItemLabel* getDeleteItem() { return m_pDeleteItem; }
+    virtual void setDeleteItem(engine::CCMenuItemLabel* item) { m_pDeleteItem = item; }
     virtual const std::string& getReuseIdentifier() { return m_reuseIdentifier; }
     virtual void setReuseIdentifier(const std::string& identifier) { m_reuseIdentifier = identifier; }
 
@@ -49,7 +49,7 @@ public:
     void setIndexPath(const CCIndexPath& path) { m_indexPath = path; }
     engine::CCLayer* getContentLayer() { return m_pContentLayer; }
     engine::CCLayerColor* getBackground() { return m_pBackground; }
-    engine::CCNode* getDeleteMenu() { return m_pDeleteMenu; }
+    engine::CCMenu* getDeleteMenu() { return m_pDeleteMenu; }
 
     // Asks the table to delete this row (the Delete button's action).
     void requestDelete(engine::CCObject* sender);
@@ -57,15 +57,15 @@ public:
     bool isDeleteVisible();
     void layoutDeleteButton();
     // Shown exactly while some of the row lies in the table's window.
-    void updateVisibility();
+    void updateVisibility() override;
 
 protected:
-    engine::CCNode* m_pDeleteMenu = nullptr;
+    engine::CCMenu* m_pDeleteMenu = nullptr;
     CCTableView* m_pTableView = nullptr;
     CCIndexPath m_indexPath;
     bool m_bDeletable = false;
     engine::ccColor3B m_deleteColor = {255, 0, 0};
-    CCTableCellButton* m_pDeleteItem = nullptr;
+    engine::CCMenuItemLabel* m_pDeleteItem = nullptr;
     std::string m_reuseIdentifier;
     float m_fWidth = 0;
     float m_fHeight = 0;

@@ -4,7 +4,8 @@
 #include "CCDirector.h"
 #include "CCDrawingPrimitives.h"
 #include "CCSprite.h"
-#include "CCTableCellButton.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
 #include "ccGLStateCache.h"
@@ -62,12 +63,17 @@ void GameCell::setupWithGame(const char* code) {
     CCSprite* sprite = loadPromoSprite(file);
     if (!sprite)
         return;
-    CCTableCellButton* button =
-        CCTableCellButton::create(sprite, this, callfuncO_selector(GameCell::openLink));
-    button->setShouldDarken(true);
-    sprite->setScale(0.98f);
-    button->setPosition(CCPoint(m_fWidth * 0.5f, m_fHeight * 0.5f));
-    m_pContentLayer->addChild(button);
+    CCMenuItemSpriteExtra* item =
+        CCMenuItemSpriteExtra::create(sprite, nullptr, this, menu_selector(GameCell::openLink));
+    if (!item)
+        return;
+    item->setShouldDarken(true);
+    item->setShouldAnimate(false);
+    item->setScale(0.98f);
+    item->setOriginalScale(0.98f);
+    CCMenu* menu = CCMenu::createWithItem(item);
+    m_pContentLayer->addChild(menu);
+    menu->setPosition(CCPoint(m_fWidth * 0.5f, m_fHeight * 0.5f));
 }
 
 void GameCell::openLink(CCObject* sender) {
