@@ -56,7 +56,7 @@ TEST_F(PlimListViewTest, FirstRowStartsBelowTheTopPadding) {
         PlimListView* list = runList(c.count, c.listType);
         EXPECT_FLOAT_EQ(list->getRowHeight(), c.rowHeight);
         EXPECT_EQ(list->getTableView()->getCells()->count(), static_cast<unsigned int>(c.count));
-        // One row is brought up into the top row's place; a stack of several rises a point or two
+        // One row is brought up into the top row's place; a stack of several rises one point
         // above its container, whose top then sits the padding below the list's top.
         CCTableView* table = list->getTableView();
         const float containerTop =
@@ -65,8 +65,7 @@ TEST_F(PlimListViewTest, FirstRowStartsBelowTheTopPadding) {
             EXPECT_FLOAT_EQ(rowTop(list, 0), 340 - c.topPadding) << "type " << c.listType;
         } else {
             EXPECT_FLOAT_EQ(containerTop, 340 - c.topPadding) << c.count << " entries of type " << c.listType;
-            EXPECT_GE(rowTop(list, 0) - containerTop, 1) << c.count;
-            EXPECT_LE(rowTop(list, 0) - containerTop, 4) << c.count;
+            EXPECT_FLOAT_EQ(rowTop(list, 0) - containerTop, 1) << c.count;
         }
         EXPECT_NE(dynamic_cast<GameCell*>(row(list, 0)) != nullptr, c.listType != 7);
         EXPECT_NE(dynamic_cast<ListCell*>(row(list, 0)) != nullptr, c.listType == 7);
@@ -88,10 +87,8 @@ TEST_F(PlimListViewTest, ScrollsOnlyWhenRowsOverflowAndStopsJustBelowTheLastRow)
     touch(CCTOUCHENDED, CCPoint(150, 330));
     frames(30);
     EXPECT_FLOAT_EQ(list->getTableView()->getContainer()->getPosition().y, 2);
-    // The last row's bottom edge sits at (or a point above) the padding over the list's bottom.
-    const float lastBottom = row(list, 11)->convertToWorldSpace(CCPoint(0, 0)).y;
-    EXPECT_GE(lastBottom, 100 + 2);
-    EXPECT_LE(lastBottom, 100 + 2 + 1);
+    // The last row's bottom edge sits the padding over the list's bottom.
+    EXPECT_FLOAT_EQ(row(list, 11)->convertToWorldSpace(CCPoint(0, 0)).y, 100 + 2);
 }
 
 TEST_F(PlimListViewTest, GameRowWithoutPictureShowsOnlyItsSeparatorLine) {

@@ -43,7 +43,7 @@ protected:
         director->setOpenGLView(nullptr);
         platform::WindowOptions options;
         options.title = "scroll widget test";
-        options.device = platform::DeviceProfile{"test", 320, 480, 1, false};
+        options.device = platform::DeviceProfile{"test", 320, 480, deviceScale, false};
         options.hidden = true;
         options.vsync = false;
         ASSERT_NE(EAGLView::viewWithOptions(options), nullptr);
@@ -53,6 +53,7 @@ protected:
 
     void TearDown() override {
         director->getTouchDispatcher()->removeAllDelegates();
+        director->setContentScaleFactor(1);
         director->end();
         director->mainLoop();
         director->setClock(nullptr);
@@ -121,6 +122,8 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    // Pixels per point of the window; a fixture sets it before SetUp runs.
+    int deviceScale = 1;
     TestApp app;
     CCDirector* director = nullptr;
     platform::ManualClock clock;

@@ -205,4 +205,30 @@ TEST_F(ScrollLayerTest, HiddenLayerSetsNoScissorBoxButLeavesTheTestOff) {
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
+// A phone with two pixels per point, set up as the game does: the view is attached first, then
+// the content scale goes to 2, so the scene keeps scale 1 and only the pixels double.
+class ScrollLayerRetinaTest : public ScrollLayerTest {
+protected:
+    ScrollLayerRetinaTest() { deviceScale = 2; }
+};
+
+TEST_F(ScrollLayerRetinaTest, ClipBoxCoversTheWindowInPixelsNotTwiceIt) {
+    ASSERT_TRUE(director->enableRetinaDisplay(true));
+    ASSERT_FLOAT_EQ(director->getScreenScaleFactor(), 1);
+    TestScroll* layer = runScroll();
+    // Content now runs from y -100 to 500 points, past the window (100..300) on both sides.
+    layer->setContentOffsetY(200);
+    drawScene();
+    struct Case {
+        int x, y;  // pixels
+        bool red;
+    };
+    // The window spans pixels 20..620 across and 200..600 up.
+    for (const Case& c : {Case{300, 205, true}, {300, 595, true}, {25, 400, true}, {615, 400, true},
+                          {300, 195, false}, {300, 605, false}, {300, 900, false}}) {
+        EXPECT_EQ(pixel(c.x, c.y)[0], c.red ? 255 : 0) << c.x << "," << c.y;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
 }  // namespace

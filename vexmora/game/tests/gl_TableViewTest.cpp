@@ -215,4 +215,54 @@ TEST_F(TableViewTest, FingerOnARowButtonThatMovesTenPointsScrollsInsteadOfPressi
     EXPECT_FALSE(table->getEdgeCheckScheduled());
 }
 
+TEST_F(TableViewTest, ManyRowsStackFlushFromOnePointAboveTheirContainer) {
+    struct Case {
+        int rows;
+        float containerHeight;
+    };
+    for (const Case& c : {Case{2, 120}, {3, 120}, {4, 159}, {5, 199}, {6, 239}, {12, 479}}) {
+        CCTableView* table = runTable(c.rows);
+        const std::vector<float> ys = rowYs(table);
+        EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, c.containerHeight) << c.rows;
+        EXPECT_FLOAT_EQ(ys.front() + 40, c.containerHeight + 1) << c.rows << " rows";
+        for (std::size_t i = 1; i < ys.size(); ++i)
+            EXPECT_FLOAT_EQ(ys[i - 1] - ys[i], 40) << c.rows << " rows, row " << i;
+    }
+}
+
+TEST_F(TableViewTest, RowsAnswerTapsAgainOnceAScrollHasEnded) {
+    CCTableView* table = runTable(8);
+    const auto tap = [&](unsigned int row) {
+        const CCPoint at = onRow(table, row, 200);
+        touch(CCTOUCHBEGAN, at);
+        wait(0.2);
+        touch(CCTOUCHENDED, at);
+    };
+    tap(1);
+    EXPECT_EQ(source.selected, std::vector<int>{1});
+    // A slow drag that ends inside the limits selects nothing and leaves the rows where they are.
+    const float top = table->getContainer()->getPosition().y;
+    drag(onRow(table, 2, 200), CCPoint(200, onRow(table, 2, 200).y + 60));
+    wait(1.0);
+    touch(CCTOUCHENDED, CCPoint(200, onRow(table, 2, 200).y));
+    frames(30);
+    EXPECT_FLOAT_EQ(table->getContainer()->getPosition().y, top + 60);
+    EXPECT_EQ(source.selected, std::vector<int>{1});
+    tap(3);
+    EXPECT_EQ(source.selected, (std::vector<int>{1, 3}));
+    // A finger that catches a glide stops it without selecting; the next tap selects again.
+    table->scrollToTop();
+    touch(CCTOUCHBEGAN, CCPoint(200, 20));
+    frame();
+    touch(CCTOUCHMOVED, CCPoint(200, 120));
+    touch(CCTOUCHENDED, CCPoint(200, 120));
+    frames(3);
+    ASSERT_GT(table->getContainer()->numberOfRunningActions(), 0u);
+    tap(4);
+    EXPECT_EQ(source.selected, (std::vector<int>{1, 3}));
+    frames(40);
+    tap(4);
+    EXPECT_EQ(source.selected, (std::vector<int>{1, 3, 4}));
+}
+
 }  // namespace

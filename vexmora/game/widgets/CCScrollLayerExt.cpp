@@ -71,6 +71,11 @@ bool CCScrollLayerExt::ccTouchBegan(CCTouch* touch, CCEvent* event) {
     const CCSize size = getContentSize();
     if (!CCRect(0, 0, size.width, size.height).containsPoint(local))
         return false;
+    // A gesture that ended inside the limits leaves the flag set; a finger landing on a resting
+    // container starts afresh, or rows could never be tapped again after a scroll. A finger that
+    // catches a glide or a move back still counts as moving.
+    if (m_pContainer->numberOfRunningActions() == 0)
+        setIsMoving(false);
     m_pContainer->stopAllActions();
     m_touchStartTime = clockSeconds();
     setIsTouching(true);

@@ -96,19 +96,20 @@ CCTableViewCell* CCTableView::addCellForRow(int section, int row, CCTableViewCel
     float y = previous ? previous->getPosition().y - h : m_pContainer->getContentSize().height - row * h - h;
     if (y < 0 && !hasIndexPath(*path)) {
         const CCSize size = m_pContainer->getContentSize();
-        m_pContainer->setContentSize(CCSize(size.width, size.height - y));
+        const float height = size.height - y;
+        m_pContainer->setContentSize(CCSize(size.width, height));
+        // The loaded rows are stacked down from one point above the grown container's top. Placing
+        // the last row at 1 - y instead gains a point on every growth that follows a row at y 0,
+        // so long lists crept upwards under the top edge.
+        float top = height + 1;
         const unsigned int count = m_pCells->count();
-        if (count > 0) {
-            float below = 1 - y;
-            for (unsigned int i = count; i-- > 0;) {
-                CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(i));
-                const CCPoint at = cell->getPosition();
-                cell->setPosition(CCPoint(at.x, below));
-                if (i > 0)
-                    below += cell->getContentSize().height;
-            }
-            y = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(count - 1))->getPosition().y - h;
+        for (unsigned int i = 0; i < count; ++i) {
+            CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(i));
+            top -= cell->getContentSize().height;
+            cell->setPosition(CCPoint(cell->getPosition().x, top));
         }
+        if (count > 0)
+            y = top - h;
     }
     CCTableViewCell* cell = m_pDataSource->tableCellForIndexPath(path, this);
     if (!cell)
