@@ -6,6 +6,7 @@
 #include "CCArray.h"
 #include "CCLayerColor.h"
 #include "CCSprite.h"
+#include "CCTouchHandler.h"
 
 using namespace engine;
 using namespace scrolltest;
@@ -158,6 +159,24 @@ TEST_F(PlimScrollLayerTest, DotsSitInARowAroundTheirCentre) {
     }
     EXPECT_EQ(selectedDot(layer), 0);
     EXPECT_EQ(PlimScrollLayer::create(nullptr, 0, true), nullptr);
+}
+
+TEST_F(PlimScrollLayerTest, RegistersJustAheadOfAForcedPriority) {
+    struct Case {
+        bool force;
+        int expected;
+    };
+    CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
+    for (const Case& c : {Case{false, -138}, {true, -501}}) {
+        dispatcher->setForcePrio(c.force);
+        dispatcher->setTargetPrio(-500);
+        PlimScrollLayer* layer = runPages(2, true);
+        CCTouchHandler* handler = dispatcher->findHandler(layer);
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->getPriority(), c.expected) << c.force;
+    }
+    dispatcher->setForcePrio(false);
+    dispatcher->setTargetPrio(0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "CCLayerColor.h"
 #include "CCMenu.h"
 #include "CCMenuItemLabel.h"
+#include "CCTouchHandler.h"
 
 #include <vector>
 
@@ -263,6 +264,24 @@ TEST_F(TableViewTest, RowsAnswerTapsAgainOnceAScrollHasEnded) {
     frames(40);
     tap(4);
     EXPECT_EQ(source.selected, (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(TableViewTest, RegistersJustAheadOfAForcedPriority) {
+    struct Case {
+        bool force;
+        int expected;
+    };
+    CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
+    for (const Case& c : {Case{false, -138}, {true, -501}}) {
+        dispatcher->setForcePrio(c.force);
+        dispatcher->setTargetPrio(-500);
+        CCTableView* table = runTable(3);
+        CCTouchHandler* handler = dispatcher->findHandler(table);
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->getPriority(), c.expected) << c.force;
+    }
+    dispatcher->setForcePrio(false);
+    dispatcher->setTargetPrio(0);
 }
 
 }  // namespace
