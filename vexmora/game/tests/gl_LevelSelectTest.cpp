@@ -3,6 +3,7 @@
 // the first page shown and the way back.
 #include "ScreenTestFixture.h"
 
+#include "AppDelegate.h"
 #include "CCAutoreleasePool.h"
 #include "CCLayerColor.h"
 #include "CCMenu.h"
@@ -176,7 +177,8 @@ TEST_F(LevelSelectTest, LockedLevelAlertsAndAnOpenLevelStartsPlay) {
     EXPECT_EQ(manager()->getLevelSelectLayer(), nullptr) << "the level select is gone with its scene";
 }
 
-TEST_F(LevelSelectTest, PatternPagesWaitForTheRatingAndOpenOnTheRefresh) {
+TEST_F(LevelSelectTest, PatternPagesWaitForTheRatingAndOpenOnTheForegroundRefresh) {
+    AppDelegate game;  // the application object whose foreground step refreshes the level select
     LevelSelectLayer* layer = open(7, 0);
     for (unsigned int i = 0; i < 3; ++i) {
         LevelPage* pattern = page(layer, i);
@@ -190,7 +192,7 @@ TEST_F(LevelSelectTest, PatternPagesWaitForTheRatingAndOpenOnTheRefresh) {
     EXPECT_FALSE(loggedContaining("Touched: 1001"));
 
     manager()->setDidRateGame(true);
-    manager()->getLevelSelectLayer()->updateRatedPages();
+    game.refreshLevelSelect();
     for (unsigned int i = 0; i < 3; ++i) {
         EXPECT_FALSE(page(layer, i)->getLockLayer()->isVisible()) << i;
         EXPECT_TRUE(page(layer, i)->getLevelMenu()->isEnabled()) << i;
