@@ -58,6 +58,8 @@ protected:
 
 private:
     void finishLevel(float time);
+    // The one place the pause button and the back key open the pause panel.
+    void showPausePanel();
 
     MemoryGrid* grid = nullptr;
     LevelDefinition* levelDefinition = nullptr;

@@ -1,6 +1,7 @@
 // A level played for real on an offscreen GL view at a fixed step: countdown, memorise, entry and
 // check through the touch dispatcher, time-out, pause, tutorials, challenge icons, the banner of an
 // area's end, and the result kept and saved by the game manager.
+#include "AppDelegate.h"
 #include "AreaClearedLayer.h"
 #include "CCApplication.h"
 #include "CCArray.h"
@@ -21,9 +22,9 @@
 #include "GameStateTestFixture.h"
 #include "LevelDefinition.h"
 #include "MemoryGrid.h"
-#include "PlayAppState.h"
 #include "PlayLayer.h"
-#include "PlayMenu.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
 #include "TutorialPopup.h"
 #include "UILayer.h"
 #include "ccGLStateCache.h"
@@ -36,6 +37,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ using namespace engine;
 
 namespace {
 
+// An application object that is not the game's, as other programs' tests run.
 struct TestApp : CCApplication {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
@@ -81,8 +84,12 @@ protected:
     void SetUp() override
     {
         GameStateTestFixture::SetUp();
+        if (withGameApp())
+            application = std::make_unique<AppDelegate>();
+        else
+            application = std::make_unique<TestApp>();
         platform::LaunchOptions launch;
-        app.setLaunchOptions(launch);
+        application->setLaunchOptions(launch);
         director = CCDirector::sharedDirector();
         director->setClock(&clock);
         director->setOpenGLView(nullptr);
@@ -98,7 +105,6 @@ protected:
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
         ASSERT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("startBtn_001.png"), nullptr);
         manager()->setup();
-        PlayAppState::setGamePaused(false);
         platform::seedRandom(1234);
         PlayLayer::setEndLevelHandler([this](PlayLayer* layer, float time) {
             results.push_back(time);
@@ -116,7 +122,7 @@ protected:
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
         ccGLInvalidateStateCache();
-        PlayAppState::setScenePointer(nullptr);
+        application.reset();
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
         restartGame();
@@ -125,7 +131,9 @@ protected:
         SaveTestFixture::TearDown();
     }
 
+    virtual bool withGameApp() { return true; }
     GameManager* manager() { return GameManager::sharedState(); }
+    AppDelegate* app() { return AppDelegate::get(); }
 
     PlayLayer* start(int level, int mode)
     {
@@ -203,7 +211,7 @@ protected:
         return image;
     }
 
-    TestApp app;
+    std::unique_ptr<CCApplication> application;
     CCDirector* director = nullptr;
     platform::ManualClock clock;
     CCTouch finger;
@@ -356,7 +364,7 @@ TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt)
     CCSprite* sign = hud->getCountdownSign();
     ASSERT_NE(sign, nullptr);
     tapNode(hud->getPauseButton());
-    EXPECT_TRUE(PlayAppState::getGamePaused());
+    EXPECT_TRUE(app()->getGamePaused());
     const float scale = sign->getScale();
     const unsigned char opacity = sign->getOpacity();
     runFor(10.0);
@@ -366,7 +374,7 @@ TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt)
     EXPECT_EQ(hud->getElapsedTime(), 0.0f);
     layer->pauseGame();  // a second request changes nothing
     layer->resumeGame();
-    EXPECT_FALSE(PlayAppState::getGamePaused());
+    EXPECT_FALSE(app()->getGamePaused());
     runFor(kToMemorise - 1.0);
     EXPECT_EQ(hud->getCountdownSign(), nullptr);
     EXPECT_GT(hud->getElapsedTime(), 0.0f);
@@ -377,7 +385,7 @@ TEST_F(PlayLayerTest, FirstGameShowsBothTutorialPagesBeforeTheCountdown)
 {
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
-    CCScene* scene = PlayAppState::getScenePointer();
+    CCScene* scene = app()->getScenePointer();
     runFor(0.5);
     TutorialPopup* first = findChild<TutorialPopup>(scene);
     ASSERT_NE(first, nullptr);
@@ -408,7 +416,7 @@ TEST_F(PlayLayerTest, AChallengeLevelShowsItsTutorialOnceAndItsIcons)
         ASSERT_NE(definition, nullptr);
         const int challenges = static_cast<int>(definition->getChallenges()->count());
         ASSERT_GT(challenges, 0);
-        CCScene* scene = PlayAppState::getScenePointer();
+        CCScene* scene = app()->getScenePointer();
         runFor(0.5);
         ChallengeTutPopup* popup = findChild<ChallengeTutPopup>(scene);
         if (round == 0) {

@@ -35,7 +35,7 @@ public:
               const char* button2Text, float width);
 
     // Adds the popup to its target scene (or the running scene) and pops it in.
-    void show();
+    virtual void show();
     void onBtn1(engine::CCObject* sender);
     void onBtn2(engine::CCObject* sender);
 
@@ -58,16 +58,22 @@ public:
     void ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
     void registerWithTouchDispatcher() override;
 
+protected:
+    // For popups that lay out their own panel: the backdrop at its opacity, touch and keypad on,
+    // an empty internal layer and an empty button menu at z 10 in it (placed by the popup).
+    bool initAlert(unsigned char opacity);
+
+    engine::CCMenu* m_menu = nullptr;
+    engine::CCLayer* m_internalLayer = nullptr;
+
 private:
     using engine::CCLayerColor::init;
     void answer(bool btn2);
     float addButton(const char* text, engine::SEL_MenuHandler selector);
 
-    engine::CCMenu* m_menu = nullptr;
     int m_claimedTouchID = -1;
     int m_zValue = 0;
     MVAlertLayerProtocol* m_delegate = nullptr;
     engine::CCNode* m_targetScene = nullptr;
     bool m_backKeyIsBtn2 = false;
-    engine::CCLayer* m_internalLayer = nullptr;
 };
