@@ -22,6 +22,7 @@
 #include "GameStateTestFixture.h"
 #include "LevelDefinition.h"
 #include "MemoryGrid.h"
+#include "PlatformBridge.h"
 #include "PlayLayer.h"
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
@@ -272,7 +273,14 @@ TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
     EXPECT_EQ(manager()->getStarsForLevel(1001, 1), 3);
     EXPECT_EQ(manager()->getHighestLevel(1), 1001);
     manager()->save();
-    EXPECT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
+    ASSERT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
+    // The best time is kept as shown, in hundredths; the stars follow from it.
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", results[0]);
+    const std::string saved = readEncryptedFile("CCGameManager.dat");
+    const std::size_t key = saved.find("<key>1001_01</key>");
+    ASSERT_NE(key, std::string::npos) << saved;
+    EXPECT_NE(saved.find(shown, key), std::string::npos) << saved;
     restartGame();
     manager()->setup();
     EXPECT_FLOAT_EQ(manager()->getBestTime(1001, 1), results[0]);
@@ -323,18 +331,76 @@ TEST_F(PlayLayerTest, WithoutInputTheLevelFailsOnceWhenTheTimeRunsOut)
     EXPECT_EQ(manager()->getHighestLevel(1), 1000);
 }
 
-TEST_F(PlayLayerTest, WrongChecksCostAQuarterOfTheTime)
+TEST_F(PlayLayerTest, WrongChecksMarkTheBoardAndCostTimeUntilTheBarIsEmpty)
+{
+    manager()->setShowedFirstTutorial(true);
+    for (int type = 1; type <= 10; ++type)
+        manager()->shouldShowTutorial(type);
+    struct Case {
+        int mode;
+        float share;   // of the allowance, per wrong check
+        int checksToFail;  // the clock has run a little before the first
+    };
+    for (const Case& c : {Case{1, 0.25f, 4}, Case{2, 1.0f / 3, 3}}) {
+        SCOPED_TRACE(c.mode);
+        results.clear();
+        PlayLayer* layer = start(1001, c.mode);
+        ASSERT_NE(layer, nullptr);
+        UILayer* hud = layer->getUILayer();
+        const float allowance = layer->getLevelDefinition()->getTime();
+        auto* definition = dynamic_cast<ChallengeDefinition*>(layer->getLevelDefinition());
+        const int icons = definition ? static_cast<int>(definition->getChallenges()->count()) : 0;
+        runFor(kToMemorise + 1.2 * icons);
+        ASSERT_FALSE(layer->getGrid()->getAnswer().empty());
+        tapNode(hud->getStartButton());
+        runFor(0.2);
+        const int hudChildren = static_cast<int>(hud->getChildrenCount());
+        for (int check = 1; check <= c.checksToFail; ++check) {
+            const float before = hud->getElapsedTime();
+            const float barBefore = hud->getBar()->getTextureRect().size.width;
+            tapNode(hud->getStartButton());
+            EXPECT_FALSE(loggedContaining("Correct!"));
+            EXPECT_NEAR(hud->getElapsedTime() - before, allowance * c.share, 1e-3) << check;
+            EXPECT_LT(hud->getBar()->getTextureRect().size.width, barBefore);
+            if (check == 1)
+                EXPECT_GT(static_cast<int>(hud->getChildrenCount()), hudChildren) << "a piece of the bar falls off";
+            if (check < c.checksToFail)
+                EXPECT_TRUE(results.empty()) << check;
+        }
+        ASSERT_EQ(results.size(), 1u) << "the last penalty empties the bar";
+        EXPECT_EQ(results[0], -1.0f);
+        EXPECT_EQ(hud->getBar()->getTextureRect().size.width, 0.0f);
+        EXPECT_FALSE(hud->getMenu()->isEnabled());
+        runFor(1.2);
+        EXPECT_EQ(results.size(), 1u) << "the time-up path runs once";
+    }
+}
+
+TEST_F(PlayLayerTest, TheDirectorsPauseFreezesTheClockAndTheCountdown)
 {
     manager()->setShowedFirstTutorial(true);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
     UILayer* hud = layer->getUILayer();
-    runFor(kToMemorise);
-    tapNode(hud->getStartButton());
-    const float before = hud->getElapsedTime();
-    tapNode(hud->getStartButton());
-    EXPECT_FALSE(loggedContaining("Correct!"));
-    EXPECT_NEAR(hud->getElapsedTime() - before, layer->getLevelDefinition()->getTime() / 4, 1e-4);
+    runFor(1.0);
+    CCSprite* sign = hud->getCountdownSign();
+    ASSERT_NE(sign, nullptr);
+    director->pause();
+    const float scale = sign->getScale();
+    runFor(5.0);
+    EXPECT_EQ(hud->getCountdownSign(), sign);
+    EXPECT_EQ(sign->getScale(), scale);
+    director->resume();
+    runFor(kToMemorise - 1.0);
+    const float elapsed = hud->getElapsedTime();
+    ASSERT_GT(elapsed, 0.0f) << "memorising";
+    director->pause();
+    runFor(5.0);
+    EXPECT_EQ(hud->getElapsedTime(), elapsed);
+    EXPECT_EQ(hud->standingStars(), 3u);
+    director->resume();
+    runFor(0.5);
+    EXPECT_GT(hud->getElapsedTime(), elapsed);
     EXPECT_TRUE(results.empty());
 }
 
@@ -475,4 +541,39 @@ TEST_F(PlayLayerTest, FirstClearOfAnAreasLastLevelShowsTheBannerBeforeTheEnd)
         }
     }
     EXPECT_EQ(manager()->getHighestLevel(1), 2000) << "the next area is open";
+}
+
+// Another program's application object: no pause flag to keep and no registered scene.
+class PlayLayerWithoutGameAppTest : public PlayLayerTest {
+protected:
+    bool withGameApp() override { return false; }
+};
+
+TEST_F(PlayLayerWithoutGameAppTest, TheLevelStillPlaysTutorialsGoOntoTheRunningSceneAndPauseDoesNothing)
+{
+    ASSERT_EQ(AppDelegate::get(), nullptr);
+    PlayLayer* layer = start(1001, 1);
+    ASSERT_NE(layer, nullptr);
+    runFor(0.5);
+    TutorialPopup* page = findChild<TutorialPopup>(director->getRunningScene());
+    ASSERT_NE(page, nullptr);
+    page->keyBackClicked();
+    frame();
+    page = findChild<TutorialPopup>(director->getRunningScene());
+    ASSERT_NE(page, nullptr);
+    page->keyBackClicked();
+    frame();
+    UILayer* hud = layer->getUILayer();
+    runFor(4 * 0.65 + 0.2);
+    tapNode(hud->getPauseButton());
+    const float elapsed = hud->getElapsedTime();
+    ASSERT_GT(elapsed, 0.0f);
+    runFor(0.5);
+    EXPECT_GT(hud->getElapsedTime(), elapsed) << "nothing holds a pause, so the level goes on";
+    tapNode(hud->getStartButton());
+    runFor(0.2);
+    enterAnswer(layer);
+    tapNode(hud->getStartButton());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_GT(results[0], 0.0f);
 }
