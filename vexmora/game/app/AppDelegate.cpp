@@ -13,6 +13,7 @@
 #include "CCTexture2D.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
+#include "LevelSelectLayer.h"
 #include "LoadingCircle.h"
 #include "LoadingLayer.h"
 #include "MainQueue.h"
@@ -140,8 +141,10 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::refreshLevelSelect() {
-    // The level select screen (another part of the game) updates its rated pages from here.
     ++m_nLevelSelectRefreshes;
+    // The player may have rated the game while away: the shown level select opens its Pattern pages.
+    if (LevelSelectLayer* levelSelect = GameManager::sharedState()->getLevelSelectLayer())
+        levelSelect->updateRatedPages();
 }
 
 void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::sharedState()->willSwitchToScene(scene); }
