@@ -11,6 +11,7 @@
 #include "CCLog.h"
 #include "CCScene.h"
 #include "CCTexture2D.h"
+#include "EndLevelLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "LevelSelectLayer.h"
@@ -19,6 +20,7 @@
 #include "MainQueue.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
+#include "PlayLayer.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/AudioHooks.h"
 #include "platform/DataFolders.h"
@@ -100,6 +102,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     startAnalyticsSession(PlatformServices::settings().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
     GameManager::sharedState()->showMainMenuAd();  // the ad glue's set-up: this game shows none
+    // A finished level ends in its popup over the play layer.
+    PlayLayer::setEndLevelHandler(&EndLevelLayer::showOnPlayLayer);
     director->runWithScene(LoadingLayer::scene());
     return true;
 }

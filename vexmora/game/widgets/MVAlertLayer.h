@@ -63,7 +63,9 @@ protected:
     // an empty internal layer and an empty button menu at z 10 in it (placed by the popup).
     bool initAlert(unsigned char opacity);
 
+    // Popups that build their own contents keep the touch handling: the first touch goes to m_menu.
     engine::CCMenu* m_menu = nullptr;
+    int m_claimedTouchID = -1;
     engine::CCLayer* m_internalLayer = nullptr;
 
 private:
@@ -71,7 +73,6 @@ private:
     void answer(bool btn2);
     float addButton(const char* text, engine::SEL_MenuHandler selector);
 
-    int m_claimedTouchID = -1;
     int m_zValue = 0;
     MVAlertLayerProtocol* m_delegate = nullptr;
     engine::CCNode* m_targetScene = nullptr;
