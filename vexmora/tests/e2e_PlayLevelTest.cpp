@@ -1,6 +1,7 @@
 // Level 1 of the arcade played on the real binary, reached from the main menu: its countdown,
 // memorise and entry phases on screen, the answer read off the memorise phase and entered to
-// completion with the best time saved, and a run without input that ends in failure.
+// completion with the best time saved and the end-of-level popup up, and a run without input
+// that ends in failure.
 #include "GameProcess.h"
 
 #include "BoardLayout.h"
@@ -153,6 +154,12 @@ TEST_F(PlayLevelTest, LevelOneIsPlayedToCompletionWithTheAnswerShownWhileMemoris
     const float time = std::strtof(log.c_str() + result + std::string("Level 1001 of mode 1 complete in ").size(), nullptr);
     EXPECT_GT(time, 0.5f);
     EXPECT_LT(time, 2.5f);
+    // The end-of-level popup is up: its backdrop and panel cover the lit cells.
+    platform::Image complete;
+    ASSERT_TRUE(complete.loadPng(shot("complete")));
+    for (int i = 0; i < 9; ++i)
+        if (answer[i] == '1')
+            EXPECT_FALSE(cellLit(complete, i)) << "covered cell " << i;
 
     // The run ends by saving: the best time as shown, under the level's key.
     setenv("VEXMORA_HOME", home.c_str(), 1);

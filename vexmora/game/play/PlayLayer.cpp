@@ -215,6 +215,14 @@ void PlayLayer::levelFailed()
 
 void PlayLayer::finishLevel(float time)
 {
+    char line[96];
+    if (time < 0)
+        std::snprintf(line, sizeof line, "Level %i of mode %i failed: time is up", levelDefinition->getLevelID(),
+                      levelDefinition->getLevelType());
+    else
+        std::snprintf(line, sizeof line, "Level %i of mode %i complete in %.2f s", levelDefinition->getLevelID(),
+                      levelDefinition->getLevelType(), time);
+    platform::logLine(line);
     if (endLevelHandler)
         endLevelHandler(this, time);
     else
@@ -229,16 +237,8 @@ void PlayLayer::setEndLevelHandler(EndLevelHandler handler)
 void PlayLayer::recordResult(PlayLayer* layer, float time)
 {
     LevelDefinition* level = layer->getLevelDefinition();
-    char line[96];
-    if (time < 0) {
-        std::snprintf(line, sizeof line, "Level %i of mode %i failed: time is up", level->getLevelID(),
-                      level->getLevelType());
-    } else {
+    if (time >= 0)
         GameManager::sharedState()->completedLevel(level->getLevelID(), time, level->getLevelType());
-        std::snprintf(line, sizeof line, "Level %i of mode %i complete in %.2f s", level->getLevelID(),
-                      level->getLevelType(), time);
-    }
-    platform::logLine(line);
 }
 
 void PlayLayer::pauseGame()
