@@ -9,7 +9,8 @@
 #include "CCSprite.h"
 #include "ChallengeObject.h"
 #include "ChallengeSprite.h"
-#include "PlayMenu.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
 #include "TutorialGrid.h"
 #include "platform/Log.h"
 
@@ -48,41 +49,36 @@ bool ChallengeTutPopup::init(int type)
     if (auto* panel = extension::CCScale9Sprite::create("square03_001.png", CCRect(0, 0, 80, 80))) {
         panel->setContentSize(CCSize(kPanelWidth, kPanelHeight));
         panel->setPosition(panelPosition);
-        internalLayer->addChild(panel, -1);
+        m_internalLayer->addChild(panel, -1);
     }
 
-    PlayMenuItem* replay = PlayMenuItem::create(CCSprite::createWithSpriteFrameName("replayBtn_001.png"), this,
-                                                callfuncO_selector(ChallengeTutPopup::onReplay));
-    PlayMenuItem* next = PlayMenuItem::create(CCSprite::createWithSpriteFrameName("nextBtn_001.png"), this,
-                                              callfuncO_selector(ChallengeTutPopup::onNext));
+    CCMenuItemSpriteExtra* replay = CCMenuItemSpriteExtra::create(
+        CCSprite::createWithSpriteFrameName("replayBtn_001.png"), nullptr, this, menu_selector(ChallengeTutPopup::onReplay));
+    CCMenuItemSpriteExtra* next = CCMenuItemSpriteExtra::create(
+        CCSprite::createWithSpriteFrameName("nextBtn_001.png"), nullptr, this, menu_selector(ChallengeTutPopup::onNext));
     if (!replay || !next)
         return false;
-    replay->setScale(0.8f);
-    next->setScale(0.8f);
-    // Side by side, 10 apart, centred under the panel.
-    const float replayWidth = replay->getContentSize().width * 0.8f;
-    const float nextWidth = next->getContentSize().width * 0.8f;
-    const float rowWidth = replayWidth + 10 + nextWidth;
-    const float y = panelPosition.y - kPanelHeight / 2 - 40;
-    replay->setPosition(CCPoint(panelPosition.x - rowWidth / 2 + replayWidth / 2, y));
-    next->setPosition(CCPoint(panelPosition.x + rowWidth / 2 - nextWidth / 2, y));
-    buttonMenu->addChild(replay);
-    buttonMenu->addChild(next);
-    buttonMenu->setVisible(false);
-    internalLayer->addChild(buttonMenu, 10);
+    for (CCMenuItemSpriteExtra* item : {replay, next}) {
+        item->setScale(0.8f);
+        item->setOriginalScale(0.8f);
+        m_menu->addChild(item);
+    }
+    m_menu->setPosition(CCPoint(panelPosition.x, panelPosition.y - kPanelHeight / 2 - 40));
+    m_menu->alignItemsHorizontallyWithPadding(10);
+    m_menu->setVisible(false);
 
     tutorialGrid = TutorialGrid::create();
     if (!tutorialGrid)
         return false;
     tutorialGrid->setPosition(CCPoint(panelPosition.x, panelPosition.y - 10));
-    internalLayer->addChild(tutorialGrid, 11);
+    m_internalLayer->addChild(tutorialGrid, 11);
 
     if (CCLabelBMFont* title = CCLabelBMFont::create(titleForType(type), "vx1Font.fnt")) {
         title->setPosition(CCPoint(panelPosition.x, panelPosition.y + kPanelHeight / 2 - 40));
         const float width = title->getContentSize().width;
         if (width > 180)
             title->setScale(180 / width);
-        internalLayer->addChild(title);
+        m_internalLayer->addChild(title);
     }
     challengeType = type;
     runAction(CCSequence::createWithTwoActions(
@@ -110,7 +106,7 @@ void ChallengeTutPopup::startDemo()
     ChallengeSprite* icon =
         ChallengeSprite::create(challenge, CCPoint(panelPosition.x, panelPosition.y - kPanelHeight / 2 + 30));
     if (icon) {
-        internalLayer->addChild(icon, 100);
+        m_internalLayer->addChild(icon, 100);
         icon->setPosition(tutorialGrid->getPosition());
         icon->animateIn();
     }
@@ -128,17 +124,18 @@ void ChallengeTutPopup::playDemo()
 
 void ChallengeTutPopup::showButtons()
 {
-    buttonMenu->setVisible(true);
+    m_menu->setVisible(true);
 }
 
 void ChallengeTutPopup::onNext(CCObject*)
 {
     setKeypadEnabled(false);
+    // The menu that fired this is still on the stack; the popup outlives it until the pool drains.
     retain();
+    autorelease();
     if (hasCallback)
         (callbackTarget->*callbackSelector)(this);
     removeFromParentAndCleanup(true);
-    release();
 }
 
 void ChallengeTutPopup::keyBackClicked()
@@ -153,8 +150,8 @@ void ChallengeTutPopup::onReplay(CCObject*)
         return;
     if (hasCallback)
         again->registerForCallback(callbackSelector, callbackTarget);
-    again->PlayAlertLayer::show();
+    again->MVAlertLayer::show();
     retain();
+    autorelease();
     removeFromParent();
-    release();
 }

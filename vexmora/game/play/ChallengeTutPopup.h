@@ -1,14 +1,13 @@
 #pragma once
 // The first-time tutorial of a challenge type: its name, its icon flying into place and the
 // challenge played on a small demo board; Replay plays it again, Next hands back to the HUD.
-#include "PlayAlertLayer.h"
+#include "MVAlertLayer.h"
 
 class TutorialGrid;
 
-class ChallengeTutPopup : public PlayAlertLayer {
+class ChallengeTutPopup : public MVAlertLayer {
 public:
     static ChallengeTutPopup* create(int type);
-    using PlayAlertLayer::init;
     virtual bool init(int type);
     // "Unknown" for types without a tutorial of their own.
     static const char* titleForType(int type);
@@ -22,6 +21,7 @@ public:
     void keyBackClicked() override;
 
     TutorialGrid* getTutorialGrid() { return tutorialGrid; }
+    engine::CCMenu* getButtonMenu() { return m_menu; }
     int getChallengeType() const { return challengeType; }
 
 protected:

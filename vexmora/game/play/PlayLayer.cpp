@@ -1,5 +1,6 @@
 #include "PlayLayer.h"
 
+#include "AppDelegate.h"
 #include "AreaClearedLayer.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
@@ -10,7 +11,6 @@
 #include "LevelDefinition.h"
 #include "MemoryGrid.h"
 #include "PlatformBridge.h"
-#include "PlayAppState.h"
 #include "UILayer.h"
 #include "platform/Log.h"
 
@@ -21,12 +21,27 @@ using namespace engine;
 
 namespace {
 PlayLayer::EndLevelHandler endLevelHandler;
+
+// The game-paused flag lives on the application object. Without one (tests of other programs)
+// nothing can be paused, and the layer's exit simply runs.
+bool gamePaused()
+{
+    AppDelegate* app = AppDelegate::get();
+    return app && app->getGamePaused();
+}
+
+void setGamePaused(bool paused)
+{
+    if (AppDelegate* app = AppDelegate::get())
+        app->setGamePaused(paused);
+}
 }
 
 CCScene* PlayLayer::scene(int levelId, int mode)
 {
     CCScene* scene = CCScene::create();
-    PlayAppState::setScenePointer(scene);
+    if (AppDelegate* app = AppDelegate::get())
+        app->setScenePointer(scene);
     if (PlayLayer* layer = PlayLayer::create(levelId, mode))
         scene->addChild(layer);
     return scene;
@@ -118,16 +133,16 @@ bool PlayLayer::getColorBlindActive()
 
 void PlayLayer::onEnterTransitionDidFinish()
 {
-    PlayAppState::setGamePaused(false);
+    setGamePaused(false);
     CCLayer::onEnterTransitionDidFinish();
 }
 
 void PlayLayer::onExit()
 {
     // Pausing has already run the exit; leaving the scene while paused must not run it twice.
-    if (PlayAppState::getGamePaused())
+    if (gamePaused())
         return;
-    PlayAppState::setGamePaused(true);
+    setGamePaused(true);
     CCLayer::onExit();
 }
 
@@ -200,6 +215,14 @@ void PlayLayer::levelFailed()
 
 void PlayLayer::finishLevel(float time)
 {
+    char line[96];
+    if (time < 0)
+        std::snprintf(line, sizeof line, "Level %i of mode %i failed: time is up", levelDefinition->getLevelID(),
+                      levelDefinition->getLevelType());
+    else
+        std::snprintf(line, sizeof line, "Level %i of mode %i complete in %.2f s", levelDefinition->getLevelID(),
+                      levelDefinition->getLevelType(), time);
+    platform::logLine(line);
     if (endLevelHandler)
         endLevelHandler(this, time);
     else
@@ -214,31 +237,33 @@ void PlayLayer::setEndLevelHandler(EndLevelHandler handler)
 void PlayLayer::recordResult(PlayLayer* layer, float time)
 {
     LevelDefinition* level = layer->getLevelDefinition();
-    char line[96];
-    if (time < 0) {
-        std::snprintf(line, sizeof line, "Level %i of mode %i failed: time is up", level->getLevelID(),
-                      level->getLevelType());
-    } else {
+    if (time >= 0)
         GameManager::sharedState()->completedLevel(level->getLevelID(), time, level->getLevelType());
-        std::snprintf(line, sizeof line, "Level %i of mode %i complete in %.2f s", level->getLevelID(),
-                      level->getLevelType(), time);
-    }
-    platform::logLine(line);
 }
 
 void PlayLayer::pauseGame()
 {
-    if (PlayAppState::getGamePaused())
+    if (!AppDelegate::get()) {
+        platform::logLine("PlayLayer: no application object to hold the pause; the level goes on");
         return;
-    // The pause panel is another screen's work; the level freezes here all the same.
-    platform::logLine("PlayLayer: paused");
+    }
+    if (gamePaused())
+        return;
+    showPausePanel();
     onExit();
+}
+
+void PlayLayer::showPausePanel()
+{
+    // The pause panel goes here: created, removed when it closes, added to getParent() at z 10 and
+    // shown; it calls resumeGame when the player goes back to the level.
+    platform::logLine("PlayLayer: paused");
 }
 
 void PlayLayer::resumeGame()
 {
-    if (!PlayAppState::getGamePaused())
+    if (!gamePaused())
         return;
-    PlayAppState::setGamePaused(false);
+    setGamePaused(false);
     onEnter();
 }

@@ -47,8 +47,8 @@ public:
     void hideAreaCleared();
     void showEndLayer();
 
-    // The end-of-level screen is not built yet: by default the result is recorded with the game
-    // manager and logged, and the scene stays as it is.
+    // What shows the result; the game installs the end-of-level popup. Without a handler the
+    // result is only recorded with the game manager. Either way it is logged first.
     static void setEndLevelHandler(EndLevelHandler handler);
     static void recordResult(PlayLayer* layer, float time);
     static const char* modeName(int mode);
@@ -58,6 +58,8 @@ protected:
 
 private:
     void finishLevel(float time);
+    // The one place the pause button and the back key open the pause panel.
+    void showPausePanel();
 
     MemoryGrid* grid = nullptr;
     LevelDefinition* levelDefinition = nullptr;

@@ -7,7 +7,8 @@
 #include "CCSprite.h"
 #include "CCTextureCache.h"
 #include "GameSoundManager.h"
-#include "PlayMenu.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
 #include "platform/Log.h"
 
 using namespace engine;
@@ -34,17 +35,16 @@ bool TutorialPopup::initWithFile(const char* file)
     if (!picture)
         return false;
     picture->setPosition(CCPoint(win.width / 2, win.height / 2 + 30));
-    internalLayer->addChild(picture, 1);
+    m_internalLayer->addChild(picture, 1);
 
-    nextButton = PlayMenuItem::create(CCSprite::createWithSpriteFrameName("nextBtn_001.png"), this,
-                                      callfuncO_selector(TutorialPopup::onNext));
+    nextButton = CCMenuItemSpriteExtra::create(CCSprite::createWithSpriteFrameName("nextBtn_001.png"), nullptr, this,
+                                               menu_selector(TutorialPopup::onNext));
     if (!nextButton)
         return false;
-    buttonMenu->addChild(nextButton);
-    nextButton->setPosition(CCPoint(picture->getPosition().x,
-                                    picture->getPosition().y - picture->getContentSize().height / 2 - 35));
+    m_menu->addChild(nextButton);
+    m_menu->setPosition(CCPoint(picture->getPosition().x,
+                                picture->getPosition().y - picture->getContentSize().height / 2 - 35));
     nextButton->setVisible(false);
-    internalLayer->addChild(buttonMenu, 10);
     return true;
 }
 
@@ -65,7 +65,7 @@ void TutorialPopup::registerForCallback(SEL_CallFuncO selector, CCObject* target
 
 void TutorialPopup::show()
 {
-    PlayAlertLayer::show();
+    MVAlertLayer::show();
     runAction(CCSequence::createWithTwoActions(
         CCDelayTime::create(1.0f), CCCallFunc::create(this, callfunc_selector(TutorialPopup::showNextButton))));
     GameSoundManager::sharedManager()->playEffect("showTutorial.caf", 1.0f, 0.0f, 0.8f);
@@ -81,11 +81,12 @@ void TutorialPopup::showNextButton()
 void TutorialPopup::onNext(CCObject*)
 {
     setKeypadEnabled(false);
+    // The menu that fired this is still on the stack; the popup outlives it until the pool drains.
     retain();
+    autorelease();
     if (hasCallback)
         (callbackTarget->*callbackSelector)(this);
     removeFromParentAndCleanup(true);
-    release();
 }
 
 void TutorialPopup::keyBackClicked()

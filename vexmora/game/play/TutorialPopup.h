@@ -1,13 +1,13 @@
 #pragma once
 // A modal tutorial page: one picture (its own image file, unloaded when the popup goes) and a Next
 // button that appears after a second. Pages chain through the close callback.
-#include "PlayAlertLayer.h"
+#include "MVAlertLayer.h"
 
 #include <string>
 
-class PlayMenuItem;
+class CCMenuItemSpriteExtra;
 
-class TutorialPopup : public PlayAlertLayer {
+class TutorialPopup : public MVAlertLayer {
 public:
     static TutorialPopup* layerWithFile(const char* fileName);
     virtual bool initWithFile(const char* fileName);
@@ -19,7 +19,7 @@ public:
     void onNext(engine::CCObject* sender);
     void keyBackClicked() override;
 
-    PlayMenuItem* getNextButton() { return nextButton; }
+    CCMenuItemSpriteExtra* getNextButton() { return nextButton; }
     const std::string& getFileName() const { return fileName; }
 
 protected:
@@ -27,7 +27,7 @@ protected:
 
 private:
     std::string fileName;
-    PlayMenuItem* nextButton = nullptr;
+    CCMenuItemSpriteExtra* nextButton = nullptr;
     bool hasCallback = false;
     engine::CCObject* callbackTarget = nullptr;
     engine::SEL_CallFuncO callbackSelector = nullptr;

@@ -6,7 +6,10 @@
 #include "CCArray.h"
 #include "CCDirector.h"
 #include "CCLabelBMFont.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
 #include "CCParticleSystemQuad.h"
+#include "CCScene.h"
 #include "CCSprite.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTexture2D.h"
@@ -21,9 +24,8 @@
 #include "LevelRandom.h"
 #include "MemoryGrid.h"
 #include "PatternModeDefinition.h"
-#include "PlayAppState.h"
+#include "AppDelegate.h"
 #include "PlayLayer.h"
-#include "PlayMenu.h"
 #include "TutorialPopup.h"
 #include "platform/Log.h"
 
@@ -49,6 +51,14 @@ LevelDefinition* level()
 {
     PlayLayer* layer = playLayer();
     return layer ? layer->getLevelDefinition() : nullptr;
+}
+
+// Popups of the level go onto the scene the play scene registered; without an application object
+// (tests) they go onto the running scene.
+CCScene* scenePointer()
+{
+    AppDelegate* app = AppDelegate::get();
+    return app ? app->getScenePointer() : nullptr;
 }
 
 CCSpriteFrame* frameNamed(const char* name)
@@ -95,10 +105,12 @@ bool UILayer::init(MemoryGrid* board)
     const float boardBottom = grid->getGridTop() - 280 * s;
 
     startButtonSprite = CCSprite::createWithSpriteFrameName("startBtn_001.png");
-    startButton = PlayMenuItem::create(startButtonSprite, this, callfuncO_selector(UILayer::onStartButton));
-    menu = PlayMenu::create();
+    startButton = CCMenuItemSpriteExtra::create(startButtonSprite, nullptr, this, menu_selector(UILayer::onStartButton));
+    menu = CCMenu::create();
     if (!startButton || !menu)
         return false;
+    // The menu shares the HUD's space, so its buttons are placed in HUD coordinates.
+    menu->setPosition(CCPointZero);
     startButton->setPosition(CCPoint(right - 50 * s, boardBottom - 70 * s));
     menu->addChild(startButton);
     menu->setEnabled(false);
@@ -134,11 +146,13 @@ bool UILayer::init(MemoryGrid* board)
     ended = false;
 
     CCSprite* pauseSprite = CCSprite::createWithSpriteFrameName("PauseBtn_001.png");
-    pauseButton = PlayMenuItem::create(pauseSprite, this, callfuncO_selector(UILayer::onPauseButton));
-    pauseMenu = PlayMenu::create();
+    if (pauseSprite)
+        pauseSprite->setScale(0.8f);
+    pauseButton = CCMenuItemSpriteExtra::create(pauseSprite, nullptr, this, menu_selector(UILayer::onPauseButton));
+    pauseMenu = CCMenu::create();
     if (!pauseButton || !pauseMenu)
         return false;
-    pauseButton->setScale(0.8f);
+    pauseMenu->setPosition(CCPointZero);
     pauseButton->setPosition(CCPoint(right - 20 * s, top - 20 * s));
     pauseMenu->addChild(pauseButton);
     addChild(pauseMenu, 16);
@@ -184,6 +198,7 @@ void UILayer::createColorPalette()
         CCSprite* light = CCSprite::createWithSpriteFrameName(name);
         if (!light)
             continue;
+        // Scaled before the button takes its size, so the touch area matches what is drawn.
         light->setScale(0.9f * scale);
         if (digits) {
             std::snprintf(name, sizeof name, "vx_num_%02d_001.png", color);
@@ -193,12 +208,13 @@ void UILayer::createColorPalette()
                 light->addChild(number);
             }
         }
-        PlayMenuItem* button = PlayMenuItem::create(light, this, callfuncO_selector(UILayer::onColorSelected));
+        CCMenuItemSpriteExtra* button =
+            CCMenuItemSpriteExtra::create(light, nullptr, this, menu_selector(UILayer::onColorSelected));
+        if (!button)
+            continue;
+        button->setShouldAnimate(false);
         button->setShouldDarken(true);
         button->setTag(color);
-        // The item takes the light's scale so its touch area matches what is drawn.
-        light->setScale(1.0f);
-        button->setScale(0.9f * scale);
         button->setPosition(menu->convertToNodeSpace(
             convertToWorldSpace(CCPoint(grid->getGridLeft() + spacing * s + i * 50 * scale * s, y))));
         menu->addChild(button);
@@ -435,7 +451,7 @@ void UILayer::showTutorials()
     if (!manager->getShowedFirstTutorial()) {
         if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_VX_01.png")) {
             popup->registerForCallback(callfuncO_selector(UILayer::showSecondTutorial), this);
-            popup->setTargetScene(PlayAppState::getScenePointer());
+            popup->setTargetScene(scenePointer());
             popup->show();
         }
         manager->setShowedFirstTutorial(true);
@@ -444,7 +460,7 @@ void UILayer::showTutorials()
     if (definition && definition->isColorMode() && !manager->getShowedColorTutorial()) {
         if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_VXColor01.png")) {
             popup->registerForCallback(callfuncO_selector(UILayer::tutorialClosed), this);
-            popup->setTargetScene(PlayAppState::getScenePointer());
+            popup->setTargetScene(scenePointer());
             popup->show();
         }
         manager->setShowedColorTutorial(true);
@@ -461,7 +477,7 @@ void UILayer::showTutorials()
     if (type > 0 && manager->shouldShowTutorial(type)) {
         if (ChallengeTutPopup* popup = ChallengeTutPopup::create(type)) {
             popup->registerForCallback(callfuncO_selector(UILayer::tutorialClosed), this);
-            popup->setTargetScene(PlayAppState::getScenePointer());
+            popup->setTargetScene(scenePointer());
             popup->show();
             return;
         }
@@ -474,7 +490,7 @@ void UILayer::showSecondTutorial(CCObject*)
 {
     if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_VX_02.png")) {
         popup->registerForCallback(callfuncO_selector(UILayer::tutorialClosed), this);
-        popup->setTargetScene(PlayAppState::getScenePointer());
+        popup->setTargetScene(scenePointer());
         popup->show();
     } else {
         showTutorials();

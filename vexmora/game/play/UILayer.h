@@ -9,11 +9,11 @@
 
 namespace engine {
 class CCArray;
+class CCMenu;
 class CCSprite;
 }
+class CCMenuItemSpriteExtra;
 class MemoryGrid;
-class PlayMenu;
-class PlayMenuItem;
 
 class UILayer : public engine::CCLayerColor {
 public:
@@ -53,9 +53,9 @@ public:
     void startRound();
 
     // What tests and the end-of-level screen look at.
-    PlayMenuItem* getStartButton() { return startButton; }
-    PlayMenuItem* getPauseButton() { return pauseButton; }
-    PlayMenu* getMenu() { return menu; }
+    CCMenuItemSpriteExtra* getStartButton() { return startButton; }
+    CCMenuItemSpriteExtra* getPauseButton() { return pauseButton; }
+    engine::CCMenu* getMenu() { return menu; }
     engine::CCSprite* getCountdownSign() { return countdownSign; }
     engine::CCSprite* getBar() { return bar; }
     float getFullBarWidth() const { return fullBarWidth; }
@@ -72,7 +72,7 @@ private:
     void fallOff(engine::CCNode* node, float spin, float seconds);
     void stopPlay();
 
-    PlayMenu* menu = nullptr;
+    engine::CCMenu* menu = nullptr;
     engine::CCArray* barStars = nullptr;
     engine::CCSprite* startButtonSprite = nullptr;
     engine::CCSprite* bar = nullptr;
@@ -90,7 +90,7 @@ private:
     float elapsed = 0.0f;
     engine::CCSprite* selectionRing = nullptr;
     int selectedColor = 0;
-    PlayMenuItem* startButton = nullptr;
-    PlayMenuItem* pauseButton = nullptr;
-    PlayMenu* pauseMenu = nullptr;
+    CCMenuItemSpriteExtra* startButton = nullptr;
+    CCMenuItemSpriteExtra* pauseButton = nullptr;
+    engine::CCMenu* pauseMenu = nullptr;
 };

@@ -16,7 +16,6 @@
 #include "CCTouchDispatcher.h"
 #include "EAGLView.h"
 #include "GameStateTestFixture.h"
-#include "PlayAppState.h"
 #include "PlayLayer.h"
 #include "ccGLStateCache.h"
 #include "platform/Clock.h"
@@ -55,7 +54,6 @@ protected:
         for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
             engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
         GameManager::sharedState()->setup();
-        PlayAppState::setGamePaused(false);
         platform::seedRandom(1234);
     }
 
@@ -69,7 +67,6 @@ protected:
         engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         engine::CCTextureCache::purgeSharedTextureCache();
         engine::ccGLInvalidateStateCache();
-        PlayAppState::setScenePointer(nullptr);
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
         restartGame();

@@ -1,6 +1,7 @@
 // A level played for real on an offscreen GL view at a fixed step: countdown, memorise, entry and
 // check through the touch dispatcher, time-out, pause, tutorials, challenge icons, the banner of an
 // area's end, and the result kept and saved by the game manager.
+#include "AppDelegate.h"
 #include "AreaClearedLayer.h"
 #include "CCApplication.h"
 #include "CCArray.h"
@@ -21,9 +22,10 @@
 #include "GameStateTestFixture.h"
 #include "LevelDefinition.h"
 #include "MemoryGrid.h"
-#include "PlayAppState.h"
+#include "PlatformBridge.h"
 #include "PlayLayer.h"
-#include "PlayMenu.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
 #include "TutorialPopup.h"
 #include "UILayer.h"
 #include "ccGLStateCache.h"
@@ -36,6 +38,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,7 @@ using namespace engine;
 
 namespace {
 
+// An application object that is not the game's, as other programs' tests run.
 struct TestApp : CCApplication {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override {}
@@ -81,8 +85,12 @@ protected:
     void SetUp() override
     {
         GameStateTestFixture::SetUp();
+        if (withGameApp())
+            application = std::make_unique<AppDelegate>();
+        else
+            application = std::make_unique<TestApp>();
         platform::LaunchOptions launch;
-        app.setLaunchOptions(launch);
+        application->setLaunchOptions(launch);
         director = CCDirector::sharedDirector();
         director->setClock(&clock);
         director->setOpenGLView(nullptr);
@@ -98,7 +106,6 @@ protected:
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
         ASSERT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("startBtn_001.png"), nullptr);
         manager()->setup();
-        PlayAppState::setGamePaused(false);
         platform::seedRandom(1234);
         PlayLayer::setEndLevelHandler([this](PlayLayer* layer, float time) {
             results.push_back(time);
@@ -116,7 +123,7 @@ protected:
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
         ccGLInvalidateStateCache();
-        PlayAppState::setScenePointer(nullptr);
+        application.reset();
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
         restartGame();
@@ -125,7 +132,9 @@ protected:
         SaveTestFixture::TearDown();
     }
 
+    virtual bool withGameApp() { return true; }
     GameManager* manager() { return GameManager::sharedState(); }
+    AppDelegate* app() { return AppDelegate::get(); }
 
     PlayLayer* start(int level, int mode)
     {
@@ -203,7 +212,7 @@ protected:
         return image;
     }
 
-    TestApp app;
+    std::unique_ptr<CCApplication> application;
     CCDirector* director = nullptr;
     platform::ManualClock clock;
     CCTouch finger;
@@ -264,7 +273,14 @@ TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
     EXPECT_EQ(manager()->getStarsForLevel(1001, 1), 3);
     EXPECT_EQ(manager()->getHighestLevel(1), 1001);
     manager()->save();
-    EXPECT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
+    ASSERT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
+    // The best time is kept as shown, in hundredths; the stars follow from it.
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.2f", results[0]);
+    const std::string saved = readEncryptedFile("CCGameManager.dat");
+    const std::size_t key = saved.find("<key>1001_01</key>");
+    ASSERT_NE(key, std::string::npos) << saved;
+    EXPECT_NE(saved.find(shown, key), std::string::npos) << saved;
     restartGame();
     manager()->setup();
     EXPECT_FLOAT_EQ(manager()->getBestTime(1001, 1), results[0]);
@@ -315,18 +331,76 @@ TEST_F(PlayLayerTest, WithoutInputTheLevelFailsOnceWhenTheTimeRunsOut)
     EXPECT_EQ(manager()->getHighestLevel(1), 1000);
 }
 
-TEST_F(PlayLayerTest, WrongChecksCostAQuarterOfTheTime)
+TEST_F(PlayLayerTest, WrongChecksMarkTheBoardAndCostTimeUntilTheBarIsEmpty)
+{
+    manager()->setShowedFirstTutorial(true);
+    for (int type = 1; type <= 10; ++type)
+        manager()->shouldShowTutorial(type);
+    struct Case {
+        int mode;
+        float share;   // of the allowance, per wrong check
+        int checksToFail;  // the clock has run a little before the first
+    };
+    for (const Case& c : {Case{1, 0.25f, 4}, Case{2, 1.0f / 3, 3}}) {
+        SCOPED_TRACE(c.mode);
+        results.clear();
+        PlayLayer* layer = start(1001, c.mode);
+        ASSERT_NE(layer, nullptr);
+        UILayer* hud = layer->getUILayer();
+        const float allowance = layer->getLevelDefinition()->getTime();
+        auto* definition = dynamic_cast<ChallengeDefinition*>(layer->getLevelDefinition());
+        const int icons = definition ? static_cast<int>(definition->getChallenges()->count()) : 0;
+        runFor(kToMemorise + 1.2 * icons);
+        ASSERT_FALSE(layer->getGrid()->getAnswer().empty());
+        tapNode(hud->getStartButton());
+        runFor(0.2);
+        const int hudChildren = static_cast<int>(hud->getChildrenCount());
+        for (int check = 1; check <= c.checksToFail; ++check) {
+            const float before = hud->getElapsedTime();
+            const float barBefore = hud->getBar()->getTextureRect().size.width;
+            tapNode(hud->getStartButton());
+            EXPECT_FALSE(loggedContaining("Correct!"));
+            EXPECT_NEAR(hud->getElapsedTime() - before, allowance * c.share, 1e-3) << check;
+            EXPECT_LT(hud->getBar()->getTextureRect().size.width, barBefore);
+            if (check == 1)
+                EXPECT_GT(static_cast<int>(hud->getChildrenCount()), hudChildren) << "a piece of the bar falls off";
+            if (check < c.checksToFail)
+                EXPECT_TRUE(results.empty()) << check;
+        }
+        ASSERT_EQ(results.size(), 1u) << "the last penalty empties the bar";
+        EXPECT_EQ(results[0], -1.0f);
+        EXPECT_EQ(hud->getBar()->getTextureRect().size.width, 0.0f);
+        EXPECT_FALSE(hud->getMenu()->isEnabled());
+        runFor(1.2);
+        EXPECT_EQ(results.size(), 1u) << "the time-up path runs once";
+    }
+}
+
+TEST_F(PlayLayerTest, TheDirectorsPauseFreezesTheClockAndTheCountdown)
 {
     manager()->setShowedFirstTutorial(true);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
     UILayer* hud = layer->getUILayer();
-    runFor(kToMemorise);
-    tapNode(hud->getStartButton());
-    const float before = hud->getElapsedTime();
-    tapNode(hud->getStartButton());
-    EXPECT_FALSE(loggedContaining("Correct!"));
-    EXPECT_NEAR(hud->getElapsedTime() - before, layer->getLevelDefinition()->getTime() / 4, 1e-4);
+    runFor(1.0);
+    CCSprite* sign = hud->getCountdownSign();
+    ASSERT_NE(sign, nullptr);
+    director->pause();
+    const float scale = sign->getScale();
+    runFor(5.0);
+    EXPECT_EQ(hud->getCountdownSign(), sign);
+    EXPECT_EQ(sign->getScale(), scale);
+    director->resume();
+    runFor(kToMemorise - 1.0);
+    const float elapsed = hud->getElapsedTime();
+    ASSERT_GT(elapsed, 0.0f) << "memorising";
+    director->pause();
+    runFor(5.0);
+    EXPECT_EQ(hud->getElapsedTime(), elapsed);
+    EXPECT_EQ(hud->standingStars(), 3u);
+    director->resume();
+    runFor(0.5);
+    EXPECT_GT(hud->getElapsedTime(), elapsed);
     EXPECT_TRUE(results.empty());
 }
 
@@ -356,7 +430,7 @@ TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt)
     CCSprite* sign = hud->getCountdownSign();
     ASSERT_NE(sign, nullptr);
     tapNode(hud->getPauseButton());
-    EXPECT_TRUE(PlayAppState::getGamePaused());
+    EXPECT_TRUE(app()->getGamePaused());
     const float scale = sign->getScale();
     const unsigned char opacity = sign->getOpacity();
     runFor(10.0);
@@ -366,7 +440,7 @@ TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt)
     EXPECT_EQ(hud->getElapsedTime(), 0.0f);
     layer->pauseGame();  // a second request changes nothing
     layer->resumeGame();
-    EXPECT_FALSE(PlayAppState::getGamePaused());
+    EXPECT_FALSE(app()->getGamePaused());
     runFor(kToMemorise - 1.0);
     EXPECT_EQ(hud->getCountdownSign(), nullptr);
     EXPECT_GT(hud->getElapsedTime(), 0.0f);
@@ -377,7 +451,7 @@ TEST_F(PlayLayerTest, FirstGameShowsBothTutorialPagesBeforeTheCountdown)
 {
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
-    CCScene* scene = PlayAppState::getScenePointer();
+    CCScene* scene = app()->getScenePointer();
     runFor(0.5);
     TutorialPopup* first = findChild<TutorialPopup>(scene);
     ASSERT_NE(first, nullptr);
@@ -408,7 +482,7 @@ TEST_F(PlayLayerTest, AChallengeLevelShowsItsTutorialOnceAndItsIcons)
         ASSERT_NE(definition, nullptr);
         const int challenges = static_cast<int>(definition->getChallenges()->count());
         ASSERT_GT(challenges, 0);
-        CCScene* scene = PlayAppState::getScenePointer();
+        CCScene* scene = app()->getScenePointer();
         runFor(0.5);
         ChallengeTutPopup* popup = findChild<ChallengeTutPopup>(scene);
         if (round == 0) {
@@ -467,4 +541,39 @@ TEST_F(PlayLayerTest, FirstClearOfAnAreasLastLevelShowsTheBannerBeforeTheEnd)
         }
     }
     EXPECT_EQ(manager()->getHighestLevel(1), 2000) << "the next area is open";
+}
+
+// Another program's application object: no pause flag to keep and no registered scene.
+class PlayLayerWithoutGameAppTest : public PlayLayerTest {
+protected:
+    bool withGameApp() override { return false; }
+};
+
+TEST_F(PlayLayerWithoutGameAppTest, TheLevelStillPlaysTutorialsGoOntoTheRunningSceneAndPauseDoesNothing)
+{
+    ASSERT_EQ(AppDelegate::get(), nullptr);
+    PlayLayer* layer = start(1001, 1);
+    ASSERT_NE(layer, nullptr);
+    runFor(0.5);
+    TutorialPopup* page = findChild<TutorialPopup>(director->getRunningScene());
+    ASSERT_NE(page, nullptr);
+    page->keyBackClicked();
+    frame();
+    page = findChild<TutorialPopup>(director->getRunningScene());
+    ASSERT_NE(page, nullptr);
+    page->keyBackClicked();
+    frame();
+    UILayer* hud = layer->getUILayer();
+    runFor(4 * 0.65 + 0.2);
+    tapNode(hud->getPauseButton());
+    const float elapsed = hud->getElapsedTime();
+    ASSERT_GT(elapsed, 0.0f);
+    runFor(0.5);
+    EXPECT_GT(hud->getElapsedTime(), elapsed) << "nothing holds a pause, so the level goes on";
+    tapNode(hud->getStartButton());
+    runFor(0.2);
+    enterAnswer(layer);
+    tapNode(hud->getStartButton());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_GT(results[0], 0.0f);
 }

@@ -90,6 +90,22 @@ bool MVAlertLayer::init(MVAlertLayerProtocol* delegate, const char* title, const
     return true;
 }
 
+bool MVAlertLayer::initAlert(unsigned char opacity)
+{
+    if (!initWithColor(ccColor4B{0, 0, 0, opacity}))
+        return false;
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    m_internalLayer = CCLayer::create();
+    m_menu = CCMenu::create();
+    if (!m_internalLayer || !m_menu)
+        return false;
+    addChild(m_internalLayer, 0);
+    m_internalLayer->addChild(m_menu, 10);
+    m_claimedTouchID = -1;
+    return true;
+}
+
 float MVAlertLayer::addButton(const char* text, SEL_MenuHandler selector)
 {
     const float f = CCDirector::sharedDirector()->getIPadScaleFactor();

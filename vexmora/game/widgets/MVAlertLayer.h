@@ -35,7 +35,7 @@ public:
               const char* button2Text, float width);
 
     // Adds the popup to its target scene (or the running scene) and pops it in.
-    void show();
+    virtual void show();
     void onBtn1(engine::CCObject* sender);
     void onBtn2(engine::CCObject* sender);
 
@@ -59,6 +59,10 @@ public:
     void registerWithTouchDispatcher() override;
 
 protected:
+    // For popups that lay out their own panel: the backdrop at its opacity, touch and keypad on,
+    // an empty internal layer and an empty button menu at z 10 in it (placed by the popup).
+    bool initAlert(unsigned char opacity);
+
     // Popups that build their own contents keep the touch handling: the first touch goes to m_menu.
     engine::CCMenu* m_menu = nullptr;
     int m_claimedTouchID = -1;
