@@ -4,11 +4,18 @@
 #include "WidgetTestFixture.h"
 
 #include "CCTouchHandler.h"
+#include "GameKitHelper.h"
+#include "GameManager.h"
 #include "GameSoundManager.h"
+#include "PlatformServices.h"
+#include "platform/Log.h"
 #include "SlideInLayer.h"
 #include "audio/SimpleAudioEngine.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 class PanelBehind : public engine::CCLayer {
 public:
@@ -34,11 +41,34 @@ public:
 
 class PanelTestFixture : public WidgetTestFixture {
 protected:
+    // Each test gets its own home; the generated bundle gives the settings.
     void SetUp() override
     {
         setenv("ALSOFT_DRIVERS", "null", 0);
+        std::string pattern = std::string(TEST_BINARY_DIR) + "/panels-home-XXXXXX";
+        home = mkdtemp(&pattern[0]) ? pattern : std::string();
+        ASSERT_FALSE(home.empty());
+        setenv("VEXMORA_HOME", home.c_str(), 1);
+        setenv("VEXMORA_BUNDLE", (std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle").c_str(), 1);
+        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
         WidgetTestFixture::SetUp();
         loadSheets();
+        PlatformServices::resetGameServiceForTesting();
+        GameManager::sharedState()->setup();
+    }
+    // The run's state ends as quitting does; the save file stays.
+    void restartGame()
+    {
+        GameManager::purgeSharedState();
+        GameSoundManager::purgeSharedManager();
+        GameKitHelper::purgeSharedInstance();
+    }
+    bool loggedContaining(const std::string& text) const
+    {
+        for (const std::string& line : logged)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
     }
     void reattachPanels(bool pad)
     {
@@ -53,8 +83,12 @@ protected:
     void TearDown() override
     {
         WidgetTestFixture::TearDown();
-        GameSoundManager::purgeSharedManager();
+        restartGame();
+        PlatformServices::resetGameServiceForTesting();
         audio::SimpleAudioEngine::end();
+        platform::setLogSink(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
     }
     void advance(double seconds)
     {
@@ -73,4 +107,7 @@ protected:
         return handler ? handler->getPriority() : INT_MAX;
     }
     bool forcePriorityOn() { return director->getTouchDispatcher()->getForcePrio(); }
+
+    std::string home;
+    std::vector<std::string> logged;
 };
