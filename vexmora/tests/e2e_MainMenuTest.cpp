@@ -17,7 +17,7 @@ namespace {
 const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 30 down 113 300
 31 up 113 300
-# the column: arcade, colour, challenge (locked: its alert, then OK), bonus, options
+# the column: arcade, colour, challenge (locked: its alert, then OK), bonus
 45 down 140 100
 46 up 140 100
 50 down 140 162
@@ -28,13 +28,14 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 81 up 160 290
 100 down 140 286
 101 up 140 286
-105 down 140 348
-106 up 140 348
 # achievements, more games
 110 down 30 410
 111 up 30 410
 115 down 277 433
 116 up 277 433
+# options: its panel slides in and the back key below closes it too
+118 down 140 348
+119 up 140 348
 # back key: the quit prompt, then Yes
 130 key back
 160 down 220 280
@@ -72,9 +73,10 @@ TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
 
-    for (const char* screen : {"arcade level select", "colour select", "bonus level select", "options",
-                               "achievements", "more games"})
+    for (const char* screen : {"arcade level select", "colour select", "bonus level select", "achievements",
+                               "more games"})
         EXPECT_NE(log.find(std::string("the ") + screen + " screen is not built yet"), std::string::npos) << screen;
+    EXPECT_EQ(log.find("the options screen is not built yet"), std::string::npos) << "options open their panel";
     EXPECT_EQ(log.find("challenge level select"), std::string::npos) << "the challenge is locked at first";
     EXPECT_TRUE(fileExists(home + "/Documents/CCGameManager.dat"));
     EXPECT_EQ(log.find("EAGLView: screenshot written"), std::string::npos)

@@ -9,6 +9,7 @@
 #include "GameManager.h"
 #include "LevelDefinition.h"
 #include "MemoryGrid.h"
+#include "PauseLayer.h"
 #include "PlatformBridge.h"
 #include "PlayAppState.h"
 #include "UILayer.h"
@@ -230,8 +231,8 @@ void PlayLayer::pauseGame()
 {
     if (PlayAppState::getGamePaused())
         return;
-    // The pause panel is another screen's work; the level freezes here all the same.
     platform::logLine("PlayLayer: paused");
+    SlideInLayer::openPanel(PauseLayer::create(), getParent());
     onExit();
 }
 

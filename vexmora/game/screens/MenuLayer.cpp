@@ -12,6 +12,7 @@
 #include "CCSprite.h"
 #include "GameManager.h"
 #include "MoreGamesManager.h"
+#include "OptionsLayer.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
 #include "Toolbox.h"
@@ -187,7 +188,7 @@ void MenuLayer::onChallenge(CCObject*) {
 
 void MenuLayer::onBonus(CCObject*) { openScreenNotBuiltYet("bonus level select"); }
 
-void MenuLayer::onOptions(CCObject*) { openScreenNotBuiltYet("options"); }
+void MenuLayer::onOptions(CCObject*) { SlideInLayer::openPanel(OptionsLayer::create(), getParent()); }
 
 void MenuLayer::onAchievements(CCObject*) { openScreenNotBuiltYet("achievements"); }
 
