@@ -13,33 +13,61 @@
 namespace vexmoratest {
 namespace {
 
-// View points (top-left origin) of the phone layout.
+// View points (top-left origin) of the phone layout. Scene changes fade for half a second (30 frames).
 const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 30 down 113 300
 31 up 113 300
-# the column: arcade, colour, challenge (locked: its alert, then OK), bonus
+# arcade: its level select; level 2 is locked (its alert, then OK); the back arrow
 45 down 140 100
 46 up 140 100
-50 down 140 162
-51 up 140 162
-55 down 140 224
-56 up 140 224
-80 down 160 290
-81 up 160 290
-100 down 140 286
-101 up 140 286
+90 down 160 110
+91 up 160 110
+110 down 160 290
+111 up 160 290
+130 down 25 22
+131 up 25 22
+# colour: the colour select, then three colours; level 3 of that mode; the back key twice
+175 down 140 162
+176 up 140 162
+220 down 230 160
+221 up 230 160
+265 down 228 110
+266 up 228 110
+285 key back
+330 key back
+# challenge (locked: its alert, then OK)
+375 down 140 224
+376 up 140 224
+400 down 160 290
+401 up 160 290
+# bonus: its pages wait for the rating, so a level gives nothing; the back arrow
+415 down 140 286
+416 up 140 286
+460 down 92 110
+461 up 92 110
+475 down 25 22
+476 up 25 22
 # achievements, more games
-110 down 30 410
-111 up 30 410
-115 down 277 433
-116 up 277 433
+525 down 30 410
+526 up 30 410
+530 down 277 433
+531 up 277 433
 # options: its panel slides in and the back key below closes it too
-118 down 140 348
-119 up 140 348
+533 down 140 348
+534 up 140 348
 # back key: the quit prompt, then Yes
-130 key back
-160 down 220 280
-161 up 220 280
+545 key back
+575 down 220 280
+576 up 220 280
+)";
+
+// Arcade from the main menu, then level 1 of area 1.
+const char kArcadeLevelOne[] = R"(30 down 113 300
+31 up 113 300
+45 down 140 100
+46 up 140 100
+90 down 92 110
+91 up 92 110
 )";
 
 bool fileExists(const std::string& path) {
@@ -65,7 +93,7 @@ protected:
 TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string script = dir + "/session.txt";
     std::ofstream(script) << kSession;
-    std::vector<std::string> session = args(400, dir + "/end.png");
+    std::vector<std::string> session = args(700, dir + "/end.png");
     session.insert(session.end(), {"--input", script});
     GameProcess game;
     ASSERT_TRUE(game.start(session, dir + "/session.log"));
@@ -73,14 +101,34 @@ TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
 
-    for (const char* screen : {"arcade level select", "colour select", "bonus level select", "achievements",
-                               "more games"})
+    for (const char* screen : {"achievements", "more games"})
         EXPECT_NE(log.find(std::string("the ") + screen + " screen is not built yet"), std::string::npos) << screen;
     EXPECT_EQ(log.find("the options screen is not built yet"), std::string::npos) << "options open their panel";
-    EXPECT_EQ(log.find("challenge level select"), std::string::npos) << "the challenge is locked at first";
+    EXPECT_EQ(log.find("level select screen is not built yet"), std::string::npos);
+    EXPECT_EQ(log.find("colour select screen is not built yet"), std::string::npos);
+    // The arcade's level 2 and the three-colour mode's level 3 were touched on their level selects.
+    EXPECT_NE(log.find("Touched: 1002"), std::string::npos);
+    EXPECT_NE(log.find("Touched: 1003"), std::string::npos) << "colour select -> three colours";
+    EXPECT_EQ(log.find("Touched: 1001"), std::string::npos) << "the bonus pages are locked until rated";
+    EXPECT_EQ(log.find("could not be set up"), std::string::npos);
     EXPECT_TRUE(fileExists(home + "/Documents/CCGameManager.dat"));
     EXPECT_EQ(log.find("EAGLView: screenshot written"), std::string::npos)
         << "the quit prompt ended the game before the frame limit";
+}
+
+TEST_F(MainMenuTest, ArcadeOpensItsLevelSelectWhoseFirstLevelStartsPlay) {
+    const std::string script = dir + "/arcade.txt";
+    std::ofstream(script) << kArcadeLevelOne;
+    std::vector<std::string> run = args(160, dir + "/play.png");
+    run.insert(run.end(), {"--input", script});
+    GameProcess game;
+    ASSERT_TRUE(game.start(run, dir + "/arcade.log"));
+    ASSERT_TRUE(game.wait(60));
+    const std::string log = game.log();
+    ASSERT_EQ(game.exitCode(), 0) << log;
+    EXPECT_NE(log.find("Touched: 1001"), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be set up"), std::string::npos) << log;
+    EXPECT_NE(log.find("EAGLView: screenshot written"), std::string::npos) << "the play scene kept running";
 }
 
 TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {

@@ -11,13 +11,16 @@
 #include "CCLog.h"
 #include "CCScene.h"
 #include "CCTexture2D.h"
+#include "EndLevelLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
+#include "LevelSelectLayer.h"
 #include "LoadingCircle.h"
 #include "LoadingLayer.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
+#include "PlayLayer.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/AudioHooks.h"
 #include "platform/DataFolders.h"
@@ -99,6 +102,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     startAnalyticsSession(PlatformServices::settings().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
     GameManager::sharedState()->showMainMenuAd();  // the ad glue's set-up: this game shows none
+    // A finished level ends in its popup over the play layer.
+    PlayLayer::setEndLevelHandler(&EndLevelLayer::showOnPlayLayer);
     director->runWithScene(LoadingLayer::scene());
     return true;
 }
@@ -140,8 +145,10 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 void AppDelegate::refreshLevelSelect() {
-    // The level select screen (another part of the game) updates its rated pages from here.
     ++m_nLevelSelectRefreshes;
+    // The player may have rated the game while away: the shown level select opens its Pattern pages.
+    if (LevelSelectLayer* levelSelect = GameManager::sharedState()->getLevelSelectLayer())
+        levelSelect->updateRatedPages();
 }
 
 void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::sharedState()->willSwitchToScene(scene); }

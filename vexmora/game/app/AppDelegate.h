@@ -50,8 +50,8 @@ public:
     // the director and the view are taken down.
     void shutDown();
 
-    // Runs one frame after the game returns to the foreground; the level select is refreshed here
-    // once it exists. Counted for tests.
+    // Runs one frame after the game returns to the foreground and refreshes the level select
+    // shown, if any. Counted for tests.
     void refreshLevelSelect();
     int getLevelSelectRefreshes() const { return m_nLevelSelectRefreshes; }
 

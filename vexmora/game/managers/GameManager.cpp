@@ -10,6 +10,7 @@
 #include "LevelDefinition.h"
 #include "MoreGamesManager.h"
 #include "PlistDictionary.h"
+#include "TimeText.h"
 #include "audio/SimpleAudioEngine.h"
 
 using engine::CCArray;
@@ -139,14 +140,14 @@ std::string GameManager::starAchievementForArea(int mode, int area) {
 void GameManager::setup() { load(); }
 
 float GameManager::getBestTime(int level, int mode) {
-    return scoreKeeper->valueForKey(bestTimeKey(level, mode))->floatValue();
+    return timeFromText(scoreKeeper->valueForKey(bestTimeKey(level, mode))->getCString());
 }
 
 void GameManager::completedLevel(int level, float time, int mode) {
     updateHighestLevel(level, mode);
     float best = getBestTime(level, mode);
     if (best != 0.0f && !(time < best)) return;
-    scoreKeeper->setObject(CCString::createWithFormat("%.2f", time), bestTimeKey(level, mode));
+    scoreKeeper->setObject(CCString::create(timeText(time)), bestTimeKey(level, mode));
     checkStarAchievements(mode);
 }
 

@@ -10,23 +10,11 @@
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "LevelDefinition.h"
-#include "MenuLayer.h"
+#include "LevelSelectLayer.h"
 #include "PlayLayer.h"
 #include "TutorialPopup.h"
 
 using namespace engine;
-
-namespace {
-
-// LEVEL-SELECT HOOK: the level select of the mode opened on this area page; it is not on this
-// branch yet, so the main menu stands in. Replace the body with LevelSelectLayer::scene(mode, page).
-CCScene* levelSelectScene(int mode, int page)
-{
-    CCLog("Pause: the level select is not built yet (mode %i, page %i); opening the main menu", mode, page);
-    return MenuLayer::scene();
-}
-
-}  // namespace
 
 PauseLayer* PauseLayer::create()
 {
@@ -113,7 +101,7 @@ void PauseLayer::onMainMenu(CCObject*)
     if (!layer)
         return;
     LevelDefinition* level = layer->getLevelDefinition();
-    leaveFor(levelSelectScene(level->getLevelType(), LevelDefinition::areaIndexForLevel(level->getLevelID())));
+    leaveFor(LevelSelectLayer::scene(level->getLevelType(), LevelDefinition::areaIndexForLevel(level->getLevelID())));
 }
 
 void PauseLayer::onRestart(CCObject*)

@@ -10,7 +10,10 @@
 #include "CCMenuItemSpriteExtra.h"
 #include "CCScene.h"
 #include "CCSprite.h"
+#include "CCTransitionFade.h"
+#include "ColorSelectLayer.h"
 #include "GameManager.h"
+#include "LevelSelectLayer.h"
 #include "MoreGamesManager.h"
 #include "OptionsLayer.h"
 #include "PlatformBridge.h"
@@ -172,9 +175,13 @@ void MenuLayer::openScreenNotBuiltYet(const char* screen) {
     CCLog("Main menu: the %s screen is not built yet", screen);
 }
 
-void MenuLayer::onArcade(CCObject*) { openScreenNotBuiltYet("arcade level select"); }
+void MenuLayer::openScene(CCScene* scene) {
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, scene));
+}
 
-void MenuLayer::onColor(CCObject*) { openScreenNotBuiltYet("colour select"); }
+void MenuLayer::onArcade(CCObject*) { openScene(LevelSelectLayer::scene(1, 0)); }
+
+void MenuLayer::onColor(CCObject*) { openScene(ColorSelectLayer::scene()); }
 
 void MenuLayer::onChallenge(CCObject*) {
     if (GameManager::sharedState()->getHighestLevel(1) <= kChallengeLockedUpTo) {
@@ -183,10 +190,10 @@ void MenuLayer::onChallenge(CCObject*) {
             alert->show();
         return;
     }
-    openScreenNotBuiltYet("challenge level select");
+    openScene(LevelSelectLayer::scene(2, 0));
 }
 
-void MenuLayer::onBonus(CCObject*) { openScreenNotBuiltYet("bonus level select"); }
+void MenuLayer::onBonus(CCObject*) { openScene(LevelSelectLayer::scene(7, 0)); }
 
 void MenuLayer::onOptions(CCObject*) { SlideInLayer::openPanel(OptionsLayer::create(), getParent()); }
 

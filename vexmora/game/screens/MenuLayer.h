@@ -42,5 +42,7 @@ private:
     void addBottomRow(float f);
     // Screens built elsewhere in the game: until they exist the menu says so and stays.
     void openScreenNotBuiltYet(const char* screen);
+    // Replaces the running scene through the game's half-second fade.
+    void openScene(engine::CCScene* scene);
     void endGame();
 };

@@ -7,7 +7,8 @@
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "LevelDefinition.h"
-#include "MenuLayer.h"
+#include "LevelSelectLayer.h"
+#include "PlimScrollLayer.h"
 #include "PauseLayer.h"
 #include "PlayAppState.h"
 #include "PlayLayer.h"
@@ -138,7 +139,10 @@ TEST_F(PauseLayerTest, MainMenuAndBackKeyLeaveForTheModesLevelSelectAtTheLevelsA
             tapNode(entry(panel, 0));
         EXPECT_FALSE(forcePriorityOn());
         advance(1.2);
-        EXPECT_TRUE(loggedContaining("mode 3, page 2"));
+        LevelSelectLayer* select = childOfKind<LevelSelectLayer>(director->getRunningScene());
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->getMode(), 3);
+        EXPECT_EQ(select->getScrollLayer()->getCurrentPage(), 2) << "the page of area 3";
         EXPECT_EQ(childOfKind<PauseLayer>(director->getRunningScene()), nullptr);
         EXPECT_EQ(GameManager::sharedState()->getPlayLayer(), nullptr);
         EXPECT_FALSE(forcePriorityOn());

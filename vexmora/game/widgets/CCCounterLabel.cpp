@@ -1,9 +1,10 @@
 #include "CCCounterLabel.h"
 
-#include "CCString.h"
+#include "TimeText.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 using namespace engine;
 
@@ -89,8 +90,8 @@ void CCCounterLabel::calculateStepSize()
 
 void CCCounterLabel::updateString()
 {
-    CCString* text = m_displayMode == 2
-                         ? CCString::createWithFormat("%.2f", static_cast<double>(static_cast<float>(m_currentCount) / 100.0f))
-                         : CCString::createWithFormat("%i", m_currentCount);
-    setString(text->getCString());
+    // Hundredths in the "C" locale, as the best times beside the label are written.
+    const std::string text = m_displayMode == 2 ? timeText(static_cast<float>(m_currentCount) / 100.0f)
+                                                : std::to_string(m_currentCount);
+    setString(text.c_str());
 }

@@ -58,16 +58,19 @@ public:
     void ccTouchCancelled(engine::CCTouch* touch, engine::CCEvent* event) override;
     void registerWithTouchDispatcher() override;
 
+protected:
+    // Popups that build their own contents keep the touch handling: the first touch goes to m_menu.
+    engine::CCMenu* m_menu = nullptr;
+    int m_claimedTouchID = -1;
+    engine::CCLayer* m_internalLayer = nullptr;
+
 private:
     using engine::CCLayerColor::init;
     void answer(bool btn2);
     float addButton(const char* text, engine::SEL_MenuHandler selector);
 
-    engine::CCMenu* m_menu = nullptr;
-    int m_claimedTouchID = -1;
     int m_zValue = 0;
     MVAlertLayerProtocol* m_delegate = nullptr;
     engine::CCNode* m_targetScene = nullptr;
     bool m_backKeyIsBtn2 = false;
-    engine::CCLayer* m_internalLayer = nullptr;
 };

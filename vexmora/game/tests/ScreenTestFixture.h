@@ -1,0 +1,169 @@
+#pragma once
+// For the GL tests of the game's screens: a fresh game state on a hidden phone-sized view with the
+// generated bundle's sheets, a clock the test steps, taps through the touch dispatcher, and
+// helpers that find nodes and labels on screen.
+#include "CCApplication.h"
+#include "CCArray.h"
+#include "CCDirector.h"
+#include "CCEGLView.h"
+#include "CCFileUtils.h"
+#include "CCLabelBMFont.h"
+#include "CCScene.h"
+#include "CCSet.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
+#include "CCTouch.h"
+#include "CCTouchDispatcher.h"
+#include "EAGLView.h"
+#include "GameStateTestFixture.h"
+#include "PlayAppState.h"
+#include "PlayLayer.h"
+#include "ccGLStateCache.h"
+#include "platform/Clock.h"
+#include "platform/LaunchOptions.h"
+#include "platform/Random.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ScreenTestApp : engine::CCApplication {
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class ScreenTestFixture : public GameStateTestFixture {
+protected:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    void SetUp() override {
+        GameStateTestFixture::SetUp();
+        platform::LaunchOptions launch;
+        app.setLaunchOptions(launch);
+        director = engine::CCDirector::sharedDirector();
+        director->setClock(&clock);
+        director->setOpenGLView(nullptr);
+        platform::WindowOptions options;
+        options.title = "screen test";
+        options.device = platform::DeviceProfile{"test", 320, 480, 1, false};
+        options.hidden = true;
+        options.vsync = false;
+        ASSERT_NE(engine::EAGLView::viewWithOptions(options), nullptr);
+        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
+        engine::CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+        GameManager::sharedState()->setup();
+        PlayAppState::setGamePaused(false);
+        platform::seedRandom(1234);
+    }
+
+    void TearDown() override {
+        PlayLayer::setEndLevelHandler(nullptr);
+        director->getTouchDispatcher()->removeAllDelegates();
+        director->end();
+        director->mainLoop();
+        director->setClock(nullptr);
+        engine::CCLabelBMFont::purgeCachedData();
+        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        engine::CCTextureCache::purgeSharedTextureCache();
+        engine::ccGLInvalidateStateCache();
+        PlayAppState::setScenePointer(nullptr);
+        // As the shared fixture ends, but the director keeps its scheduler and action manager for
+        // the next test.
+        restartGame();
+        PlatformServices::resetGameServiceForTesting();
+        audio::SimpleAudioEngine::end();
+        SaveTestFixture::TearDown();
+    }
+
+    GameManager* manager() { return GameManager::sharedState(); }
+
+    // Saves the state, ends the run and loads it again, as a new start from that save would.
+    void reloadFromSave() {
+        manager()->save();
+        restartGame();
+        manager()->setup();
+    }
+
+    void show(engine::CCScene* scene) {
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        frame();
+        frame();
+    }
+    void frame() {
+        clock.advance(kStep);
+        director->mainLoop();
+    }
+    void runFor(double seconds) {
+        for (double t = 0; t + 1e-9 < seconds; t += kStep)
+            frame();
+    }
+
+    void touch(unsigned int phase, const engine::CCPoint& gl) {
+        finger.setTouchInfo(0, gl.x, director->getWinSize().height - gl.y);
+        engine::CCSet set;
+        set.addObject(&finger);
+        engine::CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
+        if (phase == engine::CCTOUCHBEGAN)
+            dispatcher->touchesBegan(&set, nullptr);
+        else
+            dispatcher->touchesEnded(&set, nullptr);
+        set.removeObject(&finger);
+    }
+    void tap(const engine::CCPoint& gl) {
+        touch(engine::CCTOUCHBEGAN, gl);
+        touch(engine::CCTOUCHENDED, gl);
+    }
+    void tapNode(engine::CCNode* node) { tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
+
+    // Every node below root (depth first) that is a T and passes the test.
+    template <typename T>
+    static std::vector<T*> findAll(engine::CCNode* root, const std::function<bool(T*)>& test = nullptr) {
+        std::vector<T*> found;
+        collect<T>(root, test, found);
+        return found;
+    }
+    template <typename T>
+    static T* findFirst(engine::CCNode* root, const std::function<bool(T*)>& test = nullptr) {
+        std::vector<T*> found = findAll<T>(root, test);
+        return found.empty() ? nullptr : found.front();
+    }
+    static engine::CCLabelBMFont* labelWithText(engine::CCNode* root, const std::string& text) {
+        return findFirst<engine::CCLabelBMFont>(root, [&](engine::CCLabelBMFont* label) {
+            return text == label->getString();
+        });
+    }
+    // The running scene's first child of type T once a scene change has finished.
+    template <typename T>
+    T* runningLayer() {
+        engine::CCScene* running = director->getRunningScene();
+        engine::CCArray* children = running ? running->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            if (T* layer = dynamic_cast<T*>(children->objectAtIndex(i)))
+                return layer;
+        return nullptr;
+    }
+
+    ScreenTestApp app;
+    engine::CCDirector* director = nullptr;
+    platform::ManualClock clock;
+    engine::CCTouch finger;
+
+private:
+    template <typename T>
+    static void collect(engine::CCNode* node, const std::function<bool(T*)>& test, std::vector<T*>& found) {
+        if (!node)
+            return;
+        if (T* match = dynamic_cast<T*>(node))
+            if (!test || test(match))
+                found.push_back(match);
+        engine::CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i)
+            collect<T>(static_cast<engine::CCNode*>(children->objectAtIndex(i)), test, found);
+    }
+};
