@@ -47,13 +47,14 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 461 up 92 110
 475 down 25 22
 476 up 25 22
-# options, achievements, more games
-520 down 140 348
-521 up 140 348
+# achievements, more games
 525 down 30 410
 526 up 30 410
 530 down 277 433
 531 up 277 433
+# options: its panel slides in and the back key below closes it too
+533 down 140 348
+534 up 140 348
 # back key: the quit prompt, then Yes
 545 key back
 575 down 220 280
@@ -100,8 +101,9 @@ TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
 
-    for (const char* screen : {"options", "achievements", "more games"})
+    for (const char* screen : {"achievements", "more games"})
         EXPECT_NE(log.find(std::string("the ") + screen + " screen is not built yet"), std::string::npos) << screen;
+    EXPECT_EQ(log.find("the options screen is not built yet"), std::string::npos) << "options open their panel";
     EXPECT_EQ(log.find("level select screen is not built yet"), std::string::npos);
     EXPECT_EQ(log.find("colour select screen is not built yet"), std::string::npos);
     // The arcade's level 2 and the three-colour mode's level 3 were touched on their level selects.

@@ -10,6 +10,7 @@
 #include "GameManager.h"
 #include "LevelDefinition.h"
 #include "MemoryGrid.h"
+#include "PauseLayer.h"
 #include "PlatformBridge.h"
 #include "UILayer.h"
 #include "platform/Log.h"
@@ -255,9 +256,9 @@ void PlayLayer::pauseGame()
 
 void PlayLayer::showPausePanel()
 {
-    // The pause panel goes here: created, removed when it closes, added to getParent() at z 10 and
-    // shown; it calls resumeGame when the player goes back to the level.
+    // The panel calls resumeGame when the player goes back to the level.
     platform::logLine("PlayLayer: paused");
+    SlideInLayer::openPanel(PauseLayer::create(), getParent());
 }
 
 void PlayLayer::resumeGame()

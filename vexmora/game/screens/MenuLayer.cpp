@@ -15,6 +15,7 @@
 #include "GameManager.h"
 #include "LevelSelectLayer.h"
 #include "MoreGamesManager.h"
+#include "OptionsLayer.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
 #include "Toolbox.h"
@@ -194,7 +195,7 @@ void MenuLayer::onChallenge(CCObject*) {
 
 void MenuLayer::onBonus(CCObject*) { openScene(LevelSelectLayer::scene(7, 0)); }
 
-void MenuLayer::onOptions(CCObject*) { openScreenNotBuiltYet("options"); }
+void MenuLayer::onOptions(CCObject*) { SlideInLayer::openPanel(OptionsLayer::create(), getParent()); }
 
 void MenuLayer::onAchievements(CCObject*) { openScreenNotBuiltYet("achievements"); }
 

@@ -1,0 +1,9 @@
+#include "PanelPlatform.h"
+
+#include "AppDelegate.h"
+
+int panelPlatformNumber()
+{
+    AppDelegate* app = AppDelegate::get();
+    return app ? app->getPlatform() : 1;
+}

@@ -1,0 +1,141 @@
+#include "PauseLayer.h"
+
+#include "ButtonSprite.h"
+#include "CCDirector.h"
+#include "CCLog.h"
+#include "CCMenu.h"
+#include "CCMenuItemSpriteExtra.h"
+#include "CCScene.h"
+#include "CCTransitionFade.h"
+#include "GameManager.h"
+#include "GameSoundManager.h"
+#include "LevelDefinition.h"
+#include "LevelSelectLayer.h"
+#include "PlayLayer.h"
+#include "TutorialPopup.h"
+
+using namespace engine;
+
+PauseLayer* PauseLayer::create()
+{
+    return createPanel<PauseLayer>("PauseLayer");
+}
+
+void PauseLayer::customSetup()
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    const CCSize win = director->getWinSize();
+    const float f = director->getIPadScaleFactor();
+    CCLayer* inner = getInternalLayer();
+    PanelVolumeControls::addFrame(inner);
+
+    m_menu = CCMenu::create();
+    struct Entry {
+        const char* text;
+        SEL_MenuHandler selector;
+    };
+    for (const Entry& entry : {Entry{"Main Menu", menu_selector(PauseLayer::onMainMenu)},
+                               Entry{"Restart Level", menu_selector(PauseLayer::onRestart)},
+                               Entry{"Help", menu_selector(PauseLayer::onHelp)}}) {
+        if (ButtonSprite* sprite = ButtonSprite::create(entry.text, static_cast<int>(200 * f), 0, 1.0f, true))
+            m_menu->addChild(CCMenuItemSpriteExtra::create(sprite, nullptr, this, entry.selector));
+    }
+    m_menu->alignItemsVerticallyWithPadding(20 * f);
+    m_menu->setPosition(CCPoint(win.width / 2, win.height / 2 + 55 * f));
+    inner->addChild(m_menu, 1);
+
+    const float musicY = win.height / 2 - 70 * f;
+    m_volumes.build(inner, this, menu_selector(PauseLayer::onMusicVolume),
+                    menu_selector(PauseLayer::onEffectsVolume), musicY, musicY - 60 * f);
+}
+
+PlayLayer* PauseLayer::levelInPlay()
+{
+    PlayLayer* layer = GameManager::sharedState()->getPlayLayer();
+    if (!layer || !layer->getLevelDefinition()) {
+        CCLog("Pause: no level in play");
+        return nullptr;
+    }
+    return layer;
+}
+
+void PauseLayer::hideLayer(CCObject* sender)
+{
+    SlideInLayer::hideLayer(sender);
+    if (PlayLayer* layer = levelInPlay())
+        layer->resumeGame();
+}
+
+void PauseLayer::disableUI()
+{
+    SlideInLayer::disableUI();
+    m_menu->setTouchEnabled(false);
+    m_volumes.setTouchEnabled(false);
+}
+
+void PauseLayer::enableUI()
+{
+    SlideInLayer::enableUI();
+    m_menu->setTouchEnabled(true);
+    m_volumes.setTouchEnabled(true);
+}
+
+void PauseLayer::keyBackClicked()
+{
+    onMainMenu(nullptr);
+}
+
+void PauseLayer::leaveFor(CCScene* scene)
+{
+    // The panel goes with this scene without closing: the next screen must not inherit the cap.
+    releaseForcePriority();
+    setKeypadEnabled(false);
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, scene));
+}
+
+void PauseLayer::onMainMenu(CCObject*)
+{
+    disableUI();
+    GameSoundManager::sharedManager()->resumeAllLoopedSounds();
+    PlayLayer* layer = levelInPlay();
+    if (!layer)
+        return;
+    LevelDefinition* level = layer->getLevelDefinition();
+    leaveFor(LevelSelectLayer::scene(level->getLevelType(), LevelDefinition::areaIndexForLevel(level->getLevelID())));
+}
+
+void PauseLayer::onRestart(CCObject*)
+{
+    m_menu->setEnabled(false);
+    PlayLayer* layer = levelInPlay();
+    if (!layer)
+        return;
+    LevelDefinition* level = layer->getLevelDefinition();
+    leaveFor(PlayLayer::scene(level->getLevelID(), level->getLevelType()));
+}
+
+void PauseLayer::onHelp(CCObject*)
+{
+    TutorialPopup* first = TutorialPopup::layerWithFile("tutorial_VX_01.png");
+    if (!first)
+        return;
+    // Closing the first page opens the second.
+    first->registerForCallback(callfuncO_selector(PauseLayer::onHelpFirstPageClosed), this);
+    first->show();
+}
+
+void PauseLayer::onHelpFirstPageClosed(CCObject*)
+{
+    if (TutorialPopup* second = TutorialPopup::layerWithFile("tutorial_VX_02.png"))
+        second->show();
+}
+
+void PauseLayer::onMusicVolume(CCObject* sender)
+{
+    m_volumes.musicChanged(sender);
+}
+
+void PauseLayer::onEffectsVolume(CCObject* sender)
+{
+    m_volumes.effectsChanged(sender);
+}
