@@ -11,25 +11,27 @@ const char* const kCDN_AsynchLoadComplete = "kCDN_AsynchLoadComplete";
 const char* const kCDN_AudioManagerInitialised = "kCDN_AudioManagerInitialised";
 
 namespace {
+// Never destroyed: the audio manager is a static too, and its destructor still removes its observers
+// when the process exits without ending the engine first.
 std::mutex& hookMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 PathResolver& resolver() {
-    static PathResolver r;
-    return r;
+    static PathResolver* r = new PathResolver;
+    return *r;
 }
 std::vector<std::pair<const void*, NotificationObserver>>& observers() {
-    static std::vector<std::pair<const void*, NotificationObserver>> list;
-    return list;
+    static auto* list = new std::vector<std::pair<const void*, NotificationObserver>>;
+    return *list;
 }
 std::mutex& queueMutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
 }
 std::vector<std::function<void()>>& pending() {
-    static std::vector<std::function<void()>> q;
-    return q;
+    static auto* q = new std::vector<std::function<void()>>;
+    return *q;
 }
 }  // namespace
 

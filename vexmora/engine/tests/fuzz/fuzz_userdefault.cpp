@@ -1,0 +1,46 @@
+// The user-default store is a file in the writable folder: any bytes there must load (as far as
+// they are readable), save back and tear down, never crash.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "CCFileUtils.h"
+#include "CCUserDefault.h"
+#include "platform/Log.h"
+
+namespace {
+
+const std::string& folder() {
+    static const std::string path = [] {
+        const std::string made = "/tmp/fuzz_userdefault_" + std::to_string(::getpid());
+        std::filesystem::create_directories(made);
+        engine::CCFileUtils::setWritablePath(made);
+        return made;
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = (platform::setLogToStderr(false), true);
+    (void)quiet;
+    const std::string path = folder() + "/UserDefault.xml";
+    if (engine::CCUserDefault::getXMLFilePath() != path)
+        std::abort();
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    engine::CCUserDefault* store = engine::CCUserDefault::sharedUserDefault();
+    if (!store)
+        std::abort();
+    store->flush();
+    engine::CCUserDefault::purgeSharedUserDefault();
+    std::remove(path.c_str());
+    return 0;
+}
