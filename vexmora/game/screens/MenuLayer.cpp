@@ -1,5 +1,6 @@
 #include "MenuLayer.h"
 
+#include "AchievementsLayer.h"
 #include "AppDelegate.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
@@ -11,6 +12,7 @@
 #include "CCScene.h"
 #include "CCSprite.h"
 #include "GameManager.h"
+#include "MoreGamesLayer.h"
 #include "MoreGamesManager.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
@@ -189,11 +191,14 @@ void MenuLayer::onBonus(CCObject*) { openScreenNotBuiltYet("bonus level select")
 
 void MenuLayer::onOptions(CCObject*) { openScreenNotBuiltYet("options"); }
 
-void MenuLayer::onAchievements(CCObject*) { openScreenNotBuiltYet("achievements"); }
+void MenuLayer::onAchievements(CCObject*) { SlideInLayer::openPanel(AchievementsLayer::create(), getParent()); }
 
 void MenuLayer::onMoreGames(CCObject*) {
     logAnalyticsEvent("MoreGames");
-    openScreenNotBuiltYet("more games");
+    MoreGamesLayer* panel = MoreGamesLayer::create();
+    if (panel)
+        panel->setListColor(MoreGamesLayer::kMainMenuListColor);
+    SlideInLayer::openPanel(panel, getParent());
 }
 
 void MenuLayer::onLogo(CCObject*) {

@@ -33,11 +33,12 @@ protected:
     }
     void TearDown() override {
         AchievementNotifier::purgeSharedState();
+        WidgetTestFixture::TearDown();
         AchievementManager::purgeSharedState();
+        // After the scene has gone: leaving it may still reach the sound manager.
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
         PlatformServices::setScaleFactorsForTesting(1, 1);
-        WidgetTestFixture::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }

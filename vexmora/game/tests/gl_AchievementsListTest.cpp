@@ -22,7 +22,7 @@ protected:
         PlimListLayer* panel = PlimListLayer::create(list, "Achievements");
         panel->setPosition(CCPoint((win().width - 300 * f()) / 2, (win().height - 280 * f()) / 2));
         director->getRunningScene()->addChild(panel);
-        frame();
+        for (int i = 0; i < 60; ++i) frame();
         return list;
     }
     static AchievementCell* row(CustomListView* list, int index) {
@@ -50,7 +50,7 @@ protected:
         // The wrapped lines, joined again.
         std::string text;
         for (CCLabelBMFont* line : find<CCLabelBMFont>(areas[0]->getLabel()))
-            text += (text.empty() ? "" : " ") + std::string(line->getString());
+            text += (text.empty() || text.back() == ' ' ? "" : " ") + std::string(line->getString());
         return text;
     }
 };
@@ -89,8 +89,11 @@ TEST_F(AchievementsListTest, RowsShowStateAndAlternateBrowns) {
         const CCPoint background = cell->convertToWorldSpace(CCPoint(280 * f(), 40 * f()));
         const Pixel fill = pixel(background.x, background.y);
         EXPECT_TRUE(near(fill, e.r, e.g, e.b)) << e.row << ": " << fill[0] << "," << fill[1] << "," << fill[2];
+        // The first row's top edge lies under the panel's top frame.
+        if (e.row == 0) continue;
         const CCPoint edge = cell->convertToWorldSpace(CCPoint(150 * f(), 80 * f() - 0.5f));
-        EXPECT_TRUE(near(pixel(edge.x, edge.y), 255, 179, 112, 20)) << e.row;
+        const Pixel line = pixel(edge.x, edge.y);
+        EXPECT_TRUE(near(line, 255, 179, 112, 20)) << e.row << ": " << line[0] << "," << line[1] << "," << line[2] << " at " << edge.y;
     }
 }
 
