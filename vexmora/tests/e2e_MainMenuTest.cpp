@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace vexmoratest {
@@ -72,8 +73,7 @@ TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
 
-    for (const char* screen : {"arcade level select", "colour select", "bonus level select", "options",
-                               "achievements", "more games"})
+    for (const char* screen : {"arcade level select", "colour select", "bonus level select", "options"})
         EXPECT_NE(log.find(std::string("the ") + screen + " screen is not built yet"), std::string::npos) << screen;
     EXPECT_EQ(log.find("challenge level select"), std::string::npos) << "the challenge is locked at first";
     EXPECT_TRUE(fileExists(home + "/Documents/CCGameManager.dat"));
@@ -96,6 +96,42 @@ TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {
     const std::uint8_t* arcadeDimmed = dimmed.pixel(400, 220);
     const std::uint8_t* arcadeBright = bright.pixel(400, 220);
     EXPECT_GT(arcadeBright[1], arcadeDimmed[1] + 30) << "the arcade button's green";
+}
+
+TEST_F(MainMenuTest, TrophyAndMoreGamesButtonsOpenTheirPanels) {
+    // After the first-run prompt's NO, one button; the panel is up when the picture is taken.
+    struct Case { const char* name; const char* press; int x, y; std::uint8_t r, g, b; };
+    const Case cases[] = {
+        // The achievements list's first two rows: brown, then light brown.
+        {"achievements", "45 down 30 410\n46 up 30 410\n", 295, 130, 161, 88, 44},
+        {"achievements", "45 down 30 410\n46 up 30 410\n", 295, 208, 194, 114, 62},
+        // The more-games list panel in the main menu's blue (no promotion pictures: an empty list).
+        {"moregames", "45 down 277 433\n46 up 277 433\n", 160, 370, 0, 60, 90},
+    };
+    for (const Case& c : cases) {
+        const std::string run = dir + "/" + c.name + std::to_string(c.y);
+        const std::string script = run + ".txt", shot = run + ".png";
+        std::ofstream(script) << "30 down 113 300\n31 up 113 300\n" << c.press;
+        std::vector<std::string> session = args(100, shot);
+        session.insert(session.end(), {"--input", script});
+        GameProcess game;
+        ASSERT_TRUE(game.start(session, run + ".log"));
+        ASSERT_TRUE(game.wait(120));
+        ASSERT_EQ(game.exitCode(), 0) << game.log();
+        platform::Image image;
+        ASSERT_TRUE(image.loadPng(shot));
+        const float scale = image.width / 320.0f;
+        const std::uint8_t* p = image.pixel(static_cast<int>(c.x * scale), static_cast<int>(c.y * scale));
+        EXPECT_NEAR(p[0], c.r, 12) << c.name;
+        EXPECT_NEAR(p[1], c.g, 12) << c.name;
+        EXPECT_NEAR(p[2], c.b, 12) << c.name;
+        if (std::string(c.name) == "moregames") {
+            std::ifstream analytics(home + "/Library/analytics.log");
+            const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+            EXPECT_NE(events.find("event MoreGames"), std::string::npos);
+        }
+        std::system(("rm -rf '" + home + "'").c_str());
+    }
 }
 
 }  // namespace
