@@ -61,11 +61,14 @@ function(project_add_tests prefix)
       if(label STREQUAL "gl" OR label STREQUAL "e2e")
         list(TRANSFORM test_env REPLACE "detect_leaks=1" "detect_leaks=0")
       endif()
+      # The environment goes in through env(1) as the tests' launcher: a list handed to the
+      # discovery's ENVIRONMENT property loses all but its first entry on the way.
+      set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${test_env}")
       gtest_discover_tests(${target}
           TEST_PREFIX "${prefix}."
           DISCOVERY_MODE PRE_TEST
           DISCOVERY_TIMEOUT 60
-          PROPERTIES LABELS ${label} ENVIRONMENT "${test_env}" TIMEOUT 300)
+          PROPERTIES LABELS ${label} TIMEOUT 300)
     endif()
   endforeach()
   if(PROJECT_FUZZ)

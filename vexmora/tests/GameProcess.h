@@ -69,6 +69,8 @@ inline bool GameProcess::start(const std::vector<std::string>& args, const std::
         // LeakSanitizer's tracer can crash at exit beside the GL driver's threads; the unit tests
         // check leaks, these check behaviour.
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:strict_string_checks=1", 1);
+        // Tests never reach the maker's real server: with no host the daily check sends nothing.
+        ::setenv("VEXMORA_SERVER_HOST", "", 1);
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }

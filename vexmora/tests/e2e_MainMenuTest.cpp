@@ -47,18 +47,20 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 461 up 92 110
 475 down 25 22
 476 up 25 22
-# achievements, more games
+# achievements, more games and options: each panel slides in and the back key closes it alone
 525 down 30 410
 526 up 30 410
-530 down 277 433
-531 up 277 433
-# options: its panel slides in and the back key below closes it too
-533 down 140 348
-534 up 140 348
+560 key back
+600 down 277 433
+601 up 277 433
+635 key back
+675 down 140 348
+676 up 140 348
+710 key back
 # back key: the quit prompt, then Yes
-545 key back
-575 down 220 280
-576 up 220 280
+750 key back
+780 down 220 280
+781 up 220 280
 )";
 
 // Arcade from the main menu, then level 1 of area 1.
@@ -93,7 +95,7 @@ protected:
 TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string script = dir + "/session.txt";
     std::ofstream(script) << kSession;
-    std::vector<std::string> session = args(700, dir + "/end.png");
+    std::vector<std::string> session = args(900, dir + "/end.png");
     session.insert(session.end(), {"--input", script});
     GameProcess game;
     ASSERT_TRUE(game.start(session, dir + "/session.log"));
@@ -101,11 +103,7 @@ TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
 
-    for (const char* screen : {"achievements", "more games"})
-        EXPECT_NE(log.find(std::string("the ") + screen + " screen is not built yet"), std::string::npos) << screen;
-    EXPECT_EQ(log.find("the options screen is not built yet"), std::string::npos) << "options open their panel";
-    EXPECT_EQ(log.find("level select screen is not built yet"), std::string::npos);
-    EXPECT_EQ(log.find("colour select screen is not built yet"), std::string::npos);
+    EXPECT_EQ(log.find("screen is not built yet"), std::string::npos);
     // The arcade's level 2 and the three-colour mode's level 3 were touched on their level selects.
     EXPECT_NE(log.find("Touched: 1002"), std::string::npos);
     EXPECT_NE(log.find("Touched: 1003"), std::string::npos) << "colour select -> three colours";
@@ -146,6 +144,42 @@ TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {
     const std::uint8_t* arcadeDimmed = dimmed.pixel(400, 220);
     const std::uint8_t* arcadeBright = bright.pixel(400, 220);
     EXPECT_GT(arcadeBright[1], arcadeDimmed[1] + 30) << "the arcade button's green";
+}
+
+TEST_F(MainMenuTest, TrophyAndMoreGamesButtonsOpenTheirPanels) {
+    // After the first-run prompt's NO, one button; the panel is up when the picture is taken.
+    struct Case { const char* name; const char* press; int x, y; std::uint8_t r, g, b; };
+    const Case cases[] = {
+        // The achievements list's first two rows: brown, then light brown.
+        {"achievements", "45 down 30 410\n46 up 30 410\n", 295, 130, 161, 88, 44},
+        {"achievements", "45 down 30 410\n46 up 30 410\n", 295, 208, 194, 114, 62},
+        // The more-games list panel in the main menu's blue (no promotion pictures: an empty list).
+        {"moregames", "45 down 277 433\n46 up 277 433\n", 160, 370, 0, 60, 90},
+    };
+    for (const Case& c : cases) {
+        const std::string run = dir + "/" + c.name + std::to_string(c.y);
+        const std::string script = run + ".txt", shot = run + ".png";
+        std::ofstream(script) << "30 down 113 300\n31 up 113 300\n" << c.press;
+        std::vector<std::string> session = args(100, shot);
+        session.insert(session.end(), {"--input", script});
+        GameProcess game;
+        ASSERT_TRUE(game.start(session, run + ".log"));
+        ASSERT_TRUE(game.wait(120));
+        ASSERT_EQ(game.exitCode(), 0) << game.log();
+        platform::Image image;
+        ASSERT_TRUE(image.loadPng(shot));
+        const float scale = image.width / 320.0f;
+        const std::uint8_t* p = image.pixel(static_cast<int>(c.x * scale), static_cast<int>(c.y * scale));
+        EXPECT_NEAR(p[0], c.r, 12) << c.name;
+        EXPECT_NEAR(p[1], c.g, 12) << c.name;
+        EXPECT_NEAR(p[2], c.b, 12) << c.name;
+        if (std::string(c.name) == "moregames") {
+            std::ifstream analytics(home + "/Library/analytics.log");
+            const std::string events((std::istreambuf_iterator<char>(analytics)), std::istreambuf_iterator<char>());
+            EXPECT_NE(events.find("event MoreGames"), std::string::npos);
+        }
+        std::system(("rm -rf '" + home + "'").c_str());
+    }
 }
 
 }  // namespace

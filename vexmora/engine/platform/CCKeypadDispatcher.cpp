@@ -69,10 +69,12 @@ void CCKeypadDispatcher::forceRemoveDelegate(CCKeypadDelegate* delegate) {
 }
 
 bool CCKeypadDispatcher::dispatchKeypadMSG(ccKeypadMSGType type) {
+    // A key press belongs to the screen on top: the newest registration. Handing it to every
+    // registration would let one back press close a popup and also act on the screen beneath it.
     m_bLocked = true;
     const unsigned int count = m_pDelegates->count();
-    for (unsigned int i = 0; i < count; ++i) {
-        CCKeypadDelegate* delegate = static_cast<CCKeypadHandler*>(m_pDelegates->objectAtIndex(i))->getDelegate();
+    if (count > 0) {
+        CCKeypadDelegate* delegate = static_cast<CCKeypadHandler*>(m_pDelegates->objectAtIndex(count - 1))->getDelegate();
         if (type == kTypeBackClicked)
             delegate->keyBackClicked();
         else if (type == kTypeMenuClicked)

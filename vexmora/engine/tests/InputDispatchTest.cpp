@@ -61,11 +61,35 @@ TEST(Keypad, DeliversKeysAndRemovesOneRegistrationAtATime) {
     EXPECT_TRUE(dispatcher->dispatchKeypadMSG(kTypeBackClicked));
     dispatcher->removeDelegate(keys);
     dispatcher->dispatchKeypadMSG(kTypeMenuClicked);
-    EXPECT_EQ(log, (std::vector<std::string>{"back", "back", "menu"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"back", "menu"})) << "one delivery per press";
+    dispatcher->removeDelegate(keys);
+    EXPECT_FALSE(dispatcher->dispatchKeypadMSG(kTypeBackClicked));
+    EXPECT_EQ(log.size(), 2u);
     dispatcher->release();
     CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
     EXPECT_EQ(keys->retainCount(), 1u);
     keys->release();
+}
+
+TEST(Keypad, OnlyTheNewestRegistrationHearsAKey) {
+    std::vector<std::string> below, above;
+    Keys* screen = new Keys();
+    Keys* popup = new Keys();
+    screen->log = &below;
+    popup->log = &above;
+    CCKeypadDispatcher* dispatcher = new CCKeypadDispatcher();
+    dispatcher->addDelegate(screen);
+    dispatcher->addDelegate(popup);
+    dispatcher->dispatchKeypadMSG(kTypeBackClicked);
+    EXPECT_EQ(above.size(), 1u);
+    EXPECT_TRUE(below.empty()) << "the popup took the press";
+    dispatcher->removeDelegate(popup);
+    dispatcher->dispatchKeypadMSG(kTypeBackClicked);
+    EXPECT_EQ(below.size(), 1u) << "the screen hears keys again once the popup is gone";
+    dispatcher->release();
+    CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    screen->release();
+    popup->release();
 }
 
 struct Typing : CCTextInputDelegate {

@@ -1,20 +1,206 @@
 #include "MoreGamesManager.h"
 
+#include <cctype>
+#include <ctime>
+#include <vector>
+
+#include "CCArray.h"
+#include "CCHttpClient.h"
 #include "CCLog.h"
+#include "CCString.h"
+#include "PlatformBridge.h"
+#include "PlatformServices.h"
 #include "PlistDictionary.h"
 
+using engine::CCArray;
+using engine::CCLog;
+using engine::CCString;
+
+namespace {
+
+MoreGamesManager* gSharedState = nullptr;
+int gTestDay = 0;
+int gTestMonth = 0;
+
+// This build is the phone platform's; the other platform's script is kept for completeness.
+bool isPlatformIOS() { return true; }
+
+// At most this much of a server's text reaches the log, control bytes shown as '?'.
+std::string loggable(const std::string& text, std::size_t limit = 64) {
+    std::string shown = text.substr(0, limit);
+    for (char& c : shown)
+        if (!std::isprint(static_cast<unsigned char>(c))) c = '?';
+    if (text.size() > limit) shown += "...";
+    return shown;
+}
+
+std::string trimmed(const std::string& text) {
+    const char* blank = " \t\r\n";
+    std::size_t first = text.find_first_not_of(blank);
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(blank) - first + 1);
+}
+
+std::string serverAddress() {
+    std::string server = PlatformServices::settings().get("serverHost");
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    return server;
+}
+
+bool containsCode(CCArray* codes, const std::string& code) {
+    for (unsigned int i = 0; i < codes->count(); ++i)
+        if (static_cast<CCString*>(codes->objectAtIndex(i))->m_sString == code) return true;
+    return false;
+}
+
+}  // namespace
+
 MoreGamesManager* MoreGamesManager::sharedState() {
-    static MoreGamesManager* manager = new MoreGamesManager();
-    return manager;
+    if (!gSharedState) gSharedState = new MoreGamesManager();
+    return gSharedState;
+}
+
+void MoreGamesManager::purgeSharedState() {
+    if (gSharedState) gSharedState->release();
+    gSharedState = nullptr;
+}
+
+MoreGamesManager::~MoreGamesManager() {
+    if (gSharedState == this) gSharedState = nullptr;
+}
+
+void MoreGamesManager::setTodayForTesting(int day, int month) {
+    gTestDay = day;
+    gTestMonth = month;
+}
+
+bool MoreGamesManager::isNewDay() {
+    int day = gTestDay, month = gTestMonth;
+    if (day == 0) {
+        std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        day = local.tm_mday;
+        month = local.tm_mon;
+    }
+    if (m_lastDay != -1 && m_lastDay == day && m_lastMonth == month) return false;
+    m_lastDay = day;
+    m_lastMonth = month;
+    return true;
+}
+
+void MoreGamesManager::checkMoreGames() {
+    if (!isNetworkAvailable()) return;
+    const std::string server = serverAddress();
+    if (server.empty()) {
+        CCLog("More games: no serverHost setting, no check");
+        return;
+    }
+    if (!isNewDay()) return;
+    engine::CCHttpRequest* request = new engine::CCHttpRequest();
+    request->setRequestType(engine::CCHttpRequest::kHttpGet);
+    request->setUrl((server + (isPlatformIOS() ? "/checkMoreGames.php" : "/checkMoreGamesAndroid.php")).c_str());
+    request->setResponseCallback(this, httpresponse_selector(MoreGamesManager::onMoreGamesResponse));
+    request->setTag("GET test");
+    engine::CCHttpClient::getInstance()->send(request);
+    request->release();
+}
+
+void MoreGamesManager::checkFailed(const char* why) {
+    CCLog("More games: check failed (%s); asking again at the next start", why);
+    m_lastDay = -1;
+}
+
+void MoreGamesManager::onMoreGamesResponse(engine::CCObject*, void* data) {
+    auto* response = static_cast<engine::CCHttpResponse*>(data);
+    if (!response) return checkFailed("no response");
+    if (!response->isSucceed()) {
+        CCLog("More games: server answered %d", response->getResponseCode());
+        return checkFailed("request failed");
+    }
+    std::vector<char>* bytes = response->getResponseData();
+    if (bytes->empty()) return checkFailed("empty reply");
+    if (bytes->size() > kMaxReplyBytes) return checkFailed("reply too long");
+    if (!parseMoreGames(std::string(bytes->begin(), bytes->end()))) checkFailed("no game codes in the reply");
+}
+
+bool MoreGamesManager::isValidGameCode(const std::string& code) {
+    if (code.empty() || code.size() > kMaxCodeLength) return false;
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string MoreGamesManager::promoImageName(const std::string& code) {
+    return "promo_" + code + (isHighResolution() ? "-hd.png" : ".png");
+}
+
+CCArray* MoreGamesManager::splitString(const std::string& text) {
+    CCArray* tokens = CCArray::create();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t bar = text.find('_', start);
+        if (bar == std::string::npos) bar = text.size();
+        tokens->addObject(CCString::create(text.substr(start, bar - start)));
+        start = bar + 1;
+    }
+    return tokens;
+}
+
+bool MoreGamesManager::parseMoreGames(const std::string& reply) {
+    const std::string text = trimmed(reply);
+    CCArray* tokens = splitString(text);
+    std::vector<std::string> codes;
+    for (unsigned int i = 0; i < tokens->count(); ++i) {
+        const std::string& token = static_cast<CCString*>(tokens->objectAtIndex(i))->m_sString;
+        if (isValidGameCode(token))
+            codes.push_back(token);
+        else if (!token.empty())
+            CCLog("More games: skipped the code \"%s\": codes are letters and digits only", loggable(token).c_str());
+    }
+    if (codes.empty()) {
+        CCLog("More games: reply \"%s\" lists no game; list kept", loggable(text).c_str());
+        return false;
+    }
+
+    CCArray* old = splitString(m_moreGamesString);
+    m_moreGamesString.clear();
+    for (const std::string& code : codes) m_moreGamesString += (m_moreGamesString.empty() ? "" : "_") + code;
+    CCLog("%s", loggable(m_moreGamesString, 256).c_str());
+
+    for (const std::string& code : codes) {
+        if (code == kOwnCode) continue;
+        const std::string name = promoImageName(code);
+        if (fileExistsInBundleOrLibrary(name)) {
+            CCLog("File exists! %s", name.c_str());
+            if (!containsCode(old, code)) m_hasNewGames = true;
+        } else {
+            CCLog("File does NOT exists! %s", name.c_str());
+            downloadPromoImage(name, code);
+        }
+    }
+    return true;
 }
 
 void MoreGamesManager::promoImageDownloaded(const std::string& code) {
-    engine::CCLog("Downloaded %s", code.c_str());
+    CCLog("Downloaded %s", code.c_str());
     m_hasNewGames = true;
 }
 
+CCArray* MoreGamesManager::getMoreGames() {
+    CCArray* games = CCArray::create();
+    CCArray* codes = splitString(m_moreGamesString);
+    for (unsigned int i = 0; i < codes->count(); ++i) {
+        auto* code = static_cast<CCString*>(codes->objectAtIndex(i));
+        // The list comes from the save file too: only codes that can name a file are used.
+        if (code->m_sString == kOwnCode || !isValidGameCode(code->m_sString)) continue;
+        if (fileExistsInBundleOrLibrary(promoImageName(code->m_sString))) games->addObject(code);
+    }
+    return games;
+}
+
 void MoreGamesManager::saveToDictionary(PlistDictionary* dictionary) {
-    dictionary->setStringForKey("moreGamesString", m_moreGamesString);
+    if (!m_moreGamesString.empty()) dictionary->setStringForKey("moreGamesString", m_moreGamesString);
     dictionary->setBoolForKey("hasNewGames", m_hasNewGames);
     dictionary->setIntegerForKey("lastDay", m_lastDay);
     dictionary->setIntegerForKey("lastMonth", m_lastMonth);
@@ -22,7 +208,7 @@ void MoreGamesManager::saveToDictionary(PlistDictionary* dictionary) {
 
 void MoreGamesManager::loadFromDictionary(PlistDictionary* dictionary) {
     m_moreGamesString = dictionary->getStringForKey("moreGamesString");
-    if (m_moreGamesString.empty()) m_moreGamesString = "qz_plim";
+    if (m_moreGamesString.empty()) m_moreGamesString = kDefaultList;
     m_hasNewGames = dictionary->getBoolForKey("hasNewGames");
     m_lastDay = dictionary->getIntegerForKey("lastDay");
     m_lastMonth = dictionary->getIntegerForKey("lastMonth");

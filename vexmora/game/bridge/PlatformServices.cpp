@@ -1,6 +1,7 @@
 #include "PlatformServices.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,7 +10,9 @@
 #include <fstream>
 #include <mutex>
 
+#include "CCFileUtils.h"
 #include "CCLog.h"
+#include "CCSprite.h"
 #include "GameKitHelper.h"
 #include "platform/DataFolders.h"
 #include "platform/GameService.h"
@@ -189,6 +192,12 @@ bool PlatformServices::decodeImageToPng(const std::string& bytes, std::string& p
     return true;
 }
 
-engine::CCSprite* PlatformServices::spriteFromTextureCache(const std::string& name) { return nullptr; }
+engine::CCSprite* PlatformServices::spriteFromTextureCache(const std::string& name) {
+    // Only pictures that ship in the bundle; a missing file is no error here.
+    struct stat st {};
+    std::string path = engine::CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
+    if (path.empty() || path == name || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return engine::CCSprite::create(name.c_str());
+}
 
-engine::CCSprite* PlatformServices::spriteFromFile(const std::string& path) { return nullptr; }
+engine::CCSprite* PlatformServices::spriteFromFile(const std::string& path) { return engine::CCSprite::create(path.c_str()); }

@@ -60,7 +60,7 @@ public:
     // Checks that the bytes are an image and gives its PNG form; false for anything else.
     static bool decodeImageToPng(const std::string& bytes, std::string& png);
 
-    // Sprites for promotion images; NULL until the texture cache and sprites are wired.
+    // Sprites for promotion images: a picture the bundle holds, or a file by its path; NULL when missing.
     static engine::CCSprite* spriteFromTextureCache(const std::string& name);
     static engine::CCSprite* spriteFromFile(const std::string& path);
 };

@@ -15,6 +15,7 @@
 #include "CCTextureCache.h"
 #include "GameManager.h"
 #include "MenuLayer.h"
+#include "MoreGamesManager.h"
 #include "PlatformBridge.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -102,6 +103,7 @@ bool LoadingLayer::init() {
     game->setup();
     if (game->getGameCenterEnabled())
         authenticateGameCenter();
+    MoreGamesManager::sharedState()->checkMoreGames();
     CCLog("Network access: %i", isNetworkAvailable() ? 1 : 0);
     // The installation's id is persistent, so only its start goes to the log.
     CCLog("PlayerID: %s, PlayerUID: %s", createUUIDString().c_str(),

@@ -1,5 +1,6 @@
 #include "MenuLayer.h"
 
+#include "AchievementsLayer.h"
 #include "AppDelegate.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
@@ -14,6 +15,7 @@
 #include "ColorSelectLayer.h"
 #include "GameManager.h"
 #include "LevelSelectLayer.h"
+#include "MoreGamesLayer.h"
 #include "MoreGamesManager.h"
 #include "OptionsLayer.h"
 #include "PlatformBridge.h"
@@ -171,10 +173,6 @@ void MenuLayer::addBottomRow(float f) {
     }
 }
 
-void MenuLayer::openScreenNotBuiltYet(const char* screen) {
-    CCLog("Main menu: the %s screen is not built yet", screen);
-}
-
 void MenuLayer::openScene(CCScene* scene) {
     CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, scene));
 }
@@ -197,11 +195,14 @@ void MenuLayer::onBonus(CCObject*) { openScene(LevelSelectLayer::scene(7, 0)); }
 
 void MenuLayer::onOptions(CCObject*) { SlideInLayer::openPanel(OptionsLayer::create(), getParent()); }
 
-void MenuLayer::onAchievements(CCObject*) { openScreenNotBuiltYet("achievements"); }
+void MenuLayer::onAchievements(CCObject*) { SlideInLayer::openPanel(AchievementsLayer::create(), getParent()); }
 
 void MenuLayer::onMoreGames(CCObject*) {
     logAnalyticsEvent("MoreGames");
-    openScreenNotBuiltYet("more games");
+    MoreGamesLayer* panel = MoreGamesLayer::create();
+    if (panel)
+        panel->setListColor(MoreGamesLayer::kMainMenuListColor);
+    SlideInLayer::openPanel(panel, getParent());
 }
 
 void MenuLayer::onLogo(CCObject*) {

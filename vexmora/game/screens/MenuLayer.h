@@ -40,8 +40,6 @@ private:
     CCMenuItemSpriteExtra* frameButton(const char* frameName, engine::SEL_MenuHandler selector);
     void addMainColumn(const engine::CCSize& win, float f);
     void addBottomRow(float f);
-    // Screens built elsewhere in the game: until they exist the menu says so and stays.
-    void openScreenNotBuiltYet(const char* screen);
     // Replaces the running scene through the game's half-second fade.
     void openScene(engine::CCScene* scene);
     void endGame();

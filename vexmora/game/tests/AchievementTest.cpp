@@ -5,6 +5,7 @@
 #include "AchievementBar.h"
 #include "CCArray.h"
 #include "CCDictionary.h"
+#include "CCLayerColor.h"
 #include "CCString.h"
 #include "GameStateTestFixture.h"
 
@@ -131,9 +132,9 @@ TEST_F(AchievementTest, BannersOfASeriesShowOneAfterAnotherWithARisingChime) {
         EXPECT_EQ(bar->getParent(), scene);
         EXPECT_EQ(bar->getZOrder(), AchievementBar::kZOrder);
         EXPECT_EQ(notifier()->getQueuedCount(), 3u - shown);
-        EXPECT_FLOAT_EQ(bar->getStrip()->getPosition().y, 480.0f);
+        const float top = bar->getContainer()->getPosition().y;
         stepScheduler(1.0f);
-        EXPECT_NEAR(bar->getStrip()->getPosition().y, 480.0f - AchievementBar::kHeight, 0.01f);
+        EXPECT_NEAR(bar->getContainer()->getPosition().y, top - bar->getBarHeight(), 0.01f);
         stepScheduler(2.55f);
         if (shown < 3) EXPECT_NE(notifier()->getActiveBar(), bar);
     }
@@ -152,10 +153,10 @@ TEST_F(AchievementTest, ASceneSwitchCarriesTheSlidingBannerAlong) {
     achievements()->reportAchievementWithID("vexmora.ach.ch.01", 100);
     AchievementBar* bar = notifier()->getActiveBar();
     ASSERT_NE(bar, nullptr);
+    const float top = bar->getContainer()->getPosition().y;
     startFrame();
     stepScheduler(0.5f);
-    float halfway = bar->getStrip()->getPosition().y;
-    EXPECT_LT(halfway, 480.0f);
+    EXPECT_LT(bar->getContainer()->getPosition().y, top);
 
     CCNode* second = runningScene();
     notifier()->willSwitchToScene(second);
@@ -163,7 +164,7 @@ TEST_F(AchievementTest, ASceneSwitchCarriesTheSlidingBannerAlong) {
     EXPECT_EQ(first->getChildrenCount(), 0u);
     EXPECT_EQ(bar->getZOrder(), AchievementBar::kZOrder);
     stepScheduler(0.5f);
-    EXPECT_NEAR(bar->getStrip()->getPosition().y, 480.0f - AchievementBar::kHeight, 0.01f);
+    EXPECT_NEAR(bar->getContainer()->getPosition().y, top - bar->getBarHeight(), 0.01f);
     stepScheduler(2.6f);
     EXPECT_EQ(notifier()->getActiveBar(), nullptr);
     EXPECT_EQ(second->getChildrenCount(), 0u);

@@ -1,0 +1,90 @@
+#pragma once
+// A one-connection-at-a-time HTTP/1.0 server on 127.0.0.1 for the network tests: the handler
+// maps a request path to a status and a body; every path asked for is recorded.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LocalHttpServer {
+public:
+    struct Answer {
+        int status;
+        std::string body;
+    };
+    using Handler = std::function<Answer(const std::string& path)>;
+
+    explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler)) {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listen, 8);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~LocalHttpServer() {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_listen);
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::vector<std::string> paths() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_paths;
+    }
+
+private:
+    void serve() {
+        while (!m_stop) {
+            pollfd fd {m_listen, POLLIN, 0};
+            if (::poll(&fd, 1, 20) <= 0) continue;
+            int client = ::accept(m_listen, nullptr, nullptr);
+            if (client < 0) continue;
+            std::string request;
+            char buffer[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<std::size_t>(n));
+            }
+            std::size_t space = request.find(' ');
+            std::string path = space == std::string::npos
+                                   ? std::string()
+                                   : request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_paths.push_back(path);
+            }
+            Answer answer = m_handler(path);
+            std::string reply = "HTTP/1.0 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
+                                std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
+            for (std::size_t sent = 0; sent < reply.size();) {
+                ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
+            ::close(client);
+        }
+    }
+
+    Handler m_handler;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_paths;
+    std::thread m_thread;
+};

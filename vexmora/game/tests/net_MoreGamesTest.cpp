@@ -1,0 +1,144 @@
+// The daily more-games check against a server on 127.0.0.1: one request per new day and none
+// offline, the replies that refresh the list or leave it, and pictures fetched into Library.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "CCEngineServices.h"
+#include "CCScheduler.h"
+#include "LocalHttpServer.h"
+#include "MainQueue.h"
+#include "MoreGamesManager.h"
+#include "PlatformServices.h"
+#include "PromoDownloader.h"
+#include "SaveTestFixture.h"
+
+namespace {
+
+std::string tinyPng() {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    png += std::string("\0\0\0\x0dIHDR", 8);
+    png += std::string("\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 13);
+    png += std::string("\0\0\0\0IEND", 8);
+    return png;
+}
+
+}  // namespace
+
+class MoreGamesCheckTest : public SaveTestFixture {
+protected:
+    void SetUp() override {
+        SaveTestFixture::SetUp();
+        MoreGamesManager::purgeSharedState();
+        setenv("VEXMORA_SERVER_HOST", server.url().c_str(), 1);
+        PlatformServices::setNetworkCheck([this] { return online; });
+        MoreGamesManager::setTodayForTesting(14, 11);
+    }
+    void TearDown() override {
+        runUntil([] { return PromoDownloader::shared().pendingCount() == 0; });
+        MoreGamesManager::setTodayForTesting(0, 0);
+        MoreGamesManager::purgeSharedState();
+        PlatformServices::setNetworkCheck(nullptr);
+        unsetenv("VEXMORA_SERVER_HOST");
+        engine::CCEngineServices::purge();
+        SaveTestFixture::TearDown();
+    }
+
+    // Frames as the game runs them (scheduler and main queue) until the condition holds.
+    bool runUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine::CCEngineServices::sharedScheduler()->update(1.0f / 60);
+            MainQueue::sharedQueue()->drain();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    std::size_t checkRequests() {
+        std::size_t n = 0;
+        for (const std::string& path : server.paths()) n += path == "/checkMoreGames.php";
+        return n;
+    }
+
+    bool online = true;
+    LocalHttpServer::Answer reply{200, "qz_plim"};
+    LocalHttpServer server{[this](const std::string& path) -> LocalHttpServer::Answer {
+        if (path == "/checkMoreGames.php") return reply;
+        if (path == "/promo/promo_ab.png") return {200, tinyPng()};
+        return {404, "missing"};
+    }};
+};
+
+TEST_F(MoreGamesCheckTest, OneRequestPerNewDayAndNoneOffline) {
+    MoreGamesManager* manager = MoreGamesManager::sharedState();
+    struct Step { bool online; int day, month; std::size_t requests; int lastDay; };
+    const Step steps[] = {
+        {true, 14, 11, 1, 14},   // first start: asks
+        {true, 14, 11, 1, 14},   // same day: no request
+        {false, 15, 11, 1, 14},  // offline on a new day: nothing, the date stays
+        {true, 15, 11, 2, 15},   // online again: asks
+        {true, 15, 0, 3, 15},    // same day of another month: asks
+    };
+    std::size_t asked = 0;
+    for (const Step& step : steps) {
+        online = step.online;
+        MoreGamesManager::setTodayForTesting(step.day, step.month);
+        logged.clear();
+        manager->checkMoreGames();
+        ASSERT_TRUE(runUntil([&] { return checkRequests() == step.requests; })) << step.day;
+        if (step.requests == asked) {
+            // Nothing should be sent: give a stray request time to arrive.
+            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+            runUntil([&] { return std::chrono::steady_clock::now() > until; });
+        }
+        if (step.requests > asked) ASSERT_TRUE(runUntil([&] { return loggedContaining("File "); })) << step.day;
+        asked = step.requests;
+        EXPECT_EQ(checkRequests(), step.requests) << step.day << "/" << step.month;
+        EXPECT_EQ(manager->getLastDay(), step.lastDay) << step.day << "/" << step.month;
+    }
+}
+
+TEST_F(MoreGamesCheckTest, FailedEmptyOrGarbageRepliesKeepTheListAndAskAgainNextStart) {
+    struct Case { int status; std::string body; bool failed; const char* list; };
+    const Case cases[] = {
+        {404, "qz_ab", true, "qz_plim"},
+        {500, "", true, "qz_plim"},
+        {200, "", true, "qz_plim"},
+        {200, "<html><body>Error 42</body></html>", true, "qz_plim"},
+        {200, std::string(5000, 'a'), true, "qz_plim"},  // too long to be a list
+        {200, "vx_qz_plim_ab", false, "vx_qz_plim_ab"},
+    };
+    for (const Case& c : cases) {
+        MoreGamesManager::purgeSharedState();
+        reply = {c.status, c.body};
+        logged.clear();
+        const std::size_t before = checkRequests();
+        MoreGamesManager::sharedState()->checkMoreGames();
+        ASSERT_TRUE(runUntil([&] { return loggedContaining("check failed") || loggedContaining("File "); }))
+            << c.status << " " << c.body.substr(0, 20);
+        EXPECT_EQ(checkRequests(), before + 1);
+        MoreGamesManager* manager = MoreGamesManager::sharedState();
+        EXPECT_EQ(manager->getLastDay(), c.failed ? -1 : 14) << c.status << " " << c.body.substr(0, 20);
+        EXPECT_EQ(manager->getMoreGamesString(), c.list) << c.status;
+    }
+}
+
+TEST_F(MoreGamesCheckTest, MissingPicturesAreFetchedIntoLibraryAndRaiseTheFlag) {
+    reply = {200, "qz_ab_../x_plim"};
+    MoreGamesManager* manager = MoreGamesManager::sharedState();
+    manager->checkMoreGames();
+    ASSERT_TRUE(runUntil([&] { return loggedContaining("Downloaded ab"); }));
+    ASSERT_TRUE(runUntil([] { return PromoDownloader::shared().pendingCount() == 0; }));
+    EXPECT_TRUE(std::filesystem::exists(library() + "/promo_ab.png"));
+    EXPECT_FALSE(std::filesystem::exists(library() + "/promo_qz.png"));  // the server has no such picture
+    EXPECT_TRUE(manager->getHasNewGames());
+    EXPECT_EQ(manager->getMoreGamesString(), "qz_ab_plim");
+    EXPECT_TRUE(loggedContaining("skipped the code \"../x\""));
+    for (const std::string& path : server.paths()) EXPECT_EQ(path.find(".."), std::string::npos) << path;
+    engine::CCArray* games = manager->getMoreGames();
+    ASSERT_EQ(games->count(), 1u);
+}
