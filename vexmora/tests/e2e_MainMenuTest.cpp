@@ -26,7 +26,8 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 111 up 160 290
 130 down 25 22
 131 up 25 22
-# colour: the colour select, then three colours; level 3 of that mode; the back key twice
+# colour: the colour select, then three colours; level 3 of that mode is locked: the back key
+# closes its alert, then leaves the level select, then the colour select
 175 down 140 162
 176 up 140 162
 220 down 230 160
@@ -35,32 +36,33 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 266 up 228 110
 285 key back
 330 key back
+375 key back
 # challenge (locked: its alert, then OK)
-375 down 140 224
-376 up 140 224
-400 down 160 290
-401 up 160 290
+420 down 140 224
+421 up 140 224
+445 down 160 290
+446 up 160 290
 # bonus: its pages wait for the rating, so a level gives nothing; the back arrow
-415 down 140 286
-416 up 140 286
-460 down 92 110
-461 up 92 110
-475 down 25 22
-476 up 25 22
+460 down 140 286
+461 up 140 286
+505 down 92 110
+506 up 92 110
+520 down 25 22
+521 up 25 22
 # achievements, more games and options: each panel slides in and the back key closes it alone
-525 down 30 410
-526 up 30 410
-560 key back
-600 down 277 433
-601 up 277 433
-635 key back
-675 down 140 348
-676 up 140 348
-710 key back
+570 down 30 410
+571 up 30 410
+605 key back
+645 down 277 433
+646 up 277 433
+680 key back
+720 down 140 348
+721 up 140 348
+755 key back
 # back key: the quit prompt, then Yes
-750 key back
-780 down 220 280
-781 up 220 280
+795 key back
+825 down 220 280
+826 up 220 280
 )";
 
 // Arcade from the main menu, then level 1 of area 1.
@@ -95,7 +97,7 @@ protected:
 TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     const std::string script = dir + "/session.txt";
     std::ofstream(script) << kSession;
-    std::vector<std::string> session = args(900, dir + "/end.png");
+    std::vector<std::string> session = args(950, dir + "/end.png");
     session.insert(session.end(), {"--input", script});
     GameProcess game;
     ASSERT_TRUE(game.start(session, dir + "/session.log"));
