@@ -3,14 +3,17 @@
 #include <cstdio>
 
 #include "AchievementManager.h"
+#include "AppDelegate.h"
 #include "CCArray.h"
 #include "CCDictionary.h"
+#include "CCScene.h"
 #include "CCString.h"
 #include "GameSoundManager.h"
 #include "LevelDefinition.h"
 #include "MoreGamesManager.h"
 #include "PlistDictionary.h"
 #include "TimeText.h"
+#include "TutorialPopup.h"
 #include "audio/SimpleAudioEngine.h"
 
 using engine::CCArray;
@@ -227,6 +230,19 @@ void GameManager::resetTutorials() {
     showedFirstTutorial = false;
     showedColorTutorial = false;
 }
+
+bool GameManager::showHelpTutorial() {
+    const bool firstPage = helpTutorialStep == 0;
+    TutorialPopup* popup = TutorialPopup::layerWithFile(firstPage ? "tutorial_VX_01.png" : "tutorial_VX_02.png");
+    helpTutorialStep = firstPage ? 1 : 0;
+    if (!popup) return firstPage;
+    if (firstPage) popup->registerForCallback(callfuncO_selector(GameManager::onHelpTutorialClosed), this);
+    if (AppDelegate* app = AppDelegate::get()) popup->setTargetScene(app->getScenePointer());
+    popup->show();
+    return firstPage;
+}
+
+void GameManager::onHelpTutorialClosed(CCObject*) { showHelpTutorial(); }
 
 void GameManager::playBackgroundMusic(const char* file) {
     audioFacade()->rewindBackgroundMusic();

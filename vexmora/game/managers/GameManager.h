@@ -77,6 +77,8 @@ public:
     // True once per tutorial index until resetTutorials.
     bool shouldShowTutorial(int index);
     void resetTutorials();
+    // The two-page help: shows the first page (true), whose closing shows the second (false).
+    bool showHelpTutorial();
 
     void playBackgroundMusic(const char* file);
     // No advertisements in this game.
@@ -93,7 +95,10 @@ protected:
     GameManager();
 
 private:
+    void onHelpTutorialClosed(engine::CCObject* sender);
+
     engine::CCDictionary* scoreKeeper = nullptr;
+    int helpTutorialStep = 0;
     engine::CCDictionary* valueKeeper = nullptr;
     PlayLayer* playLayer = nullptr;
     LevelSelectLayer* levelSelectLayer = nullptr;

@@ -12,7 +12,6 @@
 #include "LevelDefinition.h"
 #include "LevelSelectLayer.h"
 #include "PlayLayer.h"
-#include "TutorialPopup.h"
 
 using namespace engine;
 
@@ -116,18 +115,7 @@ void PauseLayer::onRestart(CCObject*)
 
 void PauseLayer::onHelp(CCObject*)
 {
-    TutorialPopup* first = TutorialPopup::layerWithFile("tutorial_VX_01.png");
-    if (!first)
-        return;
-    // Closing the first page opens the second.
-    first->registerForCallback(callfuncO_selector(PauseLayer::onHelpFirstPageClosed), this);
-    first->show();
-}
-
-void PauseLayer::onHelpFirstPageClosed(CCObject*)
-{
-    if (TutorialPopup* second = TutorialPopup::layerWithFile("tutorial_VX_02.png"))
-        second->show();
+    GameManager::sharedState()->showHelpTutorial();
 }
 
 void PauseLayer::onMusicVolume(CCObject* sender)

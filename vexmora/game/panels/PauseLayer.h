@@ -37,7 +37,6 @@ private:
     // The level in play; null (logged) when there is none, so the entries do nothing.
     PlayLayer* levelInPlay();
     void leaveFor(engine::CCScene* scene);
-    void onHelpFirstPageClosed(engine::CCObject* popup);
 
     engine::CCMenu* m_menu = nullptr;
     PanelVolumeControls m_volumes;

@@ -12,6 +12,7 @@
 #include "MemoryGrid.h"
 #include "PauseLayer.h"
 #include "PlatformBridge.h"
+#include "TimeText.h"
 #include "UILayer.h"
 #include "platform/Log.h"
 
@@ -204,9 +205,7 @@ void PlayLayer::hideAreaCleared()
 void PlayLayer::showEndLayer()
 {
     // The popup and the saved best time see the time as it is shown, in hundredths.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", uiLayer->getElapsedTime());
-    finishLevel(std::strtof(text, nullptr));
+    finishLevel(roundedTime(uiLayer->getElapsedTime()));
 }
 
 void PlayLayer::levelFailed()
