@@ -33,6 +33,30 @@ bool Image::savePng(const std::string& path) const {
     return true;
 }
 
+bool Image::encodePng(std::string& out) const {
+    out.clear();
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) return false;
+    png_image img;
+    std::memset(&img, 0, sizeof(img));
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(width);
+    img.height = static_cast<png_uint_32>(height);
+    img.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0) {
+        logLine(std::string("platform: cannot encode PNG: ") + img.message);
+        return false;
+    }
+    out.resize(size);
+    if (!png_image_write_to_memory(&img, &out[0], &size, 0, pixels.data(), 0, nullptr)) {
+        logLine(std::string("platform: cannot encode PNG: ") + img.message);
+        out.clear();
+        return false;
+    }
+    out.resize(size);
+    return true;
+}
+
 bool Image::loadPng(const std::string& path) {
     width = height = 0;
     pixels.clear();

@@ -21,6 +21,8 @@ struct Image {
 
     // Both log one line and return false on failure; a bad PNG leaves the image empty.
     bool savePng(const std::string& path) const;
+    // The PNG file's bytes, in memory.
+    bool encodePng(std::string& out) const;
     bool loadPng(const std::string& path);
 };
 

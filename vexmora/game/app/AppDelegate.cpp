@@ -92,7 +92,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The director does not pass its scales on, and "-hd" files are picked by them.
     CCFileUtils::setContentScaleFactor(director->getContentScaleFactor());
     CCFileUtils::setIPadScaleFactor(director->getIPadScaleFactor());
-    PlatformServices::setScaleFactorsForTesting(director->getContentScaleFactor(), director->getIPadScaleFactor());
+    PlatformServices::setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
     MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
 
     loadingCircle = LoadingCircle::create();

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,11 +13,13 @@
 #include <mutex>
 
 #include "CCFileUtils.h"
+#include "CCImage.h"
 #include "CCLog.h"
 #include "CCSprite.h"
 #include "GameKitHelper.h"
 #include "platform/DataFolders.h"
 #include "platform/GameService.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/MailComposer.h"
 #include "platform/Reachability.h"
@@ -141,7 +145,7 @@ float PlatformServices::contentScaleFactor() { return gContentScale; }
 
 float PlatformServices::iPadScaleFactor() { return gIPadScale; }
 
-void PlatformServices::setScaleFactorsForTesting(float content, float iPad) {
+void PlatformServices::setScaleFactors(float content, float iPad) {
     gContentScale = content;
     gIPadScale = iPad;
 }
@@ -176,20 +180,25 @@ bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std:
 }
 
 bool PlatformServices::decodeImageToPng(const std::string& bytes, std::string& png) {
-    // Until the engine's image decoder is wired: a PNG whose first chunk is a sane header is kept as it is.
-    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
     png.clear();
-    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 24) |
-               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-               (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3]));
-    };
-    unsigned width = be32(16), height = be32(20);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
-    png = bytes;
-    return true;
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    // The engine's decoder takes PNG and JPEG and refuses oversized or broken pictures (logged).
+    engine::CCImage decoded;
+    if (!decoded.initWithImageData(bytes.data(), static_cast<int>(bytes.size()))) return false;
+    platform::Image picture;
+    picture.resize(decoded.getWidth(), decoded.getHeight());
+    std::copy(decoded.getData(), decoded.getData() + decoded.getDataLen(), picture.pixels.begin());
+    // The decoder multiplies colours by alpha for the GPU; a PNG file keeps them straight.
+    if (decoded.isPremultipliedAlpha()) {
+        for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+            const unsigned alpha = picture.pixels[i + 3];
+            if (alpha == 0 || alpha == 255) continue;
+            for (int c = 0; c < 3; ++c)
+                picture.pixels[i + c] =
+                    static_cast<std::uint8_t>(std::min(255u, (picture.pixels[i + c] * 255u + alpha / 2) / alpha));
+        }
+    }
+    return picture.encodePng(png);
 }
 
 engine::CCSprite* PlatformServices::spriteFromTextureCache(const std::string& name) {

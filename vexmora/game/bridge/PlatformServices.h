@@ -1,8 +1,6 @@
 #pragma once
 // Everything the platform bridge needs from the platform layer and the engine, in one place, so the
-// bridge reads as plain game logic and the wiring can change here alone. The bodies are small local
-// stand-ins until the shared platform services (data folders, reachability, analytics, mail) and the
-// engine's director, texture cache and sprites are in.
+// bridge reads as plain game logic and the wiring can change here alone.
 #include <functional>
 #include <string>
 
@@ -46,10 +44,10 @@ public:
     static void setRatingPromptHandler(std::function<void()> handler);
     static void promptForRating();
 
-    // Director scales; 1 until the director is wired.
+    // The director's scales, given by the application once its view exists; 1 before.
     static float contentScaleFactor();
     static float iPadScaleFactor();
-    static void setScaleFactorsForTesting(float content, float iPad);
+    static void setScaleFactors(float content, float iPad);
 
     // Sets up the HTTP library; call on the main thread before the first fetch.
     static void prepareHttp();
@@ -57,7 +55,7 @@ public:
     // `cancelled` is polled so the process can stop a transfer on its way out.
     static bool fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
                          const std::function<bool()>& cancelled);
-    // Checks that the bytes are an image and gives its PNG form; false for anything else.
+    // Decodes the bytes as an image (PNG or JPEG) and gives its PNG form; false for anything else.
     static bool decodeImageToPng(const std::string& bytes, std::string& png);
 
     // Sprites for promotion images: a picture the bundle holds, or a file by its path; NULL when missing.

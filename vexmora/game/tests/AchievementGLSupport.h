@@ -38,7 +38,7 @@ protected:
         // After the scene has gone: leaving it may still reach the sound manager.
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
-        PlatformServices::setScaleFactorsForTesting(1, 1);
+        PlatformServices::setScaleFactors(1, 1);
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }

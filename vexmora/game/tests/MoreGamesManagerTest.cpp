@@ -121,12 +121,12 @@ TEST_F(MoreGamesManagerTest, ThePanelListsPresentGamesButNeverThisOne) {
 }
 
 TEST_F(MoreGamesManagerTest, HighResolutionScreensUseTheHdPictureNames) {
-    PlatformServices::setScaleFactorsForTesting(2.0f, 1.0f);
+    PlatformServices::setScaleFactors(2.0f, 1.0f);
     EXPECT_EQ(MoreGamesManager::promoImageName("qz"), "promo_qz-hd.png");
     picture(library(), "qz");  // only the low-resolution file: not present for this screen
     manager()->setMoreGamesString("qz");
     EXPECT_EQ(manager()->getMoreGames()->count(), 0u);
-    PlatformServices::setScaleFactorsForTesting(1.0f, 1.0f);
+    PlatformServices::setScaleFactors(1.0f, 1.0f);
     EXPECT_EQ(MoreGamesManager::promoImageName("qz"), "promo_qz.png");
 }
 

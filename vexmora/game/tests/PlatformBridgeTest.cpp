@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
 #include "SaveTestFixture.h"
+#include "platform/Image.h"
 #include "platform/Plist.h"
 #include "platform/SaveCipher.h"
 
@@ -124,18 +127,18 @@ TEST_F(PlatformBridgeTest, HighResolutionWhenEitherScaleIsTwo) {
         bool high;
     };
     for (const Case& c : {Case{1, 1, false}, {2, 1, true}, {1, 2, true}, {2, 2, true}}) {
-        PlatformServices::setScaleFactorsForTesting(c.content, c.iPad);
+        PlatformServices::setScaleFactors(c.content, c.iPad);
         EXPECT_EQ(isHighResolution(), c.high) << c.content << " " << c.iPad;
     }
-    PlatformServices::setScaleFactorsForTesting(1, 1);
+    PlatformServices::setScaleFactors(1, 1);
 }
 
 TEST_F(PlatformBridgeTest, PromoSpriteNameTurnsHdOnHighResolution) {
     std::string name = "promo_ab.png";
-    PlatformServices::setScaleFactorsForTesting(2, 1);
+    PlatformServices::setScaleFactors(2, 1);
     EXPECT_EQ(loadPromoSprite(name), nullptr);  // no sprites yet: nothing to show
     EXPECT_EQ(name, "promo_ab-hd.png");
-    PlatformServices::setScaleFactorsForTesting(1, 1);
+    PlatformServices::setScaleFactors(1, 1);
     std::string plain = "promo_ab.png";
     loadPromoSprite(plain);
     EXPECT_EQ(plain, "promo_ab.png");
@@ -186,4 +189,33 @@ TEST_F(PlatformBridgeTest, MainQueueRunsPostedWorkInOrderOnEachTick) {
     EXPECT_EQ(order, "abc");
     scheduler->unscheduleUpdateForTarget(queue);
     scheduler->release();
+}
+
+TEST_F(PlatformBridgeTest, DownloadedPicturesAreStoredAsStraightColourPng) {
+    // A half-transparent red pixel beside an opaque blue one: the PNG written back keeps both as drawn.
+    platform::Image source;
+    source.resize(2, 1);
+    const std::uint8_t pixels[] = {200, 0, 0, 128, 0, 0, 255, 255};
+    std::copy(std::begin(pixels), std::end(pixels), source.pixels.begin());
+    std::string bytes, png;
+    ASSERT_TRUE(source.encodePng(bytes));
+    ASSERT_TRUE(PlatformServices::decodeImageToPng(bytes, png));
+    const std::string path = testing::TempDir() + "/promo_roundtrip.png";
+    std::ofstream(path, std::ios::binary) << png;
+    platform::Image back;
+    ASSERT_TRUE(back.loadPng(path));
+    ASSERT_EQ(back.width, 2);
+    EXPECT_NEAR(back.pixel(0, 0)[0], 200, 2) << "colour not darkened by its alpha";
+    EXPECT_EQ(back.pixel(0, 0)[3], 128);
+    EXPECT_EQ(back.pixel(1, 0)[2], 255);
+
+    // A JPEG becomes a PNG; bytes that are no picture give nothing.
+    std::ifstream jpeg(std::string(TEST_SOURCE_DIR) + "/../../engine/tests/fuzz/corpus_fuzz_image/small.jpg",
+                       std::ios::binary);
+    const std::string jpegBytes((std::istreambuf_iterator<char>(jpeg)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(jpegBytes.empty());
+    ASSERT_TRUE(PlatformServices::decodeImageToPng(jpegBytes, png));
+    EXPECT_EQ(png.compare(0, 4, "\x89PNG"), 0);
+    for (const std::string& junk : {std::string(), std::string("<html>not found</html>"), bytes.substr(0, 40)})
+        EXPECT_FALSE(PlatformServices::decodeImageToPng(junk, png)) << junk.size();
 }

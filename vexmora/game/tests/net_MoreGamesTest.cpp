@@ -12,6 +12,7 @@
 #include "LocalHttpServer.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
+#include "platform/Image.h"
 #include "PlatformServices.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
@@ -19,10 +20,12 @@
 namespace {
 
 std::string tinyPng() {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    png += std::string("\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 13);
-    png += std::string("\0\0\0\0IEND", 8);
+    // A real 2 x 2 picture: downloads are decoded and written again as PNG.
+    platform::Image picture;
+    picture.resize(2, 2);
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) picture.pixels[i] = picture.pixels[i + 3] = 255;
+    std::string png;
+    picture.encodePng(png);
     return png;
 }
 
