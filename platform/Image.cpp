@@ -13,19 +13,26 @@ struct FileCloser {
         if (f) std::fclose(f);
     }
 };
+// libpng's simplified writer set up for this picture; false when there is nothing to write.
+bool describeForWriting(const Image& image, png_image& img) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
+        return false;
+    std::memset(&img, 0, sizeof(img));
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(image.width);
+    img.height = static_cast<png_uint_32>(image.height);
+    img.format = PNG_FORMAT_RGBA;
+    return true;
+}
 }  // namespace
 
 bool Image::savePng(const std::string& path) const {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) {
+    png_image img;
+    if (!describeForWriting(*this, img)) {
         logLine("platform: no picture to write to " + path);
         return false;
     }
-    png_image img;
-    std::memset(&img, 0, sizeof(img));
-    img.version = PNG_IMAGE_VERSION;
-    img.width = static_cast<png_uint_32>(width);
-    img.height = static_cast<png_uint_32>(height);
-    img.format = PNG_FORMAT_RGBA;
     if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0, nullptr)) {
         logLine("platform: cannot write PNG " + path + ": " + img.message);
         return false;
@@ -35,13 +42,8 @@ bool Image::savePng(const std::string& path) const {
 
 bool Image::encodePng(std::string& out) const {
     out.clear();
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height * 4) return false;
     png_image img;
-    std::memset(&img, 0, sizeof(img));
-    img.version = PNG_IMAGE_VERSION;
-    img.width = static_cast<png_uint_32>(width);
-    img.height = static_cast<png_uint_32>(height);
-    img.format = PNG_FORMAT_RGBA;
+    if (!describeForWriting(*this, img)) return false;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0) {
         logLine(std::string("platform: cannot encode PNG: ") + img.message);

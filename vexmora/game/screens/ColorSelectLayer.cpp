@@ -1,6 +1,7 @@
 #include "ColorSelectLayer.h"
 
 #include "AppDelegate.h"
+#include "BackArrow.h"
 #include "CCDirector.h"
 #include "CCLabelBMFont.h"
 #include "CCLog.h"
@@ -114,7 +115,7 @@ bool ColorSelectLayer::init() {
             addChild(soon);
         }
     }
-    addBackButton();
+    addBackArrow(this, this, menu_selector(ColorSelectLayer::onBack));
     return true;
 }
 
@@ -138,23 +139,6 @@ void ColorSelectLayer::addStarCount(const CCPoint& p, int mode) {
                                   label->getPosition().y + 2 * s));
         addChild(star, 10);
     }
-}
-
-void ColorSelectLayer::addBackButton() {
-    CCDirector* director = CCDirector::sharedDirector();
-    const float s = director->getIPadScaleFactor();
-    CCSprite* arrow = CCSprite::createWithSpriteFrameName("grayArrow_001.png");
-    if (!arrow)
-        return;
-    arrow->setFlipX(true);
-    arrow->setScale(0.7f);
-    CCMenuItemSpriteExtra* back =
-        CCMenuItemSpriteExtra::create(arrow, nullptr, this, menu_selector(ColorSelectLayer::onBack));
-    back->setClickSound("click08.caf");
-    CCMenu* menu = CCMenu::create();
-    menu->addChild(back);
-    menu->setPosition(CCPoint(director->getScreenLeft() + 25 * s, director->getScreenTop() - 22 * s));
-    addChild(menu, 1);
 }
 
 void ColorSelectLayer::onColor2(CCObject*) { selectMode(3); }

@@ -29,5 +29,4 @@ public:
 
 private:
     ColorSelectLayer() = default;
-    void addBackButton();
 };

@@ -1,6 +1,7 @@
 #include "LevelSelectLayer.h"
 
 #include "AppDelegate.h"
+#include "BackArrow.h"
 #include "CCArray.h"
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -130,25 +131,8 @@ bool LevelSelectLayer::init(int mode, int page) {
     scrollLayer->setDotsPosition(CCPoint(win.width / 2, 65 * s));
     if (page != 0)
         scrollLayer->moveToPage(page);
-    addBackButton();
+    addBackArrow(this, this, menu_selector(LevelSelectLayer::onBack));
     return true;
-}
-
-void LevelSelectLayer::addBackButton() {
-    CCDirector* director = CCDirector::sharedDirector();
-    const float s = director->getIPadScaleFactor();
-    CCSprite* arrow = CCSprite::createWithSpriteFrameName("grayArrow_001.png");
-    if (!arrow)
-        return;
-    arrow->setFlipX(true);
-    arrow->setScale(0.7f);
-    CCMenuItemSpriteExtra* back =
-        CCMenuItemSpriteExtra::create(arrow, nullptr, this, menu_selector(LevelSelectLayer::onBack));
-    back->setClickSound("click08.caf");
-    CCMenu* menu = CCMenu::create();
-    menu->addChild(back);
-    menu->setPosition(CCPoint(director->getScreenLeft() + 25 * s, director->getScreenTop() - 22 * s));
-    addChild(menu, 1);
 }
 
 void LevelSelectLayer::onBack(CCObject*) {

@@ -33,7 +33,6 @@ public:
 
 private:
     LevelSelectLayer() = default;
-    void addBackButton();
 
     int mode = 0;
     engine::CCArray* pages = nullptr;
