@@ -16,6 +16,7 @@
 #include "CCTouchDispatcher.h"
 #include "EAGLView.h"
 #include "GameStateTestFixture.h"
+#include "GameViewTestSupport.h"
 #include "PlayLayer.h"
 #include "ccGLStateCache.h"
 #include "platform/Clock.h"
@@ -38,19 +39,8 @@ protected:
 
     void SetUp() override {
         GameStateTestFixture::SetUp();
-        platform::LaunchOptions launch;
-        app.setLaunchOptions(launch);
-        director = engine::CCDirector::sharedDirector();
-        director->setClock(&clock);
-        director->setOpenGLView(nullptr);
-        platform::WindowOptions options;
-        options.title = "screen test";
-        options.device = platform::DeviceProfile{"test", 320, 480, 1, false};
-        options.hidden = true;
-        options.vsync = false;
-        ASSERT_NE(engine::EAGLView::viewWithOptions(options), nullptr);
-        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        engine::CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        director = gameviewtest::attachView(app, clock, "screen test", 320, 480, false);
+        ASSERT_NE(director, nullptr);
         for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
             engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
         GameManager::sharedState()->setup();
@@ -59,14 +49,7 @@ protected:
 
     void TearDown() override {
         PlayLayer::setEndLevelHandler(nullptr);
-        director->getTouchDispatcher()->removeAllDelegates();
-        director->end();
-        director->mainLoop();
-        director->setClock(nullptr);
-        engine::CCLabelBMFont::purgeCachedData();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::ccGLInvalidateStateCache();
+        gameviewtest::detachView(director);
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
         restartGame();

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the scrolling widget tests: a director on a hidden 320 x 480 window whose
 // clock the test steps, one finger driven through the touch dispatcher, and pixel read-back.
+#include "GameViewTestSupport.h"
 #include "CCApplication.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
@@ -37,28 +38,13 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     void SetUp() override {
-        app.setLaunchOptions(platform::LaunchOptions());
-        director = CCDirector::sharedDirector();
-        director->setClock(&clock);
-        director->setOpenGLView(nullptr);
-        platform::WindowOptions options;
-        options.title = "scroll widget test";
-        options.device = platform::DeviceProfile{"test", 320, 480, deviceScale, false};
-        options.hidden = true;
-        options.vsync = false;
-        ASSERT_NE(EAGLView::viewWithOptions(options), nullptr);
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        director = gameviewtest::attachView(app, clock, "scroll widget test", 320, 480, false, deviceScale);
+        ASSERT_NE(director, nullptr);
     }
 
     void TearDown() override {
-        director->getTouchDispatcher()->removeAllDelegates();
         director->setContentScaleFactor(1);
-        director->end();
-        director->mainLoop();
-        director->setClock(nullptr);
-        CCTextureCache::purgeSharedTextureCache();
-        ccGLInvalidateStateCache();
+        gameviewtest::detachView(director);
     }
 
     // Runs a fresh scene holding the node, so layers register their touches as they enter.

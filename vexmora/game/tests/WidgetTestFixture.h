@@ -2,6 +2,7 @@
 // A director on a hidden offscreen view with the generated bundle, a clock the test steps, and
 // touches sent through the dispatcher, for the widget kit's GL tests.
 #include "CCApplication.h"
+#include "GameViewTestSupport.h"
 #include "CCAutoreleasePool.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
@@ -35,20 +36,8 @@ protected:
     // A phone (320 x 480) or a pad (768 x 1024) with a running empty scene.
     void attach(bool pad)
     {
-        platform::LaunchOptions launch;
-        launch.device.isPad = pad;
-        app.setLaunchOptions(launch);
-        director = engine::CCDirector::sharedDirector();
-        director->setClock(&clock);
-        director->setOpenGLView(nullptr);
-        platform::WindowOptions options;
-        options.title = "widget test";
-        options.device = platform::DeviceProfile{"test", pad ? 768 : 320, pad ? 1024 : 480, 1, pad};
-        options.hidden = true;
-        options.vsync = false;
-        ASSERT_NE(engine::EAGLView::viewWithOptions(options), nullptr);
-        director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
-        engine::CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        director = gameviewtest::attachView(app, clock, "widget test", pad ? 768 : 320, pad ? 1024 : 480, pad);
+        ASSERT_NE(director, nullptr);
         scene = engine::CCScene::create();
         if (director->getRunningScene())
             director->replaceScene(scene);
@@ -56,17 +45,7 @@ protected:
             director->runWithScene(scene);
         frame();
     }
-    void detach()
-    {
-        director->getTouchDispatcher()->removeAllDelegates();
-        director->end();
-        director->mainLoop();
-        director->setClock(nullptr);
-        engine::CCLabelBMFont::purgeCachedData();
-        engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        engine::CCTextureCache::purgeSharedTextureCache();
-        engine::ccGLInvalidateStateCache();
-    }
+    void detach() { gameviewtest::detachView(director); }
     void reattach(bool pad)
     {
         detach();

@@ -1,5 +1,6 @@
 // The board on a real (offscreen) GL view: cells of every size, touches through the dispatcher,
 // drags, targets, the check and its marks, and what a frame shows of lit and dark cells.
+#include "GameViewTestSupport.h"
 #include "MemoryGrid.h"
 #include "MemoryNode.h"
 #include "PlayContext.h"
@@ -67,31 +68,14 @@ struct TestApp : CCApplication {
     void applicationWillEnterForeground() override {}
 };
 
-platform::WindowOptions window(int width, int height, bool pad)
-{
-    platform::WindowOptions options;
-    options.title = "grid test";
-    options.device = platform::DeviceProfile{"test", width, height, 1, pad};
-    options.hidden = true;
-    options.vsync = false;
-    return options;
-}
-
 class MemoryGridTest : public ::testing::Test {
 protected:
     void SetUp() override { attach(320, 480, false); }
 
     void attach(int width, int height, bool pad)
     {
-        platform::LaunchOptions launch;
-        launch.device.isPad = pad;
-        app.setLaunchOptions(launch);
-        director = CCDirector::sharedDirector();
-        director->setClock(&clock);
-        director->setOpenGLView(nullptr);
-        ASSERT_NE(EAGLView::viewWithOptions(window(width, height, pad)), nullptr);
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        director = gameviewtest::attachView(app, clock, "grid test", width, height, pad);
+        ASSERT_NE(director, nullptr);
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("VX_GameSheet.plist");
         ASSERT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("square_01_001.png"), nullptr)
             << "the game sheet of the generated bundle";
@@ -106,17 +90,7 @@ protected:
         detach();
     }
 
-    void detach()
-    {
-        director->getTouchDispatcher()->removeAllDelegates();
-        director->end();
-        director->mainLoop();
-        director->setClock(nullptr);
-        // The director leaves the caches alone, and their textures die with this GL context.
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        ccGLInvalidateStateCache();
-    }
+    void detach() { gameviewtest::detachView(director); }
 
     // Where a point of the design layout appears on a screen whose scene is scaled about its centre.
     CCPoint onScreen(CCPoint layoutPoint)

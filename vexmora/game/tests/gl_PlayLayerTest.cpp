@@ -2,6 +2,7 @@
 // check through the touch dispatcher, time-out, pause, tutorials, challenge icons, the banner of an
 // area's end, and the result kept and saved by the game manager.
 #include "AppDelegate.h"
+#include "GameViewTestSupport.h"
 #include "AreaClearedLayer.h"
 #include "CCApplication.h"
 #include "CCArray.h"
@@ -89,19 +90,8 @@ protected:
             application = std::make_unique<AppDelegate>();
         else
             application = std::make_unique<TestApp>();
-        platform::LaunchOptions launch;
-        application->setLaunchOptions(launch);
-        director = CCDirector::sharedDirector();
-        director->setClock(&clock);
-        director->setOpenGLView(nullptr);
-        platform::WindowOptions options;
-        options.title = "play test";
-        options.device = platform::DeviceProfile{"test", 320, 480, 1, false};
-        options.hidden = true;
-        options.vsync = false;
-        ASSERT_NE(EAGLView::viewWithOptions(options), nullptr);
-        director->setOpenGLView(CCEGLView::sharedOpenGLView());
-        CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+        director = gameviewtest::attachView(*application, clock, "play test", 320, 480, false);
+        ASSERT_NE(director, nullptr);
         for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
         ASSERT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("startBtn_001.png"), nullptr);
@@ -116,13 +106,7 @@ protected:
     void TearDown() override
     {
         PlayLayer::setEndLevelHandler(nullptr);
-        director->getTouchDispatcher()->removeAllDelegates();
-        director->end();
-        director->mainLoop();
-        director->setClock(nullptr);
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        ccGLInvalidateStateCache();
+        gameviewtest::detachView(director);
         application.reset();
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
