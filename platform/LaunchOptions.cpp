@@ -1,5 +1,6 @@
 #include "LaunchOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -54,6 +55,25 @@ const ValueOption* findValueOption(const std::string& name) {
         {"--input", [](const std::string& v, LaunchOptions& o, std::string&) { o.inputFile = v; return true; }},
         {"--screenshot",
          [](const std::string& v, LaunchOptions& o, std::string&) { o.screenshotFile = v; return true; }},
+        {"--screenshot-at",
+         [](const std::string& v, LaunchOptions& o, std::string& err) {
+             const std::size_t colon = v.find(':');
+             unsigned long long frame = 0;
+             if (colon == std::string::npos || colon + 1 == v.size() ||
+                 !parseUnsigned(v.substr(0, colon), 1000000000ULL, frame)) {
+                 err = "--screenshot-at needs FRAME:FILE with a frame from 0 to 1000000000, got '" + v + "'";
+                 return false;
+             }
+             LaunchOptions::TimedScreenshot shot{static_cast<long long>(frame), v.substr(colon + 1)};
+             auto& shots = o.timedScreenshots;
+             auto at = std::lower_bound(shots.begin(), shots.end(), shot.frame,
+                                        [](const LaunchOptions::TimedScreenshot& s, long long f) { return s.frame < f; });
+             if (at != shots.end() && at->frame == shot.frame)
+                 *at = shot;
+             else
+                 shots.insert(at, shot);
+             return true;
+         }},
         {"--home", [](const std::string& v, LaunchOptions& o, std::string&) { o.homeDir = v; return true; }},
     };
     for (const ValueOption& o : options)
@@ -108,7 +128,7 @@ bool LaunchOptions::parse(int argc, const char* const* argv, LaunchOptions& out,
 std::string LaunchOptions::usage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--fixed-step] [--input FILE] [--screenshot FILE]"
-           " [--home DIR] [--device phone|phone-tall|pad] [--seed N]";
+           " [--screenshot-at N:FILE]... [--home DIR] [--device phone|phone-tall|pad] [--seed N]";
 }
 
 void LaunchOptions::applyToEnvironment() const {

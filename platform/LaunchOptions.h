@@ -5,6 +5,8 @@
 //   --fixed-step         every frame advances exactly 1/60 s
 //   --input FILE         play an input script (see InputScript.h)
 //   --screenshot FILE    write a PNG of the last frame
+//   --screenshot-at N:FILE  write a PNG of frame N (counted from 0, as input scripts count);
+//                        may be given many times, one picture per frame
 //   --home DIR           put Documents and Library under DIR
 //   --device NAME        phone, phone-tall or pad
 //   --seed N             seed the process-wide random generator (0 ... 4294967295)
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +28,12 @@ struct LaunchOptions {
     bool fixedStep = false;
     std::string inputFile;
     std::string screenshotFile;
+    struct TimedScreenshot {
+        long long frame;
+        std::string file;
+    };
+    // In frame order; one frame has at most one picture (the last one given for it wins).
+    std::vector<TimedScreenshot> timedScreenshots;
     std::string homeDir;
     DeviceProfile device = DeviceProfile::defaultProfile();
     bool hasSeed = false;

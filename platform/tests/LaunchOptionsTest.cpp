@@ -53,6 +53,11 @@ TEST(LaunchOptions, BadValuesAreRefusedWithAMessage) {
         {{"--seed="}, "--seed needs a value"},
         {{"--device", "watch"}, "watch"},
         {{"--input"}, "--input needs a value"},
+        {{"--screenshot-at", "shot.png"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--screenshot-at", ":a.png"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--screenshot-at", "-1:a.png"}, "--screenshot-at needs FRAME:FILE"},
+        {{"--screenshot-at", "1000000001:a.png"}, "--screenshot-at needs FRAME:FILE"},
         {{"--headless=yes"}, "takes no value"},
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"stray"}, "unknown option 'stray'"},
@@ -65,4 +70,21 @@ TEST(LaunchOptions, BadValuesAreRefusedWithAMessage) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
         EXPECT_EQ(o.frames, 7) << "a refused command line leaves the options as they were";
     }
+}
+
+TEST(LaunchOptions, TimedScreenshotsRepeatAndComeOutInFrameOrder) {
+    platform::LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--screenshot-at", "300:late.png", "--screenshot-at=0:first.png", "--screenshot", "end.png",
+                       "--screenshot-at", "20:dir:with:colons/mid.png", "--screenshot-at", "300:later.png"},
+                      o, error))
+        << error;
+    ASSERT_EQ(o.timedScreenshots.size(), 3u);
+    EXPECT_EQ(o.timedScreenshots[0].frame, 0);
+    EXPECT_EQ(o.timedScreenshots[0].file, "first.png");
+    EXPECT_EQ(o.timedScreenshots[1].frame, 20);
+    EXPECT_EQ(o.timedScreenshots[1].file, "dir:with:colons/mid.png");
+    EXPECT_EQ(o.timedScreenshots[2].frame, 300);
+    EXPECT_EQ(o.timedScreenshots[2].file, "later.png") << "the last picture given for a frame wins";
+    EXPECT_EQ(o.screenshotFile, "end.png") << "the last-frame picture stays its own option";
 }

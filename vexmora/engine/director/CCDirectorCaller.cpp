@@ -50,6 +50,7 @@ void CCDirectorCaller::setLaunchOptions(const platform::LaunchOptions& options) 
     else
         m_pClock.reset(new platform::MonotonicClock());
     CCDirector::sharedDirector()->setClock(m_pClock.get());
+    m_nextTimedShot = 0;
     m_pScript.reset();
     if (!options.inputFile.empty()) {
         m_pScript.reset(new platform::InputScript());
@@ -76,8 +77,19 @@ long long CCDirectorCaller::run() {
             break;
 
         const bool lastFrame = m_options.frames > 0 && m_llFrame + 1 >= m_options.frames;
-        if (lastFrame && !m_options.screenshotFile.empty() && view)
-            view->requestScreenshot(m_options.screenshotFile);
+        const auto& timed = m_options.timedScreenshots;
+        while (m_nextTimedShot < timed.size() && timed[m_nextTimedShot].frame < m_llFrame)
+            ++m_nextTimedShot;
+        const bool timedShot = m_nextTimedShot < timed.size() && timed[m_nextTimedShot].frame == m_llFrame;
+        if (view && (timedShot || (lastFrame && !m_options.screenshotFile.empty()))) {
+            // A frame the director did not draw leaves its picture pending: it shows what was on screen.
+            if (view->hasPendingScreenshot())
+                view->saveScreenshotNow();
+            if (timedShot)
+                view->requestScreenshot(timed[m_nextTimedShot++].file);
+            if (lastFrame && !m_options.screenshotFile.empty())
+                view->requestScreenshot(m_options.screenshotFile);
+        }
         m_pClock->tick();
         if (m_bDisplayLink)
             doCaller();

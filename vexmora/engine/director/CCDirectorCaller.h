@@ -2,7 +2,7 @@
 // Stands in for the display link: runs the director's main loop once per frame. A frame comes
 // from a vsync'd buffer swap, or from a timer when the swap does not wait (or the interval is
 // longer than one refresh). The run loop also delivers window and scripted input and honours
-// the launch options (--frames, --fixed-step, --input, --screenshot).
+// the launch options (--frames, --fixed-step, --input, --screenshot, --screenshot-at).
 #include "platform/Clock.h"
 #include "platform/FramePacer.h"
 #include "platform/InputEvent.h"
@@ -58,6 +58,7 @@ private:
     platform::FramePacer m_pacer;
     platform::InputTranslator m_translator;
     std::unique_ptr<platform::InputScript> m_pScript;
+    std::size_t m_nextTimedShot = 0;
     std::vector<platform::InputEvent> m_events;
 };
 

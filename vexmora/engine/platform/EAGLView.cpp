@@ -102,19 +102,21 @@ void EAGLView::layoutSubviews() {
 }
 
 void EAGLView::swapBuffers() {
-    if (!m_sScreenshotPath.empty())
+    if (!m_screenshotPaths.empty())
         saveScreenshotNow();
     m_pRenderer->present();
 }
 
 bool EAGLView::saveScreenshotNow() {
-    const std::string path = m_sScreenshotPath;
-    m_sScreenshotPath.clear();
-    if (path.empty())
-        return false;
-    const bool saved = m_pWindow->saveScreenshot(path);
-    if (saved)
-        CCLog("EAGLView: screenshot written to %s", path.c_str());
+    std::vector<std::string> paths;
+    paths.swap(m_screenshotPaths);
+    bool saved = !paths.empty();
+    for (const std::string& path : paths) {
+        if (m_pWindow->saveScreenshot(path))
+            CCLog("EAGLView: screenshot written to %s", path.c_str());
+        else
+            saved = false;
+    }
     return saved;
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -59,10 +60,11 @@ public:
     void layoutSubviews();
     void swapBuffers();
 
-    // Writes the next frame as PNG just before it is shown.
-    void requestScreenshot(const std::string& path) { m_sScreenshotPath = path; }
-    bool hasPendingScreenshot() const { return !m_sScreenshotPath.empty(); }
-    // Saves what the surface holds now, for a run that ends before drawing again.
+    // Writes the next frame as PNG just before it is shown; every path asked for gets a copy.
+    void requestScreenshot(const std::string& path) { m_screenshotPaths.push_back(path); }
+    bool hasPendingScreenshot() const { return !m_screenshotPaths.empty(); }
+    // Saves what the surface holds now to every pending path, for a run that ends before drawing
+    // again; false when there was none or one could not be written.
     bool saveScreenshotNow();
 
     bool acceptFirstResponder() const { return m_bAcceptFirstResponder; }
@@ -101,7 +103,7 @@ private:
     float m_fContentScaleFactor = 1.0f;
     bool m_bAcceptFirstResponder = false;
     bool m_bFirstResponder = false;
-    std::string m_sScreenshotPath;
+    std::vector<std::string> m_screenshotPaths;
 };
 
 }  // namespace engine

@@ -66,6 +66,11 @@ public:
         node->autorelease();
         return node;
     }
+    void setColour(float r, float g, float b) {
+        m_colour[0] = r;
+        m_colour[1] = g;
+        m_colour[2] = b;
+    }
     void draw() override {
         CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
         if (!program)

@@ -32,11 +32,30 @@ private:
     }
 };
 
+// Red for the first three frames it draws, green after.
+class FrameFill : public QuarterFill {
+public:
+    static FrameFill* create() {
+        FrameFill* node = new FrameFill();
+        node->autorelease();
+        return node;
+    }
+    void draw() override {
+        ++m_draws;
+        setColour(m_draws <= 3 ? 1.0f : 0.0f, m_draws <= 3 ? 0.0f : 1.0f, 0.0f);
+        QuarterFill::draw();
+    }
+
+private:
+    int m_draws = 0;
+};
+
 class HarnessApp : public CCApplication {
 public:
     std::vector<std::string> log;
     RecordingScene* scene = nullptr;
     TouchLog touches;
+    bool frameFill = false;
 
     bool applicationDidFinishLaunching() override {
         if (!EAGLView::viewWithOptions(windowOptions("harness test")))
@@ -48,7 +67,10 @@ public:
         CCEGLView::sharedOpenGLView()->setTouchDelegate(&touches);
         scene = RecordingScene::create("game", &log);
         scene->retain();
-        scene->addChild(QuarterFill::create(0.0f, 1.0f, 0.0f));
+        if (frameFill)
+            scene->addChild(FrameFill::create());
+        else
+            scene->addChild(QuarterFill::create(0.0f, 1.0f, 0.0f));
         director->runWithScene(scene);
         return true;
     }
@@ -85,6 +107,40 @@ TEST(Harness, RunsAScriptedHeadlessSessionAndLeavesAScreenshot) {
     EXPECT_EQ(filled[1], 255);
     EXPECT_EQ(filled[0], 0);
     EXPECT_EQ(empty[1], 0);
+
+    CCDirector::sharedDirector()->end();
+    CCDirector::sharedDirector()->mainLoop();
+    app.scene->release();
+}
+
+TEST(Harness, TakesAPictureAtEveryFrameAskedForInOneRun) {
+    const std::string dir = TEST_BINARY_DIR;
+    const std::string first = dir + "/harness_frame0.png", red = dir + "/harness_frame2.png",
+                      green = dir + "/harness_frame4.png", last = dir + "/harness_last.png";
+    for (const std::string& path : {first, red, green, last, dir + "/never.png"})
+        std::remove(path.c_str());
+    const std::string at0 = "0:" + first, at2 = "2:" + red, at4 = "4:" + green, at9 = "9:" + dir + "/never.png";
+
+    HarnessApp app;
+    app.frameFill = true;
+    const char* argv[] = {"game", "--headless", "--frames", "5", "--fixed-step", "--screenshot-at", at4.c_str(),
+                          "--screenshot-at", at2.c_str(), "--screenshot-at", at0.c_str(), "--screenshot-at",
+                          at9.c_str(), "--screenshot", last.c_str(), "--device", "phone"};
+    ASSERT_EQ(app.run(static_cast<int>(sizeof(argv) / sizeof(argv[0])), argv), 0);
+
+    // Frame n is the (n + 1)th drawing: red up to frame 2, green from frame 3; the last frame (4)
+    // is written twice, once for each option.
+    const struct { const std::string* path; bool green; } expected[] = {
+        {&first, false}, {&red, false}, {&green, true}, {&last, true}};
+    for (const auto& e : expected) {
+        platform::Image image;
+        ASSERT_TRUE(image.loadPng(*e.path)) << *e.path;
+        const std::uint8_t* filled = image.pixel(20, 940);
+        EXPECT_EQ(filled[0], e.green ? 0 : 255) << *e.path;
+        EXPECT_EQ(filled[1], e.green ? 255 : 0) << *e.path;
+    }
+    platform::Image never;
+    EXPECT_FALSE(never.loadPng(dir + "/never.png")) << "a frame after the last is never drawn";
 
     CCDirector::sharedDirector()->end();
     CCDirector::sharedDirector()->mainLoop();
