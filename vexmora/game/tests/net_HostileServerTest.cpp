@@ -79,7 +79,20 @@ enum class Mode {
     EndlessHeaders,       // header lines for as long as the client reads
     BigPicture,           // a picture header followed by nearly 4 MB
     ClimbingCodes,        // a list whose codes are "../" and absolute paths, between two good ones
+    ManyCodes,            // a full-size list of distinct two-letter codes
+    ManyBadCodes,         // a full-size list of codes that are not letters and digits
 };
+
+// 1024 three-letter codes, "aaa_aab_...", just under the reply cap; a bad one starts with '.'.
+std::string manyCodes(bool bad) {
+    std::string list;
+    for (int n = 0; n < 1024; ++n) {
+        std::string code = {char('a' + n / 676), char('a' + n / 26 % 26), char('a' + n % 26)};
+        if (bad) code[0] = '.';
+        list += (list.empty() ? "" : "_") + code;
+    }
+    return list;
+}
 
 const char kClimbingList[] =
     "ab_.._../../evil_/tmp/evil_/etc/passwd_..%2F..%2Fevil_%2e%2e_C:\\evil_ab/../../evil_"
@@ -104,6 +117,8 @@ const char* modeName(Mode mode) {
         case Mode::EndlessHeaders: return "EndlessHeaders";
         case Mode::BigPicture: return "BigPicture";
         case Mode::ClimbingCodes: return "ClimbingCodes";
+        case Mode::ManyCodes: return "ManyCodes";
+        case Mode::ManyBadCodes: return "ManyBadCodes";
     }
     return "?";
 }
@@ -252,6 +267,12 @@ private:
             case Mode::Normal:
                 send(fd, connection, reply("200 OK", withLength(normalBody), normalBody));
                 break;
+            case Mode::ManyCodes:
+            case Mode::ManyBadCodes: {
+                const std::string list = manyCodes(mode == Mode::ManyBadCodes);
+                send(fd, connection, reply("200 OK", withLength(list), list));
+                break;
+            }
             case Mode::ClimbingCodes:
                 send(fd, connection, reply("200 OK", withLength(kClimbingList), kClimbingList));
                 break;
@@ -417,7 +438,7 @@ protected:
         fs::create_directories(home + "/cwd");
         fs::create_directories(home + "/planted");
         {
-            std::ofstream(home + "/planted/list.txt") << "zz_yy";
+            std::ofstream(home + "/planted/list.txt") << "planted_yy";
             std::ofstream(home + "/planted/promo_ab.png", std::ios::binary) << tinyPng();
         }
         server.plantedFolder = home + "/planted";
@@ -601,7 +622,7 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
     } else if (std::string(listAfter) != "*") {
         EXPECT_EQ(manager->getMoreGamesString(), listAfter);
     }
-    EXPECT_EQ(manager->getMoreGamesString().find("zz"), std::string::npos) << "the planted file was read";
+    EXPECT_EQ(manager->getMoreGamesString().find("planted"), std::string::npos) << "the planted file was read";
     if (!checkTarget) {
         EXPECT_EQ(fs::exists(library() + "/promo_ab.png"), c.picturesStored);
         EXPECT_EQ(fs::exists(library() + "/promo_cd.png"), c.picturesStored);
@@ -643,7 +664,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"check", Mode::RedirectFile}, Case{"check", Mode::RedirectFtp},
                       Case{"check", Mode::RedirectClimb}, Case{"check", Mode::HugeHeaderLine},
                       Case{"check", Mode::EndlessHeaders, kClientCap},
-                      Case{"check", Mode::ClimbingCodes, 0, false, "ab_cd"}),
+                      Case{"check", Mode::ClimbingCodes, 0, false, "ab_cd"},
+                      Case{"check", Mode::ManyCodes, 0, false, "aaa_aab_aac_aad_aae_aaf_aag_aah"},
+                      Case{"check", Mode::ManyBadCodes}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
