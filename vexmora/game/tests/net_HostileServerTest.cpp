@@ -7,9 +7,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -369,16 +367,13 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-double threadCpuSeconds() {
-    timespec t {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-long voluntarySwitches() {
-    rusage usage {};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_nvcsw;
+// Time this thread has spent runnable but waiting for a CPU: on a loaded machine a frame may be
+// preempted, and that is the machine, not the game.
+double runQueueSeconds() {
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    unsigned long long onCpu = 0, waiting = 0;
+    schedstat >> onCpu >> waiting;
+    return waiting / 1e9;
 }
 
 // Every regular file and folder under root, with size and change time, so a new or changed entry shows.
@@ -417,8 +412,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 class HostileServerTest : public SaveTestFixture, public ::testing::WithParamInterface<Case> {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
-    // A frame that blocks on the network (or the disk) for longer than this is a stall. On a loaded
-    // two-core machine a frame may also be preempted: that is the machine, not the game.
+    // A frame that works or waits (on the network, on the disk) longer than this is a stall.
     static constexpr double kMaxFrameSeconds = 0.008;
     static constexpr double kMaxMedianFrameSeconds = 0.002;
     static constexpr std::size_t kMaxResidentGrowth = 96u << 20;
@@ -487,18 +481,16 @@ protected:
     // One frame of the game at the fixed step, timed on the wall clock; `before` runs inside it.
     void frame(const std::function<void()>& before = nullptr) {
         clock.advance(kStep);
-        const long switches = voluntarySwitches();
-        const double cpu = threadCpuSeconds();
+        const double queued = runQueueSeconds();
         const auto start = Clock::now();
         if (before) before();
         director->mainLoop();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        const bool blocked = voluntarySwitches() != switches;
-        const double used = threadCpuSeconds() - cpu;
+        // What the frame took by itself: working or waiting on something, not waiting for a CPU.
+        const double own = wall - (runQueueSeconds() - queued);
         frameSeconds.push_back(wall);
-        // Over the bound counts when the frame waited for something or did too much itself.
-        if (wall > kMaxFrameSeconds && (blocked || used > kMaxFrameSeconds)) stalls.push_back(wall);
-        if (wall > kMaxFrameSeconds && !blocked && used <= kMaxFrameSeconds) ++preempted;
+        if (own > kMaxFrameSeconds) stalls.push_back(own);
+        if (wall > kMaxFrameSeconds && own <= kMaxFrameSeconds) ++preempted;
         peakResident = std::max(peakResident, residentBytes());
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
