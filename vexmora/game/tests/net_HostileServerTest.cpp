@@ -412,8 +412,9 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 class HostileServerTest : public SaveTestFixture, public ::testing::WithParamInterface<Case> {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
-    // A frame that works or waits (on the network, on the disk) longer than this is a stall.
-    static constexpr double kMaxFrameSeconds = 0.008;
+    // A frame that works or waits (on the network, on the disk) longer than this is a stall. Under
+    // the sanitizers on a busy machine the eight file checks of a full list alone take up to 10 ms.
+    static constexpr double kMaxFrameSeconds = 0.012;
     static constexpr double kMaxMedianFrameSeconds = 0.002;
     static constexpr std::size_t kMaxResidentGrowth = 96u << 20;
     // The check's transfers may take this long here; the client's own default is a minute.
