@@ -1,5 +1,6 @@
 #include "MoreGamesManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 #include <vector>
@@ -149,15 +150,26 @@ CCArray* MoreGamesManager::splitString(const std::string& text) {
 
 bool MoreGamesManager::parseMoreGames(const std::string& reply) {
     const std::string text = trimmed(reply);
-    CCArray* tokens = splitString(text);
     std::vector<std::string> codes;
-    for (unsigned int i = 0; i < tokens->count(); ++i) {
-        const std::string& token = static_cast<CCString*>(tokens->objectAtIndex(i))->m_sString;
-        if (isValidGameCode(token))
-            codes.push_back(token);
-        else if (!token.empty())
+    std::size_t skipped = 0, dropped = 0;
+    // Split in place rather than through splitString: a reply may hold a thousand tokens, and an
+    // object each would cost the frame.
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t bar = std::min(text.find('_', start), text.size());
+        const std::string token = text.substr(start, bar - start);
+        start = bar + 1;
+        if (isValidGameCode(token)) {
+            if (codes.size() < kMaxGames)
+                codes.push_back(token);
+            else
+                ++dropped;
+        } else if (!token.empty() && skipped++ == 0) {
+            // One line, not one per code: a reply may hold a thousand of them.
             CCLog("More games: skipped the code \"%s\": codes are letters and digits only", loggable(token).c_str());
+        }
     }
+    if (skipped > 1) CCLog("More games: skipped %zu codes in all", skipped);
+    if (dropped) CCLog("More games: kept the first %zu codes, dropped %zu", kMaxGames, dropped);
     if (codes.empty()) {
         CCLog("More games: reply \"%s\" lists no game; list kept", loggable(text).c_str());
         return false;

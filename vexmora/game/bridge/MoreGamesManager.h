@@ -21,6 +21,9 @@ public:
     static constexpr std::size_t kMaxCodeLength = 32;
     // Longer replies are refused as a whole.
     static constexpr std::size_t kMaxReplyBytes = 4096;
+    // Codes beyond this many in one reply are dropped: each costs file checks and a download started
+    // on the main thread, so a reply full of codes would hold up a frame and fill Library.
+    static constexpr std::size_t kMaxGames = 8;
 
     // Created on first use; lives for the process.
     static MoreGamesManager* sharedState();
@@ -37,7 +40,8 @@ public:
     bool isNewDay();
     void onMoreGamesResponse(engine::CCObject* sender, void* data);
     // A reply is accepted when it holds at least one usable code; codes that are not letters and
-    // digits are skipped and logged. False (nothing changed) for a reply without usable codes.
+    // digits are skipped and logged, and only the first kMaxGames usable codes are kept. False
+    // (nothing changed) for a reply without usable codes.
     bool parseMoreGames(const std::string& reply);
     // Autoreleased CCStrings between "_"s; empty tokens stay, a trailing "_" adds nothing.
     static engine::CCArray* splitString(const std::string& text);

@@ -174,9 +174,13 @@ bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std:
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
     CURLcode result = curl_easy_perform(curl);
+    // Only a 200 carries the file: the body of a redirect or of "204 No Content" is not it.
+    long status = 0;
+    if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
-    if (result != CURLE_OK) bytes.clear();
-    return result == CURLE_OK;
+    const bool ok = result == CURLE_OK && status == 200;
+    if (!ok) bytes.clear();
+    return ok;
 }
 
 bool PlatformServices::decodeImageToPng(const std::string& bytes, std::string& png) {

@@ -51,8 +51,9 @@ public:
 
     // Sets up the HTTP library; call on the main thread before the first fetch.
     static void prepareHttp();
-    // Reads the whole URL (http or https, at most maxBytes); false on any failure. Runs on any thread;
-    // `cancelled` is polled so the process can stop a transfer on its way out.
+    // Reads the whole URL (http or https, at most maxBytes, no redirects); false on any failure or an
+    // answer other than 200. Runs on any thread; `cancelled` is polled so the process can stop a
+    // transfer on its way out.
     static bool fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
                          const std::function<bool()>& cancelled);
     // Decodes the bytes as an image (PNG or JPEG) and gives its PNG form; false for anything else.

@@ -25,7 +25,8 @@ void PromoDownloader::start(const std::string& url, const std::string& fileName,
     PlatformServices::prepareHttp();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_worker.joinable()) m_worker = std::thread(&PromoDownloader::run, this);
-    m_jobs.push_back(Job{url, fileName, code});
+    // The folder is resolved here: the environment that names it belongs to the main thread.
+    m_jobs.push_back(Job{url, PlatformServices::libraryDirectory() + "/" + fileName, code});
     ++m_pending;
     m_wake.notify_one();
 }
@@ -47,14 +48,14 @@ void PromoDownloader::run() {
 void PromoDownloader::fetch(const Job& job) {
     std::string bytes, png;
     bool ok = PlatformServices::fetchUrl(job.url, bytes, kMaxImageBytes, [this] { return m_stopping.load(); }) &&
-              PlatformServices::decodeImageToPng(bytes, png);
+              PlatformServices::decodeImageToPng(bytes, png) && !m_stopping &&
+              platform::writeFileAtomically(job.path, png);
     if (!ok) {
         --m_pending;
         return;
     }
-    MainQueue::sharedQueue()->post([this, fileName = job.fileName, code = job.code, png = std::move(png)] {
-        if (platform::writeFileAtomically(PlatformServices::libraryDirectory() + "/" + fileName, png))
-            MoreGamesManager::sharedState()->promoImageDownloaded(code);
+    MainQueue::sharedQueue()->post([this, code = job.code] {
+        MoreGamesManager::sharedState()->promoImageDownloaded(code);
         --m_pending;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Fetches promotion images on one background thread; each finished fetch is handed to the main
-// queue, which writes the file and tells the more-games manager on the main thread.
+// Fetches promotion images on one background thread, which also stores each picture in Library
+// (atomically, so the main thread never sees half a file); the main queue then tells the
+// more-games manager on the main thread. Disk and network waits stay off the frame.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -23,7 +24,7 @@ public:
 
 private:
     struct Job {
-        std::string url, fileName, code;
+        std::string url, path, code;
     };
 
     PromoDownloader() = default;
