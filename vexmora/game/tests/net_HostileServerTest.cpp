@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestPictures.h"
 #include "CCDirector.h"
 #include "CCEngineServices.h"
 #include "CCHttpClient.h"
@@ -43,14 +44,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCheckPath = "/checkMoreGames.php";
-
-std::string tinyPng() {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    png += std::string("\0\0\0\x0dIHDR", 8);
-    png += std::string("\0\0\0\x02\0\0\0\x02\x08\x06\0\0\0", 13);
-    png += std::string("\0\0\0\0IEND", 8);
-    return png;
-}
 
 std::string randomBytes(std::size_t count, unsigned seed) {
     std::mt19937 generator(seed);
@@ -75,7 +68,7 @@ enum class Mode {
     RedirectClimb,        // 302 to "../../../../" paths and a climbing attachment name
     HugeHeaderLine,       // one 256 KiB header line
     EndlessHeaders,       // header lines for as long as the client reads
-    BigPicture,           // a picture header followed by nearly 4 MB
+    BigPicture,           // a real picture of nearly 4 MB
     ClimbingCodes,        // a list whose codes are "../" and absolute paths, between two good ones
     ManyCodes,            // a full-size list of distinct two-letter codes
     ManyBadCodes,         // a full-size list of codes that are not letters and digits
@@ -343,7 +336,9 @@ private:
                 break;
             }
             case Mode::BigPicture: {
-                std::string body = tinyPng().substr(0, 33) + randomBytes(PromoDownloader::kMaxImageBytes - 64, 17);
+                // Rows of 1000 noise pixels up to just under the download cap.
+                static const std::string body =
+                    noisePng(1000, static_cast<int>((PromoDownloader::kMaxImageBytes - 64 * 1024) / 4000), 17);
                 send(fd, connection, reply("200 OK", "Content-Type: image/png\r\n" + withLength(body), body));
                 break;
             }
@@ -402,6 +397,9 @@ struct Case {
     // The hostile pictures pass the image check and are stored, in Library.
     bool picturesStored = false;
 };
+
+// Test names and failure lines show the case by its name, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.target << "_" << modeName(c.mode); }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
     return std::string(info.param.target) + "_" + modeName(info.param.mode);

@@ -7,27 +7,17 @@
 #include <functional>
 #include <thread>
 
+#include "TestPictures.h"
 #include "CCEngineServices.h"
 #include "CCScheduler.h"
 #include "LocalHttpServer.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
-#include "platform/Image.h"
 #include "PlatformServices.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 
 namespace {
-
-std::string tinyPng() {
-    // A real 2 x 2 picture: downloads are decoded and written again as PNG.
-    platform::Image picture;
-    picture.resize(2, 2);
-    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) picture.pixels[i] = picture.pixels[i + 3] = 255;
-    std::string png;
-    picture.encodePng(png);
-    return png;
-}
 
 }  // namespace
 

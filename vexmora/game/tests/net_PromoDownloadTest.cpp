@@ -10,25 +10,15 @@
 #include <string>
 #include <thread>
 
+#include "TestPictures.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
 #include "PlatformBridge.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
-#include "platform/Image.h"
 #include "platform/SaveCipher.h"
 
 namespace {
-
-std::string tinyPng() {
-    // A real 2 x 2 picture: downloads are decoded and written again as PNG.
-    platform::Image picture;
-    picture.resize(2, 2);
-    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) picture.pixels[i] = picture.pixels[i + 3] = 255;
-    std::string png;
-    picture.encodePng(png);
-    return png;
-}
 
 // Answers each connection once: /promo/promo_ab.png is a PNG, /promo/promo_junk.png is text, the rest 404.
 class PromoServer {
