@@ -17,6 +17,8 @@ namespace {
 constexpr unsigned int kDefaultInflateHint = 256 * 1024;
 constexpr unsigned int kGZipFirstChunk = 512 * 1024;
 constexpr unsigned long kCCZHeaderLength = 16;
+// Deflate never expands data more than 1032 to 1.
+constexpr unsigned long kDeflateMaxRatio = 1032;
 
 unsigned int readBigEndian16(const unsigned char* bytes) {
     return (static_cast<unsigned int>(bytes[0]) << 8) | bytes[1];
@@ -190,7 +192,9 @@ int ccInflateCCZFile(const char* path, unsigned char** out) {
         problem = "has an unsupported version";
     } else {
         expected = readBigEndian32(data + 12);
-        if (expected == 0 || expected > kCCMaxInflatedLength) {
+        // A length the body cannot hold is refused before the buffer for it is allocated.
+        if (expected == 0 || expected > kCCMaxInflatedLength ||
+            expected / kDeflateMaxRatio > size - kCCZHeaderLength) {
             problem = "claims an impossible length";
         }
     }

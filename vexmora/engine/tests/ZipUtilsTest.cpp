@@ -166,6 +166,23 @@ TEST(ZipUtils, BadGzipFilesGiveMinusOne) {
     EXPECT_EQ(out, nullptr);
 }
 
+TEST(ZipUtils, CczLengthTheBodyCannotHoldIsRefusedFromTheHeader) {
+    TempFolder folder("cczratio");
+    // 64 MB from a 10-byte body would take a 64 MB buffer before zlib could object.
+    LogCapture log;
+    unsigned char* out = nullptr;
+    EXPECT_EQ(ccInflateCCZFile(folder.write("t.ccz", cczFile(0, 2, kCCMaxInflatedLength, "0123456789")).c_str(), &out),
+              -1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(log.contains("claims an impossible length"));
+    // The densest body deflate makes still loads.
+    const std::string zeros(1u << 20, '\0');
+    const std::string dense = deflateText(zeros, 15);
+    ASSERT_EQ(ccInflateCCZFile(folder.write("z.ccz", cczFile(0, 2, static_cast<unsigned int>(zeros.size()), dense)).c_str(), &out),
+              static_cast<int>(zeros.size()));
+    std::free(out);
+}
+
 TEST(ZipUtils, CczFilesCheckTheirHeaderAndLength) {
     TempFolder folder("ccz");
     const std::string data = sampleData(4000);
@@ -189,6 +206,7 @@ TEST(ZipUtils, CczFilesCheckTheirHeaderAndLength) {
         {"claims less than the body holds", cczFile(0, 2, size - 10, body), false},
         {"claims past the cap", cczFile(0, 2, kCCMaxInflatedLength + 1, body), false},
         {"corrupt body", cczFile(0, 2, size, body.substr(0, body.size() / 2)), false},
+        {"claims more than its body could inflate to", cczFile(0, 2, kCCMaxInflatedLength, body), false},
         {"empty", "", false},
     };
     for (const Case& c : cases) {

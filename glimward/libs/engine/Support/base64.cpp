@@ -1,7 +1,8 @@
 #include "base64.h"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/Log.h"
 
 namespace glimward {
 
@@ -50,7 +51,7 @@ int _base64Decode(const unsigned char* in, size_t inLength, unsigned char* out, 
         } else if (count == 2) {
             out[o++] = static_cast<unsigned char>(accumulator >> 10);
         } else if (count == 1) {
-            std::fprintf(stderr, "base64Decode: encoding incomplete: at least 2 bits missing\n");
+            platform::logLine("base64Decode: encoding incomplete: at least 2 bits missing");
             ++errors;
         }
     }
@@ -63,7 +64,7 @@ size_t base64Decode(const unsigned char* in, size_t inLength, unsigned char** ou
     if (!*out) return 0;
     size_t length = 0;
     if (_base64Decode(in, inLength, *out, &length) != 0) {
-        std::printf("Base64Utils: error decoding\n");
+        platform::logLine("Base64Utils: error decoding");
         std::free(*out);
         *out = nullptr;
         return 0;

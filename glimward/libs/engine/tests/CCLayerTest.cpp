@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "CCConfiguration.h"
 #include "CCLayer.h"
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "base64.h"
+#include "platform/Log.h"
 
 namespace glimward::test {
 namespace {
@@ -117,9 +119,15 @@ TEST(base64Test, DecodeTable) {
             << c.in;
         if (c.errors == 0) EXPECT_EQ(std::string(reinterpret_cast<char*>(out), length), c.out) << c.in;
     }
+    // The failure goes through the shared log, so a quiet run stays quiet.
+    std::string logged;
+    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { logged += line + "\n"; });
     unsigned char* buffer = nullptr;
     EXPECT_EQ(base64Decode(reinterpret_cast<const unsigned char*>("Q="), 2, &buffer), 0u);
+    platform::setLogSink(previous);
     EXPECT_EQ(buffer, nullptr);
+    EXPECT_NE(logged.find("encoding incomplete"), std::string::npos);
+    EXPECT_NE(logged.find("error decoding"), std::string::npos);
 }
 
 }  // namespace

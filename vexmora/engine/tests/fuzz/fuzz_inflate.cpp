@@ -13,8 +13,11 @@
 
 namespace {
 
+// Scratch files live in memory where there is a tmpfs: a disk file per input costs more than the parse.
+std::string scratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+
 const std::string& scratchFile() {
-    static const std::string path = "/tmp/fuzz_inflate_" + std::to_string(::getpid()) + ".bin";
+    static const std::string path = scratchFolder() + "/fuzz_inflate_" + std::to_string(::getpid()) + ".bin";
     return path;
 }
 

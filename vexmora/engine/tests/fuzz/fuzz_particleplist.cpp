@@ -20,8 +20,11 @@
 
 namespace {
 
+// Scratch files live in memory where there is a tmpfs: a disk file per input costs more than the parse.
+std::string scratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+
 struct ScratchFile {
-    std::string path = "/tmp/fuzz_particleplist-" + std::to_string(::getpid()) + ".plist";
+    std::string path = scratchFolder() + "/fuzz_particleplist-" + std::to_string(::getpid()) + ".plist";
     ~ScratchFile() { std::remove(path.c_str()); }
 };
 

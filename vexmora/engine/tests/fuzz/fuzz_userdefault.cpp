@@ -14,10 +14,21 @@
 
 namespace {
 
+// Scratch files live in memory where there is a tmpfs: a disk file per input costs more than the parse.
+std::string scratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+
+// Outlives the exit handler that removes it (constructed before the handler is registered).
+std::string g_folder;
+
 const std::string& folder() {
     static const std::string path = [] {
-        const std::string made = "/tmp/fuzz_userdefault_" + std::to_string(::getpid());
+        const std::string made = scratchFolder() + "/fuzz_userdefault_" + std::to_string(::getpid());
         std::filesystem::create_directories(made);
+        g_folder = made;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(g_folder, ignored);
+        });
         engine::CCFileUtils::setWritablePath(made);
         return made;
     }();
@@ -39,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::CCUserDefault* store = engine::CCUserDefault::sharedUserDefault();
     if (!store)
         std::abort();
-    store->flush();
+    // Tearing down saves the store back, so no separate flush.
     engine::CCUserDefault::purgeSharedUserDefault();
     std::remove(path.c_str());
     return 0;

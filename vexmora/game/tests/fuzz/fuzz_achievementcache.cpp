@@ -1,6 +1,7 @@
 // Library holds two property lists the game reads back: the cached-achievements archive and the
 // local game service's store. The first byte picks which one gets the rest of the input; the
-// helper then loads, signs in, delivers its cache, reports and writes back, never crashing.
+// helper then loads, signs in and delivers its cache (now and then also reports and resets),
+// never crashing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +18,10 @@
 
 namespace {
 
+// Scratch files live in memory where there is a tmpfs: a disk file per input costs more than the parse.
+std::string scratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
+
+std::string g_home;
 std::string g_library;
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -29,8 +34,13 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string home = "/tmp/fuzz_achievementcache_" + std::to_string(::getpid());
+    const std::string home = scratchFolder() + "/fuzz_achievementcache_" + std::to_string(::getpid());
     setenv("VEXMORA_HOME", home.c_str(), 1);
+    g_home = home;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_home, ignored);
+    });
     setenv("VEXMORA_BUNDLE", (home + "/bundle").c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 0);
     platform::setLogToStderr(false);
@@ -56,10 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!helper->isLocalPlayerAuthenticated()) std::abort();
     // Signing in delivers the cache to the service, which takes every entry.
     if (helper->cachedAchievementCount() > cached) std::abort();
-    helper->reportAchievementWithID("vexmora.ach.area.01", 50.0f);
-    helper->cachedPercentFor("vexmora.ach.area.01");
-    helper->loadAchievements();
-    helper->resetAchievements();
+    // Reporting and resetting rewrite both files without reading anything new; one input in
+    // sixteen takes that path so the readers get the time.
+    if ((data[0] >> 1) % 16 == 0) {
+        helper->reportAchievementWithID("vexmora.ach.area.01", 50.0f);
+        helper->cachedPercentFor("vexmora.ach.area.01");
+        helper->loadAchievements();
+        helper->resetAchievements();
+    }
     GameKitHelper::purgeSharedInstance();
     engine::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
     return 0;

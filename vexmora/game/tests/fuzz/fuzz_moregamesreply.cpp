@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "CCAutoreleasePool.h"
@@ -13,8 +14,15 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Downloads are only logged as started, and file checks look into an empty home.
     setenv("VEXMORA_SERVER_HOST", "", 1);
-    char home[] = "/tmp/fuzz-moregames-XXXXXX";
-    if (mkdtemp(home)) setenv("VEXMORA_HOME", home, 1);
+    static char home[] = "/tmp/fuzz-moregames-XXXXXX";
+    if (mkdtemp(home)) {
+        setenv("VEXMORA_HOME", home, 1);
+        // Looking up the library folder creates it; every process would leave one behind.
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
+        });
+    }
     setenv("VEXMORA_BUNDLE", "/nonexistent-bundle", 1);
     platform::setLogToStderr(false);
     engine::CCPoolManager::sharedPoolManager()->push();
