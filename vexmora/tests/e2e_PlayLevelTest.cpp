@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace vexmoratest {
 namespace {
@@ -61,15 +63,20 @@ protected:
     }
     void TearDown() override { engine::CCPoolManager::purgePoolManager(); }
 
-    // Runs the game from a fresh home for `frames` frames with `script`; returns its log.
-    std::string play(const std::string& name, const std::string& script, int frames) {
+    // Runs the game from a fresh home for `frames` frames with `script`; returns its log. The last
+    // frame is pictured as `name`, and each earlier frame given as its own picture (the run's frames
+    // count from 0, so --frames N ends on frame N - 1).
+    std::string play(const std::string& name, const std::string& script, int frames,
+                     const std::vector<std::pair<int, std::string>>& earlier = {}) {
         std::system(("rm -rf '" + home + "'").c_str());
         const std::string scriptPath = dir + "/" + name + ".txt";
         std::ofstream(scriptPath) << script;
+        std::vector<std::string> args = {"--headless", "--fixed-step", "--seed", "11", "--home", home, "--frames",
+                                         std::to_string(frames), "--screenshot", shot(name), "--input", scriptPath};
+        for (const auto& picture : earlier)
+            args.insert(args.end(), {"--screenshot-at", std::to_string(picture.first - 1) + ":" + shot(picture.second)});
         GameProcess game;
-        EXPECT_TRUE(game.start({"--headless", "--fixed-step", "--seed", "11", "--home", home, "--frames",
-                                std::to_string(frames), "--screenshot", shot(name), "--input", scriptPath},
-                               dir + "/" + name + ".log"));
+        EXPECT_TRUE(game.start(args, dir + "/" + name + ".log"));
         EXPECT_TRUE(game.wait(240)) << name;
         EXPECT_EQ(game.exitCode(), 0) << game.log();
         return game.log();
@@ -97,8 +104,7 @@ protected:
 };
 
 TEST_F(PlayLevelTest, LevelOneIsPlayedToCompletionWithTheAnswerShownWhileMemorising) {
-    play("countdown", kToLevel, kCountdownFrame);
-    play("memorise", kToLevel, kMemoriseFrame);
+    play("memorise", kToLevel, kMemoriseFrame, {{kCountdownFrame, "countdown"}});
     platform::Image countdown, memorise;
     ASSERT_TRUE(countdown.loadPng(shot("countdown")));
     ASSERT_TRUE(memorise.loadPng(shot("memorise")));
@@ -137,7 +143,9 @@ TEST_F(PlayLevelTest, LevelOneIsPlayedToCompletionWithTheAnswerShownWhileMemoris
         frame += 4;
     }
     ASSERT_LT(frame, kEntryFrame);
-    play("entry", script, kEntryFrame);
+    script += std::to_string(kCheckFrame) + " down " + kStartButton + "\n";
+    script += std::to_string(kCheckFrame + 1) + " up " + kStartButton + "\n";
+    const std::string log = play("complete", script, kLastFrame, {{kEntryFrame, "entry"}});
     platform::Image entry;
     ASSERT_TRUE(entry.loadPng(shot("entry")));
     for (int i = 0; i < 9; ++i)
@@ -145,9 +153,6 @@ TEST_F(PlayLevelTest, LevelOneIsPlayedToCompletionWithTheAnswerShownWhileMemoris
     const std::uint8_t* check = pixelAt(entry, engine::CCPoint(250, 390));
     EXPECT_GT(check[0], check[2] + 80) << "the orange check button";
 
-    script += std::to_string(kCheckFrame) + " down " + kStartButton + "\n";
-    script += std::to_string(kCheckFrame + 1) + " up " + kStartButton + "\n";
-    const std::string log = play("complete", script, kLastFrame);
     EXPECT_NE(log.find("Correct!"), std::string::npos) << log;
     const std::size_t result = log.find("Level 1001 of mode 1 complete in ");
     ASSERT_NE(result, std::string::npos) << log;
