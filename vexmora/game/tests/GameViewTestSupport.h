@@ -7,6 +7,7 @@
 #include "CCEGLView.h"
 #include "CCFileUtils.h"
 #include "CCLabelBMFont.h"
+#include "CCScene.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTextureCache.h"
 #include "CCTouchDispatcher.h"
@@ -39,6 +40,20 @@ inline engine::CCDirector* attachView(engine::CCApplication& app, platform::Manu
     director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
     engine::CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
     return director;
+}
+
+// Runs a fresh scene holding only the node, with no touch handler left from earlier scenes, so
+// layers register their touches as they enter. The caller steps the first frame.
+inline engine::CCScene* runSceneWith(engine::CCDirector* director, engine::CCNode* node)
+{
+    engine::CCScene* scene = engine::CCScene::create();
+    scene->addChild(node);
+    director->getTouchDispatcher()->removeAllDelegates();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    return scene;
 }
 
 // Ends the director and empties the caches whose textures die with the view's GL context.

@@ -3,6 +3,7 @@
 // a node, the priority a touch delegate got and a layer behind the panels that counts its touches.
 #include "WidgetTestFixture.h"
 
+#include "CCArray.h"
 #include "CCTouchHandler.h"
 #include "GameKitHelper.h"
 #include "GameManager.h"
@@ -16,6 +17,17 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The first child of the parent that is a T, or null.
+template <class T>
+T* childOfKind(engine::CCNode* parent)
+{
+    engine::CCArray* children = parent ? parent->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (T* found = dynamic_cast<T*>(children->objectAtIndex(i)))
+            return found;
+    return nullptr;
+}
 
 class PanelBehind : public engine::CCLayer {
 public:

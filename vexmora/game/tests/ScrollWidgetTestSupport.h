@@ -49,13 +49,7 @@ protected:
 
     // Runs a fresh scene holding the node, so layers register their touches as they enter.
     CCScene* show(CCNode* node) {
-        CCScene* scene = CCScene::create();
-        scene->addChild(node);
-        director->getTouchDispatcher()->removeAllDelegates();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
+        CCScene* scene = gameviewtest::runSceneWith(director, node);
         frame();
         return scene;
     }

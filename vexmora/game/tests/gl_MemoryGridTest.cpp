@@ -108,13 +108,7 @@ protected:
         EXPECT_NE(grid, nullptr);
         if (!grid)
             return nullptr;
-        CCScene* scene = CCScene::create();
-        scene->addChild(grid);
-        director->getTouchDispatcher()->removeAllDelegates();
-        if (director->getRunningScene())
-            director->replaceScene(scene);
-        else
-            director->runWithScene(scene);
+        gameviewtest::runSceneWith(director, grid);
         frame();
         grid->registerWithTouchDispatcher();
         return grid;

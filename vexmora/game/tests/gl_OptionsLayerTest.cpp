@@ -21,16 +21,6 @@ using namespace engine;
 
 namespace {
 
-template <class T>
-T* childOfKind(CCNode* parent)
-{
-    CCArray* children = parent ? parent->getChildren() : nullptr;
-    for (unsigned int i = 0; children && i < children->count(); ++i)
-        if (T* found = dynamic_cast<T*>(children->objectAtIndex(i)))
-            return found;
-    return nullptr;
-}
-
 class OptionsLayerTest : public PanelTestFixture {
 protected:
     void SetUp() override

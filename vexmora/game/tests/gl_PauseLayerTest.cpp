@@ -25,16 +25,6 @@ constexpr double kStep = 1.0 / 60.0;
 // Countdown and memorising, after which the level clock runs.
 constexpr double kToClock = 0.4 + 4 * 0.65 + 0.2 + 0.5;
 
-template <class T>
-T* childOfKind(CCNode* parent)
-{
-    CCArray* children = parent ? parent->getChildren() : nullptr;
-    for (unsigned int i = 0; children && i < children->count(); ++i)
-        if (T* found = dynamic_cast<T*>(children->objectAtIndex(i)))
-            return found;
-    return nullptr;
-}
-
 class PauseLayerTest : public PanelTestFixture {
 protected:
     void SetUp() override

@@ -6,6 +6,7 @@
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
 #include "CCTouchHandler.h"
+#include "TouchClaim.h"
 
 #include <cmath>
 
@@ -216,22 +217,7 @@ void CCTableView::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     m_tableLastTouch = glPoint(touch);
     if (std::fabs(m_tableLastTouch.y - m_fLastClaimY) >= 10) {
         m_fLastClaimY = m_tableLastTouch.y;
-        takeTouchFromOthers(touch);
-    }
-}
-
-// Buttons under the finger let go without firing once the finger scrolls the table.
-void CCTableView::takeTouchFromOthers(CCTouch* touch) {
-    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    m_bCancellingOthers = true;
-    CCSet* touches = new CCSet();
-    touches->addObject(touch);
-    dispatcher->touchesCancelled(touches, nullptr);
-    touches->release();
-    m_bCancellingOthers = false;
-    if (CCTargetedTouchHandler* handler = dynamic_cast<CCTargetedTouchHandler*>(dispatcher->findHandler(this))) {
-        if (!handler->getClaimedTouches()->containsObject(touch))
-            handler->getClaimedTouches()->addObject(touch);
+        claimTouchFromOthers(this, touch, m_bCancellingOthers);
     }
 }
 

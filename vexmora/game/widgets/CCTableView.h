@@ -82,7 +82,6 @@ protected:
 
 private:
     void handleTouchRelease(engine::CCTouch* touch);
-    void takeTouchFromOthers(engine::CCTouch* touch);
     void stopEdgeCheck();
     CCTableViewCell* addCellForRow(int section, int row, CCTableViewCell* previous);
 

@@ -11,6 +11,7 @@
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
 #include "CCTouchHandler.h"
+#include "TouchClaim.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -258,7 +259,7 @@ void PlimScrollLayer::ccTouchMoved(CCTouch* touch, CCEvent* event) {
         m_nState = 1;
         m_fTouchStartX = x;
         if (m_bTakeTouchOnDrag)
-            takeTouchFromOthers(touch);
+            claimTouchFromOthers(this, touch, m_bCancellingOthers);
         if (m_pDelegate)
             m_pDelegate->scrollLayerDragStarted(this);
     }
@@ -302,17 +303,3 @@ void PlimScrollLayer::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
     snapToPage(m_nCurrentPage);
 }
 
-// Buttons on a page let go without firing once the finger starts turning pages.
-void PlimScrollLayer::takeTouchFromOthers(CCTouch* touch) {
-    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
-    m_bCancellingOthers = true;
-    CCSet* touches = new CCSet();
-    touches->addObject(touch);
-    dispatcher->touchesCancelled(touches, nullptr);
-    touches->release();
-    m_bCancellingOthers = false;
-    if (CCTargetedTouchHandler* handler = dynamic_cast<CCTargetedTouchHandler*>(dispatcher->findHandler(this))) {
-        if (!handler->getClaimedTouches()->containsObject(touch))
-            handler->getClaimedTouches()->addObject(touch);
-    }
-}

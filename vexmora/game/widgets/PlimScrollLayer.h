@@ -82,7 +82,6 @@ public:
 
 private:
     float pageWidth();
-    void takeTouchFromOthers(engine::CCTouch* touch);
 
     engine::CCArray* m_pDots = nullptr;
     int m_nPreviousPage = 0;
