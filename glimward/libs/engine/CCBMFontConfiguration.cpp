@@ -8,6 +8,7 @@
 
 #include "CCFileUtils.h"
 #include "ccCreate.h"
+#include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
 
@@ -65,19 +66,6 @@ bool readInts(const Pieces& pieces, size_t first, size_t count, int64_t* out) {
 }
 
 bool startsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
-// A page name stays inside the font's folder.
-bool isSafePageName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string_view::npos) slash = name.size();
-        if (name.substr(start, slash - start) == "..") return false;
-        start = slash + 1;
-    }
-    return true;
-}
 
 // Asked of GL itself: a font may be parsed before the view has made the configuration; with no
 // context the answer is 0 and the check is skipped.
@@ -192,7 +180,7 @@ const char* CCBMFontConfiguration::parseImageFileName(std::string_view line, con
     const size_t close = open == std::string_view::npos ? open : rest.find('"', open + 1);
     if (close == std::string_view::npos) return "page file name not quoted";
     const std::string_view name = rest.substr(open + 1, close - open - 1);
-    if (!isSafePageName(name)) return "page file name empty or outside the font's folder";
+    if (!platform::isSafeRelativeName(std::string(name))) return "page file name empty or outside the font's folder";
     const size_t slash = fntPath.rfind('/');
     atlasName_ = (slash == std::string::npos ? std::string() : fntPath.substr(0, slash + 1)) + std::string(name);
     return nullptr;

@@ -1,11 +1,13 @@
 #pragma once
-// An offscreen ES 1.1 surface of w x h pixels with a pixel projection (origin bottom left) and
-// the engine's default client states on, for drawing one thing and reading pixels back.
+// An offscreen ES 1.1 surface of w x h pixels with a pixel projection (origin bottom left), the
+// engine's default client states on and node transforms going to GL, for drawing a node or a
+// primitive and reading pixels back. EngineTest's tear-down takes the matrix backend away.
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "ccGLMatrix.h"
 #include "platform/OffscreenGL.h"
 
 namespace glimward::test {
@@ -19,6 +21,10 @@ public:
         if (!canvas->gl_) return nullptr;
         canvas->width_ = width;
         canvas->height_ = height;
+        static const ccGLMatrixBackend backend{[] { glPushMatrix(); }, [] { glPopMatrix(); },
+                                               [](const float m[16]) { glMultMatrixf(m); },
+                                               [](float x, float y, float z) { glTranslatef(x, y, z); }};
+        ccGLSetMatrixBackend(&backend);
         canvas->resetState();
         return canvas;
     }
