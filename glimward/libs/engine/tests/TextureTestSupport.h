@@ -80,7 +80,7 @@ protected:
         glViewport(0, 0, kWidth, kHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrthof(0, kWidth, 0, kHeight, -1, 1);
+        glOrthof(0, kWidth, 0, kHeight, -1024, 1024);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glEnableClientState(GL_VERTEX_ARRAY);
