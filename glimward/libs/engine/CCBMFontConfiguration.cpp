@@ -1,6 +1,7 @@
 #include "CCBMFontConfiguration.h"
 
 #include <GLES/gl.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -110,7 +111,13 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
         logRefusal(fntFile, "is not UTF-8 text");
         return false;
     }
-    return parseConfigString(contents, path);
+    if (!parseConfigString(contents, path)) return false;
+    // Refused here rather than by the texture cache, so a label is never made over no page.
+    if (::access(atlasName_.c_str(), R_OK) != 0) {
+        logRefusal(fntFile, "its page " + atlasName_ + " cannot be read");
+        return false;
+    }
+    return true;
 }
 
 bool CCBMFontConfiguration::parseConfigString(std::string_view contents, const std::string& fntPath) {

@@ -5,9 +5,9 @@
 //
 // Lines are told by their beginning and read by splitting at every "=", each value being the
 // integer at the start of a piece, so keys must come in the usual order. A malformed file (page
-// missing, unquoted, not id 0 or more than one; pages larger than the GL allows; bad numbers;
-// negative glyph rectangles; unreadable or not UTF-8) is refused with one log line. A glyph id
-// above 2047 skips its line with a log line.
+// missing, unquoted, not id 0, more than one, unreadable or larger than the GL allows; bad
+// numbers; negative glyph rectangles; file unreadable or not UTF-8) is refused with one log
+// line. A glyph id above 2047 skips its line with a log line.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -116,12 +116,15 @@ TEST_F(BMFontConfigurationTest, MalformedFontsAreRefusedWithOneLogLine) {
     LogCapture log;
     EXPECT_EQ(FNTConfigLoadFile(folder_ + "/missing.fnt"), nullptr);
     EXPECT_EQ(FNTConfigLoadFile(""), nullptr);
-    ASSERT_EQ(log.lines.size(), 2u) << log.joined();
+    EXPECT_EQ(FNTConfigLoadFile(write("no_page_file.fnt", common + "page id=0 file=\"gone.png\"\n")), nullptr);
+    ASSERT_EQ(log.lines.size(), 3u) << log.joined();
     EXPECT_NE(log.lines[0].find("missing.fnt: cannot be read"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[2].find("page " + folder_ + "/gone.png cannot be read"), std::string::npos) << log.lines[2];
 }
 
 // Glyph ids beyond the table skip their own line, with a log line each; the font still loads.
 TEST_F(BMFontConfigurationTest, GlyphIdsBeyond2047SkipTheirLine) {
+    write("wide.png", "a page");
     const std::string path = write("wide.fnt",
                                    "common lineHeight=10 base=8 scaleW=64 scaleH=64 pages=1\n"
                                    "page id=0 file=\"wide.png\"\n"
