@@ -6,10 +6,12 @@
 #include <cstdio>
 
 #include "CCActionManager.h"
+#include "CCAnimationCache.h"
 #include "CCBMFontConfiguration.h"
 #include "CCLabelAtlas.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
+#include "CCSpriteFrameCache.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "platform/Clock.h"
@@ -114,6 +116,9 @@ void CCDirector::end() {
     FNTConfigRemoveCache();
     CCScheduler::purgeSharedScheduler();
     CCActionManager::purgeSharedManager();
+    // Frames hold textures: they go before the texture cache.
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     if (openGLView_) {
         ccGLSetMatrixBackend(nullptr);
