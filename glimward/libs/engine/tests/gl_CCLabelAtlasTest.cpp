@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CCConfiguration.h"
 #include "CCLabelAtlas.h"
 #include "CCTexture2D.h"
 #include "CCTextureAtlas.h"
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override {
         CCTextureCache::purgeSharedTextureCache();
+        CCConfiguration::purgeSharedConfiguration();
         EngineTest::TearDown();
     }
     std::unique_ptr<GLCanvas> canvas_;
