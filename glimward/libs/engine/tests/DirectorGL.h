@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "CCConfiguration.h"
 #include "CCDirectorIOS.h"
 #include "CCFileUtils.h"
 #include "CCTextureCache.h"
@@ -46,6 +47,7 @@ protected:
         CCDirector::purgeSharedDirector();
         CCTouchDispatcher::purgeSharedDispatcher();
         CCTextureCache::purgeSharedTextureCache();
+        CCConfiguration::purgeSharedConfiguration();
         CCFileUtils::setBundlePath("");
         EngineTest::TearDown();
     }
