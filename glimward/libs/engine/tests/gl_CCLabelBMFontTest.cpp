@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CCConfiguration.h"
 #include "CCLabelBMFont.h"
 #include "CCSprite.h"
 #include "CCTextureAtlas.h"
-#include "CCTextureCache.h"
-#include "EngineTest.h"
 #include "GLCanvas.h"
 #include "LogCapture.h"
 
@@ -23,19 +20,12 @@ namespace {
 // 14); kerning A-B +2 (twice), B-D -3. On the page A is red, B green, D blue.
 const std::string kFont = std::string(TEST_SOURCE_DIR) + "/fixtures/bmfont/abd.fnt";
 
-class LabelBMFontGLTest : public EngineTest {
+class LabelBMFontGLTest : public GLCanvasTest {
 protected:
-    void SetUp() override {
-        canvas_ = GLCanvas::create(64, 80);
-        ASSERT_TRUE(canvas_);
-        CCConfiguration::sharedConfiguration();  // its log line comes now, not in a test's capture
-    }
     void TearDown() override {
         CCLabelBMFont::purgeCachedData();
-        CCTextureCache::purgeSharedTextureCache();
-        CCConfiguration::purgeSharedConfiguration();
         for (const std::string& file : written_) std::remove(file.c_str());
-        EngineTest::TearDown();
+        GLCanvasTest::TearDown();
     }
     // The glyph sprite of the character at a position of the text, or null.
     static CCSprite* glyph(CCLabelBMFont* label, int position) {
@@ -48,7 +38,6 @@ protected:
         return path;
     }
 
-    std::unique_ptr<GLCanvas> canvas_;
     std::vector<std::string> written_;
 };
 

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CCConfiguration.h"
 #include "CCLabelTTF.h"
 #include "CCTexture2D.h"
-#include "CCTextureCache.h"
-#include "EngineTest.h"
 #include "GLCanvas.h"
 #include "LogCapture.h"
 #include "UIFont.h"
@@ -12,19 +9,7 @@
 namespace glimward::test {
 namespace {
 
-class LabelTTFGLTest : public EngineTest {
-protected:
-    void SetUp() override {
-        canvas_ = GLCanvas::create(64, 64);
-        ASSERT_TRUE(canvas_);
-    }
-    void TearDown() override {
-        CCTextureCache::purgeSharedTextureCache();
-        CCConfiguration::purgeSharedConfiguration();
-        EngineTest::TearDown();
-    }
-    std::unique_ptr<GLCanvas> canvas_;
-};
+class LabelTTFGLTest : public GLCanvasTest {};
 
 // The text is drawn at pixel size and shown at its point size.
 TEST_F(LabelTTFGLTest, DrawsAtPixelSizeAndShowsPointSize) {
