@@ -35,8 +35,12 @@ CCSpriteBatchNode* CCSpriteBatchNode::batchNodeWithFile(const std::string& filen
 }
 
 CCSpriteBatchNode::~CCSpriteBatchNode() {
+    // A sprite someone still holds must not write into the atlas that goes with the batch.
+    if (descendants_) {
+        for (NSObject* sprite : *descendants_) static_cast<CCSprite*>(sprite)->useSelfRender();
+        descendants_->release();
+    }
     if (textureAtlas_) textureAtlas_->release();
-    if (descendants_) descendants_->release();
 }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, uint32_t capacity) {
