@@ -263,17 +263,16 @@ void CCTextureCache::addImageAsync(const std::string& path, NSObject* target, cc
 }
 
 bool CCTextureCache::startLoader() {
-    {
-        std::lock_guard<std::mutex> lock(contextLock_);
+    // Only this (the main) thread makes the context, before the loader thread that uses it starts,
+    // so it needs no lock: taking the context lock here would wait out a load in progress.
+    if (!auxContext_) {
+        // SDL makes contexts on the thread that owns the window: this one.
+        EAGLView* view = CCDirector::sharedDirector()->openGLView();
+        platform::Window* window = view ? view->window() : nullptr;
+        if (window) auxContext_ = window->createSharedContext();
         if (!auxContext_) {
-            // SDL makes contexts on the thread that owns the window: this one.
-            EAGLView* view = CCDirector::sharedDirector()->openGLView();
-            platform::Window* window = view ? view->window() : nullptr;
-            if (window) auxContext_ = window->createSharedContext();
-            if (!auxContext_) {
-                platform::logLine("CCTextureCache: no GL context for background loads; nothing is loaded");
-                return false;
-            }
+            platform::logLine("CCTextureCache: no GL context for background loads; nothing is loaded");
+            return false;
         }
     }
     if (!loader_.joinable()) loader_ = std::thread(&CCTextureCache::loaderLoop, this);
