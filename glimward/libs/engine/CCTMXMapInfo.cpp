@@ -46,6 +46,10 @@ bool isContainedRelativePath(const std::string& path) {
 
 }  // namespace
 
+void ccLogTMXRefusal(const std::string& file, const std::string& reason) {
+    platform::logLine("TMX map refused: " + file + ": " + reason);
+}
+
 // ---- CCTMXTilesetInfo ----
 
 CCTMXTilesetInfo* CCTMXTilesetInfo::tilesetInfo() {
@@ -424,7 +428,7 @@ void CCTMXMapInfo::refuse(const std::string& reason) {
     if (refused_) return;
     refused_ = true;
     storingCharacters = false;
-    platform::logLine("TMX map refused: " + currentFile_ + ": " + reason);
+    ccLogTMXRefusal(currentFile_, reason);
 }
 
 void CCTMXMapInfo::skip(const std::string& what) {

@@ -56,6 +56,9 @@ enum {
 // GID to that tile's properties (name to string).
 using CCTMXTileProperties = std::map<uint32_t, platform::PlistValue>;
 
+// The one log line of a refused map: "TMX map refused: <file>: <reason>".
+void ccLogTMXRefusal(const std::string& file, const std::string& reason);
+
 class CCTMXTilesetInfo : public NSObject {
 public:
     // Autoreleased.
