@@ -11,6 +11,7 @@
 #include "ZipUtils.h"
 #include "base64.h"
 #include "ccCreate.h"
+#include "platform/DataFolders.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -29,19 +30,6 @@ int64_t truncated(double value) {
     if (value > 2147483647.0) return 2147483647;
     if (value < -2147483648.0) return -2147483647 - 1;
     return static_cast<int64_t>(value);
-}
-
-// A relative path that stays below the folder it is read from.
-bool isContainedRelativePath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string::npos) slash = path.size();
-        if (path.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
-        start = slash + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -245,7 +233,7 @@ void CCTMXMapInfo::startExternalTileset(const pugi::xml_node& element, const std
         refuse("external tileset names another external tileset (" + source + ")");
         return;
     }
-    if (!isContainedRelativePath(source)) {
+    if (!platform::isSafeRelativeName(source)) {
         refuse("external tileset path must be relative and stay in the map's folder (" + source + ")");
         return;
     }
