@@ -225,6 +225,27 @@ void CCSpriteBatchNode::increaseAtlasCapacity() {
     NSAssert(resized, "XXX: CCSpriteBatchNode#increaseAtlasCapacity SHALL handle this assert");
 }
 
+void CCSpriteBatchNode::addQuadFromSprite(CCSprite* sprite, uint32_t index) {
+    NSAssert(sprite != nullptr, "Argument must be non-nil");
+    while (index >= textureAtlas_->capacity() || textureAtlas_->capacity() == textureAtlas_->totalQuads())
+        increaseAtlasCapacity();
+    sprite->useBatchNode(this);
+    sprite->setAtlasIndex(index);
+    ccV3F_C4B_T2F_Quad quad = sprite->quad();
+    textureAtlas_->insertQuad(&quad, index);
+    sprite->setDirty(true);
+    sprite->updateTransform();
+}
+
+void CCSpriteBatchNode::addSpriteWithoutQuad(CCSprite* sprite, uint32_t z, int tag) {
+    NSAssert(sprite != nullptr, "Argument must be non-nil");
+    sprite->setAtlasIndex(z);
+    uint32_t i = 0;
+    while (i < descendants_->count() && spriteAt(descendants_, i)->atlasIndex() < z) ++i;
+    descendants_->insertObject(sprite, i);
+    CCNode::addChild(sprite, int(z), tag);
+}
+
 // ---- drawing ----
 
 void CCSpriteBatchNode::visit() {
