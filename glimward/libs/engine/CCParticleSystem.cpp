@@ -7,9 +7,13 @@
 #include <cstring>
 
 #include "CCFileUtils.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
 #include "CGPointExtension.h"
 #include "ccCreate.h"
 #include "ccMacros.h"
+#include "ZipUtils.h"
+#include "base64.h"
 #include "ccRandom.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
@@ -45,7 +49,7 @@ CCParticleSystem* CCParticleSystem::particleWithDictionary(const platform::Plist
 }
 
 CCParticleSystem::~CCParticleSystem() {
-    setTexture(nullptr);
+    if (texture_) texture_->release();
 }
 
 bool CCParticleSystem::init() {
@@ -56,9 +60,11 @@ bool CCParticleSystem::init() {
 bool CCParticleSystem::initWithFile(const std::string& path) {
     descriptionName_ = path;
     platform::PlistValue dictionary;
-    // A missing or broken file reads as an empty dictionary, which would make a silent empty system.
-    if (path.empty() || !platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(path), dictionary) ||
-        !dictionary.isDict() || dictionary.empty()) {
+    // The reader has logged why a file cannot be read.
+    if (!path.empty() && !platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(path), dictionary))
+        return false;
+    // An empty dictionary would make a silent empty system.
+    if (!dictionary.isDict() || dictionary.empty()) {
         platform::logLine("CCParticleSystem: cannot read the particle description \"" + path + "\"");
         return false;
     }
@@ -342,6 +348,24 @@ void CCParticleSystem::removeWhenFinished() {
     autorelease();
 }
 
+// ---- vertex buffers of the drawing subclasses ----
+
+unsigned CCParticleSystem::createVertexBuffer(const void* data, size_t bytes) {
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return buffer;
+}
+
+void CCParticleSystem::uploadVertexBuffer(unsigned buffer, const void* data, size_t bytes) {
+    if (!buffer || bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 // ---- mode-bound properties ----
 
 #define CC_GRAVITY_ONLY NSAssert(emitterMode_ == kCCParticleModeGravity, "Particle Mode should be Gravity")
@@ -380,20 +404,57 @@ void CCParticleSystem::setRotatePerSecondVar(float v) { CC_RADIUS_ONLY; radiusMo
 
 // ---- texture and blending ----
 
-void CCParticleSystem::setTexture(CCTexture2D* texture) { texture_ = texture; }
+void CCParticleSystem::setTexture(CCTexture2D* texture) {
+    if (texture) texture->retain();
+    if (texture_) texture_->release();
+    texture_ = texture;
+    if (texture_ && !texture_->hasPremultipliedAlpha() && blendFunc_.src == GL_ONE &&
+        blendFunc_.dst == GL_ONE_MINUS_SRC_ALPHA)
+        blendFunc_ = ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
 
 bool CCParticleSystem::blendAdditive() const { return blendFunc_.src == GL_SRC_ALPHA && blendFunc_.dst == GL_ONE; }
 
 void CCParticleSystem::setBlendAdditive(bool additive) {
     if (additive)
         blendFunc_ = ccBlendFunc{GL_SRC_ALPHA, GL_ONE};
-    else
+    else if (!texture_ || texture_->hasPremultipliedAlpha())
         blendFunc_ = ccBlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+    else
+        blendFunc_ = ccBlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
 
 bool CCParticleSystem::initTextureWithDictionary(const platform::PlistValue& dictionary, const std::string& textureName) {
-    platform::logLine("CCParticleSystem: error loading the texture of \"" + descriptionName_ + "\"");
-    return false;
+    // An empty name names no file; the embedded image is the only source then.
+    if (!texture_ && !textureName.empty()) setTexture(CCTextureCache::sharedTextureCache()->addImage(textureName));
+    const platform::PlistValue* data = dictionary.find("textureImageData");
+    if (!texture_ && data && data->isString()) {
+        const std::string& text = data->asString();
+        unsigned char* decoded = nullptr;
+        const size_t decodedLength =
+            base64Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size(), &decoded);
+        if (!decoded || decodedLength == 0) {
+            std::free(decoded);
+            platform::logLine("CCParticleSystem: error decoding textureImageData of \"" + descriptionName_ + "\"");
+            return false;
+        }
+        unsigned char* inflated = nullptr;
+        const size_t inflatedLength = ccInflateMemory(decoded, decodedLength, &inflated);
+        std::free(decoded);
+        if (!inflated || inflatedLength == 0) {
+            std::free(inflated);
+            platform::logLine("CCParticleSystem: error ungzipping textureImageData of \"" + descriptionName_ + "\"");
+            return false;
+        }
+        UIImage* image = UIImage::imageWithData(inflated, inflatedLength);
+        std::free(inflated);
+        if (image) setTexture(CCTextureCache::sharedTextureCache()->addCGImage(image->CGImage(), textureName));
+    }
+    if (!texture_) {
+        platform::logLine("CCParticleSystem: error loading the texture of \"" + descriptionName_ + "\"");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace glimward

@@ -66,6 +66,11 @@ struct sCCParticle {
 };
 static_assert(sizeof(sCCParticle) == 21 * sizeof(float), "a particle is 21 floats");
 
+// A colour component as a vertex byte: truncated, out-of-range values clamped first.
+inline uint8_t ccParticleColorByte(float component) {
+    return component > 0 ? (component < 1 ? static_cast<uint8_t>(component * 255) : 255) : 0;
+}
+
 class CCParticleSystem : public CCNode {
 public:
     // Autoreleased; null (one log line) when the file is missing or not a usable description.
@@ -208,10 +213,16 @@ protected:
     // The name of the description file being read, for log lines.
     const std::string& descriptionName() const { return descriptionName_; }
 
-private:
+    // A GL vertex buffer for per-frame updates, first filled with `bytes` of `data`; its name.
+    static unsigned createVertexBuffer(const void* data, size_t bytes);
+    // Replaces the first `bytes` of the buffer with `data`.
+    static void uploadVertexBuffer(unsigned buffer, const void* data, size_t bytes);
+    // Owns what calloc/malloc gave.
     struct FreeDeleter {
         void operator()(void* p) const { std::free(p); }
     };
+
+private:
     bool readDescription(const platform::PlistValue& dictionary);
     CGPoint referencePoint();
     void stepParticle(sCCParticle* particle, float dt, CGPoint reference);

@@ -53,10 +53,6 @@ struct ccColor4F {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-struct ccTex2F {
-    float u = 0, v = 0;
-};
-
 // One 20-byte vertex of the 2D drawers (particles, progress timer): position, colour, texture point.
 struct ccV2F_C4B_T2F {
     ccVertex2F vertices;
@@ -75,6 +71,9 @@ struct ccPointSprite {
     ccColor4B colors;
     float size = 0;
 };
+
+static_assert(sizeof(ccV2F_C4B_T2F) == 20 && sizeof(ccV2F_C4B_T2F_Quad) == 80 && sizeof(ccPointSprite) == 16,
+              "vertices are read by GL as bytes");
 
 // Length in pixels of one point: 1, or 2 on a high-resolution screen. The director sets it.
 extern float __ccContentScaleFactor;

@@ -10,6 +10,7 @@
 
 #include "CCParticleSystem.h"
 #include "EngineTest.h"
+#include "LogCapture.h"
 #include "ccCreate.h"
 #include "ccRandom.h"
 #include "platform/PlistValue.h"
@@ -434,7 +435,7 @@ TEST_F(CCParticleSystemTest, TotalParticlesNeverPassesThePool) {
         system->setTotalParticles(c.asked);
         EXPECT_EQ(system->totalParticles(), c.stored) << c.asked;
     }
-    EXPECT_EQ(log.count("totalParticles"), 2);
+    EXPECT_EQ(log.lines.size(), 2u) << log.joined();
     system->setTotalParticles(5);
     system->setEmissionRate(1000);
     system->setLife(10);
@@ -461,7 +462,7 @@ TEST_F(CCParticleSystemTest, HostileDescriptionsGiveNothingOrAClampedPool) {
         LogCapture log;
         RecordingParticles* system = RecordingParticles::withDictionary(c.d);
         EXPECT_EQ(system != nullptr, c.made) << c.name;
-        EXPECT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.lines.size(), 1u) << c.name << ": " << log.joined();
         if (system) {
             EXPECT_EQ(system->totalParticles(), c.pool) << c.name;
             system->step(1);
@@ -475,7 +476,8 @@ TEST_F(CCParticleSystemTest, MissingOrEmptyFilesGiveNothing) {
     EXPECT_EQ(CCParticleSystem::particleWithFile("/nonexistent/particles.plist"), nullptr);
     EXPECT_EQ(CCParticleSystem::particleWithFile(std::string(TEST_SOURCE_DIR) + "/fixtures/particles_empty.plist"),
               nullptr);
-    EXPECT_EQ(log.count("cannot read the particle description"), 2);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("cannot read the particle description"), std::string::npos);
 }
 
 TEST_F(CCParticleSystemTest, ModePropertiesOfTheOtherModeStop) {

@@ -16,7 +16,6 @@
 #include "NSAutoreleasePool.h"
 #include "ccGLMatrix.h"
 #include "ccTypes.h"
-#include "platform/Log.h"
 
 namespace glimward::test {
 
@@ -38,29 +37,6 @@ protected:
     }
 
     NSAutoreleasePool pool_;
-};
-
-// Collects log lines while alive and keeps them off standard error.
-class LogCapture {
-public:
-    LogCapture() {
-        platform::setLogToStderr(false);
-        previous_ = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(previous_);
-        platform::setLogToStderr(true);
-    }
-    // Lines holding the text.
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : lines) n += line.find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    platform::LogSink previous_;
 };
 
 // Column-major 4 x 4 matrices on a stack, standing in for GL's model-view matrix.
