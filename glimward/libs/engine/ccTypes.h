@@ -2,6 +2,8 @@
 // Small value types of the engine's drawing side; values cross interfaces by value.
 #include <cstdint>
 
+#include "CGGeometry.h"
+
 namespace glimward {
 
 struct ccColor3B {
@@ -77,5 +79,15 @@ static_assert(sizeof(ccV2F_C4B_T2F) == 20 && sizeof(ccV2F_C4B_T2F_Quad) == 80 &&
 
 // Length in pixels of one point: 1, or 2 on a high-resolution screen. The director sets it.
 extern float __ccContentScaleFactor;
+
+// Rectangles between points and pixels through the content scale factor.
+inline CGRect CC_RECT_PIXELS_TO_POINTS(CGRect r) {
+    float f = __ccContentScaleFactor;
+    return CGRect{{r.origin.x / f, r.origin.y / f}, {r.size.width / f, r.size.height / f}};
+}
+inline CGRect CC_RECT_POINTS_TO_PIXELS(CGRect r) {
+    float f = __ccContentScaleFactor;
+    return CGRect{{r.origin.x * f, r.origin.y * f}, {r.size.width * f, r.size.height * f}};
+}
 
 }  // namespace glimward

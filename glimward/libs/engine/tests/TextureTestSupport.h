@@ -1,6 +1,6 @@
 #pragma once
 // For texture tests: an ES 1.1 offscreen window drawn in pixels (origin bottom left, as GL), a
-// scratch bundle folder with picture files written on demand, and a log capture.
+// scratch bundle folder with picture files written on demand.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -52,24 +52,6 @@ inline void writeFile(const std::string& path, const Bytes& bytes) {
     std::fclose(file);
 }
 
-struct LogLines {
-    LogLines() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-    std::string all() const {
-        std::string out;
-        for (const std::string& line : lines) out += line + "\n";
-        return out;
-    }
-    std::vector<std::string> lines;
-    platform::LogSink old;
-};
-
 // A fresh ES 1.1 context per test, the projection in pixels, the engine's drawing state on, and a
 // bundle folder of its own.
 class TextureGLTest : public EngineTest {
@@ -80,7 +62,7 @@ protected:
         glViewport(0, 0, kWidth, kHeight);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrthof(0, kWidth, 0, kHeight, -1, 1);
+        glOrthof(0, kWidth, 0, kHeight, -1024, 1024);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glEnableClientState(GL_VERTEX_ARRAY);
