@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "CCSpriteFrame.h"
 #include "CCTexture2D.h"
 #include "ccCreate.h"
 #include "ccMacros.h"
@@ -77,6 +78,12 @@ void CCParticleSystemQuad::setTexture(CCTexture2D* texture, CGRect rect) {
     if (!texture) return;
     if (!this->texture() || this->texture()->name() != texture->name()) CCParticleSystem::setTexture(texture);
     initTexCoordsWithRect(rect);
+}
+
+void CCParticleSystemQuad::setDisplayFrame(CCSpriteFrame* frame) {
+    NSAssert(frame->offsetInPixels().x == 0 && frame->offsetInPixels().y == 0,
+             "QuadParticle only supports SpriteFrames with no offsets");
+    if (!texture() || !frame->texture() || frame->texture()->name() != texture()->name()) setTexture(frame->texture());
 }
 
 void CCParticleSystemQuad::initTexCoordsWithRect(CGRect rect) {

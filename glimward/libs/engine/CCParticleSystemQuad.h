@@ -8,6 +8,8 @@
 
 namespace glimward {
 
+class CCSpriteFrame;
+
 class CCParticleSystemQuad : public CCParticleSystem {
 public:
     // Autoreleased; null (one log line) when the file is missing or not a usable description.
@@ -21,6 +23,8 @@ public:
     void setTexture(CCTexture2D* texture) override;
     // A rectangle of the texture, in points.
     void setTexture(CCTexture2D* texture, CGRect rect);
+    // The frame's texture, whole; a frame with an offset is a programming error.
+    void setDisplayFrame(CCSpriteFrame* frame);
     // Texture coordinates of every quad of the pool for a rectangle in points.
     void initTexCoordsWithRect(CGRect rect);
     void initIndices();
