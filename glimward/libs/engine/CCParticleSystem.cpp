@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "CCFileUtils.h"
@@ -43,11 +44,6 @@ CCParticleSystem* CCParticleSystem::particleWithFile(const std::string& path) {
     return ccAutoreleased(system, system->initWithFile(path));
 }
 
-CCParticleSystem* CCParticleSystem::particleWithDictionary(const platform::PlistValue& dictionary) {
-    CCParticleSystem* system = new CCParticleSystem();
-    return ccAutoreleased(system, system->initWithDictionary(dictionary));
-}
-
 CCParticleSystem::~CCParticleSystem() {
     if (texture_) texture_->release();
 }
@@ -80,9 +76,11 @@ bool CCParticleSystem::initWithDictionary(const platform::PlistValue& dictionary
     // Read as a real, so that a huge or fractional count is clamped rather than read as 0.
     const double asked = dictionary.getReal("maxParticles");
     const double count = std::isnan(asked) ? 0.0 : std::clamp(asked, 0.0, double(kCCParticleMaxPool));
-    if (count != asked)
-        platform::logLine("CCParticleSystem: \"" + descriptionName_ + "\" asks for " + std::to_string(asked) +
-                          " particles; clamped to " + std::to_string(unsigned(count)));
+    if (count != asked) {
+        char line[160];
+        std::snprintf(line, sizeof line, "\" asks for %g particles; clamped to %u", asked, unsigned(count));
+        platform::logLine("CCParticleSystem: \"" + descriptionName_ + line);
+    }
     if (!initWithTotalParticles(static_cast<unsigned>(count))) return false;
     // From here on a refusal must also drop the scheduler's hold, or the system would never be freed.
     if (!readDescription(dictionary) ||

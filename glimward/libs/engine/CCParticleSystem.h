@@ -75,7 +75,6 @@ class CCParticleSystem : public CCNode {
 public:
     // Autoreleased; null (one log line) when the file is missing or not a usable description.
     static CCParticleSystem* particleWithFile(const std::string& path);
-    static CCParticleSystem* particleWithDictionary(const platform::PlistValue& dictionary);
 
     ~CCParticleSystem() override;
     // A system needs a capacity: init is a programming error.

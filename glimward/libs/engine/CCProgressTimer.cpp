@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <cfloat>
+#include <cstddef>
 
 #include "CCSprite.h"
 #include "CCTexture2D.h"

@@ -12,6 +12,7 @@
 #include "CCParticleExamples.h"
 #include "CCParticleSystemPoint.h"
 #include "CCParticleSystemQuad.h"
+#include "CCSpriteFrame.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "EngineTest.h"
@@ -147,6 +148,21 @@ TEST_F(ParticleQuadGLTest, TextureRectangleMapsTopRowToTheTopEdge) {
             EXPECT_FLOAT_EQ(q.br.texCoords.v, c.bottom);
         }
     }
+}
+
+// A frame gives its whole texture, not its rectangle; a frame with an offset is refused.
+TEST_F(ParticleQuadGLTest, DisplayFrameTakesTheWholeTexture) {
+    CCParticleSystemQuad* system = new CCParticleSystemQuad();
+    ASSERT_TRUE(system->initWithTotalParticles(1));
+    system->autorelease();
+    CCTexture2D* texture = plainTexture(64, {255, 255, 255, 255});
+    system->setDisplayFrame(CCSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 16, 16)));
+    EXPECT_EQ(system->texture(), texture);
+    EXPECT_FLOAT_EQ(system->quads()[0].tr.texCoords.u, 1);
+    EXPECT_FLOAT_EQ(system->quads()[0].bl.texCoords.v, 1);
+    CCSpriteFrame* offset = CCSpriteFrame::frameWithTexture(texture, CGRectMake(0, 0, 16, 16), false,
+                                                            CGPointMake(2, 0), CGSizeMake(16, 16));
+    EXPECT_DEATH(system->setDisplayFrame(offset), "QuadParticle only supports SpriteFrames with no offsets");
 }
 
 TEST_F(ParticleQuadGLTest, IndicesMakeTwoTrianglesAQuad) {
