@@ -15,6 +15,9 @@ namespace {
 float scaledWidth(const CCNode* node) { return node->contentSize().width * node->scaleX(); }
 float scaledHeight(const CCNode* node) { return node->contentSize().height * node->scaleY(); }
 
+// Whole points: the grid layouts measure in integers.
+unsigned wholeMax(unsigned whole, float length) { return static_cast<unsigned>(std::max(static_cast<float>(whole), length)); }
+
 // Core Graphics' rule: the minimum edges belong to the rectangle, the maximum edges do not.
 bool sizeContains(CGSize size, CGPoint p) { return p.x >= 0 && p.y >= 0 && p.x < size.width && p.y < size.height; }
 
@@ -161,94 +164,75 @@ void CCMenu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
-void CCMenu::alignItemsInColumns(const std::vector<unsigned>& columnsPerRow) {
-    // Measure: row heights are whole points, rows 5 apart.
-    int height = -5;
-    size_t row = 0;
-    unsigned rowHeight = 0, columnsOccupied = 0;
+size_t CCMenu::checkGroups(const std::vector<unsigned>& counts, const char* zeroMessage) const {
+    size_t group = 0;
+    unsigned occupied = 0;
     for (uint32_t i = 0; i < itemCount(); ++i) {
-        NSAssert(row < columnsPerRow.size(), "Too many menu items for the amount of rows/columns.");
-        const unsigned rowColumns = columnsPerRow[row];
-        NSAssert(rowColumns != 0, "Can't have zero columns on a row");
-        rowHeight = static_cast<unsigned>(std::max(static_cast<float>(rowHeight), item(i)->contentSize().height));
-        if (++columnsOccupied >= rowColumns) {
-            height += static_cast<int>(rowHeight) + 5;
-            columnsOccupied = rowHeight = 0;
-            ++row;
+        NSAssert(group < counts.size(), "Too many menu items for the amount of rows/columns.");
+        NSAssert(counts[group] != 0, "%s", zeroMessage);
+        if (++occupied >= counts[group]) {
+            occupied = 0;
+            ++group;
         }
     }
-    NSAssert(columnsOccupied == 0, "Too many rows/columns for available menu items.");
+    NSAssert(occupied == 0, "Too many rows/columns for available menu items.");
+    return group;
+}
 
-    // Place: each row spread evenly over the window's width.
+void CCMenu::alignItemsInColumns(const std::vector<unsigned>& columnsPerRow) {
+    const size_t rows = checkGroups(columnsPerRow, "Can't have zero columns on a row");
+    int height = -5;
+    for (size_t row = 0, i = 0; row < rows; ++row) {
+        unsigned rowHeight = 0;
+        for (unsigned k = 0; k < columnsPerRow[row]; ++k) rowHeight = wholeMax(rowHeight, item(i++)->contentSize().height);
+        height += static_cast<int>(rowHeight) + 5;
+    }
+    // Each row is spread evenly over the window's width, whatever its items' widths.
     const CGSize s = CCDirector::sharedDirector()->winSize();
-    row = 0;
-    rowHeight = columnsOccupied = 0;
-    unsigned rowColumns = 0;
-    float w = 0, x = 0, y = static_cast<float>(height / 2);
-    for (uint32_t i = 0; i < itemCount(); ++i) {
-        CCMenuItem* child = item(i);
-        if (rowColumns == 0) {
-            rowColumns = columnsPerRow[row];
-            w = s.width / static_cast<float>(rowColumns + 1);
-            x = w;
+    float y = static_cast<float>(height / 2);
+    for (size_t row = 0, i = 0; row < rows; ++row) {
+        const float w = s.width / static_cast<float>(columnsPerRow[row] + 1);
+        float x = w;
+        unsigned rowHeight = 0;
+        for (unsigned k = 0; k < columnsPerRow[row]; ++k, x += w) {
+            CCMenuItem* child = item(i++);
+            const float h = child->contentSize().height;
+            rowHeight = wholeMax(rowHeight, h);
+            child->setPosition(CGPoint{x - s.width / 2, y - h / 2});
         }
-        const float h = child->contentSize().height;
-        rowHeight = static_cast<unsigned>(std::max(static_cast<float>(rowHeight), h));
-        child->setPosition(CGPoint{x - s.width / 2, y - h / 2});
-        x += w;
-        if (++columnsOccupied >= rowColumns) {
-            y -= static_cast<float>(rowHeight + 5);
-            columnsOccupied = rowColumns = rowHeight = 0;
-            ++row;
-        }
+        y -= static_cast<float>(rowHeight + 5);
     }
 }
 
 void CCMenu::alignItemsInRows(const std::vector<unsigned>& rowsPerColumn) {
-    // Measure: columns 10 apart, rows 5 apart (the placing below swaps the two gaps).
-    std::vector<unsigned> columnWidths;
-    std::vector<int> columnHeights;
-    int width = -10, columnHeight = -5;
-    size_t column = 0;
-    unsigned columnWidth = 0, rowsOccupied = 0;
-    for (uint32_t i = 0; i < itemCount(); ++i) {
-        NSAssert(column < rowsPerColumn.size(), "Too many menu items for the amount of rows/columns.");
-        const unsigned columnRows = rowsPerColumn[column];
-        NSAssert(columnRows != 0, "Can't have zero rows on a column");
-        const CGSize size = item(i)->contentSize();
-        columnWidth = static_cast<unsigned>(std::max(static_cast<float>(columnWidth), size.width));
-        columnHeight = static_cast<int>(static_cast<float>(columnHeight) + size.height + 5);
-        if (++rowsOccupied >= columnRows) {
-            columnWidths.push_back(columnWidth);
-            columnHeights.push_back(columnHeight);
-            width += static_cast<int>(columnWidth) + 10;
-            rowsOccupied = columnWidth = 0;
-            columnHeight = -5;
-            ++column;
+    const size_t columns = checkGroups(rowsPerColumn, "Can't have zero rows on a column");
+    // Measured with 10 between columns and 5 between rows; placed the other way round.
+    std::vector<unsigned> widths(columns);
+    std::vector<int> heights(columns);
+    int width = -10;
+    for (size_t column = 0, i = 0; column < columns; ++column) {
+        int columnHeight = -5;
+        for (unsigned k = 0; k < rowsPerColumn[column]; ++k) {
+            const CGSize size = item(i++)->contentSize();
+            widths[column] = wholeMax(widths[column], size.width);
+            columnHeight = static_cast<int>(static_cast<float>(columnHeight) + size.height + 5);
         }
+        heights[column] = columnHeight;
+        width += static_cast<int>(widths[column]) + 10;
     }
-    NSAssert(rowsOccupied == 0, "Too many rows/columns for available menu items.");
-
     const CGSize s = CCDirector::sharedDirector()->winSize();
-    column = 0;
-    columnWidth = rowsOccupied = 0;
-    unsigned columnRows = 0;
-    float x = static_cast<float>(-(width / 2)), y = 0;
-    for (uint32_t i = 0; i < itemCount(); ++i) {
-        CCMenuItem* child = item(i);
-        if (columnRows == 0) {
-            columnRows = rowsPerColumn[column];
-            y = (static_cast<float>(columnHeights[column]) + s.height) / 2;
+    float x = static_cast<float>(-(width / 2));
+    for (size_t column = 0, i = 0; column < columns; ++column) {
+        float y = (static_cast<float>(heights[column]) + s.height) / 2;
+        unsigned columnWidth = 0;
+        for (unsigned k = 0; k < rowsPerColumn[column]; ++k) {
+            CCMenuItem* child = item(i++);
+            const CGSize size = child->contentSize();
+            columnWidth = wholeMax(columnWidth, size.width);
+            child->setPosition(CGPoint{x + static_cast<float>(widths[column] / 2), y - s.height / 2});
+            y -= size.height + 10;
         }
-        const CGSize size = child->contentSize();
-        columnWidth = static_cast<unsigned>(std::max(static_cast<float>(columnWidth), size.width));
-        child->setPosition(CGPoint{x + static_cast<float>(columnWidths[column] / 2), y - s.height / 2});
-        y -= size.height + 10;
-        if (++rowsOccupied >= columnRows) {
-            x += static_cast<float>(columnWidth + 5);
-            rowsOccupied = columnRows = columnWidth = 0;
-            ++column;
-        }
+        x += static_cast<float>(columnWidth + 5);
     }
 }
 

@@ -72,6 +72,9 @@ protected:
 
 private:
     bool isShownWithAncestors() const;
+    // Stops unless the counts group the items exactly (none zero, none left over, none half
+    // full); answers the number of groups the items fill.
+    size_t checkGroups(const std::vector<unsigned>& counts, const char* zeroMessage) const;
     CCMenuItem* item(uint32_t index) const;
     uint32_t itemCount() const;
 

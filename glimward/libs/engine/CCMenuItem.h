@@ -65,8 +65,8 @@ public:
     bool initWithTarget(NSObject* target, Selector selector) {
         return initWithInvocation(ccMenuInvocation(target, selector));
     }
-    virtual bool initWithInvocation(const ccMenuInvocation& invocation);
-    virtual bool initWithBlock(ccMenuItemBlock block);
+    bool initWithInvocation(const ccMenuInvocation& invocation);
+    bool initWithBlock(ccMenuItemBlock block);
 
     virtual void selected() { isSelected_ = true; }
     virtual void unselected() { isSelected_ = false; }

@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "CCDirectorIOS.h"
 #include "CCMenu.h"
 #include "CCMenuItem.h"
 #include "CCMenuItemSprite.h"
 #include "CCMenuItemToggle.h"
 #include "CCScene.h"
-#include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 
 namespace glimward::test {
@@ -29,10 +27,10 @@ struct Below : NSObject, CCTargetedTouchDelegate {
 };
 
 // A 480 x 320 window; the menu sits at its centre (240, 160).
-class CCMenuTest : public EngineTest {
+class CCMenuTest : public DirectorTest {
 protected:
     void SetUp() override {
-        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+        DirectorTest::SetUp();
         director->reshapeProjection(CGSize{480, 320});
         scene = CCScene::node();
         scene->retain();
@@ -41,9 +39,7 @@ protected:
     void TearDown() override {
         scene->onExit();
         scene->release();
-        CCDirector::purgeSharedDirector();
-        CCTouchDispatcher::purgeSharedDispatcher();
-        EngineTest::TearDown();
+        DirectorTest::TearDown();
     }
     // A plain item of the size, at a point of the menu's space, that logs its name when activated.
     CCMenuItem* item(const std::string& name, CGPoint at = {0, 0}, CGSize size = {100, 20}) {
@@ -70,7 +66,6 @@ protected:
         if (which == 2) d->touchesEnded(set, nullptr);
     }
 
-    CCDirectorIOS* director = nullptr;
     CCScene* scene = nullptr;
     UITouch touch;
     std::vector<std::string> activated;

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CCDirectorIOS.h"
 #include "CCLayer.h"
-#include "CCTouchDispatcher.h"
 #include "CCTransition.h"
 #include "EngineTest.h"
-#include "platform/Clock.h"
 
 namespace glimward::test {
 namespace {
@@ -29,24 +26,8 @@ struct TouchCounter : NSObject, CCTargetedTouchDelegate {
     int touches = 0;
 };
 
-class CCTransitionTest : public EngineTest {
+class CCTransitionTest : public DirectorTest {
 protected:
-    void SetUp() override {
-        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
-        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-        director->setClock(&clock);
-        director->setFramePacing(false);
-        director->reshapeProjection(CGSize{320, 480});
-    }
-    void TearDown() override {
-        CCDirector::purgeSharedDirector();
-        CCTouchDispatcher::purgeSharedDispatcher();
-        EngineTest::TearDown();
-    }
-    void frame(double seconds) {
-        clock.advance(seconds);
-        director->mainLoop();
-    }
     // A scene whose life cycle shows in the log as "<name>.enter" and so on.
     CCScene* scene(const std::string& name) {
         CCScene* s = CCScene::node();
@@ -76,8 +57,6 @@ protected:
         return counter.touches > before;
     }
 
-    platform::ManualClock clock;
-    CCDirectorIOS* director = nullptr;
     std::vector<std::string> log;
     TouchCounter counter;
 };

@@ -1,21 +1,28 @@
 #pragma once
 // A fixture that gives every test a fresh scheduler and action manager, default time warps and
-// content scale, and an autorelease pool drained at the end; plus recording nodes and a
-// software model-view matrix so that drawing can be checked without GL.
+// content scale, and an autorelease pool drained at the end; one that adds the director on a
+// manual clock; plus recording nodes and a software model-view matrix so that drawing can be
+// checked without GL, and an offscreen window for the director to draw into.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CCAction.h"
 #include "CCActionManager.h"
+#include "CCDirectorIOS.h"
 #include "CCNode.h"
 #include "CCScheduler.h"
 #include "CCSprite.h"
+#include "CCTouchDispatcher.h"
+#include "EAGLView.h"
 #include "NSAutoreleasePool.h"
 #include "ccGLMatrix.h"
 #include "ccTypes.h"
+#include "platform/Clock.h"
+#include "platform/OffscreenGL.h"
 
 namespace glimward::test {
 
@@ -38,6 +45,53 @@ protected:
 
     NSAutoreleasePool pool_;
 };
+
+// The shared director with no GL view on a manual clock, frames stepped by hand; its window is
+// 320 x 480 points unless a test sets another size.
+class DirectorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
+        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+        director->setClock(&clock);
+        director->setFramePacing(false);
+        director->reshapeProjection(CGSize{320, 480});
+    }
+    void TearDown() override {
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        EngineTest::TearDown();
+    }
+    void frame(double seconds = 1.0 / 60) {
+        clock.advance(seconds);
+        director->mainLoop();
+    }
+
+    platform::ManualClock clock;
+    CCDirectorIOS* director = nullptr;
+};
+
+// An offscreen ES 1.1 window that the shared director draws into, on the clock, with a 2D
+// projection and no depth test; null (logged) when no such context can be had. The test purges
+// the director.
+inline std::unique_ptr<platform::OffscreenGL> startOffscreenDirector(const platform::WindowOptions& given,
+                                                                      platform::Clock* clock) {
+    platform::WindowOptions options = given;
+    options.glVersion = platform::GLVersion::ES11;
+    options.hidden = true;
+    auto gl = platform::OffscreenGL::create(options);
+    if (!gl) return nullptr;
+    CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    director->setClock(clock);
+    director->setFramePacing(false);
+    EAGLView* view = EAGLView::viewWithWindow(&gl->window());
+    if (!view) return nullptr;
+    director->setOpenGLView(view);
+    director->setDepthTest(false);
+    director->setProjection(kCCDirectorProjection2D);
+    return gl;
+}
 
 // Column-major 4 x 4 matrices on a stack, standing in for GL's model-view matrix.
 class SoftwareMatrix {

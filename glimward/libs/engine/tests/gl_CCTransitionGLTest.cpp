@@ -1,25 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "CCDirectorIOS.h"
 #include "CCLayer.h"
-#include "CCTouchDispatcher.h"
 #include "CCTransition.h"
-#include "EAGLView.h"
 #include "EngineTest.h"
-#include "platform/Clock.h"
-#include "platform/OffscreenGL.h"
 
 namespace glimward::test {
 namespace {
 
-class CCTransitionGLTest : public EngineTest {
-protected:
-    void TearDown() override {
-        CCDirector::purgeSharedDirector();
-        CCTouchDispatcher::purgeSharedDispatcher();
-        EngineTest::TearDown();
-    }
-};
+using CCTransitionGLTest = DirectorTest;
 
 CCScene* filledScene(ccColor4B colour) {
     CCScene* scene = CCScene::node();
@@ -30,24 +18,11 @@ CCScene* filledScene(ccColor4B colour) {
 // The game's scene change: 0.5 s through black, from a red scene to a blue one.
 TEST_F(CCTransitionGLTest, HalfSecondFadeGoesThroughBlack) {
     platform::WindowOptions options;
-    options.glVersion = platform::GLVersion::ES11;
-    options.hidden = true;
     options.device.widthPoints = 32;
     options.device.heightPoints = 48;
     options.device.scale = 1;
-    auto gl = platform::OffscreenGL::create(options);
+    auto gl = startOffscreenDirector(options, &clock);
     ASSERT_TRUE(gl);
-    platform::ManualClock clock;
-    CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
-    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-    director->setClock(&clock);
-    director->setFramePacing(false);
-    EAGLView* view = EAGLView::viewWithWindow(&gl->window());
-    ASSERT_TRUE(view);
-    director->setOpenGLView(view);
-    director->setDepthTest(false);
-    director->setProjection(kCCDirectorProjection2D);
-
     director->runWithScene(filledScene(ccc4(255, 0, 0, 255)));
     director->drawScene();
     director->replaceScene(CCTransitionFade::transitionWithDuration(0.5f, filledScene(ccc4(0, 0, 255, 255))));
