@@ -14,9 +14,10 @@ namespace glimward {
 
 namespace {
 
+// Never destroyed: a handle may still be let go of while the process exits.
 std::unordered_map<const void*, CDXAudioHandle*>& handles() {
-    static std::unordered_map<const void*, CDXAudioHandle*> table;
-    return table;
+    static auto* table = new std::unordered_map<const void*, CDXAudioHandle*>;
+    return *table;
 }
 
 }  // namespace
