@@ -33,8 +33,9 @@ public:
 
 class CCTransitionScene : public CCScene {
 public:
-    // Autoreleased; T's initWithDuration(duration, scene) does the work.
-    template <class T = CCTransitionScene>
+    // An autoreleased T made by its initWithDuration(duration, scene); the kind is always named
+    // (transitionWithDuration<CCTransitionFade>), so that a kind's name cannot make a plain base.
+    template <class T>
     static T* transitionWithDuration(float duration, CCScene* scene) {
         T* transition = new T();
         return ccAutoreleased(transition, transition->initWithDuration(duration, scene));
@@ -77,7 +78,7 @@ private:
 // Adds the orientation the flip kinds read.
 class CCTransitionSceneOriented : public CCTransitionScene {
 public:
-    template <class T = CCTransitionSceneOriented>
+    template <class T>
     static T* transitionWithDuration(float duration, CCScene* scene, int orientation) {
         T* transition = new T();
         return ccAutoreleased(transition, transition->initWithDuration(duration, scene, orientation));
