@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "CCActionManager.h"
+#include "CCAnimationCache.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
 #include "platform/Clock.h"
 #include "EAGLView.h"
 #include "ccGLMatrix.h"
@@ -105,11 +108,19 @@ void CCDirector::end() {
     projectionDelegate_ = nullptr;
     CCScheduler::purgeSharedScheduler();
     CCActionManager::purgeSharedManager();
+    // Frames hold textures: they go before the texture cache.
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
     if (openGLView_) {
         ccGLSetMatrixBackend(nullptr);
         openGLView_->release();
         openGLView_ = nullptr;
     }
+}
+
+void CCDirector::purgeCachedData() {
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 
 void CCDirector::pause() {

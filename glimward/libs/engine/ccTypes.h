@@ -2,6 +2,8 @@
 // Small value types of the engine's drawing side; values cross interfaces by value.
 #include <cstdint>
 
+#include "CGGeometry.h"
+
 namespace glimward {
 
 struct ccColor3B {
@@ -19,11 +21,46 @@ struct ccVertex2F {
     float x = 0, y = 0;
 };
 
+struct ccVertex3F {
+    float x = 0, y = 0, z = 0;
+};
+
+struct ccTex2F {
+    float u = 0, v = 0;
+};
+
+// One corner of a textured quad, 24 bytes: position, colour, texture coordinate.
+struct ccV3F_C4B_T2F {
+    ccVertex3F vertices;
+    ccColor4B colors;
+    ccTex2F texCoords;
+};
+
+// 96 bytes; the corner order is what the atlas's index buffer assumes.
+struct ccV3F_C4B_T2F_Quad {
+    ccV3F_C4B_T2F tl;
+    ccV3F_C4B_T2F bl;
+    ccV3F_C4B_T2F tr;
+    ccV3F_C4B_T2F br;
+};
+
+static_assert(sizeof(ccV3F_C4B_T2F) == 24 && sizeof(ccV3F_C4B_T2F_Quad) == 96, "quads are read by GL as bytes");
+
 struct ccBlendFunc {
     uint32_t src = 0, dst = 0;
 };
 
 // Length in pixels of one point: 1, or 2 on a high-resolution screen. The director sets it.
 extern float __ccContentScaleFactor;
+
+// Rectangles between points and pixels through the content scale factor.
+inline CGRect CC_RECT_PIXELS_TO_POINTS(CGRect r) {
+    float f = __ccContentScaleFactor;
+    return CGRect{{r.origin.x / f, r.origin.y / f}, {r.size.width / f, r.size.height / f}};
+}
+inline CGRect CC_RECT_POINTS_TO_PIXELS(CGRect r) {
+    float f = __ccContentScaleFactor;
+    return CGRect{{r.origin.x * f, r.origin.y * f}, {r.size.width * f, r.size.height * f}};
+}
 
 }  // namespace glimward

@@ -217,11 +217,12 @@ TEST_F(ActionTablesTest, ElasticInOutWithPeriodZeroTakesItsDefault) {
 }
 
 TEST_F(ActionTablesTest, AnimateShowsEachFrameForItsShareAndRestores) {
+    // Frames without textures: the action only moves rectangles.
     CCArray* frames = CCArray::array();
-    for (int i = 0; i < 4; ++i) frames->addObject(CCSpriteFrame::frameWithTextureName(1, CGRectMake(i * 10, 0, 10, 10)));
+    for (int i = 0; i < 4; ++i) frames->addObject(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(i * 10, 0, 10, 10)));
     CCAnimation* animation = CCAnimation::animationWithFrames(frames, 0.1f);
     CountingSprite* sprite = CountingSprite::make();
-    sprite->setDisplayFrame(CCSpriteFrame::frameWithTextureName(2, CGRectMake(0, 0, 5, 5)));
+    sprite->setDisplayFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 20, 5, 5)));
     CCAnimate* animate = CCAnimate::actionWithAnimation(animation);
     EXPECT_FLOAT_EQ(animate->duration(), 0.4f);
     animate->startWithTarget(sprite);
@@ -232,7 +233,7 @@ TEST_F(ActionTablesTest, AnimateShowsEachFrameForItsShareAndRestores) {
     }
     EXPECT_EQ(sprite->frameChanges, 1 + 4);  // a frame already shown is not set again
     animate->stop();
-    EXPECT_EQ(sprite->textureName(), 2u);
+    EXPECT_TRUE(CGRectEqualToRect(sprite->textureRect(), CGRectMake(0, 20, 5, 5)));
     animate->stop();  // a second stop changes nothing
     EXPECT_EQ(sprite->frameChanges, 1 + 4 + 1);
 

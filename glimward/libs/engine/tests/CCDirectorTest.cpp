@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "CCAnimation.h"
+#include "CCAnimationCache.h"
 #include "CCDirectorIOS.h"
 #include "CCLayer.h"
 #include "CCScene.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
@@ -103,6 +107,19 @@ TEST_F(CCDirectorTest, PoppingTheLastSceneEndsAtTheNextFrame) {
     EXPECT_EQ(director->runningScene(), nullptr);
     EXPECT_FALSE(director->isAnimating());
     a->release();
+}
+
+TEST_F(CCDirectorTest, EndEmptiesTheFrameAndAnimationCaches) {
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 1, 1)), "dot.png");
+    CCAnimationCache::sharedAnimationCache()->addAnimation(CCAnimation::animation(), "blink");
+    director->runWithScene(RecordingScene::make("a", &log));
+    frame();
+    director->end();
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("dot.png"), nullptr);
+    EXPECT_EQ(CCAnimationCache::sharedAnimationCache()->animationByName("blink"), nullptr);
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCAnimationCache::purgeSharedAnimationCache();
 }
 
 TEST_F(CCDirectorTest, ReplaceOnAnEmptyStackAsserts) {

@@ -22,6 +22,7 @@
 #include "ccGLMatrix.h"
 #include "ccTypes.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/OffscreenGL.h"
 
 namespace glimward::test {
@@ -92,6 +93,25 @@ inline std::unique_ptr<platform::OffscreenGL> startOffscreenDirector(const platf
     director->setProjection(kCCDirectorProjection2D);
     return gl;
 }
+
+// Collects every log line while it lives, keeping them off standard error.
+struct LogLines {
+    LogLines() {
+        platform::setLogToStderr(false);
+        old = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~LogLines() {
+        platform::setLogSink(old);
+        platform::setLogToStderr(true);
+    }
+    std::string all() const {
+        std::string out;
+        for (const std::string& line : lines) out += line + "\n";
+        return out;
+    }
+    std::vector<std::string> lines;
+    platform::LogSink old;
+};
 
 // Column-major 4 x 4 matrices on a stack, standing in for GL's model-view matrix.
 class SoftwareMatrix {
