@@ -7,6 +7,7 @@
 #include "CCLog.h"
 #include "PlatformServices.h"
 #include "PromoDownloader.h"
+#include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
 #include "platform/Settings.h"
@@ -56,20 +57,6 @@ bool isPromoFileName(const std::string& fileName) {
             return isPromoCode(fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size()));
     }
     return false;
-}
-
-// Plain names and relative paths below the folder; nothing absolute, nothing with "..".
-bool isSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..") return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
 }
 
 }  // namespace
@@ -193,7 +180,7 @@ bool isHighResolution() {
 }
 
 bool fileExistsInBundleOrLibrary(const std::string& name) {
-    if (!isSafeRelativeName(name)) return false;
+    if (!platform::isSafeRelativeName(name)) return false;
     return isFile(PlatformServices::bundleDirectory() + "/" + name) ||
            isFile(PlatformServices::libraryDirectory() + "/" + name);
 }
@@ -218,7 +205,7 @@ engine::CCSprite* loadPromoSprite(std::string& name) {
             name.replace(at, 4, "-hd.png");
     }
     if (engine::CCSprite* sprite = PlatformServices::spriteFromTextureCache(name)) return sprite;
-    if (!isSafeRelativeName(name)) return nullptr;
+    if (!platform::isSafeRelativeName(name)) return nullptr;
     std::string path = PlatformServices::libraryDirectory() + "/" + name;
     return isFile(path) ? PlatformServices::spriteFromFile(path) : nullptr;
 }
