@@ -2,11 +2,10 @@
 // A fixture that gives every test a fresh scheduler and action manager, default time warps and
 // content scale, and an autorelease pool drained at the end; one that adds the director on a
 // manual clock; plus recording nodes and a software model-view matrix so that drawing can be
-// checked without GL, and an offscreen window for the director to draw into.
+// checked without GL.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,11 @@
 #include "CCScheduler.h"
 #include "CCSprite.h"
 #include "CCTouchDispatcher.h"
-#include "EAGLView.h"
 #include "NSAutoreleasePool.h"
 #include "ccGLMatrix.h"
 #include "ccTypes.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
-#include "platform/OffscreenGL.h"
 
 namespace glimward::test {
 
@@ -71,28 +68,6 @@ protected:
     platform::ManualClock clock;
     CCDirectorIOS* director = nullptr;
 };
-
-// An offscreen ES 1.1 window that the shared director draws into, on the clock, with a 2D
-// projection and no depth test; null (logged) when no such context can be had. The test purges
-// the director.
-inline std::unique_ptr<platform::OffscreenGL> startOffscreenDirector(const platform::WindowOptions& given,
-                                                                      platform::Clock* clock) {
-    platform::WindowOptions options = given;
-    options.glVersion = platform::GLVersion::ES11;
-    options.hidden = true;
-    auto gl = platform::OffscreenGL::create(options);
-    if (!gl) return nullptr;
-    CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
-    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-    director->setClock(clock);
-    director->setFramePacing(false);
-    EAGLView* view = EAGLView::viewWithWindow(&gl->window());
-    if (!view) return nullptr;
-    director->setOpenGLView(view);
-    director->setDepthTest(false);
-    director->setProjection(kCCDirectorProjection2D);
-    return gl;
-}
 
 // Collects every log line while it lives, keeping them off standard error.
 struct LogLines {

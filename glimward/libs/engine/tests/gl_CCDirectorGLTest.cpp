@@ -25,16 +25,24 @@ protected:
 // A landscape scene: red on the left half, blue on the right; run for 10 frames in orientation 3.
 TEST_P(CCDirectorGLTest, LandscapeColourLayersComeOutTheRightWayUp) {
     platform::WindowOptions options;
+    options.glVersion = platform::GLVersion::ES11;
     options.landscape = true;
+    options.hidden = true;
     options.device.widthPoints = 40;
     options.device.heightPoints = 60;
     options.device.scale = GetParam();
-    platform::FixedStepClock clock;
-    auto gl = startOffscreenDirector(options, &clock);
+    auto gl = platform::OffscreenGL::create(options);
     ASSERT_TRUE(gl);
+    platform::FixedStepClock clock;
+    CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
     auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-    EAGLView* view = director->openGLView();
+    director->setClock(&clock);
+    director->setFramePacing(false);
+    EAGLView* view = EAGLView::viewWithWindow(&gl->window());
+    ASSERT_TRUE(view);
+    director->setOpenGLView(view);
     EXPECT_EQ(director->enableRetinaDisplay(true), GetParam() == 2);
+    director->setDepthTest(false);
     director->setDeviceOrientation(3);
     director->setProjection(kCCDirectorProjection2D);
     ASSERT_FLOAT_EQ(director->winSize().width, 60);

@@ -2,12 +2,12 @@
 
 #include "CCLayer.h"
 #include "CCTransition.h"
-#include "EngineTest.h"
+#include "DirectorGL.h"
 
 namespace glimward::test {
 namespace {
 
-using CCTransitionGLTest = DirectorTest;
+using CCTransitionGLTest = DirectorGLTest;
 
 CCScene* filledScene(ccColor4B colour) {
     CCScene* scene = CCScene::node();
@@ -17,12 +17,10 @@ CCScene* filledScene(ccColor4B colour) {
 
 // The game's scene change: 0.5 s through black, from a red scene to a blue one.
 TEST_F(CCTransitionGLTest, HalfSecondFadeGoesThroughBlack) {
-    platform::WindowOptions options;
-    options.device.widthPoints = 32;
-    options.device.heightPoints = 48;
-    options.device.scale = 1;
-    auto gl = startOffscreenDirector(options, &clock);
-    ASSERT_TRUE(gl);
+    ASSERT_TRUE(startDirector(32, 48, 1));
+    CCDirectorIOS* director = director_;
+    platform::ManualClock clock;
+    director->setClock(&clock);
     director->runWithScene(filledScene(ccc4(255, 0, 0, 255)));
     director->drawScene();
     director->replaceScene(CCTransitionFade::transitionWithDuration(0.5f, filledScene(ccc4(0, 0, 255, 255))));
@@ -38,7 +36,7 @@ TEST_F(CCTransitionGLTest, HalfSecondFadeGoesThroughBlack) {
                           {0.125, {0, 0, 255, 255}}}) {
         clock.advance(s.dt);
         director->drawScene();
-        const platform::Rgba centre = gl->pixel(16, 24);
+        const platform::Rgba centre = gl_->pixel(16, 24);
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(centre[channel], s.shown[channel], 2) << "channel " << channel << " after +" << s.dt;
     }
