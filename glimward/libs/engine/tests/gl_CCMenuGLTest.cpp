@@ -2,6 +2,7 @@
 
 #include "CCMenu.h"
 #include "CCMenuItemImage.h"
+#include "CCMenuItemLabel.h"
 #include "SpriteGLTest.h"
 
 namespace glimward::test {
@@ -55,6 +56,29 @@ TEST_F(CCMenuGLTest, ImageItemWithAnUnreadableFileIsEmpty) {
     scene()->addChild(CCMenu::menuWithItems(item, nullptr));
     drawFrame();
     EXPECT_TRUE(sameColour(pixel(32, 32), kBlack));
+}
+
+// A char-map item of two white cells at the centre: coloured red, grey while disabled, red again.
+TEST_F(CCMenuGLTest, LabelItemTurnsGreyWhileDisabled) {
+    ASSERT_TRUE(open(1));
+    const std::string cells = std::string(TEST_SOURCE_DIR) + "/fixtures/charmap/cells_16x24.png";
+    CCMenuItemAtlasFont* item = CCMenuItemAtlasFont::itemFromString("..", cells, 16, 24, '.');
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->contentSize().width, 32);
+    scene()->addChild(CCMenu::menuWithItems(item, nullptr));
+    struct Step {
+        const char* what;
+        platform::Rgba centre;
+    };
+    for (const Step& s : {Step{"white", kWhite}, {"red", kRed}, {"disabled", {126, 126, 126, 255}}, {"enabled", kRed}}) {
+        const std::string what = s.what;
+        if (what == "red") item->setColor(ccc3(255, 0, 0));
+        if (what == "disabled") item->setIsEnabled(false);
+        if (what == "enabled") item->setIsEnabled(true);
+        drawFrame();
+        EXPECT_TRUE(sameColour(pixel(32, 32), s.centre)) << what;
+        EXPECT_TRUE(sameColour(pixel(12, 32), kBlack)) << what;
+    }
 }
 
 }  // namespace
