@@ -254,17 +254,23 @@ void TextRenderer::drawLine(FT_Face face, const std::u32string& text, const Line
     }
 }
 
+void TextRenderer::measureLines(FT_Face face, const std::u32string& text, int maxWidth, std::vector<Line>& lines,
+                                int& width, int& height, int& lineHeight) {
+    layout(face, text, static_cast<float>(maxWidth), lines);
+    float widest = 0.0f;
+    for (const Line& line : lines) widest = std::max(widest, line.width);
+    lineHeight = static_cast<int>(std::ceil(face->size->metrics.height / 64.0));
+    width = static_cast<int>(std::ceil(widest));
+    height = lineHeight * static_cast<int>(lines.size());
+}
+
 bool TextRenderer::measure(const Font& font, const std::string& text, int maxWidth, int& width, int& height) {
     std::lock_guard<std::mutex> lock(mutex_);
     FT_Face face = sizedFace(font);
     if (!face) return false;
-    const std::u32string codePoints = decodeUtf8(text);
     std::vector<Line> lines;
-    layout(face, codePoints, static_cast<float>(maxWidth), lines);
-    float widest = 0.0f;
-    for (const Line& line : lines) widest = std::max(widest, line.width);
-    width = static_cast<int>(std::ceil(widest));
-    height = static_cast<int>(std::ceil(face->size->metrics.height / 64.0)) * static_cast<int>(lines.size());
+    int lineHeight = 0;
+    measureLines(face, decodeUtf8(text), maxWidth, lines, width, height, lineHeight);
     return true;
 }
 
@@ -275,13 +281,8 @@ bool TextRenderer::render(const Font& font, const std::string& text, int width, 
     if (!face) return false;
     const std::u32string codePoints = decodeUtf8(text);
     std::vector<Line> lines;
-    layout(face, codePoints, static_cast<float>(width), lines);
-
-    const int lineHeight = static_cast<int>(std::ceil(face->size->metrics.height / 64.0));
-    float widest = 0.0f;
-    for (const Line& line : lines) widest = std::max(widest, line.width);
-    const int textWidth = static_cast<int>(std::ceil(widest));
-    const int textHeight = lineHeight * static_cast<int>(lines.size());
+    int textWidth = 0, textHeight = 0, lineHeight = 0;
+    measureLines(face, codePoints, width, lines, textWidth, textHeight, lineHeight);
 
     int offsetY = 0;
     if (height > textHeight) {

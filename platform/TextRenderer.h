@@ -73,6 +73,9 @@ private:
     FT_Face sizedFace(const Font& font);
     float advance(FT_Face face, char32_t previous, char32_t current);
     void layout(FT_Face face, const std::u32string& text, float maxWidth, std::vector<Line>& lines);
+    // Lays the text out and returns the block's size and the line height.
+    void measureLines(FT_Face face, const std::u32string& text, int maxWidth, std::vector<Line>& lines, int& width,
+                      int& height, int& lineHeight);
     void drawLine(FT_Face face, const std::u32string& text, const Line& line, float x, int baseline,
                   TextBitmap& target);
 

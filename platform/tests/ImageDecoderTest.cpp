@@ -1,9 +1,8 @@
 #include "platform/ImageDecoder.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +13,12 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes encodePng(int width, int height, bool alpha, const Bytes& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+// Without alpha the file is RGB, as an opaque picture's file is.
+Bytes encodePng(int width, int height, bool alpha, const Bytes& rgba) {
+    platform::Image image{width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
+    std::string png;
+    EXPECT_TRUE(image.encodePng(png, alpha));
+    return Bytes(png.begin(), png.end());
 }
 
 Bytes encodeJpeg(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
@@ -56,22 +49,9 @@ Bytes encodeJpeg(int width, int height, unsigned char r, unsigned char g, unsign
     return out;
 }
 
-struct LogLines {
-    LogLines() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-    platform::LogSink old;
-};
-
 TEST(ImageDecoder, DecodesStraightRgbaAndTellsWhetherTheFileHadAlpha) {
     const Bytes rgba = encodePng(2, 1, true, {200, 100, 50, 128, 10, 20, 30, 255});
-    const Bytes rgb = encodePng(1, 2, false, {1, 2, 3, 250, 251, 252});
+    const Bytes rgb = encodePng(1, 2, false, {1, 2, 3, 0, 250, 251, 252, 0});
     const Bytes jpeg = encodeJpeg(8, 8, 200, 40, 90);
     struct Case {
         const char* label;
@@ -125,7 +105,7 @@ TEST(ImageDecoder, BadBytesFailWithOneLogLineAndLeaveThePictureAsItWas) {
         platform::Image image;
         image.resize(1, 1);
         image.pixels[3] = 4;
-        LogLines log;
+        platform::LogCapture log;
         EXPECT_FALSE(platform::decodeImage(input.second.data(), input.second.size(), image)) << input.first;
         EXPECT_EQ(log.lines.size(), 1u) << input.first;
         EXPECT_EQ(image.width, 1) << input.first;
@@ -150,7 +130,7 @@ TEST(ImageDecoder, PremultiplyRoundsEachColourByItsAlpha) {
 }
 
 TEST(ImageDecoder, ReadsFilesAndLogsAMissingOne) {
-    const Bytes png = encodePng(3, 2, false, Bytes(18, 7));
+    const Bytes png = encodePng(3, 2, false, Bytes(24, 7));
     const std::string path = testing::TempDir() + "decoder-test.png";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(file);
@@ -160,7 +140,7 @@ TEST(ImageDecoder, ReadsFilesAndLogsAMissingOne) {
     EXPECT_TRUE(platform::decodeImageFile(path, image));
     EXPECT_EQ(image.width, 3);
     std::remove(path.c_str());
-    LogLines log;
+    platform::LogCapture log;
     EXPECT_FALSE(platform::decodeImageFile(path, image));
     EXPECT_EQ(log.lines.size(), 1u);
 }

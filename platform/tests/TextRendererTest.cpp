@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 #include "platform/TextRenderer.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +86,7 @@ TEST(TextRenderer, WrapsWordsToTheBoxWidth) {
 }
 
 TEST(TextRenderer, UnknownFontFallsBackToDejaVuSansWithOneLogLine) {
-    std::vector<std::string> lines;
-    platform::setLogToStderr(false);
-    platform::LogSink old = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     TextRenderer& text = TextRenderer::shared();
     EXPECT_EQ(text.family(text.findFont("NoSuchFont-Wide", 16)), "DejaVu Sans");
     EXPECT_EQ(text.family(text.findFont("NoSuchFont-Wide", 30)), "DejaVu Sans");
@@ -97,10 +95,8 @@ TEST(TextRenderer, UnknownFontFallsBackToDejaVuSansWithOneLogLine) {
     const platform::Font mono = text.findFont("DejaVu Sans Mono", 16);
     EXPECT_EQ(text.family(text.findFont("NoSuchFont-File", 16, {"/no/such.ttf", mono.face.substr(0, mono.face.rfind('#'))})),
               "DejaVu Sans Mono");
-    platform::setLogSink(old);
-    platform::setLogToStderr(true);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("NoSuchFont-Wide"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u) << log.all();
+    EXPECT_TRUE(log.contains("NoSuchFont-Wide"));
 }
 
 TEST(TextRenderer, EmptyTextWithNoBoxDrawsNothing) {

@@ -35,8 +35,12 @@ CCSpriteBatchNode* CCSpriteBatchNode::batchNodeWithFile(const std::string& filen
 }
 
 CCSpriteBatchNode::~CCSpriteBatchNode() {
+    // A sprite someone still holds must not write into the atlas that goes with the batch.
+    if (descendants_) {
+        for (NSObject* sprite : *descendants_) static_cast<CCSprite*>(sprite)->useSelfRender();
+        descendants_->release();
+    }
     if (textureAtlas_) textureAtlas_->release();
-    if (descendants_) descendants_->release();
 }
 
 bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, uint32_t capacity) {
@@ -219,6 +223,27 @@ void CCSpriteBatchNode::increaseAtlasCapacity() {
     uint32_t quantity = (textureAtlas_->capacity() + 1) * 4 / 3;
     bool resized = textureAtlas_->resizeCapacity(quantity);
     NSAssert(resized, "XXX: CCSpriteBatchNode#increaseAtlasCapacity SHALL handle this assert");
+}
+
+void CCSpriteBatchNode::addQuadFromSprite(CCSprite* sprite, uint32_t index) {
+    NSAssert(sprite != nullptr, "Argument must be non-nil");
+    while (index >= textureAtlas_->capacity() || textureAtlas_->capacity() == textureAtlas_->totalQuads())
+        increaseAtlasCapacity();
+    sprite->useBatchNode(this);
+    sprite->setAtlasIndex(index);
+    ccV3F_C4B_T2F_Quad quad = sprite->quad();
+    textureAtlas_->insertQuad(&quad, index);
+    sprite->setDirty(true);
+    sprite->updateTransform();
+}
+
+void CCSpriteBatchNode::addSpriteWithoutQuad(CCSprite* sprite, uint32_t z, int tag) {
+    NSAssert(sprite != nullptr, "Argument must be non-nil");
+    sprite->setAtlasIndex(z);
+    uint32_t i = 0;
+    while (i < descendants_->count() && spriteAt(descendants_, i)->atlasIndex() < z) ++i;
+    descendants_->insertObject(sprite, i);
+    CCNode::addChild(sprite, int(z), tag);
 }
 
 // ---- drawing ----

@@ -60,6 +60,13 @@ public:
     // (capacity + 1) x 4 / 3.
     void increaseAtlasCapacity();
 
+    // ---- quads without children, for tile layers ----
+    // Puts the sprite's quad into the atlas at the index (growing it as needed); the sprite uses
+    // this batch but does not become a child.
+    void addQuadFromSprite(CCSprite* sprite, uint32_t index);
+    // Makes the sprite a child that owns the quad already at atlas index z; no quad is added.
+    void addSpriteWithoutQuad(CCSprite* sprite, uint32_t z, int tag);
+
     void visit() override;
     void draw() override;
     void updateBlendFunc();

@@ -96,12 +96,24 @@ CCTextureCache::~CCTextureCache() {
     auxContext_.reset();
 }
 
+CCTexture2D* CCTextureCache::keep(CCTexture2D* texture, bool initialised, const std::string& key) {
+    if (!initialised) {
+        texture->release();
+        return nullptr;
+    }
+    if (!key.empty()) {
+        textures_[key] = texture;
+        texture->retain();
+    }
+    texture->autorelease();
+    return texture;
+}
+
 CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     NSAssert(!path.empty(), "TextureCache: fileimage MUST not be nill");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
     const std::string key = CCFileUtils::removeSuffixFromFile(path);
-    auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second;
+    if (CCTexture2D* cached = textureForKey(key)) return cached;
     if (isPVRName(key)) return addPVRImage(key);
 
     ccResolutionType resolution = kCCResolutionStandard;
@@ -110,14 +122,7 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     CCTexture2D* texture = nullptr;
     if (image->initWithContentsOfFile(fullPath)) {
         texture = new CCTexture2D();
-        if (texture->initWithImage(image, resolution)) {
-            textures_[key] = texture;
-            texture->retain();
-            texture->autorelease();
-        } else {
-            texture->release();
-            texture = nullptr;
-        }
+        texture = keep(texture, texture->initWithImage(image, resolution), key);
     }
     image->release();
     return texture;
@@ -127,17 +132,9 @@ CCTexture2D* CCTextureCache::addPVRImage(const std::string& path) {
     NSAssert(!path.empty(), "TextureCache: fileimage MUST not be nill");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
     const std::string key = CCFileUtils::removeSuffixFromFile(path);
-    auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second;
+    if (CCTexture2D* cached = textureForKey(key)) return cached;
     CCTexture2D* texture = new CCTexture2D();
-    if (!texture->initWithPVRFile(key)) {
-        texture->release();
-        return nullptr;
-    }
-    textures_[key] = texture;
-    texture->retain();
-    texture->autorelease();
-    return texture;
+    return keep(texture, texture->initWithPVRFile(key), key);
 }
 
 CCTexture2D* CCTextureCache::addPVRTCImage(const std::string& path, int bpp, bool hasAlpha, int width) {
@@ -145,8 +142,7 @@ CCTexture2D* CCTextureCache::addPVRTCImage(const std::string& path, int bpp, boo
     NSAssert(bpp == 2 || bpp == 4, "TextureCache: bpp must be either 2 or 4");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
     const std::string key = CCFileUtils::removeSuffixFromFile(path);
-    auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second;
+    if (CCTexture2D* cached = textureForKey(key)) return cached;
     unsigned char* data = nullptr;
     const long length = ccLoadFileIntoMemory(CCFileUtils::fullPathFromRelativePath(key).c_str(), &data);
     if (length < 0) {
@@ -160,14 +156,8 @@ CCTexture2D* CCTextureCache::addPVRTCImage(const std::string& path, int bpp, boo
         platform::logLine("CCTextureCache: " + key + " is too short for its PVRTC size");
     } else {
         texture = new CCTexture2D();
-        if (texture->initWithPVRTCData(data, 0, bpp, hasAlpha, width, bpp == 2 ? kPixelFormatPVRTC2 : kPixelFormatPVRTC4)) {
-            textures_[key] = texture;
-            texture->retain();
-            texture->autorelease();
-        } else {
-            texture->release();
-            texture = nullptr;
-        }
+        const CCTexture2DPixelFormat format = bpp == 2 ? kPixelFormatPVRTC2 : kPixelFormatPVRTC4;
+        texture = keep(texture, texture->initWithPVRTCData(data, 0, bpp, hasAlpha, width, format), key);
     }
     std::free(data);
     return texture;
@@ -176,24 +166,13 @@ CCTexture2D* CCTextureCache::addPVRTCImage(const std::string& path, int bpp, boo
 CCTexture2D* CCTextureCache::addCGImage(CGImageRef image, const std::string& key) {
     NSAssert(image, "TextureCache: image MUST not be nill");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    if (!key.empty()) {
-        auto found = textures_.find(key);
-        if (found != textures_.end()) return found->second;
-    }
+    if (!key.empty())
+        if (CCTexture2D* cached = textureForKey(key)) return cached;
     UIImage* wrapper = new UIImage();
     CCTexture2D* texture = nullptr;
     if (wrapper->initWithCGImage(image)) {
         texture = new CCTexture2D();
-        if (texture->initWithImage(wrapper, 0)) {
-            if (!key.empty()) {
-                textures_[key] = texture;
-                texture->retain();
-            }
-            texture->autorelease();
-        } else {
-            texture->release();
-            texture = nullptr;
-        }
+        texture = keep(texture, texture->initWithImage(wrapper, 0), key);
     }
     wrapper->release();
     return texture;
@@ -284,17 +263,16 @@ void CCTextureCache::addImageAsync(const std::string& path, NSObject* target, cc
 }
 
 bool CCTextureCache::startLoader() {
-    {
-        std::lock_guard<std::mutex> lock(contextLock_);
+    // Only this (the main) thread makes the context, before the loader thread that uses it starts,
+    // so it needs no lock: taking the context lock here would wait out a load in progress.
+    if (!auxContext_) {
+        // SDL makes contexts on the thread that owns the window: this one.
+        EAGLView* view = CCDirector::sharedDirector()->openGLView();
+        platform::Window* window = view ? view->window() : nullptr;
+        if (window) auxContext_ = window->createSharedContext();
         if (!auxContext_) {
-            // SDL makes contexts on the thread that owns the window: this one.
-            EAGLView* view = CCDirector::sharedDirector()->openGLView();
-            platform::Window* window = view ? view->window() : nullptr;
-            if (window) auxContext_ = window->createSharedContext();
-            if (!auxContext_) {
-                platform::logLine("CCTextureCache: no GL context for background loads; nothing is loaded");
-                return false;
-            }
+            platform::logLine("CCTextureCache: no GL context for background loads; nothing is loaded");
+            return false;
         }
     }
     if (!loader_.joinable()) loader_ = std::thread(&CCTextureCache::loaderLoop, this);

@@ -82,6 +82,9 @@ public:
 
 private:
     CCTextureCache();
+    // An initialised texture is kept under the key (none: not kept) and handed out autoreleased;
+    // one that refused is released.
+    CCTexture2D* keep(CCTexture2D* texture, bool initialised, const std::string& key);
     bool startLoader();
     void loaderLoop();
     void loadInBackground(CCAsyncObject* request);

@@ -51,6 +51,13 @@ struct ccV3F_C4B_T2F_Quad {
 
 static_assert(sizeof(ccV3F_C4B_T2F) == 24 && sizeof(ccV3F_C4B_T2F_Quad) == 96, "quads are read by GL as bytes");
 
+// A cell of a grid: column x, row y.
+struct ccGridSize {
+    int x = 0, y = 0;
+};
+
+inline ccGridSize ccg(int x, int y) { return ccGridSize{x, y}; }
+
 struct ccBlendFunc {
     uint32_t src = 0, dst = 0;
 };

@@ -1,8 +1,8 @@
 #include "CCImage.h"
 #include "FileTestSupport.h"
+#include "platform/Image.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +14,12 @@ using testsupport::LogCapture;
 
 namespace {
 
-std::vector<unsigned char> encodePng(int width, int height, bool alpha, const std::vector<unsigned char>& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-    std::vector<unsigned char> out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+// Without alpha the file is RGB, as an opaque picture's file is.
+std::vector<unsigned char> encodePng(int width, int height, bool alpha, const std::vector<unsigned char>& rgba) {
+    platform::Image image{width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
+    std::string png;
+    EXPECT_TRUE(image.encodePng(png, alpha));
+    return std::vector<unsigned char>(png.begin(), png.end());
 }
 
 const unsigned char* pixelAt(CCImage& image, int x, int y) {
@@ -46,7 +40,7 @@ TEST(CCImage, PngWithAlphaIsPremultiplied) {
 }
 
 TEST(CCImage, OpaqueImagesGetFullAlphaAndStayUnpremultiplied) {
-    const std::vector<unsigned char> png = encodePng(1, 2, false, {1, 2, 3, 250, 251, 252});
+    const std::vector<unsigned char> png = encodePng(1, 2, false, {1, 2, 3, 0, 250, 251, 252, 0});
     CCImage image;
     ASSERT_TRUE(image.initWithImageData(png.data(), static_cast<int>(png.size()), CCImage::kFmtPng));
     EXPECT_TRUE(image.hasAlpha());

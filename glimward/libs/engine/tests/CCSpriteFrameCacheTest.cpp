@@ -11,6 +11,7 @@
 #include "EngineTest.h"
 #include "TextureStub.h"
 #include "platform/Plist.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -172,14 +173,14 @@ TEST_F(SpriteFrameCacheTest, BadSheetsAndFramesAddNothingForThemselvesWithOneLin
          false},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        platform::LogCapture log;
         cache()->addSpriteFramesWithDictionary(sheet(c.format, c.frames), nullptr);
         EXPECT_EQ(cache()->spriteFrameByName("bad.png"), nullptr) << c.name;
         EXPECT_EQ(cache()->spriteFrameByName("good.png") != nullptr, c.goodAdded) << c.name;
         EXPECT_EQ(log.lines.size(), 1u) << c.name;
         cache()->removeSpriteFrames();
     }
-    LogLines log;
+    platform::LogCapture log;
     cache()->addSpriteFramesWithFile("no/such/sheet.plist");
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_NE(cache()->description().find("num of sprite frames =  0"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "CCSpriteFrameCache.h"
 #include "EngineTest.h"
 #include "TextureStub.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(SpriteTest, FramesComeAndGoByNameAnimationAndDisplayedFrame) {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
         CCSpriteFrame::frameWithTexture(sheet, CGRectMake(8, 0, 8, 8)), "coin.png");
     {
-        LogLines log;
+        platform::LogCapture log;
         EXPECT_EQ(CCSprite::spriteWithSpriteFrameName("nope.png"), nullptr);
         EXPECT_EQ(log.lines, std::vector<std::string>{"Invalid spriteFrameName: nope.png"});
     }

@@ -20,7 +20,6 @@
 #include "ccGLMatrix.h"
 #include "ccTypes.h"
 #include "platform/Clock.h"
-#include "platform/Log.h"
 
 namespace glimward::test {
 
@@ -67,25 +66,6 @@ protected:
 
     platform::ManualClock clock;
     CCDirectorIOS* director = nullptr;
-};
-
-// Collects every log line while it lives, keeping them off standard error.
-struct LogLines {
-    LogLines() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogLines() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-    std::string all() const {
-        std::string out;
-        for (const std::string& line : lines) out += line + "\n";
-        return out;
-    }
-    std::vector<std::string> lines;
-    platform::LogSink old;
 };
 
 // Column-major 4 x 4 matrices on a stack, standing in for GL's model-view matrix.

@@ -1,8 +1,7 @@
 #pragma once
 // For texture tests: an ES 1.1 offscreen window drawn in pixels (origin bottom left, as GL), a
-// scratch bundle folder with picture files written on demand.
+// scratch bundle folder with picture files written on demand, and a log capture.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <GLES/gl.h>
 #include <sys/stat.h>
@@ -17,31 +16,26 @@
 #include "CCFileUtils.h"
 #include "CCTextureCache.h"
 #include "EngineTest.h"
-#include "platform/Log.h"
+#include "platform/Image.h"
+#include "platform/LogCapture.h"
 #include "platform/OffscreenGL.h"
 
 namespace glimward::test {
 
 using Bytes = std::vector<unsigned char>;
 
-inline Bytes pngBytes(int width, int height, bool alpha, const Bytes& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
-    Bytes out(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
-    out.resize(size);
-    return out;
+// Without alpha the file is RGB, as an opaque picture's file is.
+inline Bytes pngBytes(int width, int height, bool alpha, const Bytes& rgba) {
+    platform::Image image{width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
+    std::string png;
+    EXPECT_TRUE(image.encodePng(png, alpha));
+    return Bytes(png.begin(), png.end());
 }
 
 // width x height of one opaque colour.
 inline Bytes solidPng(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
     Bytes pixels;
-    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b});
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b, 255});
     return pngBytes(width, height, false, pixels);
 }
 
@@ -51,6 +45,8 @@ inline void writeFile(const std::string& path, const Bytes& bytes) {
     if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 }
+
+using LogLines = platform::LogCapture;
 
 // A fresh ES 1.1 context per test, the projection in pixels, the engine's drawing state on, and a
 // bundle folder of its own.

@@ -147,6 +147,17 @@ TEST_P(CCSpriteBatchNodeGLTest, AtlasIndicesFollowDrawingOrderThroughInsertsRemo
     pending->setColor(ccc3(1, 2, 3));
     EXPECT_TRUE(pending->dirty());
     EXPECT_EQ(batch->textureAtlas()->totalQuads(), 0u);
+
+    // A sprite that outlives its batch draws alone and no longer writes into the batch's atlas.
+    CCSprite* kept = sprite();
+    CCSpriteBatchNode* doomed = new CCSpriteBatchNode();
+    ASSERT_TRUE(doomed->initWithTexture(texture, 4));
+    doomed->addChild(kept);
+    doomed->release();
+    EXPECT_FALSE(kept->usesBatchNode());
+    kept->setColor(ccc3(9, 9, 9));
+    scene()->addChild(kept);
+    drawFrame();
 }
 
 TEST_P(CCSpriteBatchNodeGLTest, TheAtlasGrowsByAThirdPlusOne) {

@@ -1,6 +1,3 @@
-#include <zlib.h>
-
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +8,8 @@
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteFrame.h"
 #include "SpriteGLTest.h"
+#include "platform/LogCapture.h"
+#include "tools/bundlegen/PvrFile.h"
 
 namespace glimward::test {
 namespace {
@@ -30,28 +29,13 @@ protected:
         return sheetWith(textureFileName.empty() ? ""
                                                  : "<key>textureFileName</key><string>" + textureFileName + "</string>");
     }
-    // An RGBA8888 PVR file of w x h red pixels, compressed in a CCZ wrapper.
-    static std::string redPvrCcz(uint32_t w, uint32_t h) {
-        std::string pvr(52, '\0');
-        auto put = [&pvr](size_t at, uint32_t v) { std::memcpy(&pvr[at], &v, 4); };
-        put(0, 52);
-        put(4, h);
-        put(8, w);
-        put(16, 0x12);
-        put(20, w * h * 4);
-        put(24, 32);
-        put(40, 0xff);
-        std::memcpy(&pvr[44], "PVR!", 4);
-        for (uint32_t i = 0; i < w * h; ++i) pvr += std::string("\xff\x00\x00\xff", 4);
-        uLongf packedLength = compressBound(pvr.size());
-        std::string packed(packedLength, '\0');
-        compress(reinterpret_cast<Bytef*>(&packed[0]), &packedLength, reinterpret_cast<const Bytef*>(pvr.data()),
-                 pvr.size());
-        packed.resize(packedLength);
-        std::string header("CCZ!\0\0\0\2\0\0\0\0", 12);
-        uint32_t length = static_cast<uint32_t>(pvr.size());
-        for (int shift : {24, 16, 8, 0}) header += static_cast<char>((length >> shift) & 0xff);
-        return header + packed;
+    // A PVR file of w x h red pixels in its CCZ wrapper, as the bundle's are.
+    static std::string redPvrCcz(int w, int h) {
+        bundlegen::Image red(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) red.setPixel(x, y, bundlegen::Color{1, 0, 0, 1});
+        std::vector<uint8_t> bytes = bundlegen::encodeCcz(bundlegen::encodePvr(red, bundlegen::PvrPixels::RGBA8888));
+        return std::string(bytes.begin(), bytes.end());
     }
     std::string key(const std::string& name) { return (bundle() / name).string(); }
 };
@@ -82,7 +66,7 @@ TEST_F(CCSpriteFrameCacheGLTest, ASheetTakesTheTextureBesideIt) {
         }
         bundleFile("Ui/Menu.plist", sheet(c.textureFileName));
         if (c.scale == 2) bundleFile("Ui/Menu-hd.plist", sheet(c.textureFileName));
-        LogLines log;
+        platform::LogCapture log;
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Ui/Menu.plist");
         EXPECT_TRUE(log.lines.empty()) << c.name << ": " << (log.lines.empty() ? "" : log.lines[0]);
         CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("menu.png");
@@ -100,7 +84,7 @@ TEST_F(CCSpriteFrameCacheGLTest, TextureNamesLeavingTheSheetsFolderAreRefused) {
     for (const std::string& name : {key("Menu.png"), std::string("../Menu.png"), std::string("x/../../Menu.png"),
                                     std::string(".."), std::string("")}) {
         bundleFile("Ui/Bad.plist", sheetWith("<key>textureFileName</key><string>" + name + "</string>"));
-        LogLines log;
+        platform::LogCapture log;
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("Ui/Bad.plist");
         EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("menu.png"), nullptr) << name;
         EXPECT_EQ(log.lines.size(), 1u) << name;
@@ -132,7 +116,7 @@ TEST_F(CCSpriteFrameCacheGLTest, FilesThatDoNotLoadGiveNothingWithOneLine) {
          }},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        platform::LogCapture log;
         EXPECT_TRUE(c.run()) << c.name;
         EXPECT_EQ(log.lines.size(), 1u) << c.name;
     }

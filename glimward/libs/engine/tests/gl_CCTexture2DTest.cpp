@@ -35,7 +35,7 @@ TEST_F(CCTexture2DTest, PaddedImageKeepsItsTopLeftCornerAndDrawsAtItsOwnSize) {
     Bytes pixels;
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x) pixels.insert(pixels.end(), {static_cast<unsigned char>(y < 25 ? 255 : 0), 0,
-                                                                   static_cast<unsigned char>(y < 25 ? 0 : 255)});
+                                                                   static_cast<unsigned char>(y < 25 ? 0 : 255), 255});
     CCTexture2D* texture = new CCTexture2D();
     ASSERT_TRUE(texture->initWithImage(imageOf(pngBytes(100, 50, false, pixels))));
     EXPECT_EQ(texture->pixelsWide(), 128u);
@@ -190,7 +190,7 @@ TEST_F(CCTexture2DTest, FilterAndMipmapRulesGuardNonPowerOfTwoTextures) {
 
 TEST_F(CCTexture2DTest, MipmapsOfAPowerOfTwoTextureDrawAtHalfSize) {
     Bytes pixels;
-    for (int i = 0; i < 64 * 64; ++i) pixels.insert(pixels.end(), {0, 200, 0});
+    for (int i = 0; i < 64 * 64; ++i) pixels.insert(pixels.end(), {0, 200, 0, 255});
     CCTexture2D* texture = new CCTexture2D();
     ASSERT_TRUE(texture->initWithImage(imageOf(pngBytes(64, 64, false, pixels))));
     texture->generateMipmap();
