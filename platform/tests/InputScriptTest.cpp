@@ -5,23 +5,10 @@
 
 #include <fstream>
 
+#include "LogCapture.h"
+
 using platform::InputEvent;
 using Type = platform::InputEvent::Type;
-
-namespace {
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::LogSink old;
-    LogCapture() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-};
-}  // namespace
 
 TEST(InputScript, ReadsEveryKindOfLine) {
     struct Case { const char* line; Type type; int id; float x, y; const char* text; };
