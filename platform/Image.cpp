@@ -40,17 +40,25 @@ bool Image::savePng(const std::string& path) const {
     return true;
 }
 
-bool Image::encodePng(std::string& out) const {
+bool Image::encodePng(std::string& out, bool withAlpha) const {
     out.clear();
     png_image img;
     if (!describeForWriting(*this, img)) return false;
+    const std::uint8_t* source = pixels.data();
+    std::vector<std::uint8_t> rgb;
+    if (!withAlpha) {
+        img.format = PNG_FORMAT_RGB;
+        rgb.reserve(pixels.size() / 4 * 3);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) rgb.insert(rgb.end(), &pixels[i], &pixels[i] + 3);
+        source = rgb.data();
+    }
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, nullptr) || size == 0) {
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, source, 0, nullptr) || size == 0) {
         logLine(std::string("platform: cannot encode PNG: ") + img.message);
         return false;
     }
     out.resize(size);
-    if (!png_image_write_to_memory(&img, &out[0], &size, 0, pixels.data(), 0, nullptr)) {
+    if (!png_image_write_to_memory(&img, &out[0], &size, 0, source, 0, nullptr)) {
         logLine(std::string("platform: cannot encode PNG: ") + img.message);
         out.clear();
         return false;

@@ -14,7 +14,9 @@
 #include <set>
 #include <string>
 
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
+
+using platform::LogCapture;
 
 namespace fs = std::filesystem;
 

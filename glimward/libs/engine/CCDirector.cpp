@@ -7,6 +7,7 @@
 #include "CCActionManager.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
+#include "CCTextureCache.h"
 #include "platform/Clock.h"
 #include "EAGLView.h"
 #include "ccGLMatrix.h"
@@ -105,11 +106,16 @@ void CCDirector::end() {
     projectionDelegate_ = nullptr;
     CCScheduler::purgeSharedScheduler();
     CCActionManager::purgeSharedManager();
+    CCTextureCache::purgeSharedTextureCache();
     if (openGLView_) {
         ccGLSetMatrixBackend(nullptr);
         openGLView_->release();
         openGLView_ = nullptr;
     }
+}
+
+void CCDirector::purgeCachedData() {
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 
 void CCDirector::pause() {

@@ -75,6 +75,8 @@ public:
     void replaceScene(CCScene* scene);
     void popScene();
     virtual void end();
+    // Frees what can be made again: the textures only the texture cache holds.
+    void purgeCachedData();
     void pause();
     void resume();
 

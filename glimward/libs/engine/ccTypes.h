@@ -19,6 +19,31 @@ struct ccVertex2F {
     float x = 0, y = 0;
 };
 
+struct ccVertex3F {
+    float x = 0, y = 0, z = 0;
+};
+
+struct ccTex2F {
+    float u = 0, v = 0;
+};
+
+// One corner of a textured quad, 24 bytes: position, colour, texture coordinate.
+struct ccV3F_C4B_T2F {
+    ccVertex3F vertices;
+    ccColor4B colors;
+    ccTex2F texCoords;
+};
+
+// 96 bytes; the corner order is what the atlas's index buffer assumes.
+struct ccV3F_C4B_T2F_Quad {
+    ccV3F_C4B_T2F tl;
+    ccV3F_C4B_T2F bl;
+    ccV3F_C4B_T2F tr;
+    ccV3F_C4B_T2F br;
+};
+
+static_assert(sizeof(ccV3F_C4B_T2F) == 24 && sizeof(ccV3F_C4B_T2F_Quad) == 96, "quads are read by GL as bytes");
+
 struct ccBlendFunc {
     uint32_t src = 0, dst = 0;
 };
