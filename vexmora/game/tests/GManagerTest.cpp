@@ -70,7 +70,8 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(documents())) {
             const std::string name = entry.path().filename().string();
             const std::string prefix = std::string(kFile) + ".bad-";
-            if (name.compare(0, prefix.size(), prefix) == 0) found.emplace_back(std::stoi(name.substr(prefix.size())), name);
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                found.emplace_back(std::stoi(name.substr(prefix.size())), name);
         }
         std::sort(found.begin(), found.end());
         std::vector<std::string> names;
