@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -24,6 +25,11 @@ enum class Links { Follow, Refuse };
 // is a symbolic link and links are refused, EFBIG when it is larger than maxBytes, and the error
 // of open or read (EACCES, EIO...). Opening never blocks.
 bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, Links links = Links::Follow);
+
+// An open read-only descriptor of the regular file at path, for readers that stream it; -1 with
+// errno set and the same log lines as readFile otherwise. size, when given, gets the file's size.
+// The caller closes it.
+int openRegularFile(const std::string& path, Links links = Links::Follow, std::uint64_t* size = nullptr);
 
 // Writes to a temporary file "<path>.tmp-XXXXXX" in the same folder, syncs it and renames it over
 // the old file, so a reader (or a crash) sees either the whole old file or the whole new one. A new
