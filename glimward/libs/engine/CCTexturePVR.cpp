@@ -49,6 +49,7 @@ const PVRFormat kFormats[] = {
     {kPVRTypeBGRA8888, GL_RGBA, GL_BGRA_EXT, GL_UNSIGNED_BYTE, 32, false, kPixelFormatRGBA8888},
 };
 constexpr unsigned kFormatCount = sizeof kFormats / sizeof kFormats[0];
+constexpr unsigned kMaxSide = 1u << 16;
 
 unsigned readWord(const unsigned char* p) {
     return static_cast<unsigned>(p[0]) | (static_cast<unsigned>(p[1]) << 8) | (static_cast<unsigned>(p[2]) << 16) |
@@ -130,6 +131,13 @@ bool CCTexturePVR::unpackPVRData(const unsigned char* data, unsigned length) {
     const unsigned dataLength = readWord(data + 20);
     if (width == 0 || height == 0) return refuse("a side of zero pixels");
     CCConfiguration* configuration = CCConfiguration::sharedConfiguration();
+    // A side the GL cannot take would only fail at upload, and sides this large make the byte
+    // counts below wrap; the hard cap holds when the GL has not said its limit.
+    const unsigned maxSide =
+        configuration->maxTextureSize() > 0 ? std::min(static_cast<unsigned>(configuration->maxTextureSize()), kMaxSide) : kMaxSide;
+    if (width > maxSide || height > maxSide)
+        return refuse(std::to_string(width) + " x " + std::to_string(height) + " is larger than the " +
+                      std::to_string(maxSide) + "-pixel limit");
     if (!configuration->supportsNPOT() && (!isPowerOfTwo(width) || !isPowerOfTwo(height)))
         return refuse("sides are not powers of two");
     unsigned row = 0;

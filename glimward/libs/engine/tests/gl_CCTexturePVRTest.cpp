@@ -94,7 +94,7 @@ TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) 
     Header base;
     const Bytes whole = pvrFile(base, four);
     Header tag = base, type14 = base, type15 = base, lying = base, zeroSide = base, noData = base, levels = base,
-           pvrtc = base, bgra = base, npot = base, shortLevel = base;
+           pvrtc = base, bgra = base, npot = base, shortLevel = base, huge = base;
     tag.tag = 0x21525651;
     type14.pixelType = 0x14;
     type15.pixelType = 0x15;
@@ -106,6 +106,8 @@ TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) 
     bgra.pixelType = 0x1A;
     npot.width = 6;
     shortLevel.dataLength = 32;
+    huge.width = huge.height = 0x40000000;  // its byte count wraps to nothing
+    huge.pixelType = 0x11;
     struct Case {
         const char* label;
         Bytes bytes;
@@ -123,6 +125,7 @@ TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) 
         {"BGRA without the extension", pvrFile(bgra, four)},
         {"a side not a power of two", pvrFile(npot, Bytes(96, 1))},
         {"a level shorter than its pixels", pvrFile(shortLevel, four)},
+        {"sides past the GL's limit", pvrFile(huge, four)},
     };
     ASSERT_FALSE(CCConfiguration::sharedConfiguration()->supportsPVRTC());
     ASSERT_FALSE(CCConfiguration::sharedConfiguration()->supportsBGRA8888());
