@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CCActionGrid3D.h"
 #include "CCTexture2D.h"
 #include "GridGLTest.h"
 #include "LogCapture.h"
@@ -55,6 +56,19 @@ TEST_P(CCGridTest, FlatGridsShowTheLandscapeSceneUpright) {
         EXPECT_EQ(shown(470, 10), kBlue) << grid->className();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+TEST_P(CCGridTest, AFinishedFlipShowsTheSceneMirrored) {
+    ASSERT_TRUE(startLandscape(GetParam()));
+    CCScene* scene = quarterScene();
+    director_->runWithScene(scene);
+    CCFlipX3D* flip = CCFlipX3D::actionWithDuration(1);
+    flip->startWithTarget(scene);
+    flip->update(1);
+    director_->drawScene();
+    EXPECT_EQ(shown(100, 240), kBlue);
+    EXPECT_EQ(shown(380, 80), kGreen);
+    EXPECT_EQ(shown(380, 240), kRed);
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentScale, CCGridTest, ::testing::Values(1, 2));
