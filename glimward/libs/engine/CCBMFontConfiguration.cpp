@@ -10,6 +10,7 @@
 #include "CCFileUtils.h"
 #include "ccCreate.h"
 #include "platform/DataFolders.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
 
@@ -103,7 +104,7 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
     }
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
     std::string contents;
-    if (!platform::readFile(path, contents)) {
+    if (!platform::readFile(path, contents, platform::kMaxPlistFileBytes)) {
         logRefusal(fntFile, "cannot be read");
         return false;
     }

@@ -5,7 +5,7 @@
 #include "CCActionTiledGrid.h"
 #include "CCDirector.h"
 #include "EngineTest.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -24,10 +24,10 @@ TEST_F(ActionGridTest, EffectsOnANodeWithoutAGridReadZerosAndWriteNothing) {
     CCWavesTiles3D* tiles = CCWavesTiles3D::actionWithWaves(1, 5, ccg(2, 2), 1);
     {
         // Without a GL view there is no window to grab: no grid is made, and none installed.
-        LogCapture log;
+        platform::LogCapture log;
         mesh->startWithTarget(node);
         tiles->startWithTarget(node);
-        EXPECT_EQ(log.lines.size(), 2u) << log.joined();
+        EXPECT_EQ(log.lines.size(), 2u) << log.all();
     }
     mesh->setVertex(ccg(1, 1), ccVertex3F{1, 2, 3});
     tiles->setTile(ccg(1, 1), ccQuad3{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});

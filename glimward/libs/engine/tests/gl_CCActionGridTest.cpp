@@ -6,7 +6,7 @@
 #include "CCActionGrid3D.h"
 #include "CCActionTiledGrid.h"
 #include "GridGLTest.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(CCActionGridTest, GridThatCannotBeMadeLeavesTheNodeWithoutOne) {
     waves()->startWithTarget(node);
     CCGridBase* old = node->grid();
     old->retain();
-    LogCapture log;
+    platform::LogCapture log;
     CCGridAction* actions[] = {CCWaves3D::actionWithWaves(2, 10, ccg(300, 300), 1),
                                CCShuffleTiles::actionWithSeed(3, ccg(300, 300), 1)};
     for (CCGridAction* action : actions) {
@@ -115,7 +115,7 @@ TEST_F(CCActionGridTest, GridThatCannotBeMadeLeavesTheNodeWithoutOne) {
         EXPECT_EQ(node->grid(), nullptr);
     }
     EXPECT_FALSE(old->active());
-    EXPECT_EQ(log.lines.size(), 2u) << log.joined();
+    EXPECT_EQ(log.lines.size(), 2u) << log.all();
     auto* mesh = static_cast<CCWaves3D*>(actions[0]);
     EXPECT_TRUE(sameVertex(mesh->vertex(ccg(1, 1)), ccVertex3F{}));
     mesh->setVertex(ccg(1, 1), ccVertex3F{1, 2, 3});

@@ -3,7 +3,7 @@
 #include "CCActionGrid3D.h"
 #include "CCTexture2D.h"
 #include "GridGLTest.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -13,7 +13,7 @@ class CCGridTest : public GridGLTest, public ::testing::WithParamInterface<int> 
 TEST_P(CCGridTest, GridTextureCoversTheLandscapeWindowInPixels) {
     const int s = GetParam();
     ASSERT_TRUE(startLandscape(s));
-    LogCapture log;
+    platform::LogCapture log;
     CCGridBase* grids[] = {CCGrid3D::gridWithSize(ccg(10, 8)), CCTiledGrid3D::gridWithSize(ccg(10, 8))};
     for (CCGridBase* grid : grids) {
         ASSERT_TRUE(grid);
@@ -29,11 +29,11 @@ TEST_P(CCGridTest, GridTextureCoversTheLandscapeWindowInPixels) {
         EXPECT_EQ(grid->reuseGrid(), 0);
         // The view is RGB565; a GL that cannot draw into that takes RGBA8888 and says so once.
         if (texture->pixelFormat() == kPixelFormatRGBA8888) {
-            EXPECT_EQ(log.lines.size(), 1u) << log.joined();
+            EXPECT_EQ(log.lines.size(), 1u) << log.all();
             log.lines.clear();
         } else {
             EXPECT_EQ(texture->pixelFormat(), kPixelFormatRGB565);
-            EXPECT_TRUE(log.lines.empty()) << log.joined();
+            EXPECT_TRUE(log.lines.empty()) << log.all();
         }
     }
     EXPECT_NE(grids[0]->description().find(" | Dimensions = 10x8>"), std::string::npos);
@@ -158,7 +158,7 @@ TEST_F(CCGridLayoutTest, ReuseCountOneKeepsTheShapeOnceThenNothing) {
 TEST_F(CCGridLayoutTest, SizesWithoutCellsOrBeyondShortIndicesGiveNoGrid) {
     ASSERT_TRUE(startLandscape(1));
     for (ccGridSize size : {ccg(0, 3), ccg(3, -1), ccg(255, 256), ccg(128, 129)}) {
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_EQ(CCGrid3D::gridWithSize(size) == nullptr, size.x < 1 || size.y < 1 || size.x == 255)
             << size.x << "x" << size.y;
         EXPECT_EQ(CCTiledGrid3D::gridWithSize(size), nullptr) << size.x << "x" << size.y;
