@@ -86,6 +86,22 @@ protected:
     CCTiledGrid3D* targetGrid() const;
 };
 
+// An effect with a strength: its amplitude times the rate the amplitude wrappers set (1.0 until
+// a wrapper sets it).
+template <class Base>
+class CCAmplitudeEffect : public Base {
+public:
+    float amplitude() const { return amplitude_; }
+    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
+    float amplitudeRate() const { return amplitudeRate_; }
+    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
+    float getAmplitudeRate() const override { return amplitudeRate_; }
+
+protected:
+    float amplitude_ = 0;
+    float amplitudeRate_ = 1.0f;
+};
+
 // What the three amplitude wrappers share: each frame the wrapped effect gets an amplitude rate
 // from the time, then the time. A copy carries a copy of the wrapped effect and the rate.
 class CCAmplitudeWrapper : public CCActionInterval {

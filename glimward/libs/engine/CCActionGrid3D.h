@@ -11,23 +11,15 @@
 namespace glimward {
 
 // z += sin(phase + (x + y) / 100) x amplitude.
-class CCWaves3D : public CCGrid3DAction {
+class CCWaves3D : public CCAmplitudeEffect<CCGrid3DAction> {
 public:
     static CCWaves3D* actionWithWaves(int waves, float amplitude, ccGridSize gridSize, float duration);
     bool initWithWaves(int waves, float amplitude, ccGridSize gridSize, float duration);
     CCWaves3D* copy() const override;
     void update(float t) override;
 
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
-
 private:
     int waves_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
 };
 
 // Turns the picture about its vertical middle, on a 1 x 1 grid only; at the end it shows mirrored.
@@ -74,7 +66,7 @@ private:
 };
 
 // Circular waves within the radius, strongest at the centre.
-class CCRipple3D : public CCGrid3DAction {
+class CCRipple3D : public CCAmplitudeEffect<CCGrid3DAction> {
 public:
     static CCRipple3D* actionWithPosition(CGPoint position, float radius, int waves, float amplitude,
                                           ccGridSize gridSize, float duration);
@@ -85,19 +77,12 @@ public:
 
     CGPoint position() const { return position_; }
     void setPosition(CGPoint position);
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
 
 private:
     CGPoint position_;
     CGPoint positionInPixels_;
     float radius_ = 0;
     int waves_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
 };
 
 // Every vertex jumps by a new random whole number of pixels in [-range, range - 1] per axis each
@@ -115,27 +100,19 @@ private:
 };
 
 // Waves in x and y of the inner vertices; the border stays put.
-class CCLiquid : public CCGrid3DAction {
+class CCLiquid : public CCAmplitudeEffect<CCGrid3DAction> {
 public:
     static CCLiquid* actionWithWaves(int waves, float amplitude, ccGridSize gridSize, float duration);
     bool initWithWaves(int waves, float amplitude, ccGridSize gridSize, float duration);
     CCLiquid* copy() const override;
     void update(float t) override;
 
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
-
 private:
     int waves_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
 };
 
 // Waves in the picture's plane: vertical moves x by y, then horizontal moves y by the new x.
-class CCWaves : public CCGrid3DAction {
+class CCWaves : public CCAmplitudeEffect<CCGrid3DAction> {
 public:
     static CCWaves* actionWithWaves(int waves, float amplitude, bool horizontal, bool vertical, ccGridSize gridSize,
                                     float duration);
@@ -144,23 +121,15 @@ public:
     CCWaves* copy() const override;
     void update(float t) override;
 
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
-
 private:
     int waves_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
     bool vertical_ = false;
     bool horizontal_ = false;
 };
 
 // Turns each vertex about the position by an angle that grows with its distance (in cells) from
 // the grid's middle.
-class CCTwirl : public CCGrid3DAction {
+class CCTwirl : public CCAmplitudeEffect<CCGrid3DAction> {
 public:
     static CCTwirl* actionWithPosition(CGPoint position, int twirls, float amplitude, ccGridSize gridSize,
                                        float duration);
@@ -170,18 +139,11 @@ public:
 
     CGPoint position() const { return position_; }
     void setPosition(CGPoint position);
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
 
 private:
     CGPoint position_;
     CGPoint positionInPixels_;
     int twirls_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
 };
 
 // Curls the picture away like a page over a cone whose apex lies below it; depth at least 0.5.

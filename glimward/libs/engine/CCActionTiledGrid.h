@@ -132,43 +132,27 @@ private:
 };
 
 // Flat tiles move up and down as wholes on a wave; depths are set, not added.
-class CCWavesTiles3D : public CCTiledGrid3DAction {
+class CCWavesTiles3D : public CCAmplitudeEffect<CCTiledGrid3DAction> {
 public:
     static CCWavesTiles3D* actionWithWaves(int waves, float amplitude, ccGridSize gridSize, float duration);
     bool initWithWaves(int waves, float amplitude, ccGridSize gridSize, float duration);
     CCWavesTiles3D* copy() const override;
     void update(float t) override;
 
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
-
 private:
     int waves_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
 };
 
 // Neighbouring tiles jump in opposite phase.
-class CCJumpTiles3D : public CCTiledGrid3DAction {
+class CCJumpTiles3D : public CCAmplitudeEffect<CCTiledGrid3DAction> {
 public:
     static CCJumpTiles3D* actionWithJumps(int jumps, float amplitude, ccGridSize gridSize, float duration);
     bool initWithJumps(int jumps, float amplitude, ccGridSize gridSize, float duration);
     CCJumpTiles3D* copy() const override;
     void update(float t) override;
 
-    float amplitude() const { return amplitude_; }
-    void setAmplitude(float amplitude) { amplitude_ = amplitude; }
-    float amplitudeRate() const { return amplitudeRate_; }
-    void setAmplitudeRate(float rate) override { amplitudeRate_ = rate; }
-    float getAmplitudeRate() const override { return amplitudeRate_; }
-
 private:
     int jumps_ = 0;
-    float amplitude_ = 0;
-    float amplitudeRate_ = 1.0f;
 };
 
 // Even rows leave to the left, odd rows to the right, one window width by the end.

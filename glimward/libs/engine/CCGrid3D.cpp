@@ -1,7 +1,5 @@
 #include "CCGrid3D.h"
 
-#include <GLES/gl.h>
-
 #include <algorithm>
 
 #include "CCTexture2D.h"
@@ -30,11 +28,7 @@ ccVertex3F CCGrid3D::originalVertex(ccGridSize pos) const { return originalVerti
 void CCGrid3D::setVertex(ccGridSize pos, ccVertex3F vertex) { vertices_[indexOf(pos)] = vertex; }
 
 void CCGrid3D::blit() {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices_.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoordinates_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, indices_.data());
-    glEnableClientState(GL_COLOR_ARRAY);
+    drawMesh(vertices_.data(), texCoordinates_.data(), indices_.size(), indices_.data());
 }
 
 void CCGrid3D::reuse() {

@@ -163,6 +163,18 @@ void CCGridBase::afterDraw(CCNode* target) {
     }
     glBindTexture(GL_TEXTURE_2D, texture_->name());
     blit();
+    // The screen's own projection again: what is drawn after this node (and before it in the
+    // next frame) must not be seen through the grid's perspective when the director draws in 2D.
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setProjection(director->projection());
+}
+
+void CCGridBase::drawMesh(const void* vertices, const void* texCoords, size_t indexCount, const uint16_t* indices) {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+    glEnableClientState(GL_COLOR_ARRAY);
 }
 
 void CCGridBase::blit() { NSAssert(false, "GridBase: Abstract class needs implementation"); }

@@ -2,7 +2,10 @@
 // What the two grid kinds share. While a node's grid is active, the node's visit draws the node
 // into the grid's texture (beforeDraw .. afterDraw) and the texture comes back on screen as a mesh
 // whose vertices the grid effects move. The texture covers the window in pixels; the mesh is
-// drawn with the 3D projection and turned for the device orientation like the director's scene.
+// drawn with the 3D projection and turned for the device orientation like the director's scene,
+// and the director's projection is set again after it.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "CGGeometry.h"
@@ -60,6 +63,8 @@ public:
     void applyLandscape();
 
 protected:
+    // Triangles of textured vertices (3 floats each) with the texture bound; no vertex colours.
+    static void drawMesh(const void* vertices, const void* texCoords, size_t indexCount, const uint16_t* indices);
     // The largest vertex count 16-bit indices reach.
     static constexpr long kMaxVertices = 65536;
     virtual long vertexCountFor(ccGridSize gridSize) const { return 0; }

@@ -1,7 +1,5 @@
 #include "CCTiledGrid3D.h"
 
-#include <GLES/gl.h>
-
 #include <algorithm>
 
 #include "CCTexture2D.h"
@@ -32,11 +30,7 @@ ccQuad3 CCTiledGrid3D::originalTile(ccGridSize pos) const { return originalVerti
 void CCTiledGrid3D::setTile(ccGridSize pos, ccQuad3 coords) { vertices_[indexOf(pos)] = coords; }
 
 void CCTiledGrid3D::blit() {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices_.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoordinates_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, indices_.data());
-    glEnableClientState(GL_COLOR_ARRAY);
+    drawMesh(vertices_.data(), texCoordinates_.data(), indices_.size(), indices_.data());
 }
 
 void CCTiledGrid3D::reuse() {
