@@ -10,7 +10,6 @@
 #include "CCFileUtils.h"
 #include "ccCreate.h"
 #include "platform/DataFolders.h"
-#include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
 

@@ -14,7 +14,6 @@
 #include "UIImage.h"
 #include "platform/ImageDecoder.h"
 #include "platform/GLFramebufferApi.h"
-#include "platform/FileIO.h"
 #include "platform/SaveCipher.h"
 
 namespace glimward::test {
