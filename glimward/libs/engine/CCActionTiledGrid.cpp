@@ -48,6 +48,12 @@ void shuffleOrder(int* array, unsigned count) {
     }
 }
 
+// The grid's tiles; none when no grid could be installed, so nothing is ordered or moved.
+unsigned tileCountOf(const CCTiledGrid3D* grid) {
+    if (!grid) return 0;
+    return static_cast<unsigned>(grid->gridSize().x * grid->gridSize().y);
+}
+
 // The tile's step in pixels, zero without a grid.
 CGPoint stepOf(const CCGridBase* grid) { return grid ? grid->step() : CGPoint{0, 0}; }
 
@@ -147,10 +153,11 @@ void CCShuffleTiles::placeTile(ccGridSize pos, const Tile& tile) {
 
 void CCShuffleTiles::startWithTarget(NSObject* target) {
     CCTiledGrid3DAction::startWithTarget(target);
-    tilesCount_ = static_cast<unsigned>(gridSize_.x * gridSize_.y);
+    tilesCount_ = tileCountOf(targetGrid());
     startOrder(seed_, tilesCount_, tilesOrder_);
     shuffle(tilesOrder_.data(), tilesCount_);
     tiles_.clear();
+    if (tilesCount_ == 0) return;
     tiles_.reserve(tilesCount_);
     for (int i = 0; i < gridSize_.x; ++i) {
         for (int j = 0; j < gridSize_.y; ++j) {
@@ -161,6 +168,7 @@ void CCShuffleTiles::startWithTarget(NSObject* target) {
 }
 
 void CCShuffleTiles::update(float t) {
+    if (tiles_.empty()) return;
     size_t n = 0;
     for (int i = 0; i < gridSize_.x; ++i) {
         for (int j = 0; j < gridSize_.y; ++j, ++n) {
@@ -292,7 +300,7 @@ void CCTurnOffTiles::turnOffTile(ccGridSize pos) { setTile(pos, ccQuad3{}); }
 
 void CCTurnOffTiles::startWithTarget(NSObject* target) {
     CCTiledGrid3DAction::startWithTarget(target);
-    tilesCount_ = static_cast<unsigned>(gridSize_.x * gridSize_.y);
+    tilesCount_ = tileCountOf(targetGrid());
     startOrder(seed_, tilesCount_, tilesOrder_);
     shuffle(tilesOrder_.data(), tilesCount_);
 }
