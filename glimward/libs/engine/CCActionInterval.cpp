@@ -73,6 +73,15 @@ CCActionInterval* CCActionInterval::reverse() const {
     return nullptr;
 }
 
+void CCActionInterval::setAmplitudeRate(float) {
+    NSAssert(false, "IntervalAction (Amplitude): Abstract class needs implementation");
+}
+
+float CCActionInterval::getAmplitudeRate() const {
+    NSAssert(false, "IntervalAction (Amplitude): Abstract class needs implementation");
+    return 0;
+}
+
 // ---- CCSequence ----
 
 CCSequence* CCSequence::actionOne(CCFiniteTimeAction* one, CCFiniteTimeAction* two) {
@@ -336,6 +345,18 @@ CCActionInterval* CCReverseTime::reverse() const {
     NSAssert(interval != nullptr, "CCReverseTime: reverse of an instant action is not an interval action");
     return interval;
 }
+
+namespace {
+CCActionInterval* amplitudeTarget(CCFiniteTimeAction* action) {
+    auto* interval = dynamic_cast<CCActionInterval*>(action);
+    NSAssert(interval != nullptr, "IntervalAction (Amplitude): Abstract class needs implementation");
+    return interval;
+}
+}  // namespace
+
+void CCReverseTime::setAmplitudeRate(float rate) { amplitudeTarget(other_)->setAmplitudeRate(rate); }
+
+float CCReverseTime::getAmplitudeRate() const { return amplitudeTarget(other_)->getAmplitudeRate(); }
 
 // ---- CCDelayTime ----
 

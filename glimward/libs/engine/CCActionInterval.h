@@ -31,6 +31,11 @@ public:
     // Refused unless a subclass can be reversed.
     CCActionInterval* reverse() const override;
     float elapsed() const { return elapsed_; }
+    // The strength factor of effects that have an amplitude, set by the amplitude wrappers;
+    // any other interval action stops with "IntervalAction (Amplitude): Abstract class needs
+    // implementation".
+    virtual void setAmplitudeRate(float rate);
+    virtual float getAmplitudeRate() const;
 
 protected:
     float elapsed_ = 0;
@@ -118,6 +123,9 @@ public:
     void stop() override;
     void update(float t) override;
     CCActionInterval* reverse() const override;
+    // Passed to the reversed action, so that an amplitude wrapper's reverse works.
+    void setAmplitudeRate(float rate) override;
+    float getAmplitudeRate() const override;
 
 private:
     CCFiniteTimeAction* other_ = nullptr;

@@ -43,6 +43,8 @@ public:
     static bool setDirectorType(int type);
     // Destroys the director (process exit and tests); the next sharedDirector makes a new one.
     static void purgeSharedDirector();
+    // The director if one was made; never makes one (for clean-up that may run after a purge).
+    static CCDirector* existingDirector();
     ~CCDirector() override;
     bool init() override;
 

@@ -92,6 +92,14 @@ void CCTransitionScene::setNewScene(float) {
     if (outScene_) outScene_->setVisible(true);
 }
 
+CCNode* CCTransitionScene::outSceneOrStandIn() {
+    if (outScene_) return outScene_;
+    CCNode* standIn = CCNode::node();
+    standIn->setVisible(false);
+    addChild(standIn);
+    return standIn;
+}
+
 void CCTransitionScene::hideOutShowIn() {
     inScene_->setVisible(true);
     if (outScene_) outScene_->setVisible(false);

@@ -64,6 +64,10 @@ public:
     bool inSceneOnTop() const { return inSceneOnTop_; }
 
 protected:
+    // The outgoing scene, or when none ran an invisible child of the transition, so that a kind
+    // whose last step runs on the outgoing scene still finishes.
+    CCNode* outSceneOrStandIn();
+
     CCScene* inScene_ = nullptr;   // retained
     CCScene* outScene_ = nullptr;  // retained, may be null
     float duration_ = 0;

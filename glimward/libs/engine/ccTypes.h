@@ -58,6 +58,11 @@ struct ccGridSize {
 
 inline ccGridSize ccg(int x, int y) { return ccGridSize{x, y}; }
 
+// One tile of a tiled grid, 48 bytes: its corners bottom-left, bottom-right, top-left, top-right.
+struct ccQuad3 {
+    ccVertex3F bl, br, tl, tr;
+};
+
 struct ccBlendFunc {
     uint32_t src = 0, dst = 0;
 };

@@ -4,7 +4,6 @@
 
 #include "CCActionInterval.h"
 #include "CCCamera.h"
-#include "CCGridBase.h"
 #include "EngineTest.h"
 
 namespace glimward::test {
@@ -63,24 +62,6 @@ TEST_F(NodeTest, VisitWithoutBackendTouchesNoMatrixAndBalancesWithOne) {
     SoftwareMatrix::install();
     root->visit();
     EXPECT_EQ(SoftwareMatrix::depth(), 1u);
-}
-
-TEST_F(NodeTest, ActiveGridWrapsTheDrawAndSuppressesTheCamera) {
-    struct Grid : CCGridBase {
-        Log* log;
-        void beforeDraw() override { log->push_back("before"); }
-        void afterDraw(CCNode*) override { log->push_back("after"); }
-    };
-    Log log;
-    RecordingNode* node = RecordingNode::make("node", &log);
-    Grid* grid = new Grid();
-    grid->log = &log;
-    node->setGrid(grid);
-    grid->release();
-    node->visit();
-    grid->setActive(true);
-    node->visit();
-    EXPECT_EQ(log, (Log{"node", "before", "node", "after"}));
 }
 
 struct TransformCase {

@@ -72,6 +72,8 @@ bool CCDirector::setDirectorType(int type) {
     return true;
 }
 
+CCDirector* CCDirector::existingDirector() { return sharedDirector_; }
+
 void CCDirector::purgeSharedDirector() {
     CCDirector* director = sharedDirector_;
     if (!director) return;
