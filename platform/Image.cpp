@@ -107,6 +107,11 @@ bool Image::encodeJpeg(std::string& out, int quality) const {
     info.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    // The best qualities keep colour at full resolution: small pictures would bleed otherwise.
+    if (quality >= 90) {
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(pixel(0, static_cast<int>(info.next_scanline)));

@@ -83,12 +83,8 @@ void CCAtlasNode::setTexture(CCTexture2D* texture) {
 ccColor3B CCAtlasNode::color() const { return opacityModifyRGB_ ? colorUnmodified_ : color_; }
 
 void CCAtlasNode::setColor(ccColor3B color) {
-    color_ = colorUnmodified_ = color;
-    if (opacityModifyRGB_) {
-        color_.r = static_cast<uint8_t>(color.r * opacity_ / 255);
-        color_.g = static_cast<uint8_t>(color.g * opacity_ / 255);
-        color_.b = static_cast<uint8_t>(color.b * opacity_ / 255);
-    }
+    colorUnmodified_ = color;
+    color_ = opacityModifyRGB_ ? ccColorTimesOpacity(color, opacity_) : color;
 }
 
 void CCAtlasNode::setOpacity(uint8_t opacity) {

@@ -7,8 +7,8 @@
 
 #include "CCActionManager.h"
 #include "CCAnimationCache.h"
-#include "CCBMFontConfiguration.h"
 #include "CCLabelAtlas.h"
+#include "CCLabelBMFont.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCSpriteFrameCache.h"
@@ -113,7 +113,7 @@ void CCDirector::end() {
     if (FPSLabel_) FPSLabel_->release();
     FPSLabel_ = nullptr;
     projectionDelegate_ = nullptr;
-    FNTConfigRemoveCache();
+    CCLabelBMFont::purgeCachedData();
     CCScheduler::purgeSharedScheduler();
     CCActionManager::purgeSharedManager();
     // Frames hold textures: they go before the texture cache.
@@ -128,7 +128,7 @@ void CCDirector::end() {
 }
 
 void CCDirector::purgeCachedData() {
-    FNTConfigRemoveCache();
+    CCLabelBMFont::purgeCachedData();
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 

@@ -7,7 +7,7 @@
 
 namespace glimward {
 
-class CCLabelAtlas : public CCAtlasNode {
+class CCLabelAtlas : public CCAtlasNode, public CCLabelProtocol {
 public:
     // Item sizes in points; autoreleased; null (logged) when the char map cannot be loaded.
     static CCLabelAtlas* labelWithString(const std::string& string, const std::string& charMapFile,
@@ -16,8 +16,8 @@ public:
                         unsigned itemHeight, uint8_t startCharMap);
 
     // Grows the atlas to a longer string; a string longer than an atlas can hold shows its start.
-    void setString(const std::string& string);
-    const std::string& string() const { return string_; }
+    void setString(const std::string& string) override;
+    const std::string& string() const override { return string_; }
 
     void updateAtlasValues() override;
 

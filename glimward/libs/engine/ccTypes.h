@@ -16,6 +16,11 @@ struct ccColor4B {
 
 inline ccColor3B ccc3(uint8_t r, uint8_t g, uint8_t b) { return ccColor3B{r, g, b}; }
 inline ccColor4B ccc4(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return ccColor4B{r, g, b, a}; }
+// The colour a premultiplied-alpha node applies: each channel x opacity / 255, fractions dropped.
+inline ccColor3B ccColorTimesOpacity(ccColor3B color, uint8_t opacity) {
+    return ccColor3B{static_cast<uint8_t>(color.r * opacity / 255), static_cast<uint8_t>(color.g * opacity / 255),
+                     static_cast<uint8_t>(color.b * opacity / 255)};
+}
 
 struct ccVertex2F {
     float x = 0, y = 0;

@@ -40,26 +40,8 @@ private:
     void record(const char* what) { log->push_back(name + "." + what); }
 };
 
-class CCDirectorTest : public EngineTest {
+class CCDirectorTest : public DirectorTest {
 protected:
-    void SetUp() override {
-        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
-        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-        director->setClock(&clock);
-        director->setFramePacing(false);
-        director->reshapeProjection(CGSize{320, 480});
-    }
-    void TearDown() override {
-        CCDirector::purgeSharedDirector();
-        CCTouchDispatcher::purgeSharedDispatcher();
-        EngineTest::TearDown();
-    }
-    void frame(double seconds = 1.0 / 60) {
-        clock.advance(seconds);
-        director->mainLoop();
-    }
-    platform::ManualClock clock;
-    CCDirectorIOS* director = nullptr;
     std::vector<std::string> log;
 };
 

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include "CCConfiguration.h"
+#include "CCTextureCache.h"
+#include "EngineTest.h"
 #include "ccGLMatrix.h"
 #include "platform/OffscreenGL.h"
 
@@ -78,6 +81,23 @@ private:
     std::unique_ptr<platform::OffscreenGL> gl_;
     int width_ = 0, height_ = 0;
     platform::Image image_;
+};
+
+// A 64 x 80 canvas for each test; the texture cache and the GL configuration go with it.
+class GLCanvasTest : public EngineTest {
+protected:
+    void SetUp() override {
+        canvas_ = GLCanvas::create(64, 80);
+        ASSERT_TRUE(canvas_);
+        CCConfiguration::sharedConfiguration();  // its log line comes now, not in a test's capture
+    }
+    void TearDown() override {
+        CCTextureCache::purgeSharedTextureCache();
+        CCConfiguration::purgeSharedConfiguration();
+        EngineTest::TearDown();
+    }
+
+    std::unique_ptr<GLCanvas> canvas_;
 };
 
 }  // namespace glimward::test

@@ -20,7 +20,7 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "CCTouchDispatcher.h"
-#include "EAGLView.h"
+#include "DirectorGL.h"
 #include "EngineTest.h"
 #include "TextureTestSupport.h"
 #include "platform/Clock.h"
@@ -69,24 +69,10 @@ protected:
 
     // Call first; false when no GL context can be had.
     bool open(int scale) {
-        platform::WindowOptions options;
-        options.glVersion = platform::GLVersion::ES11;
-        options.hidden = true;
-        options.device.widthPoints = kPoints;
-        options.device.heightPoints = kPoints;
-        options.device.scale = scale;
-        gl_ = platform::OffscreenGL::create(options);
+        gl_ = platform::OffscreenGL::create(es1WindowOptions(kPoints, kPoints, scale));
         if (!gl_) return false;
-        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
-        director_ = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-        director_->setClock(&clock_);
-        director_->setFramePacing(false);
-        EAGLView* view = EAGLView::viewWithWindow(&gl_->window());
-        if (!view) return false;
-        director_->setOpenGLView(view);
-        director_->enableRetinaDisplay(scale == 2);
-        director_->setDepthTest(false);
-        director_->setProjection(kCCDirectorProjection2D);
+        director_ = startDirectorOnWindow(gl_->window(), &clock_);
+        if (!director_) return false;
         scene_ = CCScene::node();
         director_->runWithScene(scene_);
         bundle_ = std::filesystem::path(TEST_BINARY_DIR) / "sprite_gl" /

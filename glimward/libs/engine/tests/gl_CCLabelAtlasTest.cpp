@@ -5,8 +5,6 @@
 #include "CCLabelAtlas.h"
 #include "CCTexture2D.h"
 #include "CCTextureAtlas.h"
-#include "CCTextureCache.h"
-#include "EngineTest.h"
 #include "GLCanvas.h"
 
 namespace glimward::test {
@@ -15,18 +13,7 @@ namespace {
 // 256 x 256, 16 x 24 cells; a cell's colour is (255 - column x 16, 255 - row x 24, 255).
 const std::string kCells = std::string(TEST_SOURCE_DIR) + "/fixtures/charmap/cells_16x24.png";
 
-class LabelAtlasGLTest : public EngineTest {
-protected:
-    void SetUp() override {
-        canvas_ = GLCanvas::create(64, 64);
-        ASSERT_TRUE(canvas_);
-    }
-    void TearDown() override {
-        CCTextureCache::purgeSharedTextureCache();
-        EngineTest::TearDown();
-    }
-    std::unique_ptr<GLCanvas> canvas_;
-};
+class LabelAtlasGLTest : public GLCanvasTest {};
 
 // Cells are (byte - first) modulo 256 in rows of (texture width / cell width), in pixels.
 TEST_F(LabelAtlasGLTest, QuadsTakeTheCellOfEachByte) {
