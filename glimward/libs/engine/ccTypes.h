@@ -62,6 +62,33 @@ struct ccBlendFunc {
     uint32_t src = 0, dst = 0;
 };
 
+// Colour with float components, 0..1.
+struct ccColor4F {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+// One 20-byte vertex of the 2D drawers (particles, progress timer): position, colour, texture point.
+struct ccV2F_C4B_T2F {
+    ccVertex2F vertices;
+    ccColor4B colors;
+    ccTex2F texCoords;
+};
+
+// A particle's square, in the order its indices expect.
+struct ccV2F_C4B_T2F_Quad {
+    ccV2F_C4B_T2F bl, br, tl, tr;
+};
+
+// One 16-byte point sprite: position, colour, size in pixels.
+struct ccPointSprite {
+    ccVertex2F pos;
+    ccColor4B colors;
+    float size = 0;
+};
+
+static_assert(sizeof(ccV2F_C4B_T2F) == 20 && sizeof(ccV2F_C4B_T2F_Quad) == 80 && sizeof(ccPointSprite) == 16,
+              "vertices are read by GL as bytes");
+
 // Length in pixels of one point: 1, or 2 on a high-resolution screen. The director sets it.
 extern float __ccContentScaleFactor;
 

@@ -13,6 +13,7 @@
 #include "CCProgressTimer.h"
 #include "CCSpriteFrame.h"
 #include "EngineTest.h"
+#include "TextureStub.h"
 
 namespace glimward::test {
 namespace {
@@ -20,6 +21,13 @@ namespace {
 class ActionTablesTest : public EngineTest {};
 
 // Starts the action on the node and shows it at t.
+// A timer over a texture without a GL object.
+CCProgressTimer* progressTimer() {
+    TextureStub* texture = TextureStub::make(8, 8);
+    texture->autorelease();
+    return CCProgressTimer::progressWithTexture(texture);
+}
+
 void at(CCActionInterval* action, CCNode* node, float t) {
     action->startWithTarget(node);
     action->update(t);
@@ -268,7 +276,7 @@ TEST_F(ActionTablesTest, ProgressActionsDriveThePercentage) {
         {"clamped", [] { return CCProgressFromTo::actionWithDuration(1, 0, 200); }, 0, 1, 100},
     };
     for (const Case& c : cases) {
-        CCProgressTimer* timer = CCProgressTimer::node();
+        CCProgressTimer* timer = progressTimer();
         timer->setPercentage(c.start);
         at(c.make(), timer, c.t);
         EXPECT_FLOAT_EQ(timer->percentage(), c.expected) << c.name;
@@ -289,7 +297,7 @@ TEST_F(ActionTablesTest, TweenWritesTheNamedPropertyAndItsCopyCarriesKeyAndValue
     CCNode* node = CCNode::node();
     at(CCActionTween::actionWithDuration(1, "scale", 1, 3)->reverse(), node, 0.25f);
     EXPECT_FLOAT_EQ(node->scale(), 2.5f);
-    CCProgressTimer* timer = CCProgressTimer::node();
+    CCProgressTimer* timer = progressTimer();
     at(CCActionTween::actionWithDuration(1, "percentage", 40, 40), timer, 0.3f);
     EXPECT_FLOAT_EQ(timer->percentage(), 40);
 }
