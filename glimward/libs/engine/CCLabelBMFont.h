@@ -41,8 +41,8 @@ public:
 
 private:
     std::string string_;
-    // The text as UTF-16 code units, kept to spare an allocation per change.
-    std::u16string units_;
+    // The text's code points, kept to spare an allocation per change.
+    std::u32string codePoints_;
     CCBMFontConfiguration* configuration_ = nullptr;
     uint8_t opacity_ = 255;
     ccColor3B color_{255, 255, 255};

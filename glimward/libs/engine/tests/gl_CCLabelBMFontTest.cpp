@@ -64,6 +64,8 @@ TEST_F(LabelBMFontGLTest, LaysOutLinesWithKerning) {
         {"undefined character", "ACB", {{0, 9, 20}, {1, 18, 32}, {2, 25, 18}}, 33, 32, 0},
         // U+2019 takes no quad, no room and leaves A as B's kerning partner.
         {"beyond the font", "A\xE2\x80\x99" "B", {{0, 9, 20}, {2, 27, 18}}, 35, 32, 1},
+        // Positions count UTF-16 units: the face takes two.
+        {"beyond the font, two units", "A\xF0\x9F\x99\x82" "B", {{0, 9, 20}, {3, 27, 18}}, 35, 32, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,7 @@
+#include "ItemManager.h"
+
+namespace glimward {
+
+void ItemManager::setup() {}
+
+}  // namespace glimward
