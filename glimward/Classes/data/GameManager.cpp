@@ -2,7 +2,9 @@
 
 #include "CCAction.h"
 #include "CCSpriteFrameCache.h"
+#include "audio/SimpleAudioEngine.h"
 #include "GameSettings.h"
+#include "GameSoundManager.h"
 #include "ItemManager.h"
 
 namespace glimward {
@@ -139,6 +141,13 @@ bool GameManager::savedLevelInfoExists(const std::string& levelName, float versi
     purgeSavedLevelInfo();
     setActiveLevel(levelName, version);
     return false;
+}
+
+void GameManager::updateVolume() {
+    if (!shouldLoadVolume_) return;
+    GameSoundManager* sound = GameSoundManager::sharedManager();
+    sound->setBGMusicVolume(bgMusicVolume_);
+    if (audio::SimpleAudioEngine* engine = sound->soundEngine()) engine->setEffectsVolume(effectsVolume_);
 }
 
 void GameManager::showItemTut() {

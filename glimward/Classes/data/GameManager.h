@@ -68,7 +68,9 @@ public:
     // Always false: every level starts from its beginning; the info keeps only the level's name.
     bool savedLevelInfoExists(const std::string& levelName, float version);
 
-    // ---- tutorial, test levels ----
+    // ---- volumes, tutorial, test levels ----
+    // Hands the saved volumes to the sound manager again, when the general file held some.
+    void updateVolume();
     void showItemTut();
     void setTargetURL(const std::string& url) { levelURLR_ = url; }
 

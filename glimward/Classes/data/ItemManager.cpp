@@ -1,7 +1,0 @@
-#include "ItemManager.h"
-
-namespace glimward {
-
-void ItemManager::setup() {}
-
-}  // namespace glimward
