@@ -161,7 +161,9 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string fullPath;
     PlistValue sheet;
     if (!readSheet(plist, fullPath, sheet)) return;
-    std::string texturePath = pngBeside(fullPath);
+    // Named beside the plist as the caller named it, so that a batch made from the same name
+    // shares the texture (the cache keys textures by the name they are asked for).
+    std::string texturePath = pngBeside(plist);
     const PlistValue& metadata = sheet.get("metadata");
     if (const PlistValue* name = metadata.isDict() ? metadata.find("textureFileName") : nullptr) {
         if (!isSafeRelativeName(name->asString())) {
@@ -169,7 +171,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                               name->asString() + "\"");
             return;
         }
-        texturePath = folderOf(fullPath) + name->asString();
+        texturePath = folderOf(plist) + name->asString();
     }
     // The texture cache has logged a texture it could not load.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
