@@ -1,11 +1,12 @@
 #include "ImageDecoder.h"
 
 #include "Log.h"
-#include "SaveCipher.h"
+#include "FileIO.h"
 
 #include <jpeglib.h>
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -157,8 +158,9 @@ bool decodeImage(const void* data, std::size_t length, Image& out, bool* hasAlph
 
 bool decodeImageFile(const std::string& path, Image& out, bool* hasAlpha) {
     std::string bytes;
-    if (!readFile(path, bytes)) {
-        logLine("platform: cannot read image " + path);
+    if (!readFile(path, bytes, kMaxImageFileBytes)) {
+        // Other failures were logged by the read itself.
+        if (errno == ENOENT) logLine("platform: cannot read image " + path);
         return false;
     }
     return decodeImage(bytes.data(), bytes.size(), out, hasAlpha);

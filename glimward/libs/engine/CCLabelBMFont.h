@@ -12,7 +12,7 @@
 
 namespace glimward {
 
-class CCLabelBMFont : public CCSpriteBatchNode, public CCRGBAProtocol {
+class CCLabelBMFont : public CCSpriteBatchNode, public CCRGBAProtocol, public CCLabelProtocol {
 public:
     // Empties the font table; labels keep the fonts they hold.
     static void purgeCachedData();
@@ -21,10 +21,10 @@ public:
     bool initWithString(const std::string& string, const std::string& fntFile);
     ~CCLabelBMFont() override;
 
-    void setString(const std::string& string);
+    void setString(const std::string& string) override;
     // Null is the empty text.
     void setCString(const char* text);
-    const std::string& string() const { return string_; }
+    const std::string& string() const override { return string_; }
     // The pair's kerning in pixels, 0 when the font has none.
     int kerningAmountForFirst(uint32_t first, uint32_t second) const;
     void createFontChars();

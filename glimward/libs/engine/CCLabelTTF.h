@@ -10,7 +10,7 @@
 
 namespace glimward {
 
-class CCLabelTTF : public CCSprite {
+class CCLabelTTF : public CCSprite, public CCLabelProtocol {
 public:
     // Dimensions and size in points; autoreleased.
     static CCLabelTTF* labelWithString(const std::string& string, CGSize dimensions, UITextAlignment alignment,
@@ -29,8 +29,8 @@ public:
     // "<CCLabelTTF = ADDRESS | FontSize = N.N>"
     std::string description() const override;
 
-    void setString(const std::string& string);
-    const std::string& string() const { return string_; }
+    void setString(const std::string& string) override;
+    const std::string& string() const override { return string_; }
     // In pixels.
     CGSize dimensions() const { return dimensions_; }
     float fontSize() const { return fontSize_; }

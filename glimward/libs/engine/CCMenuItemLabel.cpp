@@ -2,6 +2,7 @@
 
 #include "CCActionInterval.h"
 #include "CCLabelAtlas.h"
+#include "CCLabelTTF.h"
 #include "ccMacros.h"
 
 namespace glimward {
@@ -10,6 +11,13 @@ namespace {
 
 constexpr float kZoomDuration = 0.1f;
 constexpr float kZoomFactor = 1.2f;
+
+// The class-wide font of new font items.
+std::string& defaultFontName() {
+    static std::string name = "Marker Felt";
+    return name;
+}
+unsigned defaultFontSize_ = 32;
 
 CCLabelAtlas* charMapLabel(const std::string& value, const std::string& charMapFile, unsigned itemWidth,
                            unsigned itemHeight, char startChar) {
@@ -133,6 +141,52 @@ bool CCMenuItemAtlasFont::initFromString(const std::string& value, const std::st
 bool CCMenuItemAtlasFont::initFromString(const std::string& value, const std::string& charMapFile, unsigned itemWidth,
                                          unsigned itemHeight, char startChar, ccMenuItemBlock block) {
     return initWithLabel(charMapLabel(value, charMapFile, itemWidth, itemHeight, startChar), std::move(block));
+}
+
+// ---- CCMenuItemFont ----
+
+void CCMenuItemFont::setFontName(const std::string& name) { defaultFontName() = name; }
+const std::string& CCMenuItemFont::fontName() { return defaultFontName(); }
+void CCMenuItemFont::setFontSize(unsigned size) { defaultFontSize_ = size; }
+unsigned CCMenuItemFont::fontSize() { return defaultFontSize_; }
+
+CCMenuItemFont* CCMenuItemFont::itemFromString(const std::string& value) {
+    return itemFromString(value, ccMenuItemBlock());
+}
+
+CCMenuItemFont* CCMenuItemFont::itemFromString(const std::string& value, ccMenuItemBlock block) {
+    auto* item = new CCMenuItemFont();
+    return ccAutoreleased(item, item->initFromString(value, std::move(block)));
+}
+
+CCNode* CCMenuItemFont::makeLabel(const std::string& value) {
+    NSAssert(!value.empty(), "Value length must be greater than 0");
+    fontName_ = defaultFontName();
+    fontSize_ = defaultFontSize_;
+    return CCLabelTTF::labelWithString(value, fontName_, static_cast<float>(fontSize_));
+}
+
+bool CCMenuItemFont::initFromString(const std::string& value, const ccMenuInvocation& invocation) {
+    return initWithLabel(makeLabel(value), invocation);
+}
+
+bool CCMenuItemFont::initFromString(const std::string& value, ccMenuItemBlock block) {
+    return initWithLabel(makeLabel(value), std::move(block));
+}
+
+void CCMenuItemFont::setFontSizeObj(unsigned size) {
+    fontSize_ = size;
+    recreateLabel();
+}
+
+void CCMenuItemFont::setFontNameObj(const std::string& name) {
+    fontName_ = name;
+    recreateLabel();
+}
+
+void CCMenuItemFont::recreateLabel() {
+    CCLabelTTF* label = CCLabelTTF::labelWithString(text()->string(), fontName_, static_cast<float>(fontSize_));
+    if (label) setLabel(label);
 }
 
 }  // namespace glimward

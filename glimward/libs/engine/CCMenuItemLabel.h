@@ -87,4 +87,41 @@ public:
                         unsigned itemHeight, char startChar, ccMenuItemBlock block);
 };
 
+// A label item over a system-font label. New items take the class-wide font name and size
+// ("Marker Felt", 32 points: a fontconfig name, drawn in DejaVu Sans where no such font exists).
+class CCMenuItemFont : public CCMenuItemLabel {
+public:
+    static void setFontName(const std::string& name);
+    static const std::string& fontName();
+    static void setFontSize(unsigned size);
+    static unsigned fontSize();
+
+    // Autoreleased.
+    static CCMenuItemFont* itemFromString(const std::string& value);
+    template <class Selector, ccIfSelector<Selector> = 0>
+    static CCMenuItemFont* itemFromString(const std::string& value, NSObject* target, Selector selector) {
+        auto* item = new CCMenuItemFont();
+        return ccAutoreleased(item, item->initFromString(value, ccMenuInvocation(target, selector)));
+    }
+    static CCMenuItemFont* itemFromString(const std::string& value, ccMenuItemBlock block);
+
+    // Stops on an empty text.
+    bool initFromString(const std::string& value, const ccMenuInvocation& invocation);
+    bool initFromString(const std::string& value, ccMenuItemBlock block);
+
+    // This item's own font (the class-wide setters above only reach new items); each change
+    // draws the label again.
+    unsigned fontSizeObj() const { return fontSize_; }
+    void setFontSizeObj(unsigned size);
+    const std::string& fontNameObj() const { return fontName_; }
+    void setFontNameObj(const std::string& name);
+
+private:
+    CCNode* makeLabel(const std::string& value);
+    void recreateLabel();
+
+    unsigned fontSize_ = 0;
+    std::string fontName_;
+};
+
 }  // namespace glimward

@@ -10,6 +10,7 @@
 #include "CCTextureCache.h"
 #include "ccMacros.h"
 #include "platform/BraceText.h"
+#include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 
@@ -80,19 +81,6 @@ int sheetFormat(const PlistValue& sheet) {
     if (!metadata || !metadata->isDict()) return 0;
     const PlistValue* format = metadata->find("format");
     return format ? static_cast<int>(format->asInteger(-1)) : 0;
-}
-
-// A name that stays inside the sheet's folder: relative, no ".." component.
-bool isSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t slash = name.find('/', start);
-        if (slash == std::string::npos) slash = name.size();
-        if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
-        start = slash + 1;
-    }
-    return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -166,7 +154,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string texturePath = pngBeside(plist);
     const PlistValue& metadata = sheet.get("metadata");
     if (const PlistValue* name = metadata.isDict() ? metadata.find("textureFileName") : nullptr) {
-        if (!isSafeRelativeName(name->asString())) {
+        if (!platform::isSafeRelativeName(name->asString())) {
             platform::logLine("CCSpriteFrameCache: " + plist + " names a texture outside its folder: \"" +
                               name->asString() + "\"");
             return;

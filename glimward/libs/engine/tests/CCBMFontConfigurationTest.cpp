@@ -10,7 +10,7 @@
 
 #include "CCBMFontConfiguration.h"
 #include "EngineTest.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -107,17 +107,17 @@ TEST_F(BMFontConfigurationTest, MalformedFontsAreRefusedWithOneLogLine) {
         SCOPED_TRACE(c.name);
         const std::string path = write(std::string(c.name) + ".fnt", c.text);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            LogCapture log;
+            platform::LogCapture log;
             EXPECT_EQ(FNTConfigLoadFile(path), nullptr);
-            ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+            ASSERT_EQ(log.lines.size(), 1u) << log.all();
             EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
         }
     }
-    LogCapture log;
+    platform::LogCapture log;
     EXPECT_EQ(FNTConfigLoadFile(folder_ + "/missing.fnt"), nullptr);
     EXPECT_EQ(FNTConfigLoadFile(""), nullptr);
     EXPECT_EQ(FNTConfigLoadFile(write("no_page_file.fnt", common + "page id=0 file=\"gone.png\"\n")), nullptr);
-    ASSERT_EQ(log.lines.size(), 3u) << log.joined();
+    ASSERT_EQ(log.lines.size(), 3u) << log.all();
     EXPECT_NE(log.lines[0].find("missing.fnt: cannot be read"), std::string::npos) << log.lines[0];
     EXPECT_NE(log.lines[2].find("page " + folder_ + "/gone.png cannot be read"), std::string::npos) << log.lines[2];
 }
@@ -132,10 +132,10 @@ TEST_F(BMFontConfigurationTest, GlyphIdsBeyond2047SkipTheirLine) {
                                    "char id=2048 x=1 y=1 width=2 height=2 xoffset=0 yoffset=0 xadvance=3\n"
                                    "char id=-1 x=1 y=1 width=2 height=2 xoffset=0 yoffset=0 xadvance=3\n"
                                    "char id=2047 x=4 y=5 width=6 height=7 xoffset=0 yoffset=0 xadvance=9\r\n");
-    LogCapture log;
+    platform::LogCapture log;
     CCBMFontConfiguration* font = FNTConfigLoadFile(path);
     ASSERT_TRUE(font);
-    ASSERT_EQ(log.lines.size(), 3u) << log.joined();
+    ASSERT_EQ(log.lines.size(), 3u) << log.all();
     EXPECT_NE(log.lines[0].find("line 3: glyph id 8217 is beyond 2047, skipped"), std::string::npos) << log.lines[0];
     EXPECT_EQ(font->BMFontArray()[2047].xAdvance, 9);
     EXPECT_EQ(font->BMFontArray()[0].xAdvance, 0);

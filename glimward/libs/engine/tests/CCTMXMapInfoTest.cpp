@@ -5,7 +5,7 @@
 
 #include "CCTMXMapInfo.h"
 #include "CCTMXObjectGroup.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "NSAutoreleasePool.h"
 
 namespace glimward::test {
@@ -31,10 +31,10 @@ protected:
 };
 
 TEST_F(CCTMXMapInfoTest, ReadsTheMapAndItsTileset) {
-    LogCapture log;
+    platform::LogCapture log;
     CCTMXMapInfo* info = CCTMXMapInfo::formatWithTMXFile(kFixtures + "ortho.tmx");
-    ASSERT_NE(info, nullptr) << log.joined();
-    EXPECT_TRUE(log.lines.empty()) << log.joined();
+    ASSERT_NE(info, nullptr) << log.all();
+    EXPECT_TRUE(log.lines.empty()) << log.all();
     EXPECT_EQ(info->orientation(), CCTMXOrientationOrtho);
     EXPECT_EQ(info->mapSize().width, 10);
     EXPECT_EQ(info->mapSize().height, 10);
@@ -166,9 +166,9 @@ TEST_F(CCTMXMapInfoTest, TileRectanglesFollowMarginAndSpacing) {
 
 // The tileset file gives no first GID: the map's element does. Images stay relative to the map.
 TEST_F(CCTMXMapInfoTest, ExternalTilesetIsReadFromBelowTheMap) {
-    LogCapture log;
+    platform::LogCapture log;
     CCTMXMapInfo* info = CCTMXMapInfo::formatWithTMXFile(kFixtures + "external.tmx");
-    ASSERT_NE(info, nullptr) << log.joined();
+    ASSERT_NE(info, nullptr) << log.all();
     EXPECT_EQ(info->orientation(), CCTMXOrientationIso);
     ASSERT_EQ(info->tilesets()->count(), 1u);
     CCTMXTilesetInfo* tileset = tilesetAt(info, 0);
@@ -181,12 +181,12 @@ TEST_F(CCTMXMapInfoTest, ExternalTilesetIsReadFromBelowTheMap) {
 }
 
 TEST_F(CCTMXMapInfoTest, ElementsWithoutTheirParentAreLeftOut) {
-    LogCapture log;
+    platform::LogCapture log;
     CCTMXMapInfo* info = CCTMXMapInfo::formatWithTMXFile(kFixtures + "orphans.tmx");
-    ASSERT_NE(info, nullptr) << log.joined();
-    ASSERT_EQ(log.lines.size(), 4u) << log.joined();
+    ASSERT_NE(info, nullptr) << log.all();
+    ASSERT_EQ(log.lines.size(), 4u) << log.all();
     for (const char* what : {"\"tile\" before", "\"image\" before", "\"object\" outside", "\"data\" outside"})
-        EXPECT_NE(log.joined().find(what), std::string::npos) << what;
+        EXPECT_NE(log.all().find(what), std::string::npos) << what;
     EXPECT_NE(log.lines[0].find("orphans.tmx"), std::string::npos);
     EXPECT_TRUE(info->tileProperties().empty());
     EXPECT_EQ(tilesetAt(info, 0)->sourceImage(), kFixtures + "t.png");
@@ -219,9 +219,9 @@ TEST_F(CCTMXMapInfoTest, HostileFilesAreRefusedWithOneLine) {
         {"no-such-map.tmx", "Error parsing file"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_EQ(CCTMXMapInfo::formatWithTMXFile(kFixtures + "hostile/" + c.file), nullptr) << c.file;
-        ASSERT_EQ(log.lines.size(), 1u) << c.file << "\n" << log.joined();
+        ASSERT_EQ(log.lines.size(), 1u) << c.file << "\n" << log.all();
         EXPECT_NE(log.lines[0].find("refused"), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
         // Names the file at fault: the map, or the tileset file it reached.

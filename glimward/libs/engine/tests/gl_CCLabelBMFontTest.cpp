@@ -11,7 +11,7 @@
 #include "CCSprite.h"
 #include "CCTextureAtlas.h"
 #include "GLCanvas.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(LabelBMFontGLTest, LaysOutLinesWithKerning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        platform::LogCapture log;
         CCLabelBMFont* label = CCLabelBMFont::labelWithString(c.text, kFont);
         ASSERT_TRUE(label);
         for (const Placed& p : c.glyphs) {
@@ -81,7 +81,7 @@ TEST_F(LabelBMFontGLTest, LaysOutLinesWithKerning) {
         EXPECT_EQ(label->children()->count(), c.glyphs.size());
         EXPECT_FLOAT_EQ(label->contentSizeInPixels().width, c.width);
         EXPECT_FLOAT_EQ(label->contentSizeInPixels().height, c.height);
-        EXPECT_EQ(log.lines.size(), c.logLines) << log.joined();
+        EXPECT_EQ(log.lines.size(), c.logLines) << log.all();
     }
 }
 
@@ -138,9 +138,9 @@ TEST_F(LabelBMFontGLTest, UnusableFontsGiveNoLabel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = write(c.name, c.text);
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_EQ(CCLabelBMFont::labelWithString("AB", path), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+        ASSERT_EQ(log.lines.size(), 1u) << log.all();
         EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
     }
 }

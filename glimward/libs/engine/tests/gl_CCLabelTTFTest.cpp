@@ -3,7 +3,7 @@
 #include "CCLabelTTF.h"
 #include "CCTexture2D.h"
 #include "GLCanvas.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "UIFont.h"
 
 namespace glimward::test {
@@ -50,9 +50,9 @@ TEST_F(LabelTTFGLTest, ChangingTheStringReplacesTheTexture) {
     first->release();
     EXPECT_EQ(label->string(), "1000");
     // Nothing to draw: no texture, an empty rectangle and nothing logged.
-    LogCapture log;
+    platform::LogCapture log;
     label->setString("");
-    EXPECT_TRUE(log.lines.empty()) << log.joined();
+    EXPECT_TRUE(log.lines.empty()) << log.all();
     EXPECT_EQ(label->texture(), nullptr);
     EXPECT_TRUE(CGRectEqualToRect(label->textureRect(), CGRectZero));
     label->visit();
@@ -75,11 +75,11 @@ TEST_F(LabelTTFGLTest, RendersTheText) {
 }
 
 TEST_F(LabelTTFGLTest, UnknownFontFallsBackWithOneLogLine) {
-    LogCapture log;
+    platform::LogCapture log;
     CCLabelTTF* label = CCLabelTTF::labelWithString("Text", "No Such Font Anywhere", 14);
     ASSERT_TRUE(label);
     EXPECT_GT(label->contentSize().width, 0);
-    EXPECT_EQ(log.lines.size(), 1u) << log.joined();
+    EXPECT_EQ(log.lines.size(), 1u) << log.all();
 }
 
 TEST_F(LabelTTFGLTest, PlainInitIsRefused) {

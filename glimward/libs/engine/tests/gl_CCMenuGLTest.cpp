@@ -8,7 +8,20 @@
 namespace glimward::test {
 namespace {
 
-using CCMenuGLTest = SpriteGLTest;
+class CCMenuGLTest : public SpriteGLTest {
+protected:
+    // The brightest pixel of a box (GL coordinates), by its red channel.
+    platform::Rgba brightest(int x0, int y0, int x1, int y1) {
+        const platform::Image shown = image();
+        platform::Rgba best{0, 0, 0, 0};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* p = shown.pixel(x, shown.height - 1 - y);
+                if (p[0] > best[0]) best = platform::Rgba{p[0], p[1], p[2], p[3]};
+            }
+        return best;
+    }
+};
 
 // An image item at the centre of the 64 x 64 window: red normally, green under the finger, blue
 // while disabled; lifting the finger calls back and shows red again.
@@ -79,6 +92,31 @@ TEST_F(CCMenuGLTest, LabelItemTurnsGreyWhileDisabled) {
         EXPECT_TRUE(sameColour(pixel(32, 32), s.centre)) << what;
         EXPECT_TRUE(sameColour(pixel(12, 32), kBlack)) << what;
     }
+}
+
+// A system-font item in the class-wide font: white text, grey while disabled; its own size
+// draws the label again.
+TEST_F(CCMenuGLTest, FontItemDrawsItsTextGreyWhileDisabled) {
+    ASSERT_TRUE(open(1));
+    EXPECT_EQ(CCMenuItemFont::fontName(), "Marker Felt");
+    EXPECT_EQ(CCMenuItemFont::fontSize(), 32u);
+    CCMenuItemFont::setFontSize(16);
+    LogLines log;
+    CCMenuItemFont* item = CCMenuItemFont::itemFromString("HH");
+    CCMenuItemFont::setFontSize(32);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->fontSizeObj(), 16u);
+    const CGSize small = item->contentSize();
+    EXPECT_GT(small.width, 8);
+    scene()->addChild(CCMenu::menuWithItems(item, nullptr));
+    drawFrame();
+    EXPECT_TRUE(sameColour(brightest(16, 16, 48, 48), kWhite));
+    item->setIsEnabled(false);
+    drawFrame();
+    EXPECT_TRUE(sameColour(brightest(16, 16, 48, 48), (platform::Rgba{126, 126, 126, 255})));
+    item->setFontSizeObj(24);
+    EXPECT_GT(item->contentSize().width, small.width);
+    EXPECT_EQ(item->children()->count(), 1u);
 }
 
 }  // namespace

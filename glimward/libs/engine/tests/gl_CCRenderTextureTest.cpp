@@ -10,7 +10,7 @@
 #include "CCScene.h"
 #include "CCSprite.h"
 #include "DirectorGL.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "UIImage.h"
 #include "platform/ImageDecoder.h"
 #include "platform/GLFramebufferApi.h"
@@ -160,12 +160,12 @@ TEST_F(RenderTextureGLTest, SavesIntoDocumentsOnly) {
     ASSERT_TRUE(target->saveBuffer("default.jpg"));
     written_.push_back(documents + "/default.jpg");
     std::string bytes;
-    ASSERT_TRUE(platform::readFile(documents + "/default.jpg", bytes));
+    ASSERT_TRUE(platform::readFile(documents + "/default.jpg", bytes, platform::kMaxImageFileBytes));
     EXPECT_EQ(bytes.substr(0, 2), std::string("\xff\xd8", 2));
     for (const char* name : {"../escape.png", "/tmp/absolute.png", ""}) {
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_FALSE(target->saveBuffer(name, kCCImageFormatPNG)) << name;
-        EXPECT_EQ(log.lines.size(), 1u) << log.joined();
+        EXPECT_EQ(log.lines.size(), 1u) << log.all();
     }
 }
 
@@ -192,9 +192,9 @@ TEST_F(RenderTextureGLTest, IncompleteFramebufferGivesNothing) {
     platform::GLFramebufferApi api;
     ASSERT_TRUE(api.load(platform::GLVersion::ES11));
     const GLuint before = api.currentFramebuffer();
-    LogCapture log;
+    platform::LogCapture log;
     EXPECT_EQ(CCRenderTexture::renderTextureWithWidth(4, 4, kPixelFormatAI88), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u) << log.joined();
+    ASSERT_EQ(log.lines.size(), 1u) << log.all();
     EXPECT_NE(log.lines[0].find("could not attach texture to framebuffer (status 0x"), std::string::npos)
         << log.lines[0];
     EXPECT_EQ(api.currentFramebuffer(), before);

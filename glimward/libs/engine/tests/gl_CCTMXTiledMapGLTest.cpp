@@ -7,7 +7,7 @@
 #include "CCTMXObjectGroup.h"
 #include "CCTMXTiledMap.h"
 #include "CCTextureAtlas.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "SpriteGLTest.h"
 #include "TmxFiles.h"
 
@@ -224,9 +224,9 @@ TEST_P(CCTMXTiledMapGLTest, MapsThatCannotBeShownAreRefusedWithOneLine) {
     };
     for (const Case& c : cases) {
         const std::string file = bundleFile(std::string(c.name) + ".tmx", c.text);
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_EQ(CCTMXTiledMap::tiledMapWithTMXFile(file), nullptr) << c.name;
-        ASSERT_EQ(log.lines.size(), c.lines) << c.name << "\n" << log.joined();
+        ASSERT_EQ(log.lines.size(), c.lines) << c.name << "\n" << log.all();
         const std::string& refusal = log.lines.back();
         EXPECT_NE(refusal.find("TMX map refused: " + file), std::string::npos) << refusal;
         EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;

@@ -9,7 +9,7 @@
 #include "CCTileMapAtlas.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "TgaFiles.h"
 #include "platform/Image.h"
 
@@ -116,14 +116,14 @@ TEST_F(TileMapAtlasGLTest, MapsThatCannotBeReadAreRefusedWithOneLine) {
         {"short.tga", tgaBytes({2, 2, 2, 24}, {1, 2, 3}), "status 2"},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_EQ(CCTileMapAtlas::tileMapAtlasWithTileFile(tileFile_, writeFile(dir_ / c.name, c.bytes), 16, 16), nullptr)
             << c.name;
-        ASSERT_EQ(log.lines.size(), 1u) << c.name << "\n" << log.joined();
+        ASSERT_EQ(log.lines.size(), 1u) << c.name << "\n" << log.all();
         EXPECT_NE(log.lines[0].find(c.name), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
     }
-    LogCapture log;
+    platform::LogCapture log;
     EXPECT_EQ(CCTileMapAtlas::tileMapAtlasWithTileFile(tileFile_, (dir_ / "missing.tga").string(), 16, 16), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("TileMapAtas cannot load TGA file"), std::string::npos) << log.lines[0];

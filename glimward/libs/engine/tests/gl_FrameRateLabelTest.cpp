@@ -3,7 +3,7 @@
 #include "CCBMFontConfiguration.h"
 #include "CCScene.h"
 #include "DirectorGL.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -15,9 +15,9 @@ class FrameRateLabelGLTest : public DirectorGLTest, public ::testing::WithParamI
 // double resolution on, so its cells are 16 x 24 pixels at either scale.
 TEST_P(FrameRateLabelGLTest, ShowsTheFrameRateAtTheOrigin) {
     const int scale = GetParam();
-    LogCapture log;
+    platform::LogCapture log;
     ASSERT_TRUE(startDirector(100, 80, scale));
-    EXPECT_TRUE(log.lines.empty() || log.joined().find("fps_images") == std::string::npos) << log.joined();
+    EXPECT_TRUE(log.lines.empty() || log.all().find("fps_images") == std::string::npos) << log.all();
     director_->setDisplayFPS(true);
     director_->runWithScene(CCScene::node());
     for (int frame = 0; frame < 8; ++frame) {
