@@ -23,4 +23,21 @@ TEST(Utf8, DecodesCodePointsAndReplacesMalformedBytes) {
     EXPECT_EQ(reused, U"hi");
 }
 
+TEST(Utf8, EncodesEveryLengthAndRoundTrips) {
+    struct Case { std::u32string in; std::string out; };
+    const Case cases[] = {
+        {U"", ""},
+        {U"A'", "A'"},
+        {U"\u00E9", "\xC3\xA9"},
+        {U"\u2019", "\xE2\x80\x99"},
+        {U"\U0001F642", "\xF0\x9F\x99\x82"},
+        {std::u32string(1, char32_t(0xD800)), "\xEF\xBF\xBD"},  // a lone surrogate
+        {std::u32string(1, char32_t(0x110000)), "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::encodeUtf8(c.in), c.out);
+        if (c.out != "\xEF\xBF\xBD") EXPECT_EQ(platform::decodeUtf8(c.out), c.in);
+    }
+}
+
 }  // namespace

@@ -88,10 +88,9 @@ void ItemManager::setupFromDecoder(const KeyedUnarchiver& coder) {
     uniqueItems_ = platform::PlistValue::dict();
     if (const platform::PlistValue* inventory = coder.decodeObjectForKey("inventory")) {
         for (size_t i = 0; i < inventory->size(); ++i) {
-            ItemInstance* item = KeyedUnarchiver::decodeArchivedObject<ItemInstance>(inventory->at(i));
-            if (!item) continue;
-            item->retain();
-            inventory_[inventory->keyAt(i)] = item;
+            // Filed by the entry's own id, so that a quick slot naming it finds it whatever the key.
+            if (ItemInstance* item = KeyedUnarchiver::decodeArchivedObject<ItemInstance>(inventory->at(i)))
+                storeItem(item);
         }
         const platform::PlistValue* unique = coder.decodeObjectForKey("uniqueItems");
         if (unique && unique->isDict()) uniqueItems_ = *unique;

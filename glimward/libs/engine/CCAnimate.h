@@ -30,6 +30,7 @@ public:
     CCAnimate* reverse() const override;
 
     CCAnimation* animation() const { return animation_; }
+    bool restoreOriginalFrame() const { return restoreOriginalFrame_; }
     void setAnimation(CCAnimation* animation);
 
 private:

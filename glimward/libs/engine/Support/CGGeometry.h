@@ -35,6 +35,15 @@ inline bool CGRectEqualToRect(CGRect a, CGRect b) {
     return CGPointEqualToPoint(a.origin, b.origin) && CGSizeEqualToSize(a.size, b.size);
 }
 
+// Whether the point lies in the rectangle: its low edges count, its high edges do not.
+inline bool CGRectContainsPoint(CGRect r, CGPoint p) {
+    const float x0 = r.size.width < 0 ? r.origin.x + r.size.width : r.origin.x;
+    const float y0 = r.size.height < 0 ? r.origin.y + r.size.height : r.origin.y;
+    const float w = r.size.width < 0 ? -r.size.width : r.size.width;
+    const float h = r.size.height < 0 ? -r.size.height : r.size.height;
+    return p.x >= x0 && p.x < x0 + w && p.y >= y0 && p.y < y0 + h;
+}
+
 // Whether the two rectangles overlap in an area; touching edges do not count.
 inline bool CGRectIntersectsRect(CGRect a, CGRect b) {
     auto low = [](float origin, float size) { return size < 0 ? origin + size : origin; };
