@@ -16,6 +16,8 @@
 #include "CCScheduler.h"
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteFrameCache.h"
+#include "CCSpriteNoBlend.h"
+#include "CCSpriteSheetPlus.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "ControlLayer.h"
@@ -254,7 +256,7 @@ void PlayLayer::addBackground(const std::string& name, float offsetY) {
         return;
     }
     bgName_ = name + ".pvr.ccz";
-    CCSprite* background = CCSprite::spriteWithFile(bgName_);
+    CCSprite* background = CCSpriteNoBlend::spriteWithFile(bgName_);
     if (!background) {
         platform::logLine("PlayLayer: background " + bgName_ + " cannot be loaded; no background");
         return;
@@ -279,9 +281,12 @@ void PlayLayer::createActionLayer() {
     cameraTarget_->setVisible(false);
 
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    auto sheet = [&](const char* name, int z, ccBlendFunc* blend, bool culled) -> CCSpriteBatchNode* {
+    // plus: the play world's own sheet (CCSpriteSheetPlus) rather than a plain batch.
+    auto sheet = [&](const char* name, int z, ccBlendFunc* blend, bool culled, bool plus) -> CCSpriteBatchNode* {
         frames->addSpriteFramesWithFile(std::string(name) + ".plist");
-        CCSpriteBatchNode* batch = CCSpriteBatchNode::batchNodeWithFile(std::string(name) + ".pvr.ccz");
+        const std::string texture = std::string(name) + ".pvr.ccz";
+        CCSpriteBatchNode* batch = plus ? CCSpriteSheetPlus::batchNodeWithFile(texture)
+                                        : CCSpriteBatchNode::batchNodeWithFile(texture);
         if (!batch) {
             fail(std::string("the sheet ") + name + " cannot be loaded");
             return nullptr;
@@ -293,11 +298,11 @@ void PlayLayer::createActionLayer() {
     };
     ccBlendFunc additive = kAdditive;
     CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
-    effectsSheet_ = sheet("Effects_spritesheet_01", kZEffectsSheets, nullptr, true);
-    tempEffectsSheet_ = sheet("laserTest", kZEffectsSheets, &additive, false);
+    effectsSheet_ = static_cast<CCSpriteSheetPlus*>(sheet("Effects_spritesheet_01", kZEffectsSheets, nullptr, true, true));
+    tempEffectsSheet_ = static_cast<CCSpriteSheetPlus*>(sheet("laserTest", kZEffectsSheets, &additive, false, true));
     CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
-    itemSheet_ = sheet("UISheet", kZItemSheet, nullptr, true);
-    blendedSheet_ = sheet("FireflySheet", kZEffectsSheets, &additive, true);
+    itemSheet_ = sheet("UISheet", kZItemSheet, nullptr, true, false);
+    blendedSheet_ = sheet("FireflySheet", kZEffectsSheets, &additive, true, false);
     if (loadingFailed_) return;
 
     if (!readPlist(levelDict_)) return;
@@ -416,7 +421,8 @@ void PlayLayer::releaseLevelContents() {
     controlLayer_ = nullptr;
     overlayLayer_ = infoTextBG_ = middleParallax_ = frontParallax_ = nullptr;
     parallax_ = nullptr;
-    effectsSheet_ = tempEffectsSheet_ = itemSheet_ = blendedSheet_ = nullptr;
+    effectsSheet_ = tempEffectsSheet_ = nullptr;
+    itemSheet_ = blendedSheet_ = nullptr;
     cameraTarget_ = nullptr;
     actionButton_ = nullptr;
     playerLight_ = nullptr;

@@ -40,6 +40,7 @@ class CCParticleSystem;
 class CCParticleSystemQuadExtra;
 class CCSprite;
 class CCSpriteBatchNode;
+class CCSpriteSheetPlus;
 class ControlLayer;
 class NPC;
 class Player;
@@ -282,8 +283,8 @@ public:
     CCLayerColor* frontParallax() const { return frontParallax_; }
     CCSprite* cameraTarget() const { return cameraTarget_; }
     ActionButton* actionButton() const { return actionButton_; }
-    CCSpriteBatchNode* effectsSheet() const { return effectsSheet_; }
-    CCSpriteBatchNode* tempEffectsSheet() const { return tempEffectsSheet_; }
+    CCSpriteSheetPlus* effectsSheet() const { return effectsSheet_; }
+    CCSpriteSheetPlus* tempEffectsSheet() const { return tempEffectsSheet_; }
     CCSpriteBatchNode* itemSheet() const { return itemSheet_; }
     CCSpriteBatchNode* blendedSheet() const { return blendedSheet_; }
     CCArray* refereceContainer() const { return refereceContainer_; }
@@ -392,8 +393,8 @@ private:
     CCParallaxNode* parallax_ = nullptr;
     CCLayerColor* middleParallax_ = nullptr;
     CCLayerColor* frontParallax_ = nullptr;
-    CCSpriteBatchNode* effectsSheet_ = nullptr;
-    CCSpriteBatchNode* tempEffectsSheet_ = nullptr;
+    CCSpriteSheetPlus* effectsSheet_ = nullptr;
+    CCSpriteSheetPlus* tempEffectsSheet_ = nullptr;
     CCSpriteBatchNode* itemSheet_ = nullptr;
     CCSpriteBatchNode* blendedSheet_ = nullptr;
 

@@ -6,7 +6,7 @@
 #include "CCActionInterval.h"
 #include "CCParticleSystem.h"
 #include "CCSprite.h"
-#include "CCSpriteBatchNode.h"
+#include "CCSpriteSheetPlus.h"
 #include "GameSoundManager.h"
 #include "LevelSource.h"
 #include "PlayLayer.h"

@@ -12,7 +12,7 @@
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
 #include "EngineTest.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "SpriteDescription.h"
 
 namespace glimward {
@@ -150,7 +150,7 @@ TEST_F(AnimateFrameCacheTest, ALaterFileReplacesAFrameOfTheSameName) {
     EXPECT_NE(cache->spriteFrameByName("run_01"), nullptr);
     EXPECT_EQ(cache->spriteFrameByName("jump"), nullptr);
 
-    test::LogCapture log;
+    platform::LogCapture log;
     EXPECT_EQ(cache->addSpriteFramesWithFile("missing.plist"), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
     cache->removeSpriteFrames();

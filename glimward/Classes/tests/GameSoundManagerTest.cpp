@@ -6,7 +6,7 @@
 #include "CCFileUtils.h"
 #include "EngineTest.h"
 #include "GameManager.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "audio/CDAudioManager.h"
 #include "audio/CDLongAudioSource.h"
 #include "audio/CDSoundEngine.h"
@@ -103,9 +103,9 @@ TEST_F(GameSoundManagerTest, BackgroundLoopsScaleTheirGainByTheMusicVolume) {
 TEST_F(GameSoundManagerTest, FadingTheMusicBackInCancelsThePendingPause) {
     GameSoundManager* sound = ready();
     audio::SimpleAudioEngine* engine = sound->soundEngine();
-    test::LogCapture log;
+    platform::LogCapture log;
     engine->playBackgroundMusic(GameSoundManager::kMusicFile, true);
-    ASSERT_TRUE(engine->isBackgroundMusicPlaying()) << log.joined();
+    ASSERT_TRUE(engine->isBackgroundMusicPlaying()) << log.all();
     sound->setBGMusicVolume(0.8f);
     sound->fadeOutMusic(false);
     run(0.5f);
@@ -140,7 +140,7 @@ TEST_F(GameSoundManagerTest, EffectsArePreloadedOnlyOnceTheEngineIsReady) {
 }
 
 TEST_F(GameSoundManagerTest, AnAudioManagerThatNeverGetsReadyFailsAfterTheBound) {
-    test::LogCapture log;
+    platform::LogCapture log;
     GameSoundManager::AudioStartup neverReady;
     neverReady.start = [] {};
     neverReady.managerState = [] { return int(audio::kCDManagerInitialising); };

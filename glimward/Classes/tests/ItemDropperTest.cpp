@@ -8,7 +8,7 @@
 #include "EngineTest.h"
 #include "GameRandom.h"
 #include "ItemDropperPickup.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "ccRandom.h"
 
 namespace glimward {
@@ -146,7 +146,7 @@ TEST_F(ItemDropperTest, SpawningPlacesChosenPickupsAndNestedDroppersSpawnTheirOw
 }
 
 TEST_F(ItemDropperTest, AnUnknownDropTypeFailsTheLoadWithOneLine) {
-    test::LogCapture log;
+    platform::LogCapture log;
     PlistValue bad = item("x", 1);
     bad.set("dropType", PlistValue::string("several"));
     EXPECT_EQ(ItemDropper::createItemDropper(bad), nullptr);

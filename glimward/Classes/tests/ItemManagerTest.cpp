@@ -9,7 +9,7 @@
 #include "ItemInstance.h"
 #include "KeyedArchiver.h"
 #include "KeyedUnarchiver.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 
 namespace glimward {
 namespace {
@@ -289,7 +289,7 @@ TEST(KeyedUnarchiver, ReadsMissingOrMistypedKeysAsDefaultsAndRefusesOtherFiles) 
     EXPECT_EQ(reader.decodeObjectForKey("missing"), nullptr);
 
     for (const char* text : {"", "<plist><dict/></plist>", "<plist><array/></plist>", "not xml"}) {
-        test::LogCapture log;
+        platform::LogCapture log;
         KeyedUnarchiver refused;
         EXPECT_FALSE(refused.initForReadingWithData(text)) << text;
         EXPECT_EQ(refused.values().size(), 0u);

@@ -2,7 +2,7 @@
 
 #include "LevelKindTable.h"
 #include "LevelValues.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "PlayWorldTest.h"
 
 namespace glimward::test {
@@ -97,19 +97,19 @@ TEST_F(PlayLayerLevelTest, AnUnknownKindFailsTheLoadWithItsName) {
         const bool block = std::string(key) == "blockContainer";
         container.set("x", element(block ? "type" : "Type", "wobbly", "x", "{1, 1}"));
         restart();
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_FALSE(layer_->readPlist(l)) << key;
         EXPECT_TRUE(layer_->loadingFailed());
-        EXPECT_NE(log.joined().find(block ? "Unknown block type! wobbly" : "Unknown trigger type! wobbly"),
+        EXPECT_NE(log.all().find(block ? "Unknown block type! wobbly" : "Unknown trigger type! wobbly"),
                   std::string::npos)
-            << log.joined();
+            << log.all();
     }
 }
 
 TEST_F(PlayLayerLevelTest, KindsWaitingForTheirClassAreSkippedNotFailed) {
     PlistValue l = level();
     l.set("blockContainer", PlistValue::dict()).set("c", element("type", "curved", "c", "{1, 1}", "3"));
-    LogCapture log;
+    platform::LogCapture log;
     EXPECT_TRUE(layer_->readPlist(l));
     EXPECT_EQ(layer_->getGroup("3"), nullptr);
 }
@@ -119,7 +119,7 @@ TEST_F(PlayLayerLevelTest, UnplayableSizesFailTheLoad) {
         PlistValue l = level();
         l.set("levelSize", PlistValue::string(size));
         restart();
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_FALSE(layer_->readPlist(l)) << size;
     }
     PlistValue l = level();
@@ -133,7 +133,7 @@ TEST_F(PlayLayerLevelTest, FirefliesAreCountedForTheGameAndTheHUD) {
     PlistValue l = level();
     PlistValue& flies = l.set("fireflyContainer", PlistValue::dict());
     for (const char* name : {"f1", "f2", "f3"}) flies.set(name, PlistValue::dict());
-    LogCapture log;
+    platform::LogCapture log;
     ASSERT_TRUE(layer_->readPlist(l));
     EXPECT_EQ(GameManager::sharedState()->firefliesOnLevel(), 3);
     EXPECT_EQ(GameManager::sharedState()->collectedFireflies(), 0);
@@ -149,7 +149,7 @@ TEST_F(PlayLayerLevelTest, SettingsSetTheEntryMusicAndIntroText) {
     settings.set("introLevelText", PlistValue::string("The Caves"));
     settings.set("textRed", PlistValue::integer(300));
     settings.set("textGreen", PlistValue::string("128"));
-    LogCapture log;
+    platform::LogCapture log;
     ASSERT_TRUE(layer_->readPlist(l));
     EXPECT_TRUE(layer_->fadeEntry());
     EXPECT_TRUE(layer_->noEntry());
@@ -157,7 +157,7 @@ TEST_F(PlayLayerLevelTest, SettingsSetTheEntryMusicAndIntroText) {
     EXPECT_EQ(layer_->introText(), "The Caves");
     EXPECT_EQ(layer_->introTextColor().r, 300 % 256) << "truncated to a byte";
     EXPECT_EQ(layer_->introTextColor().g, 128);
-    EXPECT_NE(log.joined().find("no bgImage"), std::string::npos);
+    EXPECT_NE(log.all().find("no bgImage"), std::string::npos);
     EXPECT_TRUE(layer_->bgName().empty());
 }
 

@@ -5,7 +5,7 @@
 #include "CCSpriteFrameCache.h"
 #include "GLCanvas.h"
 #include "GameManager.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "NSAutoreleasePool.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
@@ -30,7 +30,7 @@ TEST_F(GameManagerResourcesTest, TheLoaderThreadReadsEverySharedSheet) {
     manager.init();
     auto context = canvas_->gl().window().createSharedContext();
     ASSERT_TRUE(context);
-    LogCapture log;
+    platform::LogCapture log;
     std::thread loader([&] {
         NSAutoreleasePool pool;
         ASSERT_TRUE(context->makeCurrent());
@@ -39,7 +39,7 @@ TEST_F(GameManagerResourcesTest, TheLoaderThreadReadsEverySharedSheet) {
         context->release();
     });
     loader.join();
-    EXPECT_TRUE(log.lines.empty()) << log.joined();
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 
     EXPECT_EQ(GameManager::resourceSheets(),
               (std::vector<std::string>{"UISheet", "particleImgSheet", "lightSheet",

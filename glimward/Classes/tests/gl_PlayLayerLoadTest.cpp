@@ -16,6 +16,7 @@
 #include "CCParticleSystem.h"
 #include "CCScene.h"
 #include "CCSpriteBatchNode.h"
+#include "CCSpriteSheetPlus.h"
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTexture2D.h"
@@ -23,7 +24,7 @@
 #include "ControlLayer.h"
 #include "DirectorGL.h"
 #include "GameManager.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
 #include "Player.h"
@@ -164,7 +165,7 @@ TEST_F(PlayLayerLoadTest, AZeroSizedLevelHasOneSection) {
 TEST_F(PlayLayerLoadTest, LevelsThatCannotBePlayedFailOnceAndLeaveNoLayers) {
     for (const char* level : {"LevelEmpty.plist", "LevelBroken.plist", "LevelUnknownKind.plist",
                               "LevelOversized.plist", "LevelMissing.plist", "../LevelEmpty.plist"}) {
-        LogCapture log;
+        platform::LogCapture log;
         PlayLayer* layer = load(level)->playLayer();
         layer->waitForLoader();
         EXPECT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kFailed) << level;
@@ -176,7 +177,7 @@ TEST_F(PlayLayerLoadTest, LevelsThatCannotBePlayedFailOnceAndLeaveNoLayers) {
 }
 
 TEST_F(PlayLayerLoadTest, LoadsDiscardedWhileTheMainThreadTicksEndCleanly) {
-    LogCapture quiet;
+    platform::LogCapture quiet;
     for (int round = 0; round < 20; ++round) {
         PlayScene* scene = PlayScene::sceneWithLevel(round % 4 == 3 ? "LevelUnknownKind.plist" : "Level001.plist");
         scene->retain();
