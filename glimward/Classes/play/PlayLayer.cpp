@@ -129,6 +129,8 @@ bool PlayLayer::loadLevel() {
     particlesON_ = true;
     initVars();
     if (cancelLoad_) return false;
+    // The "P1" and "B1" particle layers come with the level sheets; until then systems draw themselves.
+    platform::logLine("PlayLayer: " + levelSelect_ + ": no particle layers yet");
     createPlayer();
     createUI();
     createParallax();

@@ -21,19 +21,25 @@ namespace glimward::test {
 
 using CallLog = std::vector<std::string>;
 
+// A recording object with that name and log, sized and placed to the rectangle; autoreleased.
+template <class T>
+T* makeRecording(const std::string& name, CallLog* log, CGRect rect) {
+    T* object = new T();
+    object->init();
+    object->name = name;
+    object->log = log;
+    object->setSpriteWidth(rect.size.width);
+    object->setSpriteHeight(rect.size.height);
+    object->setStartPosition(CGPointMake(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
+    object->autorelease();
+    return object;
+}
+
 // A block that records its activations, pauses and resets as "name.call:type".
 class RecordingBlock : public Block {
 public:
     static RecordingBlock* make(const std::string& name, CallLog* log, CGRect rect = CGRectMake(0, 0, 20, 20)) {
-        auto* block = new RecordingBlock();
-        block->init();
-        block->name = name;
-        block->log = log;
-        block->setSpriteWidth(rect.size.width);
-        block->setSpriteHeight(rect.size.height);
-        block->setStartPosition(CGPointMake(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
-        block->autorelease();
-        return block;
+        return makeRecording<RecordingBlock>(name, log, rect);
     }
     void activateObject(int callType) override {
         record("activate:" + std::to_string(callType));
@@ -72,15 +78,7 @@ template <class Base>
 class Recording : public Base {
 public:
     static Recording* make(const std::string& name, CallLog* log, CGRect rect) {
-        auto* actor = new Recording();
-        actor->init();
-        actor->name = name;
-        actor->log = log;
-        actor->setSpriteWidth(rect.size.width);
-        actor->setSpriteHeight(rect.size.height);
-        actor->setStartPosition(CGPointMake(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
-        actor->autorelease();
-        return actor;
+        return makeRecording<Recording>(name, log, rect);
     }
     bool takeDamage(CGPoint source, float pushX, float pushY, int damage, int type, float f) override {
         record("damage:" + std::to_string(damage) + ":" + std::to_string(type));

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "ControlLayer.h"
 #include "DirectorGL.h"
 #include "GameManager.h"
+#include "ItemManager.h"
 #include "platform/LogCapture.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
@@ -154,6 +156,29 @@ TEST_F(PlayLayerLoadTest, ATextureTheLoaderMadeDrawsOnTheMainThread) {
     EXPECT_GT(centre[2], 150);
     EXPECT_LT(centre[0], 80);
     EXPECT_GT(centre[2], centre[1] + 60);
+}
+
+TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
+    PlayScene* scene = load("Level001.plist");
+    PlayLayer* layer = scene->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    scene->initLevel();
+    director_->replaceScene(scene);
+    director_->drawScene();
+    director_->drawScene();
+    Player* player = layer->player();
+    EXPECT_EQ(player->calls().front(), "createProjectiles");
+    EXPECT_NE(std::find(player->calls().begin(), player->calls().end(), "activateObject:0"), player->calls().end());
+    EXPECT_EQ(player->commands()->count(), 3u) << "the walk-in of a level without fadeEntry";
+    EXPECT_EQ(layer->lastSection(), layer->sectionForPos(CGPointMake(120, 64))) << "the window around the player";
+    ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
+    ASSERT_TRUE(hooks.playerHealth);
+    player->updatePlayerHealth(7);
+    EXPECT_EQ(hooks.playerHealth(), 7);
+    director_->replaceScene(CCScene::node());
+    director_->drawScene();
+    discardAll();
+    EXPECT_FALSE(hooks.playerHealth) << "the hooks go with the level";
 }
 
 TEST_F(PlayLayerLoadTest, AZeroSizedLevelHasOneSection) {
