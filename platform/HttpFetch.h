@@ -22,6 +22,7 @@ void prepareHttp();
 
 // False (and bytes empty) on any error, an answer other than 200, a body over maxBytes or a
 // cancel; error then says why in a few words.
-bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::string& bytes, std::string* error = nullptr);
+bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::string& bytes,
+              std::string* error = nullptr);
 
 }  // namespace platform

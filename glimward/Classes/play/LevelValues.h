@@ -29,9 +29,7 @@ std::string levelString(const platform::PlistValue& value);
 
 // The same, for a key of an element dictionary.
 inline int levelInt(const platform::PlistValue& dict, const std::string& key) { return levelInt(dict.get(key)); }
-inline float levelReal(const platform::PlistValue& dict, const std::string& key) {
-    return levelReal(dict.get(key));
-}
+inline float levelReal(const platform::PlistValue& dict, const std::string& key) { return levelReal(dict.get(key)); }
 inline bool levelBool(const platform::PlistValue& dict, const std::string& key) { return levelBool(dict.get(key)); }
 inline CGPoint levelPoint(const platform::PlistValue& dict, const std::string& key) {
     return levelPoint(dict.get(key));

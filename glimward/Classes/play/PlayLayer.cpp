@@ -70,6 +70,9 @@ bool PlayLayer::initWithLevel(const std::string& levelName) {
     EAGLView* view = CCDirector::sharedDirector()->openGLView();
     platform::Window* window = view ? view->window() : nullptr;
     if (window) loaderContext_ = window->createSharedContext();
+    // Held from here, before the loader can queue anything, until it hands the level over: the
+    // main thread starts no action on a node the loader is still setting up.
+    CCScheduler::sharedScheduler()->holdQueuedRequests();
     loader_ = std::thread(&PlayLayer::initialLoading, this);
     return true;
 }
@@ -79,6 +82,7 @@ void PlayLayer::waitForLoader() {
 }
 
 void PlayLayer::initialLoading() {
+    CCScheduler* scheduler = CCScheduler::sharedScheduler();
     bool loaded = false;
     const bool glReady = loaderContext_ && loaderContext_->makeCurrent();
     {
@@ -88,6 +92,7 @@ void PlayLayer::initialLoading() {
         } else {
             loaded = loadLevel();
         }
+        levelDict_ = platform::PlistValue();
         if (!loaded) {
             releaseLevelContents();
             setPlayer(nullptr);
@@ -99,6 +104,7 @@ void PlayLayer::initialLoading() {
         glFinish();
         loaderContext_->release();
     }
+    scheduler->releaseQueuedRequests();
     outcome_.store(loaded ? LoadOutcome::kLoaded : LoadOutcome::kFailed, std::memory_order_release);
 }
 
@@ -121,7 +127,8 @@ bool PlayLayer::loadLevel() {
     roundedLayer_ = CCLayer::node();
     addChild(roundedLayer_, kZRoundedLayer);
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const char* sheet : {"particleImgSheet.plist", "BubbleSheet.plist", "lightSheet.plist", "CommonSheet_01.plist"})
+    for (const char* sheet :
+         {"particleImgSheet.plist", "BubbleSheet.plist", "lightSheet.plist", "CommonSheet_01.plist"})
         frames->addSpriteFramesWithFile(sheet);
     // Made here so that both fonts are cached by this thread, not when play starts.
     CCLabelBMFont::labelWithString("", "goldFont.fnt");
@@ -135,7 +142,6 @@ bool PlayLayer::loadLevel() {
     createUI();
     createParallax();
     createActionLayer();
-    levelDict_ = platform::PlistValue();
     if (loadingFailed_ || cancelLoad_) return false;
     cameraEasingX_ = 5;
     cameraEasingY_ = 20;
@@ -287,8 +293,8 @@ void PlayLayer::createActionLayer() {
     auto sheet = [&](const char* name, int z, ccBlendFunc* blend, bool culled, bool plus) -> CCSpriteBatchNode* {
         frames->addSpriteFramesWithFile(std::string(name) + ".plist");
         const std::string texture = std::string(name) + ".pvr.ccz";
-        CCSpriteBatchNode* batch = plus ? CCSpriteSheetPlus::batchNodeWithFile(texture)
-                                        : CCSpriteBatchNode::batchNodeWithFile(texture);
+        CCSpriteBatchNode* batch =
+            plus ? CCSpriteSheetPlus::batchNodeWithFile(texture) : CCSpriteBatchNode::batchNodeWithFile(texture);
         if (!batch) {
             fail(std::string("the sheet ") + name + " cannot be loaded");
             return nullptr;
@@ -300,7 +306,8 @@ void PlayLayer::createActionLayer() {
     };
     ccBlendFunc additive = kAdditive;
     CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
-    effectsSheet_ = static_cast<CCSpriteSheetPlus*>(sheet("Effects_spritesheet_01", kZEffectsSheets, nullptr, true, true));
+    effectsSheet_ =
+        static_cast<CCSpriteSheetPlus*>(sheet("Effects_spritesheet_01", kZEffectsSheets, nullptr, true, true));
     tempEffectsSheet_ = static_cast<CCSpriteSheetPlus*>(sheet("laserTest", kZEffectsSheets, &additive, false, true));
     CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
     itemSheet_ = sheet("UISheet", kZItemSheet, nullptr, true, false);

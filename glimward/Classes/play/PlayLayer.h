@@ -56,9 +56,9 @@ enum PlayLayerZ {
     kZFrontParallax = 10,
     kZControlLayer = 998,
     kZOverlayLayer = 1000,
-    kZBackground = -15,     // inside parallax
-    kZInfoTextBG = 100,     // inside the control layer
-    kZItemSheet = 70,       // inside the action layer, and the rest below
+    kZBackground = -15,  // inside parallax
+    kZInfoTextBG = 100,  // inside the control layer
+    kZItemSheet = 70,    // inside the action layer, and the rest below
     kZPlayer = 100,
     kZEffectsSheets = 110,
     kZActionButton = 1000,
@@ -179,9 +179,8 @@ public:
     bool isCollidable(BaseGameEntity* object) const;
     bool willHitEnemy(CGRect rect);
     BaseGameEntity* lookForContainer(CGRect rect);
-    bool swingAttack(Actor* attacker, CGRect rect, int targetType, float pushX, float pushY, int damage,
-                     int damageType, float timeWarpValue, float timeWarpDuration, float propelX, float propelY,
-                     int hitEffectValue);
+    bool swingAttack(Actor* attacker, CGRect rect, int targetType, float pushX, float pushY, int damage, int damageType,
+                     float timeWarpValue, float timeWarpDuration, float propelX, float propelY, int hitEffectValue);
     DummyObject* collisionDummy() const { return collisionDummy_; }
 
     // ---- sections and visibility ----
@@ -456,7 +455,7 @@ private:
     bool deactivateButton_ = false;
     bool playerPropelled_ = false;
     bool dialogActive_ = false;
-    unsigned skippedReactions_[2] = {};  // bit per block type already logged
+    unsigned skippedReactions_[2] = {};                          // bit per block type already logged
     std::vector<BaseGameEntity*> generalWalk_, projectileWalk_;  // reused every pass
 
     // Flow.

@@ -343,7 +343,8 @@ void PlayLayer::handleProjectileCollision(Projectile* projectile) {
             const bool taken = actor->takeDamage(projectile->position(), projectile->xVelMod(), projectile->yVelMod(),
                                                  projectile->damage(), projectile->projType(), 0);
             NPC* npc = dynamic_cast<NPC*>(candidate);
-            projectile->setDeactivate(taken ? kProjHit : (npc && npc->immuneToRanged() ? kProjBounceOff : kProjAbsorbed));
+            projectile->setDeactivate(taken ? kProjHit
+                                            : (npc && npc->immuneToRanged() ? kProjBounceOff : kProjAbsorbed));
             return true;
         }
         return false;

@@ -27,8 +27,7 @@ CCArray* newList() {
 bool PlayLayer::readPlist(const platform::PlistValue& level) {
     GameManager* game = GameManager::sharedState();
     game->savedLevelInfoExists(levelSelect_, 1.0f);
-    if (!level.get("sheetContainer").empty())
-        skipContainer(level, "sheetContainer", "the level sheets");
+    if (!level.get("sheetContainer").empty()) skipContainer(level, "sheetContainer", "the level sheets");
 
     CCArray* locked = CCArray::array();
     std::unordered_map<std::string, BaseGameEntity*> byID;
@@ -125,9 +124,9 @@ void PlayLayer::readSettings(const platform::PlistValue& settings) {
         addBackground(background, levelReal(settings, "offsetBGY"));
     }
     introText_ = levelString(settings, "introLevelText");
-    introTextColor_ = ccc3(static_cast<uint8_t>(levelInt(settings, "textRed")),
-                           static_cast<uint8_t>(levelInt(settings, "textGreen")),
-                           static_cast<uint8_t>(levelInt(settings, "textBlue")));
+    introTextColor_ =
+        ccc3(static_cast<uint8_t>(levelInt(settings, "textRed")), static_cast<uint8_t>(levelInt(settings, "textGreen")),
+             static_cast<uint8_t>(levelInt(settings, "textBlue")));
     if (levelBool(settings, "enableShadowMode")) setupSpotlightSystem();
 }
 

@@ -78,7 +78,8 @@ void PlayLayer::changeSectionsWithExcludeVisible(bool visible, int fromSection, 
         for (int row = rowsB; row <= rowsT; ++row) {
             if (row >= rowsBE && row <= rowsTE && col >= colsLE && col <= colsRE) continue;
             // Wide: a section far past the grid must not wrap around into it.
-            const long long index = static_cast<long long>(fromSection) + col + static_cast<long long>(row) * grid_.countX;
+            const long long index =
+                static_cast<long long>(fromSection) + col + static_cast<long long>(row) * grid_.countX;
             if (index >= 0 && index < grid_.total) changeSection(static_cast<int>(index), visible);
         }
     }
@@ -94,9 +95,11 @@ void PlayLayer::changeSectionViewSpan(int spanX) {
     const int spanY = sectionSpanYForSpanX(spanX, sectionConvert_);
     if (lastSection_ >= 0) {
         if (spanX < oldX) {
-            changeSectionsWithExcludeVisible(false, lastSection_, -oldY, oldY, -oldX, oldX, -spanY, spanY, -spanX, spanX);
+            changeSectionsWithExcludeVisible(false, lastSection_, -oldY, oldY, -oldX, oldX, -spanY, spanY, -spanX,
+                                             spanX);
         } else {
-            changeSectionsWithExcludeVisible(true, lastSection_, -spanY, spanY, -spanX, spanX, -oldY, oldY, -oldX, oldX);
+            changeSectionsWithExcludeVisible(true, lastSection_, -spanY, spanY, -spanX, spanX, -oldY, oldY, -oldX,
+                                             oldX);
         }
     }
     lastSectionViewSpanX_ = oldX;
@@ -107,8 +110,8 @@ void PlayLayer::changeSectionViewSpan(int spanX) {
 
 void PlayLayer::updateBGVisibility() {
     if (mgGridContainer_.empty()) return;
-    const int now = sectionForPos(
-        CGPointMake(cameraPos_.x * 0.5f + screenWidthHalf_, cameraPos_.y * 0.5f + screenHeightHalf_));
+    const int now =
+        sectionForPos(CGPointMake(cameraPos_.x * 0.5f + screenWidthHalf_, cameraPos_.y * 0.5f + screenHeightHalf_));
     if (now == lastMGSection_) return;
     if (lastMGSection_ >= 0) changeSectionsVisibleBG(false, lastMGSection_, mgGridContainer_);
     changeSectionsVisibleBG(true, now, mgGridContainer_);
@@ -118,7 +121,8 @@ void PlayLayer::updateBGVisibility() {
 void PlayLayer::changeSectionsVisibleBG(bool visible, int fromSection, const std::vector<CCArray*>& grid) {
     for (int col = -2; col <= 2; ++col) {
         for (int row = -2; row <= 2; ++row) {
-            const long long index = static_cast<long long>(fromSection) + col + static_cast<long long>(row) * grid_.countX;
+            const long long index =
+                static_cast<long long>(fromSection) + col + static_cast<long long>(row) * grid_.countX;
             if (index < 0 || index >= static_cast<long long>(grid.size())) continue;
             changeSectionList(grid[static_cast<size_t>(index)], visible);
         }

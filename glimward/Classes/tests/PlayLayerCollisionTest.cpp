@@ -28,10 +28,14 @@ TEST_F(PlayLayerCollisionTest, RegistriesFollowTheKindAndHoldAnObjectOnce) {
         CCArray* (PlayLayer::*registry)() const;
     };
     const Case cases[] = {
-        {kEntityContainer, &PlayLayer::collisionRegInteract}, {kEntitySwitch, &PlayLayer::collisionRegSpecial},
-        {kEntityDestructible, &PlayLayer::collisionRegSpecial}, {kEntityProjectile, &PlayLayer::collisionRegProj},
-        {kEntityLaserBeam, &PlayLayer::collisionRegProj},    {kEntityPlayer, &PlayLayer::collisionReg},
-        {kEntityEnemy, &PlayLayer::collisionReg},            {kEntityBlock, &PlayLayer::collisionReg},
+        {kEntityContainer, &PlayLayer::collisionRegInteract},
+        {kEntitySwitch, &PlayLayer::collisionRegSpecial},
+        {kEntityDestructible, &PlayLayer::collisionRegSpecial},
+        {kEntityProjectile, &PlayLayer::collisionRegProj},
+        {kEntityLaserBeam, &PlayLayer::collisionRegProj},
+        {kEntityPlayer, &PlayLayer::collisionReg},
+        {kEntityEnemy, &PlayLayer::collisionReg},
+        {kEntityBlock, &PlayLayer::collisionReg},
     };
     for (const Case& c : cases) {
         RecordingBlock* object = RecordingBlock::make("o", nullptr);

@@ -43,7 +43,8 @@ TEST_F(PlayLayerFlowTest, WithoutFadeThePlayerWalksInFromTwoHundredToTheLeft) {
     EXPECT_EQ(commands(), (std::vector<std::string>{"idle:1", "goto:400,100", "idle:0.1"}));
     EXPECT_FLOAT_EQ(player()->position().x, 200);
     EXPECT_EQ(player()->calls(), (std::vector<std::string>{"waitingForCallback", "activateBrain"}));
-    EXPECT_EQ(hud()->calls(), (std::vector<std::string>{"UIDeactivatedFull", "resetBlackBars", "showBlackBars:instant"}));
+    EXPECT_EQ(hud()->calls(),
+              (std::vector<std::string>{"UIDeactivatedFull", "resetBlackBars", "showBlackBars:instant"}));
     EXPECT_TRUE(layer_->enterCameraActive());
     layer_->enterPlayerFinished();
     EXPECT_FALSE(layer_->enterCameraActive());

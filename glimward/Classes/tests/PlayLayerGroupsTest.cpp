@@ -46,7 +46,9 @@ TEST_F(PlayLayerGroupsTest, WakeWinsOverSleepAndOtherModesOnlySetTheFlags) {
         int mode;
         bool wake, sleep, before, after;
     };
-    for (const Case& c : {Case{0, true, true, true, false}, {4, false, true, false, true}, {4, false, false, true, true},
+    for (const Case& c : {Case{0, true, true, true, false},
+                          {4, false, true, false, true},
+                          {4, false, false, true, true},
                           {1, true, false, true, false}}) {
         a->setSleeping(c.before);
         log_.clear();

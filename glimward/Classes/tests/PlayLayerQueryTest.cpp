@@ -40,8 +40,8 @@ TEST_F(PlayLayerQueryTest, TriggersAndNonSolidBlockTypesNeverBlock) {
     for (int type = 0; type <= 34; ++type) {
         RecordingBlock* object = RecordingBlock::make("o", nullptr);
         object->setType(type);
-        const bool solid = type != 2 && type != 4 && type != 6 && type != 7 && type != 8 && type != 12 &&
-                           type != 15 && type != 18 && type != 24 && type != 29 && type != 30 && type != 33;
+        const bool solid = type != 2 && type != 4 && type != 6 && type != 7 && type != 8 && type != 12 && type != 15 &&
+                           type != 18 && type != 24 && type != 29 && type != 30 && type != 33;
         EXPECT_EQ(layer_->isCollidable(object), solid) << "type " << type;
     }
     RecordingBlock* trigger = RecordingBlock::make("t", nullptr);
@@ -112,8 +112,12 @@ TEST_F(PlayLayerQueryTest, TheProbeRecordsGroundUnderItsUpperEdge) {
         bool noFall, answer;
         float lastY;
     };
-    for (const Case& c : {Case{95, true, true, 95}, {120, true, true, 120}, {85, true, false, 120},
-                          {85, false, false, 120}, {150, false, true, 120}, {139, true, true, 139}}) {
+    for (const Case& c : {Case{95, true, true, 95},
+                          {120, true, true, 120},
+                          {85, true, false, 120},
+                          {85, false, false, 120},
+                          {150, false, true, 120},
+                          {139, true, true, 139}}) {
         EXPECT_EQ(probe->collideWithGround(1, c.y, c.noFall, nullptr), c.answer) << c.y;
         EXPECT_EQ(probe->collided(), c.answer) << c.y;
         EXPECT_FLOAT_EQ(probe->lastYCollision(), c.lastY) << c.y;

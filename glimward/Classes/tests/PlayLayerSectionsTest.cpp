@@ -59,8 +59,8 @@ TEST_F(PlayLayerSectionsTest, TheWindowMovesByStripsAndRebuildsOnJumps) {
         std::set<int> on, off;
     };
     const Case cases[] = {
-        {34, {25, 35, 45}, {22, 32, 42}},  // straight right
-        {44, {53, 54, 55}, {23, 24, 25}},  // straight up
+        {34, {25, 35, 45}, {22, 32, 42}},                  // straight right
+        {44, {53, 54, 55}, {23, 24, 25}},                  // straight up
         {33, {22, 23, 24, 32, 42}, {45, 53, 54, 55, 35}},  // diagonal down-left keeps 33, 34, 43, 44
         {35, {24, 25, 26, 34, 35, 36, 44, 45, 46}, {22, 23, 24, 32, 33, 34, 42, 43, 44}},  // two right: rebuilt
     };

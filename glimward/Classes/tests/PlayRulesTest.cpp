@@ -19,7 +19,8 @@ TEST(PlayRules, SoundFadesWithDistanceFromTheViewCentre) {
     struct Case {
         float distance, zoom, gain;
     };
-    for (const Case& c : {Case{150, 0, 0.5f}, {0, 0, 1}, {300, 0, 0}, {450, 0, 0}, {195, 100, 0.5f}, {389, 100, 1.0f / 390}})
+    for (const Case& c :
+         {Case{150, 0, 0.5f}, {0, 0, 1}, {300, 0, 0}, {450, 0, 0}, {195, 100, 0.5f}, {389, 100, 1.0f / 390}})
         EXPECT_NEAR(soundGainAtDistance(c.distance, c.zoom), c.gain, 1e-5f) << c.distance << " at zoom " << c.zoom;
 }
 

@@ -42,8 +42,14 @@ TEST(SectionGrid, PositionsFileRowByRow) {
         float x, y;
         int section;
     };
-    for (const Case& c : {Case{1199, 0, 5}, {1200, 0, 6}, {0, 200, 6}, {-50, 0, 0}, {-500, -500, 0}, {399, 399, 7},
-                          {1400, 0, 7}, {1e30f, 0, std::numeric_limits<int>::max()}})
+    for (const Case& c : {Case{1199, 0, 5},
+                          {1200, 0, 6},
+                          {0, 200, 6},
+                          {-50, 0, 0},
+                          {-500, -500, 0},
+                          {399, 399, 7},
+                          {1400, 0, 7},
+                          {1e30f, 0, std::numeric_limits<int>::max()}})
         EXPECT_EQ(grid.sectionForPos(CGPointMake(c.x, c.y)), c.section) << c.x << ", " << c.y;
     EXPECT_EQ(grid.sectionForPos(CGPointMake(NAN, 0)), 0);
 }
@@ -56,10 +62,10 @@ TEST(SectionGrid, OneSectionStepsNameTheStripAndDiagonalsTheOverlap) {
         int rowsB, rowsT, colsL, colsR;
     };
     const Case cases[] = {
-        {1, SectionStrip::kStraight, -2, 2, -3, -3},      {-1, SectionStrip::kStraight, -2, 2, 3, 3},
-        {x, SectionStrip::kStraight, -2, -2, -3, 3},      {-x, SectionStrip::kStraight, 2, 2, -3, 3},
-        {x + 1, SectionStrip::kDiagonal, -1, 2, -2, 3},   {x - 1, SectionStrip::kDiagonal, -1, 2, -3, 2},
-        {1 - x, SectionStrip::kDiagonal, -2, 1, -2, 3},   {-x - 1, SectionStrip::kDiagonal, -2, 1, -3, 2},
+        {1, SectionStrip::kStraight, -2, 2, -3, -3},    {-1, SectionStrip::kStraight, -2, 2, 3, 3},
+        {x, SectionStrip::kStraight, -2, -2, -3, 3},    {-x, SectionStrip::kStraight, 2, 2, -3, 3},
+        {x + 1, SectionStrip::kDiagonal, -1, 2, -2, 3}, {x - 1, SectionStrip::kDiagonal, -1, 2, -3, 2},
+        {1 - x, SectionStrip::kDiagonal, -2, 1, -2, 3}, {-x - 1, SectionStrip::kDiagonal, -2, 1, -3, 2},
         {2, SectionStrip::kJump, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {

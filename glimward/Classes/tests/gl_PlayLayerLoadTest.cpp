@@ -110,13 +110,20 @@ TEST_F(PlayLayerLoadTest, ALevelLoadsOnTheLoaderThreadIntoTheLayerTree) {
         int z;
     };
     const Z table[] = {
-        {layer->parallax(), layer, -10},           {layer->middleParallax(), layer, -5},
-        {layer->actionLayer(), layer, 1},          {layer->roundedLayer(), layer, 2},
-        {layer->frontParallax(), layer, 10},       {layer->controlLayer(), layer, 998},
-        {layer->overlayLayer(), layer, 1000},      {layer->infoTextBG(), layer->controlLayer(), 100},
-        {layer->itemSheet(), layer->actionLayer(), 70}, {layer->player(), layer->actionLayer(), 100},
-        {layer->effectsSheet(), layer->actionLayer(), 110}, {layer->tempEffectsSheet(), layer->actionLayer(), 110},
-        {layer->blendedSheet(), layer->actionLayer(), 110}, {layer->actionButton(), layer->actionLayer(), 1000},
+        {layer->parallax(), layer, -10},
+        {layer->middleParallax(), layer, -5},
+        {layer->actionLayer(), layer, 1},
+        {layer->roundedLayer(), layer, 2},
+        {layer->frontParallax(), layer, 10},
+        {layer->controlLayer(), layer, 998},
+        {layer->overlayLayer(), layer, 1000},
+        {layer->infoTextBG(), layer->controlLayer(), 100},
+        {layer->itemSheet(), layer->actionLayer(), 70},
+        {layer->player(), layer->actionLayer(), 100},
+        {layer->effectsSheet(), layer->actionLayer(), 110},
+        {layer->tempEffectsSheet(), layer->actionLayer(), 110},
+        {layer->blendedSheet(), layer->actionLayer(), 110},
+        {layer->actionButton(), layer->actionLayer(), 1000},
         {layer->cameraTarget(), layer->actionLayer(), 0},
     };
     for (const Z& z : table) {
@@ -188,8 +195,8 @@ TEST_F(PlayLayerLoadTest, AZeroSizedLevelHasOneSection) {
 }
 
 TEST_F(PlayLayerLoadTest, LevelsThatCannotBePlayedFailOnceAndLeaveNoLayers) {
-    for (const char* level : {"LevelEmpty.plist", "LevelBroken.plist", "LevelUnknownKind.plist",
-                              "LevelOversized.plist", "LevelMissing.plist", "../LevelEmpty.plist"}) {
+    for (const char* level : {"LevelEmpty.plist", "LevelBroken.plist", "LevelUnknownKind.plist", "LevelOversized.plist",
+                              "LevelMissing.plist", "../LevelEmpty.plist"}) {
         platform::LogCapture log;
         PlayLayer* layer = load(level)->playLayer();
         layer->waitForLoader();
@@ -233,7 +240,8 @@ TEST_F(PlayLayerLoadTest, MeleeHitsCycleTheirPoolsAndStrongHitsBurstBigger) {
         float scale;
     };
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const Case& c : {Case{1, 3, "hitBurstFrost_001.png", 1.5f}, {1, 2, "hitBurst_001.png", 1.0f},
+    for (const Case& c : {Case{1, 3, "hitBurstFrost_001.png", 1.5f},
+                          {1, 2, "hitBurst_001.png", 1.0f},
                           {0, 4, "hitBurstFire_001.png", 1.5f}}) {
         layer->playMeleeHit(c.type, CGPointMake(200, 200), c.strength);
         auto* burst = static_cast<CCSprite*>(layer->effectsSheet()->children()->lastObject());

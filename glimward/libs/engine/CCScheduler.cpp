@@ -104,7 +104,7 @@ bool CCScheduler::deferredFromOtherThread(std::initializer_list<NSObject*> keep,
 }
 
 void CCScheduler::applyQueuedRequests() {
-    if (ccIsMainThread()) fromOtherThreads_.drain();
+    if (ccIsMainThread() && holds_ == 0) fromOtherThreads_.drain();
 }
 
 void CCScheduler::tick(float dt) {

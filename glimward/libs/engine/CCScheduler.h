@@ -5,7 +5,8 @@
 // schedule and unschedule anything, themselves included: removals during a tick are deferred or
 // salvaged so that no list is changed under the walk. Main thread only: a registration, pause or
 // removal asked on another thread (a level built on its loader thread) is queued, with its target
-// held, and applied in order at the start of the next tick.
+// held, and applied in order at the start of the next tick once no thread holds the queue.
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -70,9 +71,14 @@ public:
     // in registration order.
     void tick(float dt);
 
-    // Applies what other threads queued so far; for the main thread before it takes over nodes a
-    // loader built (their schedules and actions must be in place before they run or go).
+    // Applies what other threads queued so far, unless a thread holds the queue; for the main
+    // thread before it takes over nodes a loader built (their schedules and actions must be in
+    // place before they run or go).
     void applyQueuedRequests();
+    // A thread building nodes for the main thread holds the queue until it hands them over, so
+    // that no action starts on a node it is still setting up. Thread-safe; calls pair up.
+    void holdQueuedRequests() { ++holds_; }
+    void releaseQueuedRequests() { --holds_; }
     // For the action manager: on another thread, queues the work (the objects held until then) and
     // answers true; on the main thread answers false and the caller goes on.
     bool deferredFromOtherThread(std::initializer_list<NSObject*> keep, std::function<void()> work);
@@ -156,6 +162,7 @@ private:
     // unschedule others, which must not happen under a walk.
     std::vector<NSObject*> pendingReleases_;
     platform::TaskQueue fromOtherThreads_;
+    std::atomic<int> holds_{0};
 };
 
 }  // namespace glimward

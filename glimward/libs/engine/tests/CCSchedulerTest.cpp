@@ -273,6 +273,21 @@ TEST_F(CCSchedulerTest, RequestsFromAnotherThreadWaitForTheNextTickAndKeepTheirO
     CCActionManager::purgeSharedManager();
 }
 
+TEST_F(CCSchedulerTest, AHeldQueueWaitsUntilItsBuilderLetsGo) {
+    Probe* a = probe("a");
+    std::thread loader([&] {
+        scheduler->holdQueuedRequests();
+        scheduler->scheduleUpdateForTarget(a, 0, false);
+    });
+    loader.join();
+    scheduler->tick(0.1f);
+    scheduler->applyQueuedRequests();
+    EXPECT_TRUE(log.empty());
+    scheduler->releaseQueuedRequests();
+    scheduler->tick(0.1f);
+    EXPECT_EQ(log, (EventLog{"a.update"}));
+}
+
 TEST_F(CCSchedulerTest, UnregisteredRemovalsAreIgnored) {
     Probe* a = probe("a");
     scheduler->unscheduleSelector(static_cast<ccTimeSelector>(nullptr), nullptr);
