@@ -149,9 +149,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string fullPath;
     PlistValue sheet;
     if (!readSheet(plist, fullPath, sheet)) return;
-    // Named beside the plist as the caller named it, so that a batch made from the same name
-    // shares the texture (the cache keys textures by the name they are asked for).
-    std::string texturePath = pngBeside(plist);
+    std::string texturePath = pngBeside(fullPath);
     const PlistValue& metadata = sheet.get("metadata");
     if (const PlistValue* name = metadata.isDict() ? metadata.find("textureFileName") : nullptr) {
         if (!platform::isSafeRelativeName(name->asString())) {
@@ -159,7 +157,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
                               name->asString() + "\"");
             return;
         }
-        texturePath = folderOf(plist) + name->asString();
+        texturePath = folderOf(fullPath) + name->asString();
     }
     // The texture cache has logged a texture it could not load.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
