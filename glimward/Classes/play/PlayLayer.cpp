@@ -292,7 +292,9 @@ void PlayLayer::createActionLayer() {
     // plus: the play world's own sheet (CCSpriteSheetPlus) rather than a plain batch.
     auto sheet = [&](const char* name, int z, ccBlendFunc* blend, bool culled, bool plus) -> CCSpriteBatchNode* {
         frames->addSpriteFramesWithFile(std::string(name) + ".plist");
-        const std::string texture = std::string(name) + ".pvr.ccz";
+        // By its bundle path, which is how the frame cache names the sheet's texture: the batch and
+        // the frames then share one texture.
+        const std::string texture = CCFileUtils::fullPathFromRelativePath(std::string(name) + ".pvr.ccz");
         CCSpriteBatchNode* batch =
             plus ? CCSpriteSheetPlus::batchNodeWithFile(texture) : CCSpriteBatchNode::batchNodeWithFile(texture);
         if (!batch) {
