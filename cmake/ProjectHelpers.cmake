@@ -9,6 +9,25 @@ set(PROJECT_TEST_ENV
     "SDL_AUDIODRIVER=dummy"
     "LIBGL_ALWAYS_SOFTWARE=1")
 
+# project_module_layout(<dir> SOURCES <var> INCLUDE_DIRS <var>)
+# A module of folders: its sources are every .cpp under <dir> outside tests/ and fuzz/, its include
+# path <dir> and every folder below it but those.
+function(project_module_layout dir)
+  cmake_parse_arguments(ARG "" "SOURCES;INCLUDE_DIRS" "" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
+  list(TRANSFORM sources PREPEND ${dir}/)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
+  set(include_dirs ${dir})
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${dir}/${entry} AND NOT entry MATCHES "(^|/)(tests|fuzz)(/|$)")
+      list(APPEND include_dirs ${dir}/${entry})
+    endif()
+  endforeach()
+  set(${ARG_SOURCES} ${sources} PARENT_SCOPE)
+  set(${ARG_INCLUDE_DIRS} ${include_dirs} PARENT_SCOPE)
+endfunction()
+
 # project_add_tests(<prefix> DIR <dir> LIBS <libs...>)
 # Every <dir>/*.cpp is a test source. The file name picks the label and the executable:
 # gl_*.cpp -> <prefix>_gl_tests (label gl), likewise audio_, net_, e2e_; anything else -> unit.

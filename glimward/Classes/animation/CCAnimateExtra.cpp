@@ -7,17 +7,13 @@
 #include "CCNode.h"
 #include "CCSprite.h"
 #include "CCSpriteFrame.h"
+#include "ccCreate.h"
 
 namespace glimward {
 
 CCAnimateExtra* CCAnimateExtra::actionWithAnimation(CCAnimation* animation, bool restoreOriginalFrame) {
     auto* action = new CCAnimateExtra();
-    if (!action->initWithAnimation(animation, restoreOriginalFrame)) {
-        action->release();
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ccAutoreleased(action, action->initWithAnimation(animation, restoreOriginalFrame));
 }
 
 CCAnimateExtra::~CCAnimateExtra() {

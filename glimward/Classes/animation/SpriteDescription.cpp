@@ -2,6 +2,7 @@
 
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
+#include "ccCreate.h"
 #include "platform/BraceText.h"
 
 namespace glimward {
@@ -18,9 +19,7 @@ CGPoint pointFrom(const platform::PlistValue& part, const char* key) {
 
 SpriteDescription* SpriteDescription::createDescription(const platform::PlistValue& part) {
     auto* description = new SpriteDescription();
-    description->initDescription(part);
-    description->autorelease();
-    return description;
+    return ccAutoreleased(description, description->initDescription(part));
 }
 
 SpriteDescription::~SpriteDescription() {

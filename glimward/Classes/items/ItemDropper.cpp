@@ -5,6 +5,7 @@
 
 #include "GameRandom.h"
 #include "ItemDropperPickup.h"
+#include "ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -28,12 +29,7 @@ float ItemDropper::Entry::chance() const { return dropper ? dropper->chance() : 
 
 ItemDropper* ItemDropper::createItemDropper(const platform::PlistValue& dropDictionary) {
     auto* dropper = new ItemDropper();
-    if (!dropper->initItemDropper(dropDictionary)) {
-        dropper->release();
-        return nullptr;
-    }
-    dropper->autorelease();
-    return dropper;
+    return ccAutoreleased(dropper, dropper->initItemDropper(dropDictionary));
 }
 
 ItemDropper::~ItemDropper() {

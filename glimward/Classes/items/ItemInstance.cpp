@@ -1,6 +1,7 @@
 #include "ItemInstance.h"
 
 #include "KeyedUnarchiver.h"
+#include "ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -10,15 +11,6 @@ namespace {
 ItemInstance::CatalogueLookup& catalogueLookup() {
     static ItemInstance::CatalogueLookup lookup;
     return lookup;
-}
-
-ItemInstance* autoreleased(ItemInstance* item, bool initialised) {
-    if (!initialised) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
 }
 
 }  // namespace
@@ -36,7 +28,7 @@ ItemInstance* ItemInstance::createCustomItem(const platform::PlistValue& diction
 ItemInstance* ItemInstance::createItem(const std::string& itemID, const std::string& uniqueID, int32_t count,
                                        const platform::PlistValue& setupDict) {
     auto* item = new ItemInstance();
-    return autoreleased(item, item->initItem(itemID, uniqueID, count, setupDict));
+    return ccAutoreleased(item, item->initItem(itemID, uniqueID, count, setupDict));
 }
 
 ItemInstance* ItemInstance::objectWithCoder(const KeyedUnarchiver& coder) {

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "CCBMFontConfiguration.h"
+#include "ccCreate.h"
 
 namespace glimward {
 
 FontObject* FontObject::objectWithConfigFile(const std::string& fntFile, float scale) {
     auto* font = new FontObject();
-    font->initWithConfigFile(fntFile, scale);
-    font->autorelease();
-    return font;
+    return ccAutoreleased(font, font->initWithConfigFile(fntFile, scale));
 }
 
 bool FontObject::initWithConfigFile(const std::string& fntFile, float scale) {
