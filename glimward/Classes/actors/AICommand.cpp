@@ -1,19 +1,19 @@
 #include "AICommand.h"
 
+#include "ccCreate.h"
+
 namespace glimward {
 
 AICommandIdle* AICommandIdle::createIdleCommand(float seconds) {
     AICommandIdle* command = new AICommandIdle();
     command->duration_ = seconds;
-    command->autorelease();
-    return command;
+    return ccAutoreleased(command, command->init());
 }
 
 AICommandGoto* AICommandGoto::createGotoCommand(CGPoint target) {
     AICommandGoto* command = new AICommandGoto();
     command->target_ = target;
-    command->autorelease();
-    return command;
+    return ccAutoreleased(command, command->init());
 }
 
 }  // namespace glimward
