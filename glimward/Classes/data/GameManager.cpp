@@ -6,6 +6,7 @@
 #include "GameSettings.h"
 #include "GameSoundManager.h"
 #include "ItemManager.h"
+#include "PlayLayer.h"
 
 namespace glimward {
 
@@ -81,6 +82,10 @@ bool GameManager::withdrawGold(int amount) {
     if (amount < 0 || playerCoins_ < amount) return false;
     playerCoins_ -= amount;
     return true;
+}
+
+void GameManager::activateGroupID(const std::string& groupID) {
+    if (playLayer_) playLayer_->activateGroupID(groupID, kGroupActivate, false, false, kCallDirect);
 }
 
 void GameManager::updateGlobalTimeWarp(float factor) {

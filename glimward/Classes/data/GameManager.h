@@ -46,6 +46,10 @@ public:
 
     // ---- time warp: the class-wide factor of nodes and actions ----
     void updateGlobalTimeWarp(float factor);
+
+    // ---- groups ----
+    // Switches a level group on through the play layer in play: mode 0, no wake or sleep, call type 0.
+    void activateGroupID(const std::string& groupID);
     void resetGlobalTimeWarp();
 
     // ---- events, towers and statues ----

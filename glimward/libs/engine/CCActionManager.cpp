@@ -7,7 +7,12 @@ namespace glimward {
 
 namespace {
 CCActionManager* sharedManager_ = nullptr;
+
+// Another thread's request waits for the main thread's next tick (see CCScheduler).
+bool deferred(std::initializer_list<NSObject*> keep, std::function<void()> work) {
+    return CCScheduler::sharedScheduler()->deferredFromOtherThread(keep, std::move(work));
 }
+}  // namespace
 
 CCActionManager* CCActionManager::sharedManager() {
     if (!sharedManager_) (new CCActionManager())->init();
@@ -72,6 +77,7 @@ void CCActionManager::removeActionAtIndex(uint32_t index, Table::Entry* element)
 }
 
 void CCActionManager::addAction(CCAction* action, NSObject* target, bool paused) {
+    if (deferred({action, target}, [=] { sharedManager()->addAction(action, target, paused); })) return;
     NSAssert(action != nullptr, "Argument action must be non-nil");
     NSAssert(target != nullptr, "Argument target must be non-nil");
     Table::Entry* element = targets_.find(target);
@@ -95,6 +101,7 @@ void CCActionManager::removeAllActions() {
 }
 
 void CCActionManager::removeAllActionsFromTarget(NSObject* target) {
+    if (deferred({target}, [=] { sharedManager()->removeAllActionsFromTarget(target); })) return;
     if (!target) return;
     Table::Entry* element = targets_.find(target);
     if (!element) return;
@@ -112,6 +119,7 @@ void CCActionManager::removeAllActionsFromTarget(NSObject* target) {
 }
 
 void CCActionManager::removeAction(CCAction* action) {
+    if (deferred({action}, [=] { sharedManager()->removeAction(action); })) return;
     if (!action) return;
     Table::Entry* element = targets_.find(action->originalTarget());
     if (!element) return;
@@ -120,6 +128,7 @@ void CCActionManager::removeAction(CCAction* action) {
 }
 
 void CCActionManager::removeActionByTag(int tag, NSObject* target) {
+    if (deferred({target}, [=] { sharedManager()->removeActionByTag(tag, target); })) return;
     NSAssert(tag != -1, "Invalid tag");
     NSAssert(target != nullptr, "Target should be ! nil");
     Table::Entry* element = targets_.find(target);
@@ -152,14 +161,18 @@ unsigned CCActionManager::numberOfRunningActionsInTarget(const NSObject* target)
 }
 
 void CCActionManager::pauseTarget(NSObject* target) {
+    if (deferred({target}, [=] { sharedManager()->pauseTarget(target); })) return;
     if (Table::Entry* element = targets_.find(target)) element->value.paused = true;
 }
 
 void CCActionManager::resumeTarget(NSObject* target) {
+    if (deferred({target}, [=] { sharedManager()->resumeTarget(target); })) return;
     if (Table::Entry* element = targets_.find(target)) element->value.paused = false;
 }
 
 void CCActionManager::updateTimeWarpInTarget(NSObject* target, float factor, bool immune, bool globalImmune) {
+    if (deferred({target}, [=] { sharedManager()->updateTimeWarpInTarget(target, factor, immune, globalImmune); }))
+        return;
     Table::Entry* element = targets_.find(target);
     if (!element || !element->value.actions) return;
     ccArray* actions = element->value.actions;

@@ -3,7 +3,8 @@
 // Steps the actions of unpaused targets once per frame from the scheduler (priority 0), stops and
 // releases those that are done. Actions may add and remove actions (their own included) and
 // whole targets while they are stepped: the action being stepped is kept alive until its step
-// returns, and an emptied entry is deleted only when its turn ends. Main thread only.
+// returns, and an emptied entry is deleted only when its turn ends. Main thread only: requests made
+// on another thread wait for the scheduler's next tick.
 #include "CCAction.h"
 #include "NSObject.h"
 #include "ccCArray.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ccMacros.h"
+#include "ccMainQueue.h"
 
 namespace glimward {
 
@@ -87,7 +88,27 @@ void CCScheduler::releaseTarget(NSObject* target) {
     }
 }
 
+bool CCScheduler::deferredFromOtherThread(std::initializer_list<NSObject*> keep, std::function<void()> work) {
+    if (ccIsMainThread()) return false;
+    std::vector<NSObject*> held;
+    for (NSObject* object : keep) {
+        if (!object) continue;
+        object->retain();
+        held.push_back(object);
+    }
+    fromOtherThreads_.post([held = std::move(held), work = std::move(work)] {
+        work();
+        for (NSObject* object : held) object->release();
+    });
+    return true;
+}
+
+void CCScheduler::applyQueuedRequests() {
+    if (ccIsMainThread() && holds_ == 0) fromOtherThreads_.drain();
+}
+
 void CCScheduler::tick(float dt) {
+    applyQueuedRequests();
     updateHashLocked_ = true;
     if (timeScale_ != 1.0f) dt *= timeScale_;
 
@@ -135,6 +156,7 @@ void CCScheduler::tick(float dt) {
 // ---- timers ----
 
 void CCScheduler::scheduleSelector(ccTimeSelector selector, NSObject* target, float interval, bool paused) {
+    if (deferredFromOtherThread({target}, [=] { scheduleSelector(selector, target, interval, paused); })) return;
     NSAssert(selector != nullptr, "Argument selector must be non-nil");
     NSAssert(target != nullptr, "Argument target must be non-nil");
 
@@ -168,6 +190,7 @@ void CCScheduler::scheduleSelector(ccTimeSelector selector, NSObject* target, fl
 }
 
 void CCScheduler::unscheduleSelector(ccTimeSelector selector, NSObject* target) {
+    if (deferredFromOtherThread({target}, [=] { unscheduleSelector(selector, target); })) return;
     if (!selector && !target) return;
     NSAssert(target != nullptr, "Target MUST not be nil");
     NSAssert(selector != nullptr, "Selector MUST not be NULL");
@@ -238,6 +261,7 @@ void CCScheduler::appendIn(_list* list, NSObject* target, ccTimeSelector update,
 }
 
 void CCScheduler::scheduleUpdateForTarget(NSObject* target, ccTimeSelector update, int priority, bool paused) {
+    if (deferredFromOtherThread({target}, [=] { scheduleUpdateForTarget(target, update, priority, paused); })) return;
     NSAssert(target != nullptr, "Argument target must be non-nil");
     NSAssert(update != nullptr, "Argument selector must be non-nil");
     if (UpdateTable::Entry* element = hashForUpdates_.find(target)) {
@@ -255,6 +279,7 @@ void CCScheduler::scheduleUpdateForTarget(NSObject* target, ccTimeSelector updat
 }
 
 void CCScheduler::unscheduleUpdateForTarget(NSObject* target) {
+    if (deferredFromOtherThread({target}, [=] { unscheduleUpdateForTarget(target); })) return;
     if (!target) return;
     UpdateTable::Entry* element = hashForUpdates_.find(target);
     if (!element) return;
@@ -279,6 +304,7 @@ void CCScheduler::removeUpdateFromHash(UpdateTable::Entry* element) {
 // ---- everything of a target ----
 
 void CCScheduler::unscheduleAllSelectorsForTarget(NSObject* target) {
+    if (deferredFromOtherThread({target}, [=] { unscheduleAllSelectorsForTarget(target); })) return;
     if (!target) return;
     if (SelectorTable::Entry* element = hashForSelectors_.find(target)) {
         _hashSelectorEntry& e = element->value;
@@ -318,6 +344,7 @@ void CCScheduler::unscheduleAllSelectors() {
 }
 
 void CCScheduler::pauseTarget(NSObject* target) {
+    if (deferredFromOtherThread({target}, [=] { pauseTarget(target); })) return;
     NSAssert(target != nullptr, "target must be non nil");
     if (SelectorTable::Entry* element = hashForSelectors_.find(target)) element->value.paused = true;
     if (UpdateTable::Entry* element = hashForUpdates_.find(target)) {
@@ -327,6 +354,7 @@ void CCScheduler::pauseTarget(NSObject* target) {
 }
 
 void CCScheduler::resumeTarget(NSObject* target) {
+    if (deferredFromOtherThread({target}, [=] { resumeTarget(target); })) return;
     NSAssert(target != nullptr, "target must be non nil");
     if (SelectorTable::Entry* element = hashForSelectors_.find(target)) element->value.paused = false;
     if (UpdateTable::Entry* element = hashForUpdates_.find(target)) {

@@ -3,7 +3,12 @@
 // priority order (lower first; ties in order of registration); a timer calls one of a target's
 // operations whenever its interval has passed. Both can be paused per target. Callbacks may
 // schedule and unschedule anything, themselves included: removals during a tick are deferred or
-// salvaged so that no list is changed under the walk. Main thread only.
+// salvaged so that no list is changed under the walk. Main thread only: a registration, pause or
+// removal asked on another thread (a level built on its loader thread) is queued, with its target
+// held, and applied in order at the start of the next tick once no thread holds the queue.
+#include <atomic>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "NSObject.h"
 #include "ccCArray.h"
 #include "ccIdentityTable.h"
+#include "platform/TaskQueue.h"
 
 namespace glimward {
 
@@ -61,8 +67,21 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float timeScale) { timeScale_ = timeScale; }
 
-    // Runs one frame: updates by priority, then every target's timers in registration order.
+    // Runs one frame: what other threads queued, updates by priority, then every target's timers
+    // in registration order.
     void tick(float dt);
+
+    // Applies what other threads queued so far, unless a thread holds the queue; for the main
+    // thread before it takes over nodes a loader built (their schedules and actions must be in
+    // place before they run or go).
+    void applyQueuedRequests();
+    // A thread building nodes for the main thread holds the queue until it hands them over, so
+    // that no action starts on a node it is still setting up. Thread-safe; calls pair up.
+    void holdQueuedRequests() { ++holds_; }
+    void releaseQueuedRequests() { --holds_; }
+    // For the action manager: on another thread, queues the work (the objects held until then) and
+    // answers true; on the main thread answers false and the caller goes on.
+    bool deferredFromOtherThread(std::initializer_list<NSObject*> keep, std::function<void()> work);
 
     // Adds a timer, or changes the interval of the target's timer with that selector.
     void scheduleSelector(ccTimeSelector selector, NSObject* target, float interval, bool paused);
@@ -142,6 +161,8 @@ private:
     // Targets let go of during a tick, released when it ends: a target's destructor may
     // unschedule others, which must not happen under a walk.
     std::vector<NSObject*> pendingReleases_;
+    platform::TaskQueue fromOtherThreads_;
+    std::atomic<int> holds_{0};
 };
 
 }  // namespace glimward

@@ -1,6 +1,5 @@
 #include "PlatformServices.h"
 
-#include <curl/curl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "GameKitHelper.h"
 #include "platform/DataFolders.h"
 #include "platform/GameService.h"
+#include "platform/HttpFetch.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/MailComposer.h"
@@ -51,18 +51,6 @@ std::string timestamp() {
 }
 
 bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
-
-std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* sink = static_cast<std::pair<std::string*, std::size_t>*>(user);
-    std::size_t n = size * count;
-    if (sink->first->size() + n > sink->second) return 0;  // too large: abort the transfer
-    sink->first->append(data, n);
-    return n;
-}
-
-int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return (*static_cast<const std::function<bool()>*>(user))() ? 1 : 0;
-}
 
 }  // namespace
 
@@ -150,37 +138,14 @@ void PlatformServices::setScaleFactors(float content, float iPad) {
     gIPadScale = iPad;
 }
 
-void PlatformServices::prepareHttp() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void PlatformServices::prepareHttp() { platform::prepareHttp(); }
 
 bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
                                 const std::function<bool()>& cancelled) {
-    prepareHttp();
-    bytes.clear();
-    CURL* curl = curl_easy_init();
-    if (!curl) return false;
-    std::pair<std::string*, std::size_t> sink(&bytes, maxBytes);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
-    CURLcode result = curl_easy_perform(curl);
-    // Only a 200 carries the file: the body of a redirect or of "204 No Content" is not it.
-    long status = 0;
-    if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    const bool ok = result == CURLE_OK && status == 200;
-    if (!ok) bytes.clear();
-    return ok;
+    platform::HttpFetchOptions options;
+    options.maxBytes = maxBytes;
+    options.cancelled = cancelled;
+    return platform::fetchUrl(url, options, bytes);
 }
 
 bool PlatformServices::decodeImageToPng(const std::string& bytes, std::string& png) {

@@ -7,4 +7,7 @@ namespace glimward {
 
 platform::TaskQueue& ccMainQueue();
 
+// True on the thread that started the program (the one that runs frames).
+bool ccIsMainThread();
+
 }  // namespace glimward

@@ -1,6 +1,6 @@
 #pragma once
-// The one process-wide generator behind every random draw of the engine.
-// It is the platform's generator, so that --seed repeats a whole run.
+// The engine's names for the one process-wide generator (the platform's), so that a seed given to
+// either repeats every draw of the run.
 
 namespace glimward {
 

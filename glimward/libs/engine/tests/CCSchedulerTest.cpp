@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "CCActionInstant.h"
+#include "CCActionManager.h"
+#include "CCNode.h"
 #include "CCScheduler.h"
 #include "NSAutoreleasePool.h"
 #include "TestObjects.h"
@@ -246,6 +251,41 @@ TEST_F(CCSchedulerTest, TimerScheduledPausedWaitsForResume) {
     scheduler->resumeTarget(a);
     scheduler->tick(0.1f);
     EXPECT_EQ(log, EventLog{"a.tick"});
+}
+
+TEST_F(CCSchedulerTest, RequestsFromAnotherThreadWaitForTheNextTickAndKeepTheirOrder) {
+    Probe* a = probe("a");
+    Probe* b = probe("b");
+    CCNode* node = CCNode::node();
+    std::thread loader([&] {
+        scheduler->scheduleSelector(&Probe::tick, a, 0, false);
+        scheduler->scheduleUpdateForTarget(b, 0, false);
+        scheduler->pauseTarget(b);
+        node->runAction(CCCallFunc::actionWithTarget(a, &Probe::poke));
+    });
+    loader.join();
+    EXPECT_EQ(b->retainCount(), 3u) << "held by both queued requests until the main thread applies them";
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    EXPECT_TRUE(log.empty());
+    scheduler->tick(0.1f);
+    // The call action starts (and calls) when the main thread applies it; b was paused after it was registered.
+    EXPECT_EQ(log, (EventLog{"a.poke", "a.tick"}));
+    CCActionManager::purgeSharedManager();
+}
+
+TEST_F(CCSchedulerTest, AHeldQueueWaitsUntilItsBuilderLetsGo) {
+    Probe* a = probe("a");
+    std::thread loader([&] {
+        scheduler->holdQueuedRequests();
+        scheduler->scheduleUpdateForTarget(a, 0, false);
+    });
+    loader.join();
+    scheduler->tick(0.1f);
+    scheduler->applyQueuedRequests();
+    EXPECT_TRUE(log.empty());
+    scheduler->releaseQueuedRequests();
+    scheduler->tick(0.1f);
+    EXPECT_EQ(log, (EventLog{"a.update"}));
 }
 
 TEST_F(CCSchedulerTest, UnregisteredRemovalsAreIgnored) {

@@ -1,0 +1,82 @@
+#include "LevelKindTable.h"
+
+#include "platform/Log.h"
+
+namespace glimward {
+
+LevelKindTable::LevelKindTable(std::string what, std::initializer_list<const char*> names) : what_(std::move(what)) {
+    rows_.reserve(names.size());
+    for (const char* name : names) rows_.push_back(Row{name, nullptr});
+}
+
+LevelKindTable& LevelKindTable::blocks() {
+    static LevelKindTable table("block",
+                                {"solid", "disabled", "curved", "BlockWave", "BlockSpring", "rolling",
+                                 "BlockCombinationLock", "BlockObjectSpawner", "elementalSwitch", "switch",
+                                 "destructable", "button", "laserReciever", "laserExtender", "checkpoint",
+                                 "megaContainer", "superContainer", "particle", "light", "gate", "moving",
+                                 "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
+                                 "movable", "statue", "damaging", "bouncy"});
+    return table;
+}
+
+LevelKindTable& LevelKindTable::triggers() {
+    static LevelKindTable table("trigger",
+                                {"spawnTrigger", "TriggerGroupController", "TriggerOnOff", "TETutorialPopup",
+                                 "TriggerEventSound", "cameraTrigger", "teleportTrigger", "checkpointTrigger",
+                                 "TriggerEventCameraLimit", "buttonTrigger", "TriggerDialog", "TriggerShop",
+                                 "TriggerTutorial", "TriggerCameraMove", "TriggerInfoText", "TriggerExitLevel",
+                                 "TriggerEventPassCheckpoint", "TriggerDeactivate", "TriggerAICommand",
+                                 "TriggerEventShake", "TriggerEventpropellActor", "TriggerEventTintPlayer",
+                                 "TriggerEventScalePlayer", "TriggerEventToggleBG", "TriggerEventWeather",
+                                 "TriggerEventLightning", "TriggerEventToggleShadow", "TriggerEventFallDeath",
+                                 "TriggerEventSafeSpot", "TriggerMovableDespawner", "TriggerEventStopCameraMove",
+                                 "TriggerRandomSpawn", "TriggerAdvancedRandomSpawn", "TriggerItemSensitiveGroup"});
+    return table;
+}
+
+LevelKindTable::Row* LevelKindTable::find(const std::string& kind) {
+    for (Row& row : rows_)
+        if (row.name == kind) return &row;
+    return nullptr;
+}
+
+bool LevelKindTable::knows(const std::string& kind) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return const_cast<LevelKindTable*>(this)->find(kind) != nullptr;
+}
+
+LevelKindTable::Creator LevelKindTable::setCreator(const std::string& kind, Creator creator) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Row* row = find(kind);
+    if (!row) {
+        rows_.push_back(Row{kind, nullptr});
+        row = &rows_.back();
+    }
+    std::swap(row->creator, creator);
+    return creator;
+}
+
+LevelKindTable::Result LevelKindTable::build(const std::string& kind, PlayLayer* layer,
+                                             const platform::PlistValue& element, BaseGameEntity** built) {
+    *built = nullptr;
+    Creator creator;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Row* row = find(kind);
+        if (!row) {
+            platform::logLine("Unknown " + what_ + " type! " + kind);
+            return Result::kUnknown;
+        }
+        if (!row->creator) {
+            if (!row->skipLogged) platform::logLine("Level: " + what_ + " kind \"" + kind + "\" is not built yet");
+            row->skipLogged = true;
+            return Result::kSkipped;
+        }
+        creator = row->creator;
+    }
+    *built = creator(layer, element);
+    return *built ? Result::kBuilt : Result::kSkipped;
+}
+
+}  // namespace glimward

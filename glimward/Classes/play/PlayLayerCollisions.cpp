@@ -1,0 +1,361 @@
+// PlayLayer: the collision registries and the once-per-frame collision pass.
+#include "ActionButton.h"
+#include "Block.h"
+#include "NPC.h"
+#include "PlayLayer.h"
+#include "PlayRules.h"
+#include "Player.h"
+#include "Projectile.h"
+#include "platform/Log.h"
+
+namespace glimward {
+
+namespace {
+
+// How much of the solid reaction applies once the mover came to rest on the block's top.
+enum class Landing { kFrictionAndSticky, kStickyOnly, kNothing };
+
+constexpr int kStompDamage = 1;
+constexpr int kTouchDamageType = 5;
+
+// Objects of a registry, each held, so that none can go while it is being visited.
+struct Snapshot {
+    explicit Snapshot(CCArray* registry, std::vector<BaseGameEntity*>* storage) : objects(storage) {
+        objects->clear();
+        if (!registry) return;
+        for (uint32_t i = 0; i < registry->count(); ++i) {
+            objects->push_back(static_cast<BaseGameEntity*>(registry->objectAtIndex(i)));
+            objects->back()->retain();
+        }
+    }
+    ~Snapshot() {
+        for (BaseGameEntity* object : *objects) object->release();
+        objects->clear();
+    }
+    std::vector<BaseGameEntity*>* objects;
+};
+
+}  // namespace
+
+// ---- registries ----
+
+CCArray* PlayLayer::registryFor(const BaseGameEntity* object) const {
+    switch (object->myType()) {
+        case kEntityContainer:
+            return collisionRegInteract_;
+        case kEntitySwitch:
+        case kEntityDestructible:
+            return collisionRegSpecial_;
+        case kEntityProjectile:
+        case kEntityLaserBeam:
+            return collisionRegProj_;
+        default:
+            return collisionReg_;
+    }
+}
+
+void PlayLayer::registerForCollision(BaseGameEntity* object) {
+    if (!object) return;
+    CCArray* registry = registryFor(object);
+    if (registry && !registry->containsObject(object)) registry->addObject(object);
+}
+
+void PlayLayer::unregisterFromCollision(BaseGameEntity* object) {
+    if (!object) return;
+    if (CCArray* registry = registryFor(object)) registry->removeObject(object);
+}
+
+void PlayLayer::registerToBeRemoved(BaseGameEntity* object) {
+    if (object && toBeRemoved_) toBeRemoved_->addObject(object);
+}
+
+void PlayLayer::registerForPeriodicUpdate(Block* block) {
+    if (block && periodicBlocks_ && !periodicBlocks_->containsObject(block)) periodicBlocks_->addObject(block);
+}
+
+void PlayLayer::unregisterFromPeriodicUpdate(Block* block) {
+    if (block && periodicBlocks_) periodicBlocks_->removeObject(block);
+}
+
+void PlayLayer::addMovableBlock(Block* block) {
+    if (block && movingBlocks_ && !movingBlocks_->containsObject(block)) movingBlocks_->addObject(block);
+}
+
+void PlayLayer::removeMovableBlock(Block* block) {
+    if (block && movingBlocks_) movingBlocks_->removeObject(block);
+}
+
+void PlayLayer::addStanceSensitiveBlock(Block* block) {
+    if (block && stanceSensitiveBlocks_ && !stanceSensitiveBlocks_->containsObject(block))
+        stanceSensitiveBlocks_->addObject(block);
+}
+
+void PlayLayer::removeStanceSensitiveBlock(Block* block) {
+    if (block && stanceSensitiveBlocks_) stanceSensitiveBlocks_->removeObject(block);
+}
+
+void PlayLayer::updateStanceSensitiveBlocks(int stance) {
+    activePlayerStance_ = stance;
+    if (!stanceSensitiveBlocks_) return;
+    for (uint32_t i = 0; i < stanceSensitiveBlocks_->count(); ++i)
+        static_cast<Block*>(stanceSensitiveBlocks_->objectAtIndex(i))->updateStanceSensitive();
+}
+
+bool PlayLayer::isEntity(BaseGameEntity* object) const { return object && object->myType() == kEntityPlayer; }
+
+CCArray* PlayLayer::getAllActiveNPCs() const {
+    CCArray* enemies = CCArray::array();
+    if (!collisionReg_) return enemies;
+    for (uint32_t i = 0; i < collisionReg_->count(); ++i) {
+        BaseGameEntity* object = static_cast<BaseGameEntity*>(collisionReg_->objectAtIndex(i));
+        if (object->myType() == kEntityEnemy) enemies->addObject(object);
+    }
+    return enemies;
+}
+
+// ---- the pass ----
+
+void PlayLayer::checkCollisions(float frameFactor) {
+    if (!collisionReg_) return;
+    for (uint32_t i = 0; i < toBeRemoved_->count(); ++i) {
+        BaseGameEntity* object = static_cast<BaseGameEntity*>(toBeRemoved_->objectAtIndex(i));
+        Projectile* projectile = object->myType() == kEntityProjectile ? dynamic_cast<Projectile*>(object) : nullptr;
+        object->deactivateObject(projectile ? projectile->deactivate() : 0);
+    }
+    toBeRemoved_->removeAllObjects();
+
+    deactivateInfoText_ = true;
+    deactivateButton_ = true;
+    playerPropelled_ = false;
+
+    {
+        Snapshot movers(collisionReg_, &generalWalk_);
+        for (BaseGameEntity* object : *movers.objects) {
+            targetPointer_ = object;
+            collisionCheckObject(object, frameFactor);
+            object->saveLastPosition();
+        }
+    }
+    {
+        Snapshot shots(collisionRegProj_, &projectileWalk_);
+        for (BaseGameEntity* object : *shots.objects) {
+            targetPointer_ = object;
+            if (Projectile* projectile = dynamic_cast<Projectile*>(object)) handleProjectileCollision(projectile);
+            collisionCheckObject(object, frameFactor);
+            object->saveLastPosition();
+        }
+    }
+    targetPointer_ = nullptr;
+
+    if (actionButton_ && actionButton_->buttonActive() && (deactivateButton_ || dialogActive_))
+        actionButton_->fadeActionButton();
+    // The info text's fade comes with the info text.
+    for (uint32_t i = 0; i < periodicBlocks_->count(); ++i)
+        static_cast<Block*>(periodicBlocks_->objectAtIndex(i))->periodicUpdate();
+}
+
+void PlayLayer::collisionCheckObject(BaseGameEntity* object, float frameFactor) {
+    if (!object) return;
+    targetRect_ = object->rect();
+    const int section = sectionForPos(object->position());
+    object->setHitSide(false);
+    if (Actor* actor = dynamic_cast<Actor*>(object)) {
+        actor->setHitBottom(false);
+        actor->setHitTop(false);
+    }
+    if (object->myType() == kEntityEnemy || object->myType() == kEntityActor) actorTouch(object, targetRect_);
+
+    SectionWindow window;
+    // A beam's longer window needs its length and direction, which come with the laser beam.
+    if (object->myType() == kEntityLaserBeam) skipReaction(kSkipLaserWindow);
+    const CGRect rect = targetRect_;
+    for (int row = window.rowsB; row <= window.rowsT; ++row) {
+        for (int col = window.colsL; col <= window.colsR; ++col) {
+            const long long index = static_cast<long long>(section) + col + static_cast<long long>(row) * grid_.countX;
+            if (index < 0 || index >= grid_.total) continue;
+            CCArray* list = sections_[static_cast<size_t>(index)];
+            const uint32_t count = list->count();
+            for (uint32_t i = 0; i < count && i < list->count(); ++i) {
+                BaseGameEntity* other = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
+                if (!other->isActive()) continue;
+                Block* block = dynamic_cast<Block*>(other);
+                if (!block) continue;
+                if (block->playerExclusive() && object != player_) continue;
+                if (!CGRectIntersectsRect(rect, block->rect())) continue;
+                block->retain();
+                collideWithBlock(object, block, frameFactor);
+                block->release();
+            }
+        }
+    }
+}
+
+void PlayLayer::actorTouch(BaseGameEntity* object, CGRect rect) {
+    Actor* actor = dynamic_cast<Actor*>(object);
+    if (!actor || actor->dead() || !player_ || !CGRectIntersectsRect(rect, player_->rect())) return;
+    const bool enemy = object->myType() == kEntityEnemy;
+    const float playerFeet = player_->position().y - player_->rect().size.height / 3;
+    const float enemyTop = object->position().y + rect.size.height / 2;
+    if (enemy && actor->jumpable() && playerFeet > enemyTop && !player_->isJumping()) {
+        actor->takeDamage(player_->position(), 0, 0, kStompDamage, kTouchDamageType, 0);
+        player_->bounceOnEnemy(playerPropelled_);
+        playerPropelled_ = true;
+        return;
+    }
+    if (enemy && playerPropelled_) return;
+    if (actor->handleActorCollision(player_)) return;
+    player_->takeDamage(object->position(), 6.0f, 6.0f, 1, kTouchDamageType, 0);
+    NPC* npc = enemy ? dynamic_cast<NPC*>(object) : nullptr;
+    if (npc && npc->npcType() == 1) npc->attackedPlayerCooldown();
+}
+
+// The solid reaction: the mover is pushed out of the block; resting on its top takes the block's
+// friction and, on a moving block, rides it.
+static int solidReaction(Actor* actor, Block* block, float frameFactor, Landing landing) {
+    if (!actor) return kSideNone;
+    const int side = actor->collisionReact(frameFactor, block);
+    if (side == kSideTop && landing != Landing::kNothing) {
+        if (landing == Landing::kFrictionAndSticky) actor->setFriction(block->blockFriction());
+        if (block->m_pID() != 0) block->stickyBlock(actor);
+    }
+    return side;
+}
+
+void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float frameFactor) {
+    Actor* actor = dynamic_cast<Actor*>(object);
+    const bool isPlayer = object == player_;
+    Projectile* projectile = object->myType() == kEntityProjectile ? dynamic_cast<Projectile*>(object) : nullptr;
+    switch (block->type()) {
+        case kBlockSolid:
+        case kBlockMovable:
+        case kBlockMoving:
+        case kBlockShaky:
+            if (!block->passable()) {
+                solidReaction(actor, block, frameFactor, Landing::kFrictionAndSticky);
+            } else if (actor) {
+                const float top = block->position().y + block->rect().size.height / 2;
+                const float bottom = object->position().y - targetRect_.size.height / 2;
+                if (oneWayPlatformCatches(top, bottom, frameFactor) &&
+                    actor->collideWithGround(frameFactor, top, true, block)) {
+                    actor->setFriction(block->blockFriction());
+                    if (block->m_pID() != 0) block->stickyBlock(actor);
+                }
+            }
+            break;
+        case kBlockRolling:
+        case kBlockDamaging:
+            if (isPlayer && !player_->etheralMode())
+                player_->takeDamage(block->position(), 4.0f, 4.0f, block->damage(), block->dmgType(), frameFactor);
+            break;
+        case kBlockBouncy:
+            if (solidReaction(actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer)
+                skipReaction(kBlockBouncy);
+            break;
+        case kBlockLaserExtender:
+            if (object->myType() == kEntityLaserBeam) {
+                skipReaction(kBlockLaserExtender);
+            } else {
+                solidReaction(actor, block, frameFactor, Landing::kStickyOnly);
+            }
+            break;
+        case kBlockDestructible:
+        case kBlockCombinationLock:
+            if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
+                skipReaction(block->type());
+            } else {
+                solidReaction(actor, block, frameFactor, Landing::kStickyOnly);
+            }
+            break;
+        case kBlockCurved:
+        case kBlockWave:
+        case kBlockSwitch:
+        case kBlockTeleport:
+        case kBlockButton:
+        case kBlockLaserReceiver:
+        case kBlockDespawner:
+            // Their reactions are their classes' operations.
+            skipReaction(block->type());
+            break;
+        default:
+            if (isPlayer) playerTouched(block);
+            break;
+    }
+}
+
+// Blocks of the other types react only to the player.
+void PlayLayer::playerTouched(Block* block) {
+    switch (block->type()) {
+        case kBlockDialog:
+        case kBlockTutorial:
+        case kBlockShop:
+            registerActionTrigger(block);
+            break;
+        case kBlockInfoText:
+            deactivateInfoText_ = false;
+            skipReaction(kBlockInfoText);
+            break;
+        case kBlockCheckpoint:
+        case kBlockTrigger:
+        case kBlockItem:
+        case kBlockFallingTrap:
+        case kBlockStatue:
+            skipReaction(block->type());
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayLayer::skipReaction(int blockType) {
+    const int word = blockType / 32, bit = blockType % 32;
+    if (word < 0 || word >= 2 || (skippedReactions_[word] & (1u << bit))) return;
+    skippedReactions_[word] |= 1u << bit;
+    if (blockType == kSkipLaserWindow) {
+        platform::logLine("PlayLayer: laser beams test the 3 x 3 window until the laser beam is built");
+    } else {
+        platform::logLine("PlayLayer: the collision reaction of block type " + std::to_string(blockType) +
+                          " comes with its class");
+    }
+}
+
+void PlayLayer::handleProjectileCollision(Projectile* projectile) {
+    if (!projectile) return;
+    const CGRect rect = projectile->rect();
+    const int target = projectile->projTarget();
+    auto hits = [&](BaseGameEntity* candidate) {
+        if (!candidate || candidate->myType() == kEntityHitRect) return false;
+        if (!CGRectIntersectsRect(rect, candidate->rect())) return false;
+        Actor* actor = dynamic_cast<Actor*>(candidate);
+        if (!actor || actor->etheralMode() || actor->dead()) return false;
+        if (candidate->myType() == kEntityPlayer && target != kProjTargetEnemies) {
+            float factor = 1.0f;
+            if (projectile->myType() != kEntityLaserBeam) {
+                registerToBeRemoved(projectile);
+                factor = 0;
+            }
+            const bool taken = actor->takeDamage(projectile->position(), projectile->xVelMod(), projectile->yVelMod(),
+                                                 projectile->damage(), projectile->projType(), factor);
+            projectile->setDeactivate(taken ? kProjHit : kProjAbsorbed);
+            return true;
+        }
+        if (candidate->myType() == kEntityEnemy && target != kProjTargetPlayer) {
+            registerToBeRemoved(projectile);
+            const bool taken = actor->takeDamage(projectile->position(), projectile->xVelMod(), projectile->yVelMod(),
+                                                 projectile->damage(), projectile->projType(), 0);
+            NPC* npc = dynamic_cast<NPC*>(candidate);
+            projectile->setDeactivate(taken ? kProjHit
+                                            : (npc && npc->immuneToRanged() ? kProjBounceOff : kProjAbsorbed));
+            return true;
+        }
+        return false;
+    };
+    if (target == kProjTargetPlayer) {
+        hits(player_);
+        return;
+    }
+    const uint32_t count = collisionReg_->count();
+    for (uint32_t i = 0; i < count && i < collisionReg_->count(); ++i)
+        if (hits(static_cast<BaseGameEntity*>(collisionReg_->objectAtIndex(i)))) return;
+}
+
+}  // namespace glimward

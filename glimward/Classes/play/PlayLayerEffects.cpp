@@ -1,0 +1,133 @@
+// PlayLayer: one-shot effects, melee hit particles, the spotlight, sounds scaled by their distance
+// from the view, and the level music.
+#include <cmath>
+
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "CCParticleSystem.h"
+#include "CCSprite.h"
+#include "CCSpriteSheetPlus.h"
+#include "GameSoundManager.h"
+#include "LevelSource.h"
+#include "PlayLayer.h"
+#include "PlayRules.h"
+#include "audio/SimpleAudioEngine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace glimward {
+
+namespace {
+
+constexpr float kDefHitScale = 0.9f;
+
+// random() x 2^-30 - 1: uniform in [-1, 1).
+float randomSigned() { return static_cast<float>(platform::random()) / 1073741824.0f - 1.0f; }
+
+}  // namespace
+
+CCSprite* PlayLayer::playEffect(const std::string& effectName, CGPoint position) {
+    if (effectName.empty() || !effectsSheet_) return nullptr;
+    CCSprite* effect = CCSprite::spriteWithSpriteFrameName(effectName + "_001.png");
+    if (!effect) return nullptr;
+    effect->setPosition(position);
+    if (effectName == "def_hit") effect->setScale(kDefHitScale);
+    effectsSheet_->addChild(effect);
+    // The effect's animation comes with the object animation table; until then it goes next frame.
+    effect->runAction(CCSequence::actionOne(CCDelayTime::actionWithDuration(0),
+                                            CCCallFunc::actionWithTarget(effect, &CCNode::removeMeAndCleanup)));
+    return effect;
+}
+
+void PlayLayer::meleeParticles(int damageType, CGPoint position) {
+    if (damageType < 0 || damageType > 3) return;
+    const bool frost = damageType == 1 || damageType == 3;
+    CCArray* pool = frost ? frostParticleContainer_ : fireParticleContainer_;
+    int& index = frost ? frostHitIdx_ : fireHitIdx_;
+    if (!pool || pool->count() == 0) return;
+    if (index >= static_cast<int>(pool->count())) index = 0;
+    CCParticleSystem* system = static_cast<CCParticleSystem*>(pool->objectAtIndex(static_cast<uint32_t>(index)));
+    index = (index + 1) % static_cast<int>(pool->count());
+    system->setPosition(position);
+    system->resetSystem();
+}
+
+void PlayLayer::playMeleeHit(int damageType, CGPoint position, int strength) {
+    meleeParticles(damageType, position);
+    const float dx = randomSigned() * 10.0f;
+    const float dy = randomSigned() * 10.0f;
+    const MeleeBurst burst = meleeBurstFor(damageType, strength);
+    CCSprite* sprite = playEffect(burst.effect, CGPointMake(position.x + dx, position.y + dy));
+    const float rotation = static_cast<float>(platform::random()) / 2147483648.0f * 360.0f;
+    if (!sprite) return;
+    if (burst.scale != 1.0f) sprite->setScale(burst.scale);
+    sprite->setRotation(rotation);
+}
+
+BaseGameEntity* PlayLayer::playItemEffect(const std::string& itemName, CGPoint position, bool add) {
+    platform::logLine("PlayLayer: no item effect for " + itemName + " until item effects are built");
+    return nullptr;
+}
+
+void PlayLayer::setupSpotlightSystem() {
+    if (spotlightEnabled_) return;
+    spotlightEnabled_ = true;
+    // The darkness overlay and the player's light come with the spotlight.
+    platform::logLine("PlayLayer: " + levelSelect_ + ": the spotlight overlay is not built yet");
+}
+
+void PlayLayer::activateSpotlightSystemWithOpacity(float opacity, bool fade) {}
+
+void PlayLayer::deactivateSpotlightSystem(bool fade) {}
+
+void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& layerType) {
+    // The level's particle layers come with the level sheets; until then systems draw themselves.
+    if (system && actionLayer_) actionLayer_->addChild(system);
+}
+
+// ---- sounds ----
+
+float PlayLayer::getSoundVolumeForObject(BaseGameEntity* source) const {
+    const CGPoint centre = CGPointMake(cameraPos_.x + screenWidthHalf_, cameraPos_.y + screenHeightHalf_);
+    const CGPoint at = source ? source->position() : CGPointZero;
+    const float distance = std::hypot(at.x - centre.x, at.y - centre.y);
+    return soundGainAtDistance(distance, zoomValue_);
+}
+
+void PlayLayer::playSound(const std::string& fileName, BaseGameEntity* source) {
+    if (fileName.empty() || !soundEngine_ || !LevelSource::isBundleName(fileName)) return;
+    const float gain = getSoundVolumeForObject(source);
+    if (gain > 0) soundEngine_->playEffect(fileName, 1.0f, 0.0f, gain);
+}
+
+void PlayLayer::playLoopedSound(const std::string& fileName, const std::string& loopID, float volume,
+                                BaseGameEntity* caller) {
+    if (fileName.empty() || !LevelSource::isBundleName(fileName)) return;
+    GameSoundManager* sounds = GameSoundManager::sharedManager();
+    const float gain = volume * getSoundVolumeForObject(caller);
+    if (gain < 0) sounds->stopLoopedSound(loopID, false);
+    if (sounds->isLoopedSoundPlaying(loopID)) {
+        sounds->updateLoopedVolume(loopID, gain);
+    } else {
+        sounds->playLoopedSound(fileName, loopID, 0, gain, false, false, false);
+    }
+}
+
+void PlayLayer::preloadSound(const std::string& fileName) {
+    if (fileName.empty()) return;
+    if (!LevelSource::isBundleName(fileName)) {
+        platform::logLine("PlayLayer: sound \"" + fileName + "\" is not a bundle name; not loaded");
+        return;
+    }
+    if (soundEngine_) soundEngine_->preloadEffect(fileName);
+}
+
+void PlayLayer::pauseBGMusic(bool fade) {
+    if (useBGMusic_ && BGMusicOn_) GameSoundManager::sharedManager()->fadeOutMusic(fade);
+}
+
+void PlayLayer::resumeBGMusic(bool fade) {
+    if (useBGMusic_ && BGMusicOn_) GameSoundManager::sharedManager()->fadeInMusic(fade);
+}
+
+}  // namespace glimward

@@ -1,0 +1,183 @@
+// PlayLayer: building the level from its file, in the loader's order.
+#include <cmath>
+
+#include "BaseGameEntity.h"
+#include "ControlLayer.h"
+#include "GameManager.h"
+#include "LevelKindTable.h"
+#include "LevelSource.h"
+#include "LevelValues.h"
+#include "PlayLayer.h"
+#include "Player.h"
+#include "audio/SimpleAudioEngine.h"
+#include "platform/Log.h"
+
+namespace glimward {
+
+namespace {
+
+CCArray* newList() {
+    CCArray* array = new CCArray();
+    array->init();
+    return array;
+}
+
+}  // namespace
+
+bool PlayLayer::readPlist(const platform::PlistValue& level) {
+    GameManager* game = GameManager::sharedState();
+    game->savedLevelInfoExists(levelSelect_, 1.0f);
+    if (!level.get("sheetContainer").empty()) skipContainer(level, "sheetContainer", "the level sheets");
+
+    CCArray* locked = CCArray::array();
+    std::unordered_map<std::string, BaseGameEntity*> byID;
+
+    playerSpawnPosition_ = levelPoint(level, "playerSpawn");
+    if (player_) player_->setStartPosition(playerSpawnPosition_);
+
+    for (const std::string& sound : levelWords(levelString(level, "sounds"))) preloadSound(sound);
+    // The level's weather manager comes with the weather.
+    if (!levelWords(levelString(level, "weather")).empty())
+        platform::logLine("PlayLayer: " + levelSelect_ + ": the weather is not built yet");
+
+    SectionGrid grid;
+    const CGPoint size = levelPoint(level, "levelSize");
+    if (!SectionGrid::forLevelSize(size, &grid)) {
+        fail("levelSize {" + std::to_string(size.x) + ", " + std::to_string(size.y) + "} is not a playable size");
+        return false;
+    }
+    largestXPos_ = size.x;
+    grid_ = grid;
+    createSectionGrid();
+
+    if (const platform::PlistValue* settings = level.find("settings"); settings && settings->isDict())
+        readSettings(*settings);
+
+    buildContainer(level, "setup", false, nullptr, nullptr);
+    skipContainer(level, "textContainer", "texts");
+    skipContainer(level, "itemContainer", "pickups");
+    skipContainer(level, "commandContainer", "AI commands");
+    buildContainer(level, "blockContainer", true, locked, &byID);
+
+    const int fireflies = static_cast<int>(level.get("fireflyContainer").size());
+    skipContainer(level, "fireflyContainer", "fireflies");
+    game->setFirefliesOnLevel(fireflies);
+    game->setCollectedFireflies(0);
+    if (controlLayer_) {
+        controlLayer_->setMaxFireflies(fireflies);
+        controlLayer_->updateFireflies(0);
+    }
+
+    skipContainer(level, "bgContainer", "scenery");
+    buildContainer(level, "triggerContainer", false, locked, &byID);
+    skipContainer(level, "npcContainer", "enemies");
+    if (loadingFailed_) return false;
+
+    connectLockedObjects(locked, byID);
+    handleItemSensitivity();
+    if (game->savedLevelDataExists())
+        for (uint32_t i = 0; i < refereceContainer_->count(); ++i)
+            static_cast<BaseGameEntity*>(refereceContainer_->objectAtIndex(i))->tryLoadObject();
+    for (uint32_t i = 0; i < preLaunchObjects_->count(); ++i)
+        static_cast<BaseGameEntity*>(preLaunchObjects_->objectAtIndex(i))->firstRunSetup();
+    preLaunchObjects_->removeAllObjects();
+    return !loadingFailed_;
+}
+
+void PlayLayer::createSectionGrid() {
+    const int x = grid_.countX;
+    const int steps[8] = {1, -1, x, -x, x + 1, x - 1, 1 - x, -x - 1};
+    std::copy(steps, steps + 8, neighbourSteps_);
+    for (std::vector<CCArray*>* list :
+         {&sections_, &npcContainer_, &inactiveBlocks_, &bgGridContainer_, &mgGridContainer_, &fgGridContainer_}) {
+        releaseGrid(list);
+        list->reserve(grid_.total);
+    }
+    if (triggerContainer_) triggerContainer_->release();
+    if (movingBlocks_) movingBlocks_->release();
+    triggerContainer_ = newList();
+    movingBlocks_ = newList();
+    for (int i = 0; i < grid_.total; ++i)
+        for (std::vector<CCArray*>* list :
+             {&sections_, &npcContainer_, &inactiveBlocks_, &bgGridContainer_, &mgGridContainer_, &fgGridContainer_})
+            list->push_back(newList());
+}
+
+void PlayLayer::readSettings(const platform::PlistValue& settings) {
+    fadeEntry_ = levelBool(settings, "fadeEntry");
+    noEntry_ = levelBool(settings, "noEntry");
+    const std::string music = levelString(settings, "bgMusic");
+    if (!music.empty()) {
+        useBGMusic_ = true;
+        backgroundMusic_ = music;
+        if (!LevelSource::isBundleName(music)) {
+            platform::logLine("PlayLayer: music \"" + music + "\" is not a bundle name; no music");
+            useBGMusic_ = false;
+        } else if (soundEngine_) {
+            soundEngine_->preloadBackgroundMusic(music);
+        }
+    }
+    const std::string background = levelString(settings, "bgImage");
+    if (background.empty()) {
+        platform::logLine("PlayLayer: " + levelSelect_ + " names no bgImage; no background");
+    } else {
+        addBackground(background, levelReal(settings, "offsetBGY"));
+    }
+    introText_ = levelString(settings, "introLevelText");
+    introTextColor_ =
+        ccc3(static_cast<uint8_t>(levelInt(settings, "textRed")), static_cast<uint8_t>(levelInt(settings, "textGreen")),
+             static_cast<uint8_t>(levelInt(settings, "textBlue")));
+    if (levelBool(settings, "enableShadowMode")) setupSpotlightSystem();
+}
+
+// Walks a container of block (blocks true) or trigger elements in the dictionary's order. An unknown
+// kind fails the load; an object that results has its "ID" and "lockedTo" registered (when locked).
+void PlayLayer::buildContainer(const platform::PlistValue& level, const char* key, bool blocks, CCArray* locked,
+                               std::unordered_map<std::string, BaseGameEntity*>* byID) {
+    const platform::PlistValue& container = level.get(key);
+    LevelKindTable& kinds = blocks ? LevelKindTable::blocks() : LevelKindTable::triggers();
+    for (size_t i = 0; i < container.size() && !loadingFailed_ && !cancelLoad_; ++i) {
+        const platform::PlistValue& element = container.at(i);
+        if (!element.isDict()) continue;
+        BaseGameEntity* object = nullptr;
+        const std::string kind = levelString(element, blocks ? "type" : "Type");
+        if (kinds.build(kind, this, element, &object) == LevelKindTable::Result::kUnknown) {
+            fail("");
+            return;
+        }
+        if (object && locked) registerIDs(object, element, locked, byID);
+    }
+}
+
+void PlayLayer::registerIDs(BaseGameEntity* object, const platform::PlistValue& element, CCArray* locked,
+                            std::unordered_map<std::string, BaseGameEntity*>* byID) {
+    const std::string id = levelString(element, "ID");
+    if (isLevelGroupID(id)) {
+        object->setM_ID(levelInt(element, "ID"));
+        (*byID)[id] = object;
+    }
+    const std::string parent = levelString(element, "lockedTo");
+    if (isLevelGroupID(parent)) {
+        object->setM_pID(levelInt(element, "lockedTo"));
+        locked->addObject(object);
+    }
+}
+
+void PlayLayer::connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID) {
+    for (uint32_t i = 0; i < locked->count(); ++i) {
+        BaseGameEntity* child = static_cast<BaseGameEntity*>(locked->objectAtIndex(i));
+        auto parent = byID.find(std::to_string(child->m_pID()));
+        // A missing parent: the offset is the child's own position, and it moves with nothing.
+        const CGPoint origin = parent == byID.end() ? CGPointZero : parent->second->position();
+        child->setOffX(std::trunc(child->position().x - origin.x));
+        child->setOffY(std::trunc(child->position().y - origin.y));
+        if (parent != byID.end()) parent->second->addToConnectedChildren(child);
+    }
+}
+
+void PlayLayer::skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy) {
+    if (level.get(key).empty()) return;
+    platform::logLine("PlayLayer: " + levelSelect_ + ": \"" + key + "\" is skipped until " + builtBy + " are built");
+}
+
+}  // namespace glimward

@@ -1,0 +1,79 @@
+#include "PlayRules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace glimward {
+namespace {
+
+TEST(PlayRules, FrameFactorCountsSixtiethsUpToFive) {
+    struct Case {
+        float dt, f;
+    };
+    for (const Case& c : {Case{1.0f / 30, 2}, {0.2f, 5}, {1.0f / 60, 1}, {1.0f / 12, 5}, {0.001f, 0.06f}, {0, 0}})
+        EXPECT_NEAR(playFrameFactor(c.dt), c.f, 1e-5f) << c.dt;
+}
+
+TEST(PlayRules, SoundFadesWithDistanceFromTheViewCentre) {
+    struct Case {
+        float distance, zoom, gain;
+    };
+    for (const Case& c :
+         {Case{150, 0, 0.5f}, {0, 0, 1}, {300, 0, 0}, {450, 0, 0}, {195, 100, 0.5f}, {389, 100, 1.0f / 390}})
+        EXPECT_NEAR(soundGainAtDistance(c.distance, c.zoom), c.gain, 1e-5f) << c.distance << " at zoom " << c.zoom;
+}
+
+TEST(PlayRules, OneWayPlatformsCatchWithinTenUnitsAFrame) {
+    struct Case {
+        float below, f;
+        bool caught;
+    };
+    for (const Case& c : {Case{5, 1, true}, {15, 1, false}, {15, 2, true}, {20, 2, false}, {-30, 1, true}})
+        EXPECT_EQ(oneWayPlatformCatches(100, 100 - c.below, c.f), c.caught) << c.below << " below at f " << c.f;
+}
+
+TEST(PlayRules, LaserBeamsReachAlongTheirDirection) {
+    struct Case {
+        float width;
+        int direction;
+        SectionWindow w;
+    };
+    const Case cases[] = {
+        {100, 1, {-1, 1, -1, 2}}, {500, 1, {-1, 1, -1, 4}}, {500, 2, {-1, 4, -1, 1}},
+        {500, 4, {-4, 1, -1, 1}}, {500, 3, {-1, 1, -4, 1}}, {0, 9, {-1, 1, -1, 2}},
+    };
+    for (const Case& c : cases) {
+        const SectionWindow w = laserCollisionWindow(c.width, c.direction);
+        EXPECT_EQ((std::vector<int>{w.rowsB, w.rowsT, w.colsL, w.colsR}),
+                  (std::vector<int>{c.w.rowsB, c.w.rowsT, c.w.colsL, c.w.colsR}))
+            << c.width << " towards " << c.direction;
+    }
+}
+
+TEST(PlayRules, StrongMeleeHitsBurstByElement) {
+    struct Case {
+        int type, strength;
+        const char* effect;
+        float scale;
+    };
+    const Case cases[] = {
+        {1, 3, "hitBurstFrost", 1.5f}, {3, 5, "hitBurstFrost", 1.5f}, {0, 3, "hitBurstFire", 1.5f},
+        {2, 3, "hitBurstFire", 1.5f},  {4, 3, "hitBurst", 1.5f},      {1, 2, "hitBurst", 1.0f},
+    };
+    for (const Case& c : cases) {
+        const MeleeBurst burst = meleeBurstFor(c.type, c.strength);
+        EXPECT_EQ(std::string(burst.effect), c.effect) << c.type << "/" << c.strength;
+        EXPECT_EQ(burst.scale, c.scale);
+    }
+}
+
+TEST(PlayRules, ViewRectanglesWidenAsTheLayerShrinks) {
+    const CGRect full = layerViewRect(CGPointMake(100, 50), CGSizeMake(480, 320), 1);
+    EXPECT_TRUE(CGRectEqualToRect(full, CGRectMake(100, 50, 480, 320)));
+    const CGRect half = layerViewRect(CGPointMake(0, 0), CGSizeMake(480, 320), 0.5f);
+    EXPECT_TRUE(CGRectEqualToRect(half, CGRectMake(-240, -160, 960, 640)));
+}
+
+}  // namespace
+}  // namespace glimward

@@ -1,0 +1,58 @@
+// Level files come from the bundle or, for developers, from an address: any bytes read as a level
+// are built into a play layer (without its GL parts) and read through the lenient value readers,
+// never crashing and never reading a value out of range.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "CCActionManager.h"
+#include "CCScheduler.h"
+#include "LevelValues.h"
+#include "NSAutoreleasePool.h"
+#include "PlayLayer.h"
+#include "platform/Log.h"
+#include "platform/Plist.h"
+
+namespace {
+
+using platform::PlistValue;
+
+void readEverything(const PlistValue& value, int depth) {
+    if (depth > 64) return;
+    const glimward::CGPoint point = glimward::levelPoint(value);
+    const float real = glimward::levelReal(value);
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(real)) std::abort();
+    glimward::levelInt(value);
+    glimward::levelBool(value);
+    glimward::levelWords(glimward::levelString(value));
+    for (std::size_t i = 0; i < value.size(); ++i) readEverything(value.at(i), depth + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool quiet = (platform::setLogToStderr(false), true);
+    (void)quiet;
+    PlistValue level;
+    if (!platform::Plist::readData(reinterpret_cast<const char*>(data), size, level, "fuzz")) return 0;
+    readEverything(level, 0);
+    if (!level.isDict()) return 0;
+    // The background and music need the GL view and the sound engine.
+    level.remove("settings");
+    {
+        glimward::NSAutoreleasePool pool;
+        auto* layer = new glimward::PlayLayer();
+        layer->init();
+        layer->initVarsWithScreenSize(glimward::CGSizeMake(480, 320));
+        layer->createPlayer();
+        layer->createUI();
+        layer->createParallax();
+        if (layer->readPlist(level) && layer->totalSections() > glimward::kMaxSections) std::abort();
+        layer->release();
+        pool.drain();
+    }
+    glimward::CCScheduler::sharedScheduler()->tick(0);
+    return 0;
+}

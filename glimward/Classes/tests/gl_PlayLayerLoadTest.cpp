@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "ActionButton.h"
+#include "AppDelegate.h"
+#include "Block.h"
+#include "CCLabelBMFont.h"
+#include "CCParallaxNode.h"
+#include "CCParticleSystem.h"
+#include "CCScene.h"
+#include "CCSpriteBatchNode.h"
+#include "CCSpriteSheetPlus.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "NSAutoreleasePool.h"
+#include "ControlLayer.h"
+#include "DirectorGL.h"
+#include "GameManager.h"
+#include "ItemManager.h"
+#include "platform/LogCapture.h"
+#include "PlayLayer.h"
+#include "PlayScene.h"
+#include "Player.h"
+
+namespace glimward::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(TEST_SOURCE_DIR) / "fixtures" / "levels";
+
+// The generated bundle with the fixture levels beside its files, in a folder of links.
+class TestBundle {
+public:
+    TestBundle() {
+        char pattern[] = "/tmp/glimward-levels-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        for (const fs::path& source : {fs::path(GLIMWARD_BUNDLE_DIR), kFixtures})
+            for (const fs::directory_entry& entry : fs::directory_iterator(source))
+                fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+    }
+    ~TestBundle() { fs::remove_all(dir_); }
+    std::string path() const { return dir_.string(); }
+
+private:
+    fs::path dir_;
+};
+
+class PlayLayerLoadTest : public DirectorGLTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(480, 320, 1));
+        CCFileUtils::setBundlePath(bundle_.path());
+        director_->runWithScene(CCScene::node());
+        AppDelegate::get()->setPaused(false);
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+    }
+    void TearDown() override {
+        discardAll();
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
+    }
+    // Frames of the main thread until the loader has reported.
+    PlayLayer::LoadOutcome loadFinished(PlayLayer* layer) {
+        for (int frame = 0; frame < 3000 && layer->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
+            director_->drawScene();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return layer->loadOutcome();
+    }
+    PlayScene* load(const std::string& level) {
+        PlayScene* scene = PlayScene::sceneWithLevel(level);
+        scene->retain();
+        scenes_.push_back(scene);
+        loadFinished(scene->playLayer());
+        return scene;
+    }
+    // Every scene goes now, its loader joined.
+    void discardAll() {
+        for (PlayScene* scene : scenes_) scene->release();
+        scenes_.clear();
+        NSAutoreleasePool::currentPool()->drain();
+    }
+
+    TestBundle bundle_;
+    std::vector<PlayScene*> scenes_;
+};
+
+TEST_F(PlayLayerLoadTest, ALevelLoadsOnTheLoaderThreadIntoTheLayerTree) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    EXPECT_EQ(layer->totalSections(), 18);
+    EXPECT_EQ(GameManager::sharedState()->playLayer(), layer);
+    EXPECT_EQ(GameManager::sharedState()->firefliesOnLevel(), 2);
+
+    struct Z {
+        CCNode* node;
+        CCNode* parent;
+        int z;
+    };
+    const Z table[] = {
+        {layer->parallax(), layer, -10},
+        {layer->middleParallax(), layer, -5},
+        {layer->actionLayer(), layer, 1},
+        {layer->roundedLayer(), layer, 2},
+        {layer->frontParallax(), layer, 10},
+        {layer->controlLayer(), layer, 998},
+        {layer->overlayLayer(), layer, 1000},
+        {layer->infoTextBG(), layer->controlLayer(), 100},
+        {layer->itemSheet(), layer->actionLayer(), 70},
+        {layer->player(), layer->actionLayer(), 100},
+        {layer->effectsSheet(), layer->actionLayer(), 110},
+        {layer->tempEffectsSheet(), layer->actionLayer(), 110},
+        {layer->blendedSheet(), layer->actionLayer(), 110},
+        {layer->actionButton(), layer->actionLayer(), 1000},
+        {layer->cameraTarget(), layer->actionLayer(), 0},
+    };
+    for (const Z& z : table) {
+        ASSERT_NE(z.node, nullptr);
+        EXPECT_EQ(z.node->parent(), z.parent) << z.node->description();
+        EXPECT_EQ(z.node->zOrder(), z.z) << z.node->description();
+    }
+    CCLayerColor* info = layer->infoTextBG();
+    EXPECT_TRUE(CGSizeEqualToSize(info->contentSize(), CGSizeMake(420, 80)));
+    EXPECT_EQ(info->color().r, 10);
+    EXPECT_EQ(info->color().g, 10);
+    EXPECT_EQ(info->color().b, 40);
+    EXPECT_EQ(info->opacity(), 0);
+    EXPECT_FALSE(info->visible());
+    EXPECT_TRUE(CGPointEqualToPoint(info->position(), CGPointMake(30, 220)));
+    EXPECT_EQ(layer->bgName(), "bgTestLevel.pvr.ccz");
+    EXPECT_EQ(layer->introText(), "The Test Caves");
+    EXPECT_TRUE(CGPointEqualToPoint(layer->player()->position(), CGPointMake(120, 64)));
+    EXPECT_EQ(layer->fireParticleContainer()->count(), 10u);
+    EXPECT_EQ(layer->frostParticleContainer()->count(), 10u);
+    EXPECT_EQ(layer->coinEffectContainer()->count(), 5u);
+}
+
+TEST_F(PlayLayerLoadTest, ATextureTheLoaderMadeDrawsOnTheMainThread) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    CCScene* shown = CCScene::node();
+    CCSprite* square = CCSprite::spriteWithTexture(layer->cameraTarget()->texture());
+    square->setScale(4);
+    square->setPosition(CGPointMake(100, 100));
+    shown->addChild(square);
+    director_->replaceScene(shown);
+    director_->drawScene();
+    director_->drawScene();
+    const platform::Rgba centre = gl_->pixel(100, 320 - 100);
+    // bluesquare.png is a blue panel (#2f6fdc, shaded) on the black clear colour.
+    EXPECT_GT(centre[2], 150);
+    EXPECT_LT(centre[0], 80);
+    EXPECT_GT(centre[2], centre[1] + 60);
+}
+
+TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
+    PlayScene* scene = load("Level001.plist");
+    PlayLayer* layer = scene->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    scene->initLevel();
+    director_->replaceScene(scene);
+    director_->drawScene();
+    director_->drawScene();
+    Player* player = layer->player();
+    EXPECT_EQ(player->calls().front(), "createProjectiles");
+    EXPECT_NE(std::find(player->calls().begin(), player->calls().end(), "activateObject:0"), player->calls().end());
+    EXPECT_EQ(player->commands()->count(), 3u) << "the walk-in of a level without fadeEntry";
+    EXPECT_EQ(layer->lastSection(), layer->sectionForPos(CGPointMake(120, 64))) << "the window around the player";
+    ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
+    ASSERT_TRUE(hooks.playerHealth);
+    player->updatePlayerHealth(7);
+    EXPECT_EQ(hooks.playerHealth(), 7);
+    director_->replaceScene(CCScene::node());
+    director_->drawScene();
+    discardAll();
+    EXPECT_FALSE(hooks.playerHealth) << "the hooks go with the level";
+}
+
+TEST_F(PlayLayerLoadTest, AZeroSizedLevelHasOneSection) {
+    PlayLayer* layer = load("LevelNoSize.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    EXPECT_EQ(layer->totalSections(), 1);
+}
+
+TEST_F(PlayLayerLoadTest, LevelsThatCannotBePlayedFailOnceAndLeaveNoLayers) {
+    for (const char* level : {"LevelEmpty.plist", "LevelBroken.plist", "LevelUnknownKind.plist", "LevelOversized.plist",
+                              "LevelMissing.plist", "../LevelEmpty.plist"}) {
+        platform::LogCapture log;
+        PlayLayer* layer = load(level)->playLayer();
+        layer->waitForLoader();
+        EXPECT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kFailed) << level;
+        EXPECT_TRUE(layer->children() == nullptr || layer->children()->count() == 0) << level;
+        EXPECT_EQ(layer->player(), nullptr) << level;
+        EXPECT_FALSE(log.lines.empty()) << level << " says why";
+        discardAll();
+    }
+}
+
+TEST_F(PlayLayerLoadTest, LoadsDiscardedWhileTheMainThreadTicksEndCleanly) {
+    platform::LogCapture quiet;
+    for (int round = 0; round < 20; ++round) {
+        PlayScene* scene = PlayScene::sceneWithLevel(round % 4 == 3 ? "LevelUnknownKind.plist" : "Level001.plist");
+        scene->retain();
+        // Some are dropped mid-load, some after the report.
+        for (int frame = 0; frame < round % 5; ++frame) {
+            director_->drawScene();
+        }
+        if (round % 2 == 0) loadFinished(scene->playLayer());
+        scene->release();
+        NSAutoreleasePool::currentPool()->drain();
+        director_->drawScene();
+    }
+    EXPECT_EQ(GameManager::sharedState()->playLayer(), nullptr);
+}
+
+TEST_F(PlayLayerLoadTest, MeleeHitsCycleTheirPoolsAndStrongHitsBurstBigger) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    for (int hit = 0; hit < 11; ++hit) layer->playMeleeHit(0, CGPointMake(10.0f * hit, 50), 1);
+    auto* first = static_cast<CCParticleSystem*>(layer->fireParticleContainer()->objectAtIndex(0));
+    auto* second = static_cast<CCParticleSystem*>(layer->fireParticleContainer()->objectAtIndex(1));
+    EXPECT_FLOAT_EQ(first->position().x, 100) << "the eleventh hit reuses the first system";
+    EXPECT_FLOAT_EQ(second->position().x, 10);
+
+    struct Case {
+        int type, strength;
+        const char* frame;
+        float scale;
+    };
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const Case& c : {Case{1, 3, "hitBurstFrost_001.png", 1.5f},
+                          {1, 2, "hitBurst_001.png", 1.0f},
+                          {0, 4, "hitBurstFire_001.png", 1.5f}}) {
+        layer->playMeleeHit(c.type, CGPointMake(200, 200), c.strength);
+        auto* burst = static_cast<CCSprite*>(layer->effectsSheet()->children()->lastObject());
+        EXPECT_TRUE(burst->isFrameDisplayed(frames->spriteFrameByName(c.frame))) << c.frame;
+        EXPECT_FLOAT_EQ(burst->scale(), c.scale) << c.frame;
+        EXPECT_NEAR(burst->position().x, 200, 10);
+    }
+    CCSprite* hit = layer->playEffect("def_hit", CGPointMake(5, 5));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FLOAT_EQ(hit->scale(), 0.9f);
+}
+
+}  // namespace
+}  // namespace glimward::test
