@@ -3,6 +3,7 @@
 // Header-only, so every e2e test file can use it.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -20,13 +21,18 @@ public:
     static std::string binaryPath();
 
     ~GameProcess();
-    // Starts the game with `args`; its output goes to logPath.
-    bool start(const std::vector<std::string>& args, const std::string& logPath);
+    // Starts the game with `args`; its output goes to logPath. `environment` entries (NAME=value)
+    // are set in the game's process after the defaults below, so they win.
+    bool start(const std::vector<std::string>& args, const std::string& logPath,
+               const std::vector<std::string>& environment = {});
     // Waits for the game to exit; false when it is still running after `seconds` (it is then killed).
     bool wait(double seconds);
     // True once `text` appears in the log, false when the game ends or time runs out first.
     bool waitForLog(const std::string& text, double seconds);
     void sendSignal(int signal);
+
+    // The game's resident memory in KB while it runs; 0 once it has ended.
+    long residentKb() const;
 
     int exitCode() const { return m_exitCode; }
     bool exitedNormally() const { return m_exitedNormally; }
@@ -48,7 +54,8 @@ inline GameProcess::~GameProcess() {
     }
 }
 
-inline bool GameProcess::start(const std::vector<std::string>& args, const std::string& logPath) {
+inline bool GameProcess::start(const std::vector<std::string>& args, const std::string& logPath,
+                               const std::vector<std::string>& environment) {
     m_logPath = logPath;
     const std::string binary = binaryPath();
     std::vector<char*> argv;
@@ -71,6 +78,8 @@ inline bool GameProcess::start(const std::vector<std::string>& args, const std::
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:strict_string_checks=1", 1);
         // Tests never reach the maker's real server: with no host the daily check sends nothing.
         ::setenv("VEXMORA_SERVER_HOST", "", 1);
+        for (const std::string& entry : environment)
+            ::putenv(const_cast<char*>(entry.c_str()));
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }
@@ -113,6 +122,17 @@ inline bool GameProcess::waitForLog(const std::string& text, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+inline long GameProcess::residentKb() const {
+    if (m_pid <= 0)
+        return 0;
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 inline void GameProcess::sendSignal(int signal) {
