@@ -1,6 +1,6 @@
 #include "PlatformServices.h"
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,34 +150,33 @@ void PlatformServices::setScaleFactors(float content, float iPad) {
     gIPadScale = iPad;
 }
 
-void PlatformServices::prepareHttp() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void PlatformServices::prepareHttp() { platform::CurlLibrary::get(); }
 
 bool PlatformServices::fetchUrl(const std::string& url, std::string& bytes, std::size_t maxBytes,
                                 const std::function<bool()>& cancelled) {
-    prepareHttp();
     bytes.clear();
-    CURL* curl = curl_easy_init();
+    const platform::CurlLibrary* library = platform::CurlLibrary::get();
+    if (!library) return false;
+    const platform::CurlLibrary& api = *library;
+    CURL* curl = api.easy_init();
     if (!curl) return false;
     std::pair<std::string*, std::size_t> sink(&bytes, maxBytes);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
-    CURLcode result = curl_easy_perform(curl);
+    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
+    CURLcode result = api.easy_perform(curl);
     // Only a 200 carries the file: the body of a redirect or of "204 No Content" is not it.
     long status = 0;
-    if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    if (result == CURLE_OK) api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_cleanup(curl);
     const bool ok = result == CURLE_OK && status == 200;
     if (!ok) bytes.clear();
     return ok;
