@@ -1,13 +1,14 @@
 #include "InputScript.h"
 
+#include "FileIO.h"
 #include "Log.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -16,6 +17,24 @@ struct Token {
     std::string text;
     bool quoted = false;
 };
+
+// Script text as a log line may show it: printable ASCII, every other byte as \xNN, at most 40 bytes.
+std::string shown(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    const std::size_t limit = 40;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 0xF];
+        }
+    }
+    return text.size() > limit ? out + "..." : out;
+}
 
 // Splits a line into words and "quoted strings"; '#' outside quotes ends the line.
 bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& error) {
@@ -46,7 +65,7 @@ bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& 
                 if (e == 'n') t.text += '\n';
                 else if (e == '"' || e == '\\') t.text += e;
                 else {
-                    error = std::string("unknown escape \\") + e;
+                    error = "unknown escape \\" + shown(std::string(1, e));
                     return false;
                 }
             }
@@ -105,7 +124,7 @@ bool touchType(const std::string& kind, InputEvent::Type& type) {
 // Turns the words of one line into an event; on failure `error` says why.
 bool parseEvent(const std::vector<Token>& tokens, long long& frame, InputEvent& event, std::string& error) {
     if (!toInteger(tokens[0], 1000000000LL, frame)) {
-        error = "frame must be a whole number >= 0, got '" + tokens[0].text + "'";
+        error = "frame must be a whole number >= 0, got '" + shown(tokens[0].text) + "'";
         return false;
     }
     if (tokens.size() < 2 || tokens[1].quoted) {
@@ -115,7 +134,7 @@ bool parseEvent(const std::vector<Token>& tokens, long long& frame, InputEvent& 
     const std::string& kind = tokens[1].text;
     if (touchType(kind, event.type)) {
         if (tokens.size() < 4 || tokens.size() > 5) {
-            error = kind + " needs x y and an optional touch id";
+            error = shown(kind) + " needs x y and an optional touch id";
             return false;
         }
         if (!toCoordinate(tokens[2], event.x) || !toCoordinate(tokens[3], event.y)) {
@@ -124,7 +143,7 @@ bool parseEvent(const std::vector<Token>& tokens, long long& frame, InputEvent& 
         }
         long long id = 0;
         if (tokens.size() == 5 && !toInteger(tokens[4], 999, id)) {
-            error = "touch id must be a whole number from 0 to 999, got '" + tokens[4].text + "'";
+            error = "touch id must be a whole number from 0 to 999, got '" + shown(tokens[4].text) + "'";
             return false;
         }
         event.touchId = static_cast<int>(id);
@@ -147,21 +166,36 @@ bool parseEvent(const std::vector<Token>& tokens, long long& frame, InputEvent& 
         event.text = tokens[2].text;
         return true;
     }
-    error = "unknown event kind '" + kind + "'";
+    error = "unknown event kind '" + shown(kind) + "'";
     return false;
 }
 
 }  // namespace
 
-bool InputScript::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        logLine("platform: cannot read input script " + path);
+bool InputScript::isPlayableFile(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = "--input: cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    parse(text.str(), path);
+    if (!S_ISREG(st.st_mode)) {
+        error = "--input: " + path + " is not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxInputScriptBytes) {
+        error = "--input: " + path + " is larger than " + std::to_string(kMaxInputScriptBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+bool InputScript::loadFile(const std::string& path) {
+    std::string text;
+    if (!readFile(path, text, kMaxInputScriptBytes)) {
+        if (errno == ENOENT) logLine("platform: cannot read input script " + path);
+        return false;
+    }
+    parse(text, path);
     return true;
 }
 
@@ -169,22 +203,30 @@ int InputScript::parse(const std::string& text, const std::string& sourceName) {
     entries_.clear();
     next_ = 0;
     int malformed = 0;
-    std::istringstream in(text);
-    std::string line;
     int lineNumber = 0;
-    while (std::getline(in, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
         ++lineNumber;
-        std::vector<Token> tokens;
         std::string error;
         Entry entry{0, lineNumber, InputEvent{}};
-        if (tokenize(line, tokens, error) && tokens.empty()) continue;
-        if (error.empty() && parseEvent(tokens, entry.frame, entry.event, error)) {
-            entries_.push_back(std::move(entry));
-            continue;
+        if (end - start > kMaxLineLength) {
+            error = "line longer than " + std::to_string(kMaxLineLength) + " bytes";
+        } else {
+            std::vector<Token> tokens;
+            if (tokenize(text.substr(start, end - start), tokens, error) && tokens.empty()) {
+                start = end + 1;
+                continue;
+            }
+            if (error.empty() && parseEvent(tokens, entry.frame, entry.event, error)) entries_.push_back(std::move(entry));
         }
-        ++malformed;
-        logLine(sourceName + ":" + std::to_string(lineNumber) + ": " + error + "; line skipped");
+        start = end + 1;
+        if (error.empty()) continue;
+        if (++malformed <= kMaxLoggedBadLines)
+            logLine(sourceName + ":" + std::to_string(lineNumber) + ": " + error + "; line skipped");
     }
+    if (malformed > kMaxLoggedBadLines)
+        logLine(sourceName + ": " + std::to_string(malformed - kMaxLoggedBadLines) + " more malformed lines skipped");
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
     return malformed;

@@ -12,7 +12,10 @@
 //
 // Frames count from 0 (the first frame of the run); x and y are view points from the top left.
 // Events are delivered at the start of their frame, in file order within a frame. A malformed
-// line is logged with its line number and skipped; the rest of the script still plays.
+// line is skipped; the rest of the script still plays. The first kMaxLoggedBadLines of them are
+// logged with their line numbers (bytes that are not printable ASCII shown as \xNN), the rest
+// counted in one line. A script is a regular file of at most kMaxInputScriptBytes whose lines
+// are at most kMaxLineLength bytes long.
 #include "InputEvent.h"
 
 #include <string>
@@ -28,6 +31,11 @@ public:
         InputEvent event;
     };
 
+    static constexpr std::size_t kMaxLineLength = 4096;
+    static constexpr int kMaxLoggedBadLines = 5;
+
+    // True when `path` names a regular file a script may be read from; else false with `error`.
+    static bool isPlayableFile(const std::string& path, std::string& error);
     // Reads a script from a file; false (logged) when the file cannot be read.
     bool loadFile(const std::string& path);
     // Parses script text; returns how many lines were malformed (each one logged).

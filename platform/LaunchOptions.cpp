@@ -1,5 +1,7 @@
 #include "LaunchOptions.h"
 
+#include "InputScript.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -52,7 +54,12 @@ const ValueOption* findValueOption(const std::string& name) {
              err = "--device must be phone, phone-tall or pad, got '" + v + "'";
              return false;
          }},
-        {"--input", [](const std::string& v, LaunchOptions& o, std::string&) { o.inputFile = v; return true; }},
+        {"--input",
+         [](const std::string& v, LaunchOptions& o, std::string& err) {
+             if (!InputScript::isPlayableFile(v, err)) return false;
+             o.inputFile = v;
+             return true;
+         }},
         {"--screenshot",
          [](const std::string& v, LaunchOptions& o, std::string&) { o.screenshotFile = v; return true; }},
         {"--screenshot-at",

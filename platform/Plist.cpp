@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
-#include "platform/SaveCipher.h"
+#include "platform/FileIO.h"
 
 namespace platform {
 namespace {
@@ -321,9 +321,10 @@ bool Plist::readData(const std::string& text, PlistValue& out, const std::string
 
 bool Plist::readFile(const std::string& path, PlistValue& out) {
     std::string bytes;
-    if (!platform::readFile(path, bytes)) {
+    if (!platform::readFile(path, bytes, kMaxPlistFileBytes)) {
         out = PlistValue::dict();
-        logLine("Plist: cannot read " + path + ": " + std::strerror(errno));
+        // Other failures were logged by the read itself.
+        if (errno == ENOENT) logLine("Plist: cannot read " + path + ": " + std::strerror(errno));
         return false;
     }
     return readData(bytes, out, path);
@@ -347,9 +348,9 @@ bool Plist::writeText(const PlistValue& value, std::string& out) {
     return true;
 }
 
-bool Plist::writeFile(const std::string& path, const PlistValue& value) {
+bool Plist::writeFile(const std::string& path, const PlistValue& value, mode_t mode) {
     std::string text;
-    return writeText(value, text) && writeFileAtomically(path, text);
+    return writeText(value, text) && writeFileAtomically(path, text, mode);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // XML property lists: reading them into a PlistValue and writing one out in the standard layout.
 // A broken list never throws and never crashes: the read gives false, an empty dictionary and
-// one log line naming the file.
+// one log line naming the file. Files larger than kMaxPlistFileBytes are refused.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -26,8 +28,9 @@ public:
     // Null values inside containers are left out; a null root is written as an empty dictionary.
     // False (and one log line) when the value nests deeper than kMaxDepth.
     static bool writeText(const PlistValue& value, std::string& out);
-    // Written atomically: the old file stays whole when anything fails.
-    static bool writeFile(const std::string& path, const PlistValue& value);
+    // Written atomically: the old file stays whole when anything fails. A new file gets `mode`,
+    // a replaced one keeps its own.
+    static bool writeFile(const std::string& path, const PlistValue& value, mode_t mode = 0600);
 };
 
 }  // namespace platform

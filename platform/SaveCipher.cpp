@@ -1,16 +1,12 @@
 #include "SaveCipher.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/proverr.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -88,25 +84,6 @@ bool crypt(const std::string& in, const std::string& key, bool decrypting, std::
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool SaveCipher::encrypt(const std::string& plain, const std::string& key, std::string& out) {
@@ -124,74 +101,13 @@ bool SaveCipher::writeEncryptedFile(const std::string& path, const std::string& 
 
 std::string SaveCipher::readEncryptedFile(const std::string& path, const std::string& key) {
     std::string cipher, text;
-    if (!readFile(path, cipher)) return std::string();
+    if (!readFile(path, cipher, kMaxSaveFileBytes)) return std::string();
     if (!decrypt(cipher, key, text)) return std::string();
     if (!isValidUtf8(text)) {
         logLine("Save file " + path + " does not decrypt to UTF-8 text");
         return std::string();
     }
     return text;
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
-    if (fd < 0) {
-        logLine("Cannot write " + path + ": " + std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        logLine("Cannot write " + path + ": " + std::strerror(savedErrno));
-        return false;
-    }
-    // The rename itself lives in the folder; sync it so the new name survives a power cut.
-    int dirFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
-bool readFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int savedErrno = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
-        ::close(fd);
-        errno = savedErrno;
-        return false;
-    }
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int savedErrno = errno;
-            ::close(fd);
-            bytes.clear();
-            errno = savedErrno;
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
 }
 
 bool isValidUtf8(const std::string& text) {

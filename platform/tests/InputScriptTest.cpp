@@ -1,27 +1,16 @@
 #include "platform/InputScript.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include "LogCapture.h"
 
 using platform::InputEvent;
 using Type = platform::InputEvent::Type;
-
-namespace {
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::LogSink old;
-    LogCapture() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-};
-}  // namespace
 
 TEST(InputScript, ReadsEveryKindOfLine) {
     struct Case { const char* line; Type type; int id; float x, y; const char* text; };
@@ -97,4 +86,61 @@ TEST(InputScript, MissingFileIsReported) {
     std::ofstream(path) << "1 down 4 5\n";
     EXPECT_TRUE(script.loadFile(path));
     EXPECT_EQ(script.entries().size(), 1u);
+}
+
+// Hostile scripts cost a few log lines, never the whole file echoed back or raw bytes in the log.
+TEST(InputScript, GarbageGivesAShortPrintableLog) {
+    std::string garbage;
+    for (int i = 0; garbage.size() < platform::kMaxInputScriptBytes / 4; ++i)
+        garbage += std::string(1, static_cast<char>(0x80 + i % 100)) + "\x1b[2J bad line " + std::to_string(i) + "\n";
+    garbage += std::string(platform::InputScript::kMaxLineLength + 1, 'x') + "\n7 down 1 2\n";
+    LogCapture log;
+    platform::InputScript script;
+    const int malformed = script.parse(garbage, "g.txt");
+    EXPECT_GT(malformed, 10000);
+    EXPECT_EQ(script.entries().size(), 1u) << "good lines after the garbage still play";
+    ASSERT_EQ(log.lines.size(), static_cast<std::size_t>(platform::InputScript::kMaxLoggedBadLines + 1));
+    std::size_t bytes = 0;
+    for (const std::string& line : log.lines) {
+        bytes += line.size();
+        for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "raw byte in: " << line;
+    }
+    EXPECT_LT(bytes, 1024u);
+    EXPECT_NE(log.lines[0].find("\\x80"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines.back().find(std::to_string(malformed - platform::InputScript::kMaxLoggedBadLines) +
+                                    " more malformed lines skipped"),
+              std::string::npos)
+        << log.lines.back();
+
+    LogCapture longLine;
+    script.parse(std::string(platform::InputScript::kMaxLineLength + 1, '1') + "\n", "l.txt");
+    ASSERT_EQ(longLine.lines.size(), 1u);
+    EXPECT_EQ(longLine.lines[0], "l.txt:1: line longer than 4096 bytes; line skipped");
+}
+
+// Only a regular file of a script's size is played; anything else stops the start with a message.
+TEST(InputScript, OnlyRegularFilesOfAScriptsSizeArePlayable) {
+    const std::string dir = std::string(TEST_BINARY_DIR) + "/scripts";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/good.txt") << "1 down 4 5\n";
+    {
+        std::ofstream big(dir + "/big.txt");
+        big.seekp(platform::kMaxInputScriptBytes);
+        big << '\n';
+    }
+    struct Case {
+        std::string path;
+        const char* error;  // "" when playable
+    };
+    for (const Case& c : {Case{dir + "/good.txt", ""}, {dir + "/missing.txt", "No such file"},
+                          {dir, "is not a regular file"}, {"/dev/zero", "is not a regular file"},
+                          {dir + "/big.txt", "is larger than"}}) {
+        std::string error;
+        EXPECT_EQ(platform::InputScript::isPlayableFile(c.path, error), *c.error == '\0') << c.path;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.path << ": " << error;
+        LogCapture log;
+        platform::InputScript script;
+        EXPECT_EQ(script.loadFile(c.path), *c.error == '\0') << c.path;
+        EXPECT_EQ(log.lines.size(), *c.error == '\0' ? 0u : 1u) << c.path;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -25,14 +26,16 @@ TEST(LaunchOptions, DefaultsWithoutArguments) {
 TEST(LaunchOptions, ReadsEveryOption) {
     platform::LaunchOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--fixed-step", "--input", "in.txt", "--screenshot=shot.png",
+    const std::string script = std::string(TEST_BINARY_DIR) + "/in.txt";
+    std::ofstream(script) << "0 down 1 1\n";
+    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--fixed-step", "--input", script.c_str(), "--screenshot=shot.png",
                        "--home", "/tmp/h", "--device", "pad", "--seed", "4294967295"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
     EXPECT_TRUE(o.fixedStep);
-    EXPECT_EQ(o.inputFile, "in.txt");
+    EXPECT_EQ(o.inputFile, script);
     EXPECT_EQ(o.screenshotFile, "shot.png");
     EXPECT_EQ(o.homeDir, "/tmp/h");
     EXPECT_EQ(o.device.name, "pad");
@@ -53,6 +56,8 @@ TEST(LaunchOptions, BadValuesAreRefusedWithAMessage) {
         {{"--seed="}, "--seed needs a value"},
         {{"--device", "watch"}, "watch"},
         {{"--input"}, "--input needs a value"},
+        {{"--input", "no-such-script.txt"}, "--input: cannot read no-such-script.txt"},
+        {{"--input", "/"}, "--input: / is not a regular file"},
         {{"--screenshot-at", "shot.png"}, "--screenshot-at needs FRAME:FILE"},
         {{"--screenshot-at", "12:"}, "--screenshot-at needs FRAME:FILE"},
         {{"--screenshot-at", ":a.png"}, "--screenshot-at needs FRAME:FILE"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "LogCapture.h"
 
 using platform::Plist;
 using platform::PlistValue;
@@ -13,19 +14,6 @@ using platform::PlistValue;
 namespace {
 
 // Collects log lines for the lifetime of the object, keeping stderr quiet.
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::LogSink old;
-    LogCapture() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-};
-
 PlistValue everyType() {
     PlistValue root = PlistValue::dict();
     root.set("title", PlistValue::string("Fire & <Ice>"));

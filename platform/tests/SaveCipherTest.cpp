@@ -14,23 +14,11 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "LogCapture.h"
 
 using platform::SaveCipher;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::LogSink old;
-    LogCapture() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-};
 
 std::string fromHex(const std::string& hex) {
     std::string out;
@@ -118,7 +106,7 @@ TEST(SaveCipher, EncryptedFileRoundTripsAndBadFilesReadEmpty) {
     EXPECT_TRUE(log.lines.empty());
 
     std::string cipher;
-    ASSERT_TRUE(platform::readFile(dir + "/CCGameManager.dat", cipher));
+    ASSERT_TRUE(platform::readFile(dir + "/CCGameManager.dat", cipher, platform::kMaxSaveFileBytes));
     ASSERT_TRUE(platform::writeFileAtomically(dir + "/cut.dat", cipher.substr(0, 20)));
     EXPECT_EQ(SaveCipher::readEncryptedFile(dir + "/cut.dat", kKey), "");
 
@@ -143,7 +131,7 @@ TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporaries) {
     ASSERT_TRUE(platform::writeFileAtomically(path, "old"));
     ASSERT_TRUE(platform::writeFileAtomically(path, "new contents"));
     std::string back;
-    ASSERT_TRUE(platform::readFile(path, back));
+    ASSERT_TRUE(platform::readFile(path, back, platform::kMaxSaveFileBytes));
     EXPECT_EQ(back, "new contents");
     EXPECT_EQ(listDir(dir), std::vector<std::string>{"save.dat"});
 
@@ -168,13 +156,13 @@ TEST(AtomicWrite, ReaderAndCrashSeeEitherOldOrNewFile) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
         while (allWhole && std::chrono::steady_clock::now() < until) {
             std::string seen;
-            allWhole = platform::readFile(path, seen) && (seen == a || seen == b);
+            allWhole = platform::readFile(path, seen, platform::kMaxSaveFileBytes) && (seen == a || seen == b);
         }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         EXPECT_TRUE(allWhole) << "a reader saw a torn or missing file";
         std::string last;
-        ASSERT_TRUE(platform::readFile(path, last));
+        ASSERT_TRUE(platform::readFile(path, last, platform::kMaxSaveFileBytes));
         EXPECT_TRUE(last == a || last == b);
     }
 }

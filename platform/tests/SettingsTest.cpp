@@ -10,24 +10,12 @@
 
 #include "platform/Log.h"
 #include "platform/Plist.h"
+#include "LogCapture.h"
 
 using platform::PlistValue;
 using platform::Settings;
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    platform::LogSink old;
-    LogCapture() {
-        platform::setLogToStderr(false);
-        old = platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(old);
-        platform::setLogToStderr(true);
-    }
-};
 
 std::string makeBundle(const std::string& name, const PlistValue& settings) {
     std::string dir = std::string(TEST_BINARY_DIR) + "/" + name;

@@ -1,5 +1,7 @@
 #include "tools/bundlegen/BundleGenerator.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -17,6 +19,14 @@ namespace bundlegen {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Whoever runs the game reads the bundle, so its files are not private to the user who built it.
+constexpr mode_t kBundleFileMode = 0644;
+
+bool writePlist(const std::string& path, const platform::PlistValue& value) {
+    // The writer keeps a replaced file's mode, and older builds left private plists behind.
+    return platform::Plist::writeFile(path, value, kBundleFileMode) && ::chmod(path.c_str(), kBundleFileMode) == 0;
+}
 
 struct Labelled {
     std::string name;
@@ -44,7 +54,7 @@ bool writeSheet(const SheetSpec& sheet, int scale, const std::string& dir, Frame
         error = "cannot write " + base + ".png";
         return false;
     }
-    if (!platform::Plist::writeFile(dir + "/" + base + ".plist", sheetPlist(sheet, packing, base + ".png"))) {
+    if (!writePlist(dir + "/" + base + ".plist", sheetPlist(sheet, packing, base + ".png"))) {
         error = "cannot write " + base + ".plist";
         return false;
     }
@@ -75,7 +85,7 @@ bool writeImage(const FrameSpec& spec, int scale, const std::string& dir, FrameA
 bool writeSettings(const SettingsSpec& spec, const std::string& dir, std::string& error) {
     platform::PlistValue root = platform::PlistValue::dict();
     for (const auto& [key, value] : spec.params.all()) root.set(key, platform::PlistValue::string(value));
-    if (!platform::Plist::writeFile(dir + "/" + spec.name, root)) {
+    if (!writePlist(dir + "/" + spec.name, root)) {
         error = "cannot write " + spec.name;
         return false;
     }
@@ -169,7 +179,7 @@ bool generateBundle(const BundleOptions& options, std::string& error) {
     for (const ParticleSpec& particle : manifest.particles) {
         platform::PlistValue plist;
         if (!particlePlist(particle, art, plist, error)) return false;
-        if (!platform::Plist::writeFile(dir + "/" + particle.name, plist)) {
+        if (!writePlist(dir + "/" + particle.name, plist)) {
             error = "cannot write " + particle.name;
             return false;
         }

@@ -4,6 +4,7 @@
 
 #include "PlatformBridge.h"
 #include "platform/Image.h"
+#include "platform/InstanceLock.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,49 @@ TEST_F(StartupTest, SecondStartLoadsTheSavedGame) {
     EXPECT_NE(second.log().find("Loaded CCGameManager.dat"), std::string::npos) << second.log();
 }
 
+TEST_F(StartupTest, SecondInstanceOnTheSameHomeIsRefused) {
+    GameProcess first;
+    ASSERT_TRUE(first.start(headless(0), dir + "/first.txt"));
+    ASSERT_TRUE(first.waitForLog("Loading finished", 60)) << first.log();
+
+    GameProcess second;
+    ASSERT_TRUE(second.start(headless(5), dir + "/second.txt"));
+    ASSERT_TRUE(second.wait(30));
+    EXPECT_EQ(second.exitCode(), platform::kHomeInUseExitCode) << second.log();
+    EXPECT_NE(second.log().find("Another instance of the game is running with the home " + home), std::string::npos)
+        << second.log();
+
+    first.sendSignal(SIGTERM);
+    ASSERT_TRUE(first.wait(30));
+    EXPECT_EQ(first.exitCode(), 0);
+    GameProcess third;
+    ASSERT_TRUE(third.start(headless(3), dir + "/third.txt"));
+    ASSERT_TRUE(third.wait(60));
+    EXPECT_EQ(third.exitCode(), 0) << "the home is free once the first has gone\n" << third.log();
+}
+
+TEST_F(StartupTest, FifoAsTheSaveNeitherBlocksNorIsSavedOver) {
+    std::system(("mkdir -p '" + home + "/Documents' '" + home + "/Library'").c_str());
+    ASSERT_EQ(::mkfifo(savePath().c_str(), 0600), 0);
+    // A run killed mid-write leaves its temporary files behind.
+    for (const std::string& left : {savePath() + ".tmp-Xy12Zw", home + "/Library/DeviceIdentifier.tmp-aaaaaa"})
+        std::ofstream(left) << "";
+    GameProcess game;
+    ASSERT_TRUE(game.start(headless(kFramesToMenu + 3), dir + "/log.txt"));
+    ASSERT_TRUE(game.wait(60)) << "start-up blocked";
+    EXPECT_EQ(game.exitCode(), 0) << game.log();
+    const std::string log = game.log();
+    EXPECT_NE(log.find("it is not a regular file"), std::string::npos) << log;
+    EXPECT_NE(log.find("progress is not being saved"), std::string::npos) << log;
+    EXPECT_NE(log.find("Loading finished"), std::string::npos) << "the game runs on";
+    struct stat info {};
+    ASSERT_EQ(::lstat(savePath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(fileExists(savePath() + ".tmp-Xy12Zw"));
+    EXPECT_FALSE(fileExists(home + "/Library/DeviceIdentifier.tmp-aaaaaa"));
+    EXPECT_NE(log.find("removed 1 unfinished temporary file(s) in " + home + "/Documents"), std::string::npos);
+}
+
 TEST(Startup, BadCommandLineExitsWithUsage) {
     GameProcess game;
     const std::string log = std::string(TEST_BINARY_DIR) + "/e2e_usage.txt";
@@ -154,6 +198,14 @@ TEST(Startup, BadCommandLineExitsWithUsage) {
     ASSERT_TRUE(game.wait(30));
     EXPECT_EQ(game.exitCode(), 2);
     EXPECT_NE(game.log().find("usage"), std::string::npos) << game.log();
+
+    for (const char* script : {"/no/such/script.txt", "/dev/zero", "/"}) {
+        GameProcess refused;
+        ASSERT_TRUE(refused.start({"--headless", "--frames", "3", "--input", script}, log));
+        ASSERT_TRUE(refused.wait(30)) << script;
+        EXPECT_EQ(refused.exitCode(), 2) << script;
+        EXPECT_NE(refused.log().find(std::string("--input: ")), std::string::npos) << refused.log();
+    }
 }
 
 }  // namespace

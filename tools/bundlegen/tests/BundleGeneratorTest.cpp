@@ -197,6 +197,28 @@ TEST(Manifest, ReadsQuotedValuesAndComments) {
     EXPECT_EQ(m.outputs(), (std::vector<std::string>{"s.plist", "s.png", "s-hd.plist", "s-hd.png"}));
 }
 
+TEST(Bundle, EveryFileIsReadableByOtherUsersEvenWhenABuildLeftItPrivate) {
+    const std::string manifest =
+        "sheet s format=3\nframe a.png 10x10 panel\nimage i.png 8x8 spot\n"
+        "font f.fnt face=DejaVuSans-Bold.ttf size=12 fill=#ffffff\nsound c.caf click\n"
+        "particle p.plist preset=burst texture=\"\" embed=spot\nsettings settings.plist saveKey=abc\n";
+    std::string dir, error;
+    ASSERT_TRUE(generate("modes", manifest, dir, error)) << error;
+    for (const char* leftPrivate : {"s.plist", "s-hd.plist", "p.plist", "settings.plist"})
+        fs::permissions(fs::path(dir) / leftPrivate, fs::perms::owner_read | fs::perms::owner_write);
+    BundleOptions options;
+    options.manifestPath = fs::path(dir).parent_path().string() + "/test.manifest";
+    options.resourceDir = fs::path(dir).parent_path().string();
+    options.outputDir = dir;
+    ASSERT_TRUE(generateBundle(options, error)) << error;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_NE(entry.status().permissions() & fs::perms::others_read, fs::perms::none) << entry.path();
+        ++files;
+    }
+    EXPECT_GE(files, 10);
+}
+
 TEST(VexmoraBundle, GeneratesEveryListedFileWithItsData) {
     Manifest manifest;
     std::string error;

@@ -8,21 +8,45 @@
 #include "MainQueue.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
+#include "platform/DataFolders.h"
+#include "platform/FileIO.h"
 
 #include <GLES2/gl2.h>
 
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 using namespace engine;
 
 namespace {
 
-// Never saves here: the frame loop sees the flag, stops, and the way out saves on the main thread.
-void quitOnSignal(int) { CCDirectorCaller::requestQuitFromSignal(); }
+const char kGameName[] = "vexmora";
+// How long a quit signal waits for a start-up that does not reach the frame loop's check.
+constexpr unsigned kStartupQuitSeconds = 2;
 
-void installQuitSignalHandlers() {
+volatile std::sig_atomic_t startupFinished = 0;
+volatile std::sig_atomic_t quitSignal = 0;
+
+// Never saves here: the frame loop sees the flag, stops, and the way out saves on the main thread.
+void quitOnSignal(int signal) {
+    CCDirectorCaller::requestQuitFromSignal();
+    // Nothing is saved before loading ends, so a start-up stuck in a call may end by the signal.
+    if (!startupFinished) {
+        quitSignal = signal;
+        ::alarm(kStartupQuitSeconds);
+    }
+}
+
+void endStuckStartup(int) {
+    ::signal(quitSignal, SIG_DFL);
+    ::raise(quitSignal);
+}
+
+}  // namespace
+
+void AppController::installQuitSignalHandlers() {
     struct sigaction action {};
     action.sa_handler = quitOnSignal;
     sigemptyset(&action.sa_mask);
@@ -34,9 +58,23 @@ void installQuitSignalHandlers() {
             continue;
         sigaction(signal, &action, nullptr);
     }
+    struct sigaction stuck {};
+    stuck.sa_handler = endStuckStartup;
+    sigemptyset(&stuck.sa_mask);
+    sigaction(SIGALRM, &stuck, nullptr);
 }
 
-}  // namespace
+void AppController::startupDidFinish() { startupFinished = 1; }
+
+bool AppController::takeHome(const platform::LaunchOptions& options, platform::InstanceLock& lock) {
+    const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, options.homeDir);
+    if (!lock.acquire(folders.root()))
+        return false;
+    // Only this process writes here now: a temporary file left is from one that was killed mid-write.
+    platform::removeStaleTempFiles(folders.documents());
+    platform::removeStaleTempFiles(folders.library());
+    return true;
+}
 
 int AppController::applicationMain(AppDelegate& application, int argc, const char* const* argv) {
     platform::LaunchOptions options;
@@ -46,11 +84,16 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
                      platform::LaunchOptions::usage(argc > 0 ? argv[0] : "vexmora").c_str());
         return platform::kUsageExitCode;
     }
+    platform::InstanceLock lock;
+    if (!takeHome(options, lock))
+        return platform::kHomeInUseExitCode;
     application.setLaunchOptions(options);
     // Before the window exists, so a quit signal always takes the way out a closed window takes.
     installQuitSignalHandlers();
     AppController controller(application);
     const bool ran = controller.didFinishLaunching(options);
+    // The frame loop has ended: the way out runs, and saves, however long it takes.
+    ::alarm(0);
     controller.applicationWillTerminate();
     return ran ? 0 : 1;
 }

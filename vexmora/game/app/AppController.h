@@ -4,6 +4,7 @@
 // delegate. `applicationMain` is the whole program: main() only calls it.
 #include "RootViewController.h"
 
+#include "platform/InstanceLock.h"
 #include "platform/LaunchOptions.h"
 
 #include <memory>
@@ -21,8 +22,13 @@ public:
         bool promptAtLaunch = false;
     };
 
-    // Parses the command line, launches and runs frames until the game ends; the exit status.
+    // Parses the command line, takes the home (a second instance on it exits with
+    // kHomeInUseExitCode), launches and runs frames until the game ends; the exit status.
     static int applicationMain(AppDelegate& application, int argc, const char* const* argv);
+    // SIGINT and SIGTERM ask the frame loop to stop. Until startupDidFinish, a start-up that does
+    // not stop within two seconds (stuck in a call) is ended by the signal itself.
+    static void installQuitSignalHandlers();
+    static void startupDidFinish();
 
     explicit AppController(AppDelegate& application);
     ~AppController();
@@ -48,6 +54,9 @@ public:
     RootViewController* viewController() { return m_viewController.get(); }
 
 private:
+    // Locks the home against a second instance and clears what a killed one left; false when in use.
+    static bool takeHome(const platform::LaunchOptions& options, platform::InstanceLock& lock);
+
     AppDelegate& m_application;
     std::unique_ptr<RootViewController> m_viewController;
     bool rateClicked_ = false;

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "AchievementNotifier.h"
+#include "AppController.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCActionManager.h"
@@ -155,6 +156,7 @@ void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::share
 
 void AppDelegate::loadingFinished() {
     m_bLoadingFinished = true;
+    AppController::startupDidFinish();
     CCLog("Loading finished");
     notifyLoadingFinished();
 }

@@ -1,12 +1,14 @@
 #include "PlatformBridge.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
 #include "CCLog.h"
 #include "PlatformServices.h"
 #include "PromoDownloader.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
 #include "platform/Settings.h"
@@ -21,7 +23,13 @@ const char kDeviceIdentifierFile[] = "DeviceIdentifier";
 // Default of the saveKey setting; settings.plist or VEXMORA_SAVE_KEY replace it.
 const char kDefaultSaveKey[] = "Vx7mR2qL9wT4zK8pN3hJ6cB5dF1gS0yA";
 
-std::string saveKey() { return PlatformServices::settings().get("saveKey", kDefaultSaveKey); }
+std::string saveKey() {
+    std::string key = PlatformServices::settings().get("saveKey", kDefaultSaveKey);
+    if (!key.empty()) return key;
+    // An empty key would encrypt with zeros: a save nobody else can read, and a good one set aside.
+    platform::logLine("The saveKey setting is empty; the default save key is used");
+    return kDefaultSaveKey;
+}
 
 std::string documentsPath(const std::string& fileName) {
     return PlatformServices::documentsDirectory() + "/" + fileName;
@@ -58,20 +66,6 @@ bool isPromoFileName(const std::string& fileName) {
     return false;
 }
 
-// Plain names and relative paths below the folder; nothing absolute, nothing with "..".
-bool isSafeRelativeName(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..") return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 // --- identifiers and network ---
@@ -95,7 +89,7 @@ std::string createUUIDString() {
 std::string getDeviceIdentifier() {
     std::string path = PlatformServices::libraryDirectory() + "/" + kDeviceIdentifierFile;
     std::string stored;
-    if (platform::readFile(path, stored)) {
+    if (platform::readFile(path, stored, platform::kMaxSmallFileBytes)) {
         while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
         if (isUUID(stored)) return stored;
         platform::logLine("Device identifier in " + path + " is not a UUID; making a new one");
@@ -167,21 +161,27 @@ std::string decryptSaveText(const std::string& bytes) {
     return text;
 }
 
-std::string readEncryptedFile(const std::string& fileName) {
-    std::string bytes;
-    if (!platform::readFile(documentsPath(fileName), bytes)) return std::string();
-    return decryptSaveText(bytes);
+std::string readEncryptedFile(const std::string& fileName, SaveFileState* state) {
+    std::string bytes, text;
+    SaveFileState found = SaveFileState::Read;
+    // A link is refused: the save is ours, and writing would replace the link, not what it names.
+    if (!platform::readFile(documentsPath(fileName), bytes, platform::kMaxSaveFileBytes, platform::Links::Refuse)) {
+        found = errno == ENOENT ? SaveFileState::Missing
+                : errno == EFBIG ? SaveFileState::Damaged
+                                 : SaveFileState::Unreadable;
+    } else {
+        text = decryptSaveText(bytes);
+        if (text.empty()) found = SaveFileState::Damaged;
+    }
+    if (state) *state = found;
+    return text;
 }
 
 bool saveFileExists(const std::string& fileName) { return isFile(documentsPath(fileName)); }
 
 bool setAsideBadSaveFile(const std::string& fileName) {
-    std::string path = documentsPath(fileName);
-    std::string aside = path + ".bad";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        platform::logLine("Cannot keep unreadable save " + path + " aside");
-        return false;
-    }
+    std::string aside = platform::setFileAside(documentsPath(fileName), kKeptAsideSaves);
+    if (aside.empty()) return false;
     platform::logLine("Unreadable save kept aside as " + aside);
     return true;
 }
@@ -193,7 +193,7 @@ bool isHighResolution() {
 }
 
 bool fileExistsInBundleOrLibrary(const std::string& name) {
-    if (!isSafeRelativeName(name)) return false;
+    if (!platform::isNameInsideFolder(name)) return false;
     return isFile(PlatformServices::bundleDirectory() + "/" + name) ||
            isFile(PlatformServices::libraryDirectory() + "/" + name);
 }
@@ -218,7 +218,7 @@ engine::CCSprite* loadPromoSprite(std::string& name) {
             name.replace(at, 4, "-hd.png");
     }
     if (engine::CCSprite* sprite = PlatformServices::spriteFromTextureCache(name)) return sprite;
-    if (!isSafeRelativeName(name)) return nullptr;
+    if (!platform::isNameInsideFolder(name)) return nullptr;
     std::string path = PlatformServices::libraryDirectory() + "/" + name;
     return isFile(path) ? PlatformServices::spriteFromFile(path) : nullptr;
 }

@@ -35,15 +35,23 @@ void showGameCenterAchievements();
 void sendMail(const std::string& subject, const std::string& body, const std::string& recipient);
 void showRatingPrompt();
 
-// Save files in Documents, AES-256-ECB with the key of the saveKey setting. The write replaces the
-// file atomically and is false (nothing written) when encryption or the write fails.
+// Save files in Documents, AES-256-ECB with the key of the saveKey setting (an empty setting is
+// refused with a log line and the default key used). The write replaces the file atomically and is
+// false (nothing written) when encryption or the write fails.
 bool writeEncryptedFile(const std::string& text, const std::string& fileName);
-// The text; "" when the file is missing, cannot be decrypted or is not UTF-8.
-std::string readEncryptedFile(const std::string& fileName);
+
+// What reading a save found. A damaged file (read whole but not decryptable, or larger than a save
+// can be) may be set aside; an unreadable one (a read error, a symbolic link, no regular file) is
+// left where it is and must not be saved over.
+enum class SaveFileState { Read, Missing, Unreadable, Damaged };
+// The text; "" when the file is missing, cannot be read or decrypted, or is not UTF-8.
+std::string readEncryptedFile(const std::string& fileName, SaveFileState* state = nullptr);
 // What readEncryptedFile does once the bytes are read.
 std::string decryptSaveText(const std::string& bytes);
 bool saveFileExists(const std::string& fileName);
-// Renames an unreadable save to "<name>.bad" so the next save cannot overwrite it.
+// Renames a damaged save to "<name>.bad-<n>" with a number no earlier one has, so nothing is ever
+// overwritten; the newest kKeptAsideSaves stay.
+constexpr int kKeptAsideSaves = 5;
 bool setAsideBadSaveFile(const std::string& fileName);
 
 bool isHighResolution();

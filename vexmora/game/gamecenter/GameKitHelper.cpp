@@ -198,7 +198,7 @@ void GameKitHelper::readCache() {
     m_cachedAchievements.clear();
     std::string path = cachePath();
     std::string bytes;
-    if (!platform::readFile(path, bytes)) return;  // no cache yet
+    if (!platform::readFile(path, bytes, platform::kMaxPlistFileBytes)) return;  // no cache yet
     platform::PlistValue root;
     if (!platform::Plist::readData(bytes, root, kCacheFileName) || !root.isDict()) {
         platform::logLine(std::string("GameKitHelper: ") + kCacheFileName + " is unreadable; starting with an empty cache");

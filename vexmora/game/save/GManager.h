@@ -17,15 +17,18 @@ public:
     virtual void firstLoad() = 0;
 
     void load();
-    // Ignored while a save is under way (for example when called from encodeDataTo).
+    // Ignored while a save is under way (for example when called from encodeDataTo), and after a
+    // load that could not read the file.
     void save();
     void saveGMTo(const std::string& fileName);
     // False when the document could not be encrypted or written; the old file is then untouched.
     bool saveData(PlistDictionary* document, const std::string& fileName);
-    // A file that exists but cannot be read is kept aside as "<name>.bad" before the defaults are set.
+    // A damaged file is kept aside as "<name>.bad-<n>" before the defaults are set. A file that
+    // cannot be read at all is left as it is, and save() then writes nothing until a load reads it.
     void loadDataFromFile(const std::string& fileName);
 
 protected:
     std::string fileName;
     bool saving = false;
+    bool savingAllowed = true;
 };

@@ -41,6 +41,7 @@ void xml_string_writer::write(const void* data, size_t size) {
 PlistDictionary::PlistDictionary() { resetToEmpty(); }
 
 void PlistDictionary::resetToEmpty() {
+    indexes.clear();
     document.reset();
     pugi::xml_node plist = document.append_child("plist");
     plist.append_attribute("version") = "1.0";
@@ -50,6 +51,7 @@ void PlistDictionary::resetToEmpty() {
 bool PlistDictionary::loadRootSubDictFromString(const std::string& text) {
     if (text.empty()) return false;
     nodeStack.clear();
+    indexes.clear();
     pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result) {
         CCLog("ERROR ALERT %s", result.description());
@@ -73,7 +75,10 @@ pugi::xml_node PlistDictionary::appendPair(const std::string& key, const char* e
     removeKey(key);
     pugi::xml_node keyNode = current().append_child("key");
     keyNode.text().set(key.c_str());
-    return current().insert_child_after(element, keyNode);
+    pugi::xml_node value = current().insert_child_after(element, keyNode);
+    auto index = indexes.find(current().internal_object());
+    if (index != indexes.end()) notePair(index->second[key], keyNode);
+    return value;
 }
 
 void PlistDictionary::setTextValue(const std::string& key, const char* element, const std::string& text) {
@@ -130,55 +135,133 @@ void PlistDictionary::setObjectForKey(const std::string& key, CCObject* object) 
 }
 
 void PlistDictionary::removeKey(const std::string& key) {
-    for (pugi::xml_node node = current().child("key"); node; node = node.next_sibling("key")) {
-        if (key == node.child_value()) {
-            pugi::xml_node value = node.next_sibling();
-            current().remove_child(node);
-            if (value) current().remove_child(value);
-            return;
+    const KeyEntry* entry = findEntry(key);
+    if (!entry) return;
+    pugi::xml_node keyNode = entry->key;
+    pugi::xml_node value = keyNode.next_sibling();
+    pugi::xml_node dict = current();
+    auto index = indexes.find(dict.internal_object());
+    if (index != indexes.end()) {
+        // A repeated key, or a key next to another key, changes other entries: index again on the next read.
+        if (entry->repeated || std::strcmp(value.name(), "key") == 0 ||
+            std::strcmp(keyNode.previous_sibling().name(), "key") == 0)
+            indexes.erase(index);
+        else
+            index->second.erase(key);
+    }
+    forgetIndexesUnder(value);
+    dict.remove_child(keyNode);
+    if (value) dict.remove_child(value);
+}
+
+// --- key lookup ---
+
+bool PlistDictionary::isOfKind(pugi::xml_node value, ValueKind kind) {
+    switch (kind) {
+        case kNumber: return hasName(value, {"integer", "real"});
+        case kBoolean: return hasName(value, {"true", "1", "false", "0"});
+        case kString: return hasName(value, {"string"});
+        case kAnyObject: return hasName(value, {"integer", "real", "true", "false", "string", "dict"});
+        default: return hasName(value, {"dict"});
+    }
+}
+
+void PlistDictionary::notePair(KeyEntry& entry, pugi::xml_node keyNode) {
+    if (entry.key)
+        entry.repeated = true;
+    else
+        entry.key = keyNode;
+    pugi::xml_node value = keyNode.next_sibling();
+    if (value.type() != pugi::node_element) return;
+    for (int kind = 0; kind < kValueKindCount; ++kind)
+        if (!entry.values[kind] && isOfKind(value, static_cast<ValueKind>(kind))) entry.values[kind] = value;
+}
+
+PlistDictionary::KeyIndex& PlistDictionary::buildIndex(pugi::xml_node dict) {
+    KeyIndex& index = indexes[dict.internal_object()];
+    index.clear();
+    for (pugi::xml_node node = dict.child("key"); node; node = node.next_sibling("key"))
+        notePair(index[node.child_value()], node);
+    return index;
+}
+
+const PlistDictionary::KeyEntry* PlistDictionary::findEntry(const std::string& key) {
+    pugi::xml_node dict = current();
+    if (!dict) return nullptr;
+    auto indexed = indexes.find(dict.internal_object());
+    if (indexed == indexes.end()) {
+        scratch = KeyEntry();
+        size_t pairs = 0;
+        for (pugi::xml_node node = dict.child("key"); node; node = node.next_sibling("key")) {
+            if (++pairs > kIndexedSize) {
+                KeyIndex& index = buildIndex(dict);
+                auto found = index.find(key);
+                return found == index.end() ? nullptr : &found->second;
+            }
+            if (key == node.child_value()) notePair(scratch, node);
         }
+        return scratch.key ? &scratch : nullptr;
+    }
+    auto found = indexed->second.find(key);
+    return found == indexed->second.end() ? nullptr : &found->second;
+}
+
+pugi::xml_node PlistDictionary::findValue(const std::string& key, ValueKind kind) {
+    const KeyEntry* entry = findEntry(key);
+    return entry ? entry->values[kind] : pugi::xml_node();
+}
+
+void PlistDictionary::forgetIndexesUnder(pugi::xml_node node) {
+    if (indexes.empty() || !node) return;
+    indexes.erase(node.internal_object());
+    // Removed nodes are recycled by the document, so no index may outlive its dictionary.
+    for (pugi::xml_node at = node.first_child(); at && at != node;) {
+        if (at.type() == pugi::node_element) indexes.erase(at.internal_object());
+        if (at.first_child()) {
+            at = at.first_child();
+            continue;
+        }
+        while (at != node && !at.next_sibling()) at = at.parent();
+        if (at != node) at = at.next_sibling();
     }
 }
 
 // --- reading ---
 
-pugi::xml_node PlistDictionary::findValue(const std::string& key, std::initializer_list<const char*> names) const {
-    for (pugi::xml_node node = current().child("key"); node; node = node.next_sibling("key")) {
-        if (key != node.child_value()) continue;
-        pugi::xml_node value = node.next_sibling();
-        if (value.type() == pugi::node_element && hasName(value, names)) return value;
-    }
-    return pugi::xml_node();
-}
-
 int PlistDictionary::getIntegerForKey(const std::string& key) {
-    pugi::xml_node value = findValue(key, {"integer", "real"});
+    pugi::xml_node value = findValue(key, kNumber);
     return value ? static_cast<int>(std::strtol(value.child_value(), nullptr, 10)) : 0;
 }
 
 float PlistDictionary::getFloatForKey(const std::string& key) {
-    pugi::xml_node value = findValue(key, {"integer", "real"});
+    pugi::xml_node value = findValue(key, kNumber);
     return value ? static_cast<float>(std::strtod(value.child_value(), nullptr)) : 0.0f;
 }
 
 bool PlistDictionary::getBoolForKey(const std::string& key) {
-    pugi::xml_node value = findValue(key, {"true", "1", "false", "0"});
+    pugi::xml_node value = findValue(key, kBoolean);
     return value && hasName(value, {"true", "1"});
 }
 
 std::string PlistDictionary::getStringForKey(const std::string& key) {
-    return findValue(key, {"string"}).child_value();
+    return findValue(key, kString).child_value();
 }
 
 CCObject* PlistDictionary::getObjectForKey(const std::string& key) {
-    pugi::xml_node value = findValue(key, {"integer", "real", "true", "false", "string", "dict"});
+    pugi::xml_node value = findValue(key, kAnyObject);
     if (!value) return nullptr;
     const char* name = value.name();
     const char* text = value.child_value();
-    if (std::strcmp(name, "integer") == 0)
-        return CCString::createWithFormat("%i", static_cast<int>(std::strtol(text, nullptr, 10)));
-    if (std::strcmp(name, "real") == 0)
-        return CCString::createWithFormat("%f", static_cast<double>(static_cast<float>(std::strtod(text, nullptr))));
+    // Formatted on the stack: a large save reads thousands of these.
+    char formatted[64];
+    if (std::strcmp(name, "integer") == 0) {
+        std::snprintf(formatted, sizeof formatted, "%i", static_cast<int>(std::strtol(text, nullptr, 10)));
+        return CCString::create(formatted);
+    }
+    if (std::strcmp(name, "real") == 0) {
+        std::snprintf(formatted, sizeof formatted, "%f", static_cast<double>(static_cast<float>(std::strtod(text, nullptr))));
+        return CCString::create(formatted);
+    }
     if (std::strcmp(name, "true") == 0) return CCString::create("1");
     if (std::strcmp(name, "false") == 0) return CCString::create("0");
     if (std::strcmp(name, "string") == 0) return CCString::create(text);
@@ -234,7 +317,7 @@ CCObject* PlistDictionary::decodeObjectForKey(const std::string& key) {
 
 bool PlistDictionary::stepIntoSubDictWithKey(const std::string& key) {
     if (nodeStack.size() >= kMaxDepth) return false;
-    pugi::xml_node value = findValue(key, {"dict"});
+    pugi::xml_node value = findValue(key, kSubDict);
     if (!value) return false;
     nodeStack.push_back(value);
     return true;

@@ -2,10 +2,13 @@
 // The save document: a property-list-style XML tree with typed values, nested dictionaries,
 // arrays stored as dictionaries ("_isArr" plus "k_0", "k_1"...) and objects that encode themselves.
 // All key and value operations work on the current dictionary (the top of the node stack).
+// Large dictionaries get a hash index of their keys, so reads and writes stay constant time while
+// the pairs keep their order in the file.
 // Not a CCObject: its user creates it with new and deletes it.
 #include <pugixml.hpp>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -66,9 +69,27 @@ public:
     std::string getKey(int index);
 
 private:
+    // What a typed read accepts as a key's value; a repeated key answers with its first value of the kind.
+    enum ValueKind { kNumber, kBoolean, kString, kAnyObject, kSubDict, kValueKindCount };
+    // One key of one dictionary: its first pair, and its first value of each kind.
+    struct KeyEntry {
+        pugi::xml_node key;
+        pugi::xml_node values[kValueKindCount];
+        bool repeated = false;
+    };
+    using KeyIndex = std::unordered_map<std::string, KeyEntry>;
+    // Dictionaries with more pairs than this are indexed the first time a key is looked up in them.
+    static constexpr size_t kIndexedSize = 16;
+
+    static bool isOfKind(pugi::xml_node value, ValueKind kind);
+    // Adds one pair of the entry's key, in document order.
+    static void notePair(KeyEntry& entry, pugi::xml_node keyNode);
+
     pugi::xml_node current() const { return nodeStack.back(); }
-    // The value element of the first pair whose key matches and whose element has one of the names.
-    pugi::xml_node findValue(const std::string& key, std::initializer_list<const char*> names) const;
+    pugi::xml_node findValue(const std::string& key, ValueKind kind);
+    const KeyEntry* findEntry(const std::string& key);
+    KeyIndex& buildIndex(pugi::xml_node dict);
+    void forgetIndexesUnder(pugi::xml_node node);
     pugi::xml_node appendPair(const std::string& key, const char* element);
     void setTextValue(const std::string& key, const char* element, const std::string& text);
     void resetToEmpty();
@@ -76,6 +97,8 @@ private:
 
     pugi::xml_document document;
     std::vector<pugi::xml_node> nodeStack;
+    std::unordered_map<const pugi::xml_node_struct*, KeyIndex> indexes;
+    KeyEntry scratch;  // the answer for a small dictionary, which has no index
 };
 
 // Builds the object of an encoded kind ("kCEK") from the current dictionary. No kinds exist in this

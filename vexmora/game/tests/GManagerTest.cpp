@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -54,8 +61,21 @@ protected:
     std::string savePath() const { return documents() + "/" + kFile; }
     std::string fileBytes(const std::string& path) const {
         std::string bytes;
-        platform::readFile(path, bytes);
+        platform::readFile(path, bytes, platform::kMaxSaveFileBytes);
         return bytes;
+    }
+    // The kept-aside saves in Documents, in number order.
+    std::vector<std::string> asideFiles() const {
+        std::vector<std::pair<int, std::string>> found;
+        for (const auto& entry : std::filesystem::directory_iterator(documents())) {
+            const std::string name = entry.path().filename().string();
+            const std::string prefix = std::string(kFile) + ".bad-";
+            if (name.compare(0, prefix.size(), prefix) == 0) found.emplace_back(std::stoi(name.substr(prefix.size())), name);
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> names;
+        for (const auto& f : found) names.push_back(f.second);
+        return names;
     }
     void writeBytes(const std::string& bytes) {
         ASSERT_TRUE(platform::writeFileAtomically(PlatformServices::documentsDirectory() + "/" + kFile, bytes));
@@ -120,8 +140,7 @@ TEST_F(GManagerTest, NoFileIsAFirstLoadWithNothingSetAside) {
     manager.setup();
     EXPECT_EQ(manager.firstLoads, 1);
     EXPECT_TRUE(loggedContaining(std::string("First time loading ") + kFile));
-    struct stat st {};
-    EXPECT_NE(::stat((savePath() + ".bad").c_str(), &st), 0);
+    EXPECT_EQ(asideFiles(), std::vector<std::string>{});
 }
 
 TEST_F(GManagerTest, UnreadableSaveIsKeptAsideAndTheGameStartsFromDefaults) {
@@ -144,22 +163,193 @@ TEST_F(GManagerTest, UnreadableSaveIsKeptAsideAndTheGameStartsFromDefaults) {
                           {"wrong key", wrongKey},
                           {"not xml", notXml},
                           {"empty", ""}}) {
-        ::unlink((savePath() + ".bad").c_str());
+        ::unlink((savePath() + ".bad-1").c_str());
         writeBytes(c.bytes);
         ScoreManager manager;
         manager.setup();
         EXPECT_EQ(manager.firstLoads, 1) << c.name;
         EXPECT_EQ(manager.loads, 0) << c.name;
-        EXPECT_EQ(fileBytes(savePath() + ".bad"), c.bytes) << c.name;
+        EXPECT_EQ(fileBytes(savePath() + ".bad-1"), c.bytes) << c.name;
         EXPECT_FALSE(saveFileExists(kFile)) << c.name;
 
         // The next save starts a new file and leaves the bad one alone.
         manager.score = 5;
         manager.save();
-        EXPECT_EQ(fileBytes(savePath() + ".bad"), c.bytes) << c.name;
+        EXPECT_EQ(fileBytes(savePath() + ".bad-1"), c.bytes) << c.name;
         EXPECT_NE(readEncryptedFile(kFile).find("<integer>5</integer>"), std::string::npos) << c.name;
     }
     EXPECT_TRUE(loggedContaining("ERROR ALERT"));
+}
+
+// The reported loss: a start with another key sets the good save aside, and the next start must
+// not overwrite it when it sets the following one aside.
+TEST_F(GManagerTest, SuccessiveUnreadableSavesAreAllKeptAndTheFirstStaysRecoverable) {
+    setenv("VEXMORA_SAVE_KEY", "the-players-key", 1);
+    ScoreManager good;
+    good.score = 77;
+    good.save();
+    const std::string progress = fileBytes(savePath());
+
+    for (const char* key : {"second-key", "third-key"}) {
+        setenv("VEXMORA_SAVE_KEY", key, 1);
+        ScoreManager manager;
+        manager.setup();
+        EXPECT_EQ(manager.firstLoads, 1) << key;
+        manager.save();
+    }
+    EXPECT_EQ(asideFiles(), (std::vector<std::string>{"CCGameManager.dat.bad-1", "CCGameManager.dat.bad-2"}));
+    EXPECT_EQ(fileBytes(savePath() + ".bad-1"), progress);
+    std::string plain;
+    ASSERT_TRUE(platform::SaveCipher::decrypt(progress, "the-players-key", plain));
+    EXPECT_NE(plain.find("<integer>77</integer>"), std::string::npos);
+}
+
+TEST_F(GManagerTest, OnlyTheNewestKeptAsideSavesStay) {
+    for (int i = 1; i <= kKeptAsideSaves + 2; ++i) {
+        writeBytes("damaged " + std::to_string(i));
+        ScoreManager manager;
+        manager.setup();
+    }
+    std::vector<std::string> expected;
+    for (int n = 3; n <= kKeptAsideSaves + 2; ++n) expected.push_back(std::string(kFile) + ".bad-" + std::to_string(n));
+    EXPECT_EQ(asideFiles(), expected);
+    EXPECT_EQ(fileBytes(savePath() + ".bad-" + std::to_string(kKeptAsideSaves + 2)),
+              "damaged " + std::to_string(kKeptAsideSaves + 2));
+}
+
+TEST_F(GManagerTest, EmptySaveKeyIsRefusedAndTheDefaultKeyIsUsed) {
+    ScoreManager manager;
+    manager.score = 31;
+    manager.save();
+    setenv("VEXMORA_SAVE_KEY", "", 1);
+    ScoreManager withEmptyKey;
+    withEmptyKey.setup();
+    EXPECT_EQ(withEmptyKey.score, 31);
+    EXPECT_TRUE(loggedContaining("The saveKey setting is empty; the default save key is used"));
+    withEmptyKey.save();
+    unsetenv("VEXMORA_SAVE_KEY");
+    ScoreManager later;
+    later.setup();
+    EXPECT_EQ(later.score, 31);
+    EXPECT_EQ(asideFiles(), std::vector<std::string>{});
+}
+
+// Not a file the game can read whole: left exactly where and as it is, nothing saved over it, and
+// the game goes on from defaults, saying so. A file too large to be a save is set aside instead.
+TEST_F(GManagerTest, SaveThatIsNoReadableFileIsLeftAloneWithinASecond) {
+    const std::string elsewhere = home + "/elsewhere.dat";
+    ScoreManager good;
+    good.score = 8;
+    good.save();
+    ASSERT_EQ(::rename(savePath().c_str(), elsewhere.c_str()), 0);
+    const std::string linkedProgress = fileBytes(elsewhere);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "it is not a regular file"},
+        {"folder", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }, "it is a folder"},
+        {"symbolic link", [&](const std::string& p) { ::symlink(elsewhere.c_str(), p.c_str()); },
+         "it is a symbolic link"},
+        {"link to a device", [](const std::string& p) { ::symlink("/dev/zero", p.c_str()); }, "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        logged.clear();
+        c.make(savePath());
+        struct stat before {};
+        ASSERT_EQ(::lstat(savePath().c_str(), &before), 0) << c.name;
+        auto started = std::chrono::steady_clock::now();
+        ScoreManager manager;
+        manager.setup();
+        manager.score = 9;
+        manager.save();
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0) << c.name;
+        EXPECT_EQ(manager.firstLoads, 1) << c.name;
+        EXPECT_TRUE(loggedContaining(c.logged)) << c.name;
+        EXPECT_TRUE(loggedContaining("left as it is; progress is not being saved")) << c.name;
+        struct stat after {};
+        ASSERT_EQ(::lstat(savePath().c_str(), &after), 0) << c.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        EXPECT_EQ(asideFiles(), std::vector<std::string>{}) << c.name;
+        std::filesystem::remove(savePath());
+    }
+    EXPECT_EQ(fileBytes(elsewhere), linkedProgress);
+
+    // 4 GB that take no disk: refused by its size at once, and set aside like a damaged save.
+    {
+        int fd = ::open(savePath().c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, 4LL << 30), 0);
+        ::close(fd);
+    }
+    logged.clear();
+    auto started = std::chrono::steady_clock::now();
+    ScoreManager manager;
+    manager.setup();
+    manager.save();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0);
+    EXPECT_TRUE(loggedContaining("it is larger than"));
+    EXPECT_EQ(asideFiles(), std::vector<std::string>{"CCGameManager.dat.bad-1"});
+    EXPECT_TRUE(loggedContaining(std::string(kFile) + " Saved"));
+}
+
+// Read errors of a real file: the fault may pass, so the file stays exactly as it was and the run
+// saves nothing. Each runs in a child, which can lose its permissions or see a failing file.
+TEST_F(GManagerTest, PermissionAndInputOutputErrorsLeaveTheSaveUntouched) {
+    ScoreManager good;
+    good.score = 64;
+    good.save();
+    const std::string progress = fileBytes(savePath());
+
+    struct Case {
+        const char* name;
+        std::function<bool()> breakReading;  // in the child; false when this machine cannot
+        const char* logged;
+    };
+    const std::string path = savePath();
+    const Case cases[] = {
+        {"permission denied",
+         [&] { return ::geteuid() == 0 ? ::setuid(65534) == 0 : ::chmod(path.c_str(), 0) == 0; },
+         "Permission denied"},
+        {"input/output error",
+         [&] {
+             // The kernel's own memory file fails every read at offset 0 with EIO.
+             return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    ::mount("/proc/self/mem", path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+         },
+         "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!c.breakReading()) ::_exit(2);
+            logged.clear();
+            ScoreManager manager;
+            manager.setup();
+            manager.score = 1;
+            manager.save();
+            bool ok = manager.firstLoads == 1 && loggedContaining(c.logged) &&
+                      loggedContaining("left as it is; progress is not being saved") &&
+                      !loggedContaining(std::string(kFile) + " Saved");
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::chmod(path.c_str(), 0600);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        if (WEXITSTATUS(status) == 2) {
+            std::printf("[ skipped  ] %s: this machine cannot produce it\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name << ": not logged as expected, or saved over";
+        EXPECT_EQ(fileBytes(path), progress) << c.name;
+        EXPECT_EQ(asideFiles(), std::vector<std::string>{}) << c.name;
+    }
 }
 
 TEST_F(GManagerTest, SaveFromInsideTheEncodeHookIsIgnored) {
@@ -172,26 +362,32 @@ TEST_F(GManagerTest, SaveFromInsideTheEncodeHookIsIgnored) {
 }
 
 TEST_F(GManagerTest, FailedWriteIsLoggedAsAFailureAndKeepsThePreviousSave) {
+    // A file-size limit makes the write fail, even for root.
+    auto saveAgainstALimit = [](ScoreManager& manager) {
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tight = saved;
+        tight.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        manager.note = std::string(4096, 'x');
+        manager.save();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+    };
     ScoreManager manager;
+    saveAgainstALimit(manager);
+    EXPECT_TRUE(loggedContaining(std::string(kFile) + " could not be saved"));
+    EXPECT_FALSE(loggedContaining("previous save is kept")) << "there was none";
+
+    manager.note.clear();
     manager.score = 1;
     manager.save();
     const std::string previous = fileBytes(savePath());
     logged.clear();
-
-    // A file-size limit makes the write fail, even for root.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = saved;
-    tight.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     manager.score = 2;
-    manager.note = std::string(4096, 'x');
-    manager.save();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-
+    saveAgainstALimit(manager);
     EXPECT_FALSE(loggedContaining(std::string(kFile) + " Saved"));
-    EXPECT_TRUE(loggedContaining(std::string(kFile) + " could not be saved"));
+    EXPECT_TRUE(loggedContaining(std::string(kFile) + " could not be saved; the previous save is kept"));
     EXPECT_EQ(fileBytes(savePath()), previous);
     manager.save();
     EXPECT_TRUE(loggedContaining(std::string(kFile) + " Saved"));

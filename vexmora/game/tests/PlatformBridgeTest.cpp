@@ -23,7 +23,7 @@ using PlatformBridgeTest = SaveTestFixture;
 
 std::string readText(const std::string& path) {
     std::string bytes;
-    platform::readFile(path, bytes);
+    platform::readFile(path, bytes, platform::kMaxPlistFileBytes);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "CCArray.h"
@@ -26,6 +28,13 @@ public:
 
 std::string wrap(const std::string& pairs) {
     return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n\t<dict>\n" + pairs + "\t</dict>\n</plist>\n";
+}
+
+// Filler pairs that make a dictionary large.
+std::string paddingPairs(int count) {
+    std::string pairs;
+    for (int i = 0; i < count; ++i) pairs += "<key>pad" + std::to_string(i) + "</key><integer>0</integer>";
+    return pairs;
 }
 
 std::string keysInOrder(PlistDictionary& document) {
@@ -151,26 +160,84 @@ TEST_F(SaveDocumentTest, GenericReadsTurnScalarsIntoStrings) {
 }
 
 TEST_F(SaveDocumentTest, TypedReadsSkipValuesOfTheWrongKind) {
-    PlistDictionary document;
-    ASSERT_TRUE(document.loadRootSubDictFromString(
-        wrap("<key>b</key><string>true</string><key>n</key><string>5</string><key>n</key><integer>9</integer>"
-             "<key>Case</key><integer>3</integer><key>words</key><integer>abc</integer>")));
-    EXPECT_FALSE(document.getBoolForKey("b"));
-    EXPECT_EQ(document.getIntegerForKey("n"), 9);
-    EXPECT_EQ(document.getStringForKey("n"), "5");
-    EXPECT_EQ(document.getIntegerForKey("case"), 0);
-    EXPECT_EQ(document.getIntegerForKey("words"), 0);
-    EXPECT_EQ(document.getStringForKey("missing"), "");
+    // The same answers from a small dictionary and from one large enough to be indexed.
+    for (int padding : {0, 40}) {
+        PlistDictionary document;
+        ASSERT_TRUE(document.loadRootSubDictFromString(
+            wrap(paddingPairs(padding) +
+                 "<key>b</key><string>true</string><key>n</key><string>5</string><key>n</key><integer>9</integer>"
+                 "<key>Case</key><integer>3</integer><key>words</key><integer>abc</integer>")));
+        EXPECT_FALSE(document.getBoolForKey("b")) << padding;
+        EXPECT_EQ(document.getIntegerForKey("n"), 9) << padding;
+        EXPECT_EQ(document.getStringForKey("n"), "5") << padding;
+        EXPECT_EQ(document.getIntegerForKey("case"), 0) << padding;
+        EXPECT_EQ(document.getIntegerForKey("words"), 0) << padding;
+        EXPECT_EQ(document.getStringForKey("missing"), "") << padding;
+        // Setting a repeated key replaces its first pair; the later one still answers first.
+        document.setIntegerForKey("n", 1);
+        EXPECT_EQ(document.getIntegerForKey("n"), 9) << padding;
+        EXPECT_EQ(document.getStringForKey("n"), "") << padding;
+    }
 }
 
 TEST_F(SaveDocumentTest, SettingAKeyAgainMovesItToTheEnd) {
+    for (int padding : {0, 40}) {
+        PlistDictionary document;
+        ASSERT_TRUE(document.loadRootSubDictFromString(wrap(paddingPairs(padding))));
+        document.setIntegerForKey("a", 1);
+        document.setIntegerForKey("b", 2);
+        document.setIntegerForKey("a", 3);
+        std::string keys = keysInOrder(document);
+        EXPECT_EQ(keys.substr(keys.size() - 4), "b,a,") << padding;
+        EXPECT_EQ(document.getIntegerForKey("a"), 3) << padding;
+        EXPECT_EQ(document.getNumKeys(), padding + 2);
+        EXPECT_EQ(document.getKey(padding + 2), "");
+    }
+}
+
+TEST_F(SaveDocumentTest, ReplacingALargeSubDictionaryForgetsItsOldKeys) {
     PlistDictionary document;
-    document.setIntegerForKey("a", 1);
-    document.setIntegerForKey("b", 2);
-    document.setIntegerForKey("a", 3);
-    EXPECT_EQ(keysInOrder(document), "b,a,");
-    EXPECT_EQ(document.getIntegerForKey("a"), 3);
-    EXPECT_EQ(document.getKey(2), "");
+    for (const char* prefix : {"old", "new"}) {
+        CCDictionary* keeper = CCDictionary::create();
+        for (int i = 0; i < 40; ++i) keeper->setObject(CCString::create(std::to_string(i)), prefix + std::to_string(i));
+        document.setDictForKey("keeper", keeper);
+        ASSERT_TRUE(document.stepIntoSubDictWithKey("keeper"));
+        EXPECT_EQ(document.getStringForKey(prefix + std::string("39")), "39") << prefix;
+        document.stepOutOfSubDict();
+        document.setStringForKey("after", prefix);  // the removed nodes are reused for new ones
+    }
+    ASSERT_TRUE(document.stepIntoSubDictWithKey("keeper"));
+    EXPECT_EQ(document.getStringForKey("old39"), "");
+    EXPECT_EQ(document.getStringForKey("new7"), "7");
+    EXPECT_EQ(document.getNumKeys(), 40);
+}
+
+// Processor seconds to write `count` keys into a document and a sub-dictionary, save, load and read them all.
+double secondsToSaveAndLoad(int count) {
+    std::clock_t started = std::clock();
+    PlistDictionary written;
+    CCDictionary* scores = CCDictionary::create();
+    for (int i = 0; i < count; ++i) scores->setObject(CCString::create(std::to_string(i)), "level" + std::to_string(i));
+    written.setDictForKey("scoreKeeper", scores);
+    for (int i = 0; i < count; ++i) written.setIntegerForKey("k" + std::to_string(i), i);
+    PlistDictionary read;
+    EXPECT_TRUE(read.loadRootSubDictFromString(written.saveRootSubDictToString()));
+    CCDictionary* readScores = read.getDictForKey("scoreKeeper");
+    EXPECT_EQ(readScores->count(), static_cast<unsigned>(count));
+    EXPECT_EQ(readScores->valueForKey("level" + std::to_string(count - 1))->m_sString, std::to_string(count - 1));
+    EXPECT_EQ(read.getDictForKey()->count(), static_cast<unsigned>(count + 1));
+    EXPECT_EQ(read.getIntegerForKey("k" + std::to_string(count / 2)), count / 2);
+    EXPECT_EQ(read.getKey(count), "k" + std::to_string(count - 1));  // the order of writing is kept
+    engine::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+    return static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+}
+
+TEST_F(SaveDocumentTest, FortyThousandKeysSaveAndLoadInLinearTime) {
+    // Processor time, so other work on the machine does not count; ten times the keys, about ten times the time.
+    double small = secondsToSaveAndLoad(4000);
+    double large = secondsToSaveAndLoad(40000);
+    std::printf("4000 keys %.3f s, 40000 keys %.3f s\n", small, large);
+    EXPECT_LT(large, 30 * small);
 }
 
 TEST_F(SaveDocumentTest, EmptyStringKeepsTheOldValue) {

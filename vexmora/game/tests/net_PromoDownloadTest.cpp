@@ -89,7 +89,7 @@ protected:
     }
     bool exists(const std::string& name) {
         std::string bytes;
-        return platform::readFile(library() + "/" + name, bytes);
+        return platform::readFile(library() + "/" + name, bytes, platform::kMaxImageFileBytes);
     }
 
     PromoServer server;
@@ -113,7 +113,7 @@ TEST_F(PromoDownloadTest, ImageIsWrittenToLibraryAndAnnouncedOnTheMainThread) {
     EXPECT_FALSE(MoreGamesManager::sharedState()->getHasNewGames());  // not before a frame has run
     runFramesUntilIdle();
     std::string written;
-    ASSERT_TRUE(platform::readFile(library() + "/promo_ab.png", written));
+    ASSERT_TRUE(platform::readFile(library() + "/promo_ab.png", written, platform::kMaxImageFileBytes));
     EXPECT_EQ(written, tinyPng());
     EXPECT_TRUE(MoreGamesManager::sharedState()->getHasNewGames());
     EXPECT_TRUE(loggedContaining("Downloaded ab"));

@@ -43,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             document.getStringForKey(key);
             document.getArrayForKey(key);
         }
+        // Rewriting keys of a loaded document keeps its key index in step with repeats and odd pairs.
+        for (int i = 0; i < document.getNumKeys() && i < 64; i += 3) {
+            std::string key = document.getKey(i);
+            document.setIntegerForKey(key, i);
+            document.getDictForKey(key);
+        }
+        document.getDictForKey();
         document.setIntegerForKey("firstSetup", 1);
         document.saveRootSubDictToString();
     }
