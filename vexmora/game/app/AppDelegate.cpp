@@ -221,4 +221,6 @@ void AppDelegate::shutDown() {
     director->setSceneDelegate(nullptr);
     // The audio engine goes while the process's other statics are still alive.
     audio::SimpleAudioEngine::end();
+    // Quitting never loses a save still on its way to the disk.
+    finishSaveWrites();
 }

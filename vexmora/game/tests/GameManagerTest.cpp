@@ -222,6 +222,7 @@ TEST_F(GameManagerTest, LevelResultsStayInMemoryUntilTheGameSaves) {
     manager()->completedLevel(1009, 12.0f, 1);
     EXPECT_FALSE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
     manager()->save();
+    finishSaveWrites();
     EXPECT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
 }
 
