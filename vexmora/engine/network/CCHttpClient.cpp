@@ -8,6 +8,7 @@
 #include "platform/CurlLibrary.h"
 
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -91,8 +92,13 @@ CURLcode setMethodOptions(const platform::CurlLibrary& curl, CURL* handle, CCHtt
 // Returns true when the transfer failed or the status is not 200.
 bool processTask(CCHttpRequest* request, WriteTarget* target, long* responseCode, char* errorBuffer,
                  const CCHttpClient::SharedState& shared) {
-    // The worker only runs once the library has loaded.
-    const platform::CurlLibrary& curl = *platform::CurlLibrary::get();
+    // The first request loads libcurl here, on the worker, so the main thread never waits for it.
+    const platform::CurlLibrary* library = platform::CurlLibrary::get();
+    if (!library) {
+        std::snprintf(errorBuffer, CURL_ERROR_SIZE, "libcurl is not available");
+        return true;
+    }
+    const platform::CurlLibrary& curl = *library;
     CURL* handle = curl.easy_init();
     curl_slist* headers = nullptr;
     CURLcode code = CURL_LAST;
@@ -218,9 +224,6 @@ void CCHttpClient::ensureScheduled() {
 bool CCHttpClient::lazyInitThread() {
     if (m_bThreadStarted)
         return true;
-    // libcurl is loaded here, on the main thread, by the first request.
-    if (!platform::CurlLibrary::get())
-        return false;
     try {
         std::thread(networkThread, m_pShared).detach();
     } catch (const std::system_error& error) {
