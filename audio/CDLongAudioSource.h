@@ -55,6 +55,8 @@ public:
     CDStreamingPlayer* audioSourcePlayer() const { return audioSourcePlayer_.get(); }
     const std::string& audioSourceFilePath() const { return audioSourceFilePath_; }
     int state() const { return state_; }
+    // Expires when this source is destroyed; for holders that must not outlive it.
+    std::weak_ptr<CDLongAudioSource*> weakHandle() const { return self_; }
 
     // Player callbacks; the finished one arrives on the main thread through audio::tick().
     void audioPlayerDidFinishPlaying(bool successfully);

@@ -50,16 +50,30 @@ float CDSoundSourcePitchBender::_getTargetProperty() const { return target_->pit
 void CDSoundSourcePitchBender::_stopTarget() { target_->stop(); }
 
 CDSoundEngineFader::CDSoundEngineFader(CDSoundEngine* target, int type, float startVal, float endVal)
-    : CDPropertyModifier(type, startVal, endVal), target_(target) {}
-void CDSoundEngineFader::_setTargetProperty(float value) { target_->setMasterGain(value); }
-float CDSoundEngineFader::_getTargetProperty() const { return target_->masterGain(); }
-void CDSoundEngineFader::_stopTarget() { target_->stopAllSounds(); }
+    : CDPropertyModifier(type, startVal, endVal), target_(target->weakHandle()) {}
+void CDSoundEngineFader::_setTargetProperty(float value) {
+    if (auto engine = target_.lock()) (*engine)->setMasterGain(value);
+}
+float CDSoundEngineFader::_getTargetProperty() const {
+    auto engine = target_.lock();
+    return engine ? (*engine)->masterGain() : 0.0f;
+}
+void CDSoundEngineFader::_stopTarget() {
+    if (auto engine = target_.lock()) (*engine)->stopAllSounds();
+}
 
 CDLongAudioSourceFader::CDLongAudioSourceFader(CDLongAudioSource* target, int type, float startVal,
                                                float endVal)
-    : CDPropertyModifier(type, startVal, endVal), target_(target) {}
-void CDLongAudioSourceFader::_setTargetProperty(float value) { target_->setVolume(value); }
-float CDLongAudioSourceFader::_getTargetProperty() const { return target_->volume(); }
-void CDLongAudioSourceFader::_stopTarget() { target_->pause(); }
+    : CDPropertyModifier(type, startVal, endVal), target_(target->weakHandle()) {}
+void CDLongAudioSourceFader::_setTargetProperty(float value) {
+    if (auto source = target_.lock()) (*source)->setVolume(value);
+}
+float CDLongAudioSourceFader::_getTargetProperty() const {
+    auto source = target_.lock();
+    return source ? (*source)->volume() : 0.0f;
+}
+void CDLongAudioSourceFader::_stopTarget() {
+    if (auto source = target_.lock()) (*source)->pause();
+}
 
 }  // namespace audio

@@ -1,7 +1,8 @@
 #pragma once
 // Moves one float property of an audio object along an interpolation as the caller's timer
 // feeds it progress 0..1 (an engine action calls modify() each frame). The five kinds below
-// name the property and what "stop" means for their target.
+// name the property and what "stop" means for their target. The engine and music faders do not
+// keep their target alive: once it is gone (the audio manager ended) they touch nothing.
 #include "audio/CDFloatInterpolator.h"
 
 #include <memory>
@@ -33,6 +34,8 @@ public:
     virtual void _setTargetProperty(float value) {}
     virtual float _getTargetProperty() const { return 0.0f; }
     virtual void _stopTarget() {}
+    // False once the target no longer exists; the modifier then changes nothing.
+    virtual bool targetAlive() const { return true; }
 
 private:
     float startValue_;
@@ -83,11 +86,13 @@ class CDSoundEngineFader : public CDPropertyModifier {
 public:
     CDSoundEngineFader(CDSoundEngine* target, int type, float startVal, float endVal);
     void _setTargetProperty(float value) override;
+    // 0 once the engine is gone.
     float _getTargetProperty() const override;
     void _stopTarget() override;
+    bool targetAlive() const override { return !target_.expired(); }
 
 private:
-    CDSoundEngine* target_;
+    std::weak_ptr<CDSoundEngine*> target_;
 };
 
 // Volume of a long audio source (music); stopping pauses it.
@@ -95,11 +100,13 @@ class CDLongAudioSourceFader : public CDPropertyModifier {
 public:
     CDLongAudioSourceFader(CDLongAudioSource* target, int type, float startVal, float endVal);
     void _setTargetProperty(float value) override;
+    // 0 once the source is gone.
     float _getTargetProperty() const override;
     void _stopTarget() override;
+    bool targetAlive() const override { return !target_.expired(); }
 
 private:
-    CDLongAudioSource* target_;
+    std::weak_ptr<CDLongAudioSource*> target_;
 };
 
 }  // namespace audio

@@ -84,6 +84,8 @@ public:
     void setAsynchLoadProgress(float progress);
     bool getGainWorks() const { return getGainWorks_; }
     int sourceTotal() const { return sourceTotal_; }
+    // Expires when this engine is destroyed; for holders that must not outlive it.
+    std::weak_ptr<CDSoundEngine*> weakHandle() const { return self_; }
     void _dumpSourceGroupsInfo() const {}
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -117,17 +118,26 @@ std::string CDUtilities::fullPathFromRelativePath(const std::string& path) {
 
 SNDFILE* CDOpenSoundFile(const std::string& path, SF_INFO& info, std::string* opened) {
     std::string candidates[3] = {path, withExtension(path, "ogg"), withExtension(path, "wav")};
+    std::string undecodable;
     for (const std::string& candidate : candidates) {
         if (&candidate != &candidates[0] && candidate == path) continue;
         std::memset(&info, 0, sizeof info);
         SNDFILE* file = sf_open(candidate.c_str(), SFM_READ, &info);
-        if (!file) continue;
+        if (!file) {
+            // The file that is there but broken is the one to name, not the name asked for.
+            if (::access(candidate.c_str(), F_OK) == 0)
+                undecodable += (undecodable.empty() ? "" : ", ") + candidate + " (" + sf_strerror(nullptr) + ")";
+            continue;
+        }
         if (&candidate != &candidates[0])
             platform::logLine("audio: cannot open " + path + ", using " + candidate);
         if (opened) *opened = candidate;
         return file;
     }
-    platform::logLine("audio: cannot open sound file " + path);
+    if (undecodable.empty())
+        platform::logLine("audio: cannot open sound file " + path);
+    else
+        platform::logLine("audio: cannot decode sound file " + undecodable);
     return nullptr;
 }
 

@@ -101,6 +101,29 @@ function(project_add_tests prefix)
   endif()
 endfunction()
 
+# project_add_bundle(<target> NAME <game> RESOURCES <dir> OUT <dir> CONTACT_SHEET <png>)
+# Generates a game's bundle from <dir>/bundle.manifest with bundlegen, again whenever bundlegen or a
+# file of the resources folder changes.
+function(project_add_bundle target)
+  cmake_parse_arguments(ARG "" "NAME;RESOURCES;OUT;CONTACT_SHEET" "" ${ARGN})
+  set(stamp ${ARG_OUT}.stamp)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${ARG_RESOURCES}/*)
+  list(FILTER inputs EXCLUDE REGEX "CMakeLists\\.txt$")
+  add_custom_command(
+      OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+              $<TARGET_FILE:bundlegen>
+              --manifest ${ARG_RESOURCES}/bundle.manifest
+              --resources ${ARG_RESOURCES}
+              --out ${ARG_OUT}
+              --contact-sheet ${ARG_CONTACT_SHEET}
+      COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+      DEPENDS bundlegen ${inputs}
+      COMMENT "Generating the ${ARG_NAME} bundle"
+      VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+endfunction()
+
 # project_add_benchmark(<name> SOURCES <files...> LIBS <libs...>): Google Benchmark, release builds only.
 function(project_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -38,6 +38,18 @@ void ensureFolder(const std::string& path) {
 
 }  // namespace
 
+bool isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        if (name.compare(start, slash - start, "..") == 0) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 bool makeDirectories(const std::string& path) {
     if (path.empty()) return false;
     std::size_t pos = 0;

@@ -22,6 +22,9 @@ private:
     std::string root_, documents_, library_, bundle_;
 };
 
+// A name that stays inside the folder it is joined to: not empty, not absolute, no ".." part.
+bool isSafeRelativeName(const std::string& name);
+
 // Makes `path` and every missing parent; true when it exists as a folder afterwards.
 bool makeDirectories(const std::string& path);
 

@@ -45,22 +45,22 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Fails the read: logs (unless the file is merely missing), empties bytes and leaves errno set.
-bool refuse(const std::string& path, std::string& bytes, int error, const std::string& why) {
-    bytes.clear();
+// Logs a failed read (unless the file is merely missing) and leaves errno set to error.
+void reportFailure(const std::string& path, int error, const std::string& why) {
     if (error != ENOENT) logLine("platform: cannot read " + path + ": " + why);
     errno = error;
+}
+
+bool refuse(const std::string& path, std::string& bytes, int error, const std::string& why) {
+    bytes.clear();
+    reportFailure(path, error, why);
     return false;
 }
 
-bool readOpenFile(int fd, const std::string& path, std::string& bytes, std::size_t maxBytes) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return refuse(path, bytes, errno, std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) return refuse(path, bytes, EISDIR, "it is a folder");
-    if (!S_ISREG(st.st_mode)) return refuse(path, bytes, EINVAL, "it is not a regular file");
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+bool readOpenFile(int fd, std::uint64_t size, const std::string& path, std::string& bytes, std::size_t maxBytes) {
+    if (size > maxBytes)
         return refuse(path, bytes, EFBIG, "it is larger than " + std::to_string(maxBytes) + " bytes");
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    bytes.reserve(static_cast<std::size_t>(size));
     char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -115,17 +115,42 @@ bool isTempFileName(const std::string& name) {
 
 }  // namespace
 
-bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, Links links) {
-    bytes.clear();
+int openRegularFile(const std::string& path, Links links, std::uint64_t* size) {
     // Non-blocking, so a FIFO in a file's place cannot stall the game in open().
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
     int fd = ::open(path.c_str(), flags);
-    if (fd < 0) {
-        if (errno == ELOOP && links == Links::Refuse)
-            return refuse(path, bytes, ELOOP, "it is a symbolic link");
-        return refuse(path, bytes, errno, std::strerror(errno));
+    int error = fd < 0 ? errno : 0;
+    std::string why = fd < 0 ? std::strerror(errno) : "";
+    struct stat st {};
+    if (fd < 0 && error == ELOOP && links == Links::Refuse) {
+        why = "it is a symbolic link";
+    } else if (fd >= 0 && ::fstat(fd, &st) != 0) {
+        error = errno;
+        why = std::strerror(errno);
+    } else if (fd >= 0 && S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+        why = "it is a folder";
+    } else if (fd >= 0 && !S_ISREG(st.st_mode)) {
+        error = EINVAL;
+        why = "it is not a regular file";
     }
-    bool ok = readOpenFile(fd, path, bytes, maxBytes);
+    if (error != 0) {
+        if (fd >= 0) ::close(fd);
+        reportFailure(path, error, why);
+        return -1;
+    }
+    // A regular file's reads never wait anyway; callers get ordinary blocking reads.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, Links links) {
+    bytes.clear();
+    std::uint64_t size = 0;
+    int fd = openRegularFile(path, links, &size);
+    if (fd < 0) return false;
+    bool ok = readOpenFile(fd, size, path, bytes, maxBytes);
     int savedErrno = errno;
     ::close(fd);
     errno = savedErrno;
@@ -201,19 +226,6 @@ int removeStaleTempFiles(const std::string& folder) {
     if (removed > 0)
         logLine("platform: removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder);
     return removed;
-}
-
-bool isNameInsideFolder(const std::string& name) {
-    if (name.empty() || name[0] == '/') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t slash = name.find('/', start);
-        std::size_t end = slash == std::string::npos ? name.size() : slash;
-        if (end - start == 2 && name.compare(start, 2, "..") == 0) return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    return true;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -25,6 +26,11 @@ enum class Links { Follow, Refuse };
 // of open or read (EACCES, EIO...). Opening never blocks.
 bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, Links links = Links::Follow);
 
+// An open read-only descriptor of the regular file at path, for readers that stream it; -1 with
+// errno set and the same log lines as readFile otherwise. size, when given, gets the file's size.
+// The caller closes it.
+int openRegularFile(const std::string& path, Links links = Links::Follow, std::uint64_t* size = nullptr);
+
 // Writes to a temporary file "<path>.tmp-XXXXXX" in the same folder, syncs it and renames it over
 // the old file, so a reader (or a crash) sees either the whole old file or the whole new one. A new
 // file gets `mode` (private to the user by default); a replaced file keeps the mode it had.
@@ -40,7 +46,5 @@ std::string setFileAside(const std::string& path, int keep);
 // runs. The number removed; one log line when it is not 0.
 int removeStaleTempFiles(const std::string& folder);
 
-// A relative name that stays inside its folder: not empty, not absolute, no ".." component.
-bool isNameInsideFolder(const std::string& name);
 
 }  // namespace platform

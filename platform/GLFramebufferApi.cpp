@@ -27,6 +27,7 @@ bool GLFramebufferApi::load(GLVersion version) {
     ok = loadCall(bindRenderbuffer, "glBindRenderbuffer", oes) && ok;
     ok = loadCall(renderbufferStorage, "glRenderbufferStorage", oes) && ok;
     ok = loadCall(framebufferRenderbuffer, "glFramebufferRenderbuffer", oes) && ok;
+    loadCall(generateMipmap, "glGenerateMipmap", oes);
     return ok;
 }
 

@@ -18,6 +18,8 @@ struct GLFramebufferApi {
     void(GL_APIENTRY* bindRenderbuffer)(GLenum, GLuint) = nullptr;
     void(GL_APIENTRY* renderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei) = nullptr;
     void(GL_APIENTRY* framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint) = nullptr;
+    // Of the same extension in ES 1.1; not needed for load() to succeed.
+    void(GL_APIENTRY* generateMipmap)(GLenum) = nullptr;
 
     // Loads the calls for a context of `version` (which must be current); false when one is missing.
     bool load(GLVersion version);

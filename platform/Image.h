@@ -21,8 +21,11 @@ struct Image {
 
     // Both log one line and return false on failure; a bad PNG leaves the image empty.
     bool savePng(const std::string& path) const;
-    // The PNG file's bytes, in memory.
-    bool encodePng(std::string& out) const;
+    // The PNG file's bytes, in memory; without alpha the file is RGB (the alpha bytes are dropped).
+    bool encodePng(std::string& out, bool withAlpha = true) const;
+    // JPEG bytes at a quality of 1 to 100 (90 and above without chroma subsampling); alpha is
+    // dropped. False (logged) when it fails.
+    bool encodeJpeg(std::string& out, int quality) const;
     bool loadPng(const std::string& path);
 };
 

@@ -218,7 +218,8 @@ int InputScript::parse(const std::string& text, const std::string& sourceName) {
                 start = end + 1;
                 continue;
             }
-            if (error.empty() && parseEvent(tokens, entry.frame, entry.event, error)) entries_.push_back(std::move(entry));
+            if (error.empty() && parseEvent(tokens, entry.frame, entry.event, error))
+                entries_.push_back(std::move(entry));
         }
         start = end + 1;
         if (error.empty()) continue;

@@ -2,10 +2,12 @@
 #include "audio/CDFloatInterpolator.h"
 #include "audio/CDLongAudioSource.h"
 #include "audio/CDPropertyModifier.h"
+#include "audio/CDSoundEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace audio;
 
@@ -45,6 +47,28 @@ TEST(PropertyModifier, LongAudioFaderSetsVolumeAndPausesAtTheEnd) {
     fader.modify(1.0f);
     EXPECT_FLOAT_EQ(music.volume(), 0.25f);
     EXPECT_TRUE(music.paused());
+}
+
+// A fade may outlive what it fades (the audio manager ended under it): it then touches nothing.
+TEST(PropertyModifier, FadersLetGoOfTargetsThatAreGone) {
+    auto music = std::make_unique<CDLongAudioSource>(nullptr);
+    auto engine = std::make_unique<CDSoundEngine>();
+    CDLongAudioSourceFader musicFader(music.get(), kIT_Linear, 1.0f, 0.0f);
+    CDSoundEngineFader engineFader(engine.get(), kIT_Linear, 1.0f, 0.0f);
+    CDPropertyModifier* faders[] = {&musicFader, &engineFader};
+    for (CDPropertyModifier* fader : faders) {
+        fader->setStopTargetWhenComplete(true);
+        fader->modify(0.5f);
+        EXPECT_TRUE(fader->targetAlive());
+        EXPECT_FLOAT_EQ(fader->_getTargetProperty(), 0.5f);
+    }
+    music.reset();
+    engine.reset();
+    for (CDPropertyModifier* fader : faders) {
+        EXPECT_FALSE(fader->targetAlive());
+        fader->modify(1.0f);
+        EXPECT_EQ(fader->_getTargetProperty(), 0.0f);
+    }
 }
 
 namespace {

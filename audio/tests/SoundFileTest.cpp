@@ -51,13 +51,20 @@ TEST(SoundFiles, CorruptFileIsRefusedWithALogLine) {
         std::fputs("caff but not really", f);
         std::fclose(f);
     }
+    std::filesystem::copy_file(scratchFile("junk.caf"), scratchFile("song.ogg"),
+                               std::filesystem::copy_options::overwrite_existing);
     LogCapture log;
     platform::setLogToStderr(false);
     CDAudioData data;
     EXPECT_FALSE(CDReadAudioFileForOpenAL(scratchFile("junk.caf"), data));
     EXPECT_FALSE(CDReadAudioFileForOpenAL(scratchFile("absent.caf"), data));
+    // Asked as ".mp3", shipped as a broken ".ogg": the line names the broken file.
+    EXPECT_FALSE(CDReadAudioFileForOpenAL(scratchFile("song.mp3"), data));
     platform::setLogToStderr(true);
-    EXPECT_EQ(log.count("cannot open sound file"), 2);
+    EXPECT_EQ(log.count("cannot decode sound file " + scratchFile("junk.caf")), 1);
+    EXPECT_EQ(log.count("cannot open sound file " + scratchFile("absent.caf")), 1);
+    EXPECT_EQ(log.count("cannot decode sound file " + scratchFile("song.ogg")), 1);
+    EXPECT_EQ(log.count("song.mp3"), 0);
 }
 
 TEST(SoundFiles, PathsGoThroughTheResolverUnlessAbsolute) {

@@ -77,3 +77,15 @@ TEST(DataFolders, FoldersAreCreatedWhenFirstAskedFor) {
     EXPECT_TRUE(isDir(root + "/Documents"));
     EXPECT_TRUE(isDir(root + "/Library"));
 }
+
+namespace {
+
+TEST(DataFolders, SafeRelativeNamesStayInsideTheirFolder) {
+    struct Case { std::string name; bool safe; };
+    const Case cases[] = {{"shot.png", true}, {"shots/a.jpg", true}, {"a..b.png", true}, {"..a/b", true},
+                          {"", false}, {"/etc/passwd", false}, {"..", false}, {"../a.png", false},
+                          {"a/../../b", false}, {"a/..", false}, {std::string("a\0b", 3), false}};
+    for (const Case& c : cases) EXPECT_EQ(platform::isSafeRelativeName(c.name), c.safe) << c.name;
+}
+
+}  // namespace

@@ -14,7 +14,9 @@
 #include <set>
 #include <string>
 
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
+
+using platform::LogCapture;
 
 namespace fs = std::filesystem;
 
@@ -155,15 +157,4 @@ TEST(StaleTempFiles, OnlyUnfinishedWritesOfOurOwnNameAreRemoved) {
                                                    "save.dat.tmp-ab_12c", "folder.tmp-abcdef"}));
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(platform::removeStaleTempFiles(dir + "/missing"), 0);
-}
-
-TEST(NameInsideFolder, RefusesAbsoluteAndClimbingNames) {
-    struct Case {
-        const char* name;
-        bool inside;
-    };
-    for (const Case& c : {Case{"a.png", true}, {"sub/a.png", true}, {"..a.png", true}, {"a../b", true},
-                          {"", false}, {"/etc/passwd", false}, {"..", false}, {"../a.png", false},
-                          {"sub/../../a.png", false}, {"sub/..", false}})
-        EXPECT_EQ(platform::isNameInsideFolder(c.name), c.inside) << c.name;
 }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
+
+using platform::LogCapture;
 
 using platform::InputEvent;
 using Type = platform::InputEvent::Type;

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
+
+using platform::LogCapture;
 
 TEST(InstanceLock, OneHolderPerHomeUntilItGoes) {
     const std::string home = std::string(TEST_BINARY_DIR) + "/lock-home";

@@ -28,7 +28,8 @@ TEST(LaunchOptions, ReadsEveryOption) {
     std::string error;
     const std::string script = std::string(TEST_BINARY_DIR) + "/in.txt";
     std::ofstream(script) << "0 down 1 1\n";
-    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--fixed-step", "--input", script.c_str(), "--screenshot=shot.png",
+    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--fixed-step", "--input", script.c_str(),
+                       "--screenshot=shot.png",
                        "--home", "/tmp/h", "--device", "pad", "--seed", "4294967295"},
                       o, error))
         << error;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
+
+using platform::LogCapture;
 
 using platform::Plist;
 using platform::PlistValue;

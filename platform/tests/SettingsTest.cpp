@@ -10,7 +10,9 @@
 
 #include "platform/Log.h"
 #include "platform/Plist.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
+
+using platform::LogCapture;
 
 using platform::PlistValue;
 using platform::Settings;

@@ -11,6 +11,7 @@
 #include "tools/bundlegen/FrameArt.h"
 #include "tools/bundlegen/Painter.h"
 #include "tools/bundlegen/ParticleFile.h"
+#include "tools/bundlegen/PvrFile.h"
 #include "tools/bundlegen/SoundSynth.h"
 #include "tools/bundlegen/SpriteSheet.h"
 
@@ -50,11 +51,14 @@ bool writeSheet(const SheetSpec& sheet, int scale, const std::string& dir, Frame
     Image texture(packing.width, packing.height);
     for (size_t i = 0; i < images.size(); ++i) texture.paste(images[i], packing.rects[i].x, packing.rects[i].y);
     std::string base = sheet.name + (scale == 2 ? "-hd" : "");
-    if (!texture.writePng(dir + "/" + base + ".png")) {
-        error = "cannot write " + base + ".png";
+    const std::string textureFile = base + sheet.textureExtension;
+    if (sheet.textureExtension == ".pvr.ccz") {
+        if (!writePvrCcz(texture, sheet.pvrPixels, dir + "/" + textureFile, error)) return false;
+    } else if (!texture.writePng(dir + "/" + textureFile)) {
+        error = "cannot write " + textureFile;
         return false;
     }
-    if (!writePlist(dir + "/" + base + ".plist", sheetPlist(sheet, packing, base + ".png"))) {
+    if (!writePlist(dir + "/" + base + ".plist", sheetPlist(sheet, packing, textureFile))) {
         error = "cannot write " + base + ".plist";
         return false;
     }
@@ -74,7 +78,12 @@ bool writeImage(const FrameSpec& spec, int scale, const std::string& dir, FrameA
         return false;
     }
     std::string name = scale == 2 ? withSuffix(spec.name, "-hd") : spec.name;
-    if (!image.writePng(dir + "/" + name)) {
+    const std::string pvrExtension = ".pvr.ccz";
+    if (name.size() > pvrExtension.size() && name.compare(name.size() - pvrExtension.size(), pvrExtension.size(), pvrExtension) == 0) {
+        PvrPixels pixels = PvrPixels::RGBA8888;
+        parsePvrPixels(spec.params.text("pixels", "8888"), pixels);
+        if (!writePvrCcz(image, pixels, dir + "/" + name, error)) return false;
+    } else if (!image.writePng(dir + "/" + name)) {
         error = "cannot write " + name;
         return false;
     }

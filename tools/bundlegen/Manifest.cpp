@@ -28,6 +28,12 @@ Color Params::color(const std::string& key, Color fallback) const {
 std::string withSuffix(const std::string& name, const std::string& suffix) {
     size_t dot = name.rfind('.');
     if (dot == std::string::npos) return name + suffix;
+    // "a.pvr.ccz" -> "a-hd.pvr.ccz", as the engines look the variants up.
+    const std::string last = name.substr(dot);
+    if ((last == ".ccz" || last == ".gz") && dot > 0) {
+        const size_t inner = name.rfind('.', dot - 1);
+        if (inner != std::string::npos) dot = inner;
+    }
     return name.substr(0, dot) + suffix + name.substr(dot);
 }
 
@@ -36,7 +42,7 @@ std::vector<std::string> Manifest::outputs() const {
     for (const SheetSpec& s : sheets)
         for (const char* suffix : {"", "-hd"}) {
             files.push_back(s.name + suffix + ".plist");
-            files.push_back(s.name + suffix + ".png");
+            files.push_back(s.name + suffix + s.textureExtension);
         }
     for (const FrameSpec& i : images) {
         files.push_back(i.name);
@@ -145,6 +151,16 @@ bool parseLine(const std::vector<std::string>& words, int lineNo, Manifest& out,
             error = "sheet format must be 0 to 3";
             return false;
         }
+        const std::string texture = p.text("texture", "png");
+        if (texture != "png" && texture != "pvr.ccz") {
+            error = "sheet texture must be png or pvr.ccz";
+            return false;
+        }
+        sheet.textureExtension = "." + texture;
+        if (!parsePvrPixels(p.text("pixels", "8888"), sheet.pvrPixels)) {
+            error = "sheet pixels must be 8888 or 4444";
+            return false;
+        }
         out.sheets.push_back(sheet);
         return true;
     }
@@ -153,6 +169,11 @@ bool parseLine(const std::vector<std::string>& words, int lineNo, Manifest& out,
         frame.line = lineNo;
         if (!parseFrame(words, frame, error)) return false;
         if (kind == "image") {
+            PvrPixels pixels;
+            if (!parsePvrPixels(frame.params.text("pixels", "8888"), pixels)) {
+                error = "image pixels must be 8888 or 4444";
+                return false;
+            }
             out.images.push_back(frame);
             return true;
         }

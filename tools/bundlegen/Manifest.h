@@ -1,9 +1,11 @@
 #pragma once
 // The bundle manifest: one line per generated file or frame.
 //
-//   sheet  NAME format=0|1|2|3                  starts a sprite sheet (NAME.plist + NAME.png, and -hd)
+//   sheet  NAME format=0|1|2|3                  starts a sprite sheet (NAME.plist + NAME.png, and -hd);
+//          texture=pvr.ccz [pixels=8888|4444]   ... with its texture as NAME.pvr.ccz instead
 //   frame  NAME WxH KIND key=value ...          one frame of the last sheet (size in points)
-//   image  NAME WxH KIND key=value ...          a standalone PNG (and its -hd twin)
+//   image  NAME WxH KIND key=value ...          a standalone PNG (and its -hd twin); a NAME ending in
+//                                               ".pvr.ccz" is a PVR texture (pixels=8888|4444)
 //   font   NAME face=FILE size=N key=value ...  a bitmap font (.fnt + page PNG, and -hd)
 //   sound  NAME KIND key=value ...              a short 16-bit PCM effect (.caf)
 //   music  NAME key=value ...                   a Vorbis music loop (.ogg)
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "tools/bundlegen/Image.h"
+#include "tools/bundlegen/PvrFile.h"
 
 namespace bundlegen {
 
@@ -43,6 +46,8 @@ struct FrameSpec {
 struct SheetSpec {
     std::string name;  // without extension
     int format = 3;
+    std::string textureExtension = ".png";  // or ".pvr.ccz"
+    PvrPixels pvrPixels = PvrPixels::RGBA8888;
     std::vector<FrameSpec> frames;
 };
 

@@ -3,10 +3,17 @@
 #include <GLES/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CCActionManager.h"
+#include "CCAnimationCache.h"
+#include "CCLabelAtlas.h"
+#include "CCLabelBMFont.h"
 #include "CCScene.h"
 #include "CCScheduler.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
 #include "platform/Clock.h"
 #include "EAGLView.h"
 #include "ccGLMatrix.h"
@@ -17,6 +24,7 @@ namespace glimward {
 CCDirector::CCDirector() : ownClock_(new platform::MonotonicClock()) { clock_ = ownClock_.get(); }
 
 CCDirector::~CCDirector() {
+    if (FPSLabel_) FPSLabel_->release();
     if (runningScene_) runningScene_->release();
     if (notificationNode_) notificationNode_->release();
     for (CCScene* scene : scenesStack_) scene->release();
@@ -102,14 +110,26 @@ void CCDirector::end() {
     for (CCScene* scene : stack) scene->release();
     scenesStack_.reserve(10);
     stopAnimation();
+    if (FPSLabel_) FPSLabel_->release();
+    FPSLabel_ = nullptr;
     projectionDelegate_ = nullptr;
+    CCLabelBMFont::purgeCachedData();
     CCScheduler::purgeSharedScheduler();
     CCActionManager::purgeSharedManager();
+    // Frames hold textures: they go before the texture cache.
+    CCAnimationCache::purgeSharedAnimationCache();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCTextureCache::purgeSharedTextureCache();
     if (openGLView_) {
         ccGLSetMatrixBackend(nullptr);
         openGLView_->release();
         openGLView_ = nullptr;
     }
+}
+
+void CCDirector::purgeCachedData() {
+    CCLabelBMFont::purgeCachedData();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 
 void CCDirector::pause() {
@@ -175,6 +195,14 @@ void CCDirector::setGLDefaultValues() {
     setDepthTest(true);
     setProjection(projection_);
     glClearColor(0, 0, 0, 1);
+    if (!FPSLabel_) {
+        // A 16-bit texture is plenty for the digits.
+        const CCTexture2DPixelFormat saved = CCTexture2D::defaultAlphaPixelFormat();
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
+        FPSLabel_ = CCLabelAtlas::labelWithString("00.0", "fps_images.png", 16, 24, '.');
+        if (FPSLabel_) FPSLabel_->retain();
+        CCTexture2D::setDefaultAlphaPixelFormat(saved);
+    }
 }
 
 void CCDirector::setAlphaBlending(bool on) {
@@ -213,7 +241,13 @@ void CCDirector::showFPS() {
         frames_ = 0;
         accumDt_ = 0;
         lastFps_ = frameRate_;
+        if (FPSLabel_) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", frameRate_);
+            FPSLabel_->setString(text);
+        }
     }
+    if (FPSLabel_) FPSLabel_->draw();
 }
 
 }  // namespace glimward

@@ -16,6 +16,7 @@ class Clock;
 
 namespace glimward {
 
+class CCLabelAtlas;
 class CCNode;
 class CCScene;
 class EAGLView;
@@ -75,6 +76,8 @@ public:
     void replaceScene(CCScene* scene);
     void popScene();
     virtual void end();
+    // Frees what can be made again: the textures only the texture cache holds.
+    void purgeCachedData();
     void pause();
     void resume();
 
@@ -112,6 +115,7 @@ protected:
     unsigned totalFrames_ = 0;
     float accumDt_ = 0;
     float frameRate_ = 0;
+    CCLabelAtlas* FPSLabel_ = nullptr;
     // Read by the threaded driver's worker.
     std::atomic<bool> isPaused_{false};
     CCScene* runningScene_ = nullptr;

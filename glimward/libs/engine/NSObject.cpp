@@ -18,14 +18,16 @@ NSObject::~NSObject() {
 }
 
 NSObject* NSObject::retain() {
-    ++retainCount_;
+    retainCount_.fetch_add(1, std::memory_order_relaxed);
     return this;
 }
 
 void NSObject::release() {
     // Dropping the owners that pools hold would leave them a dangling pointer to drain.
-    NSAssert(retainCount_ > pendingAutoreleases_, "NSObject: released more often than retained");
-    if (--retainCount_ == 0) delete this;
+    NSAssert(retainCount_.load(std::memory_order_relaxed) > pendingAutoreleases_.load(std::memory_order_relaxed),
+             "NSObject: released more often than retained");
+    // The last owner must see every other thread's writes before it destroys the object.
+    if (retainCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
 NSObject* NSObject::autorelease() {

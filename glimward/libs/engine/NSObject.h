@@ -2,7 +2,8 @@
 // Root of the engine's reference-counted objects. A new object is owned once by its maker;
 // retain adds an owner, release drops one and destroys the object with the last,
 // autorelease hands one ownership to the current autorelease pool (drained after every frame).
-// Counts are not atomic: an object is used by one thread at a time.
+// Counts are atomic: loader threads retain and release textures the main thread holds.
+#include <atomic>
 #include <string>
 
 namespace glimward {
@@ -32,9 +33,9 @@ public:
 
 private:
     friend class NSAutoreleasePool;
-    unsigned retainCount_ = 1;
+    std::atomic<unsigned> retainCount_{1};
     // Releases still owed by pools; the count may never drop to or below it through release().
-    unsigned pendingAutoreleases_ = 0;
+    std::atomic<unsigned> pendingAutoreleases_{0};
 };
 
 }  // namespace glimward

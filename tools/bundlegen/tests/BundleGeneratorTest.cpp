@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -173,6 +174,8 @@ TEST(Manifest, RejectsBadLinesNamingTheLine) {
                           {"sheet s\nframe a.png 10by10 panel\n", "line 2: bad size"},
                           {"sheet s\nframe a.png 10x10 panel fill\n", "expected key=value"},
                           {"sheet s format=7\n", "format must be 0 to 3"},
+                          {"sheet s texture=jpg\n", "texture must be png or pvr.ccz"},
+                          {"sheet s texture=pvr.ccz pixels=565\n", "pixels must be 8888 or 4444"},
                           {"image a.png 4x4 spot\nimage a.png 4x4 spot\n", "listed twice"},
                           {"image a.png 4x4 text text=\"open\n", "unclosed quote"},
                           {"paint a.png\n", "unknown directive"}}) {
@@ -217,6 +220,73 @@ TEST(Bundle, EveryFileIsReadableByOtherUsersEvenWhenABuildLeftItPrivate) {
         ++files;
     }
     EXPECT_GE(files, 10);
+}
+
+// Reads the PVR inside a CCZ file: its header words and its pixel bytes.
+bool readPvrCcz(const std::string& path, std::vector<uint32_t>& header, std::vector<uint8_t>& pixels) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.size() < 16 || std::string(file.begin(), file.begin() + 4) != "CCZ!") return false;
+    uLongf length = (uLongf(file[12]) << 24) | (file[13] << 16) | (file[14] << 8) | file[15];
+    std::vector<uint8_t> pvr(length);
+    if (uncompress(pvr.data(), &length, file.data() + 16, uLong(file.size() - 16)) != Z_OK || length < 52) return false;
+    header.clear();
+    for (size_t i = 0; i < 52; i += 4)
+        header.push_back(pvr[i] | (pvr[i + 1] << 8) | (pvr[i + 2] << 16) | (uint32_t(pvr[i + 3]) << 24));
+    pixels.assign(pvr.begin() + 52, pvr.end());
+    return true;
+}
+
+TEST(PvrTextures, SheetsAndImagesBecomePremultipliedPvrInCczWithDoubleSizeTwins) {
+    const std::string manifest =
+        "sheet s texture=pvr.ccz pixels=4444\n"
+        "frame a.png 40x30 panel fill=#336699\n"
+        "image bg.pvr.ccz 32x16 spot color=#ff000080\n"
+        "image odd.png 30x10 spot\n";
+    std::string dir, error;
+    ASSERT_TRUE(generate("pvr", manifest, dir, error)) << error;
+    Manifest parsed;
+    ASSERT_TRUE(parseManifest(manifest, parsed, error)) << error;
+    EXPECT_EQ(parsed.outputs(), (std::vector<std::string>{"s.plist", "s.pvr.ccz", "s-hd.plist", "s-hd.pvr.ccz",
+                                                          "bg.pvr.ccz", "bg-hd.pvr.ccz", "odd.png", "odd-hd.png"}));
+    struct Case {
+        const char* file;
+        uint32_t type, width, height;  // 0: whatever power of two the packer picks
+    };
+    uint32_t sheetWidth = 0;
+    for (const Case& c : {Case{"s.pvr.ccz", 0x10, 0, 0}, {"s-hd.pvr.ccz", 0x10, 0, 0}, {"bg.pvr.ccz", 0x12, 32, 16},
+                          {"bg-hd.pvr.ccz", 0x12, 64, 32}}) {
+        std::vector<uint32_t> header;
+        std::vector<uint8_t> pixels;
+        ASSERT_TRUE(readPvrCcz(dir + "/" + c.file, header, pixels)) << c.file;
+        EXPECT_EQ(header[11], 0x21525650u) << c.file << ": tag";
+        EXPECT_EQ(header[4] & 0xFF, c.type) << c.file;
+        const uint32_t width = header[2], height = header[1];
+        EXPECT_TRUE(width && height && !(width & (width - 1)) && !(height & (height - 1))) << c.file;
+        if (c.width) {
+            EXPECT_EQ(width, c.width) << c.file;
+            EXPECT_EQ(height, c.height) << c.file;
+        } else if (sheetWidth) {
+            EXPECT_GT(width, sheetWidth) << "the -hd sheet is the larger";
+        } else {
+            sheetWidth = width;
+        }
+        EXPECT_EQ(header[5], pixels.size()) << c.file << ": data length";
+        EXPECT_EQ(pixels.size(), size_t(width) * height * (c.type == 0x12 ? 4 : 2)) << c.file;
+        if (c.type == 0x12) {
+            // The spot's centre: half-transparent red, its colour multiplied by its alpha.
+            const uint8_t* centre = &pixels[(size_t(c.height / 2) * c.width + c.width / 2) * 4];
+            EXPECT_NEAR(centre[0], centre[3], 2) << c.file;
+            EXPECT_GT(centre[3], 64) << c.file;
+            EXPECT_LT(centre[3], 192) << c.file;
+        }
+    }
+    platform::PlistValue plist;
+    ASSERT_TRUE(platform::Plist::readFile(dir + "/s-hd.plist", plist));
+    EXPECT_EQ(plist.get("metadata").getString("textureFileName"), "s-hd.pvr.ccz");
+
+    EXPECT_FALSE(generate("pvrodd", "image wide.pvr.ccz 30x16 spot\n", dir, error));
+    EXPECT_NE(error.find("power-of-two"), std::string::npos) << error;
 }
 
 TEST(VexmoraBundle, GeneratesEveryListedFileWithItsData) {

@@ -1,7 +1,6 @@
 #include "CCGeometry.h"
 
-#include <cstdlib>
-#include <string>
+#include "platform/BraceText.h"
 
 namespace engine {
 
@@ -13,34 +12,6 @@ namespace {
 
 float positiveOrZero(float value) {
     return value > 0 ? value : 0.0f;
-}
-
-// "{a,b}": two non-empty parts between the first "{" and the first "}".
-bool parseBracePair(const std::string& text, float& first, float& second) {
-    if (text.empty()) {
-        return false;
-    }
-    const size_t open = text.find('{');
-    const size_t close = text.find('}');
-    if (open == std::string::npos || close == std::string::npos || close < open) {
-        return false;
-    }
-    const std::string inner = text.substr(open + 1, close - open - 1);
-    if (inner.empty() || inner.find('{') != std::string::npos) {
-        return false;
-    }
-    const size_t comma = inner.find(',');
-    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) {
-        return false;
-    }
-    const std::string a = inner.substr(0, comma);
-    const std::string b = inner.substr(comma + 1);
-    if (a.empty() || b.empty()) {
-        return false;
-    }
-    first = static_cast<float>(std::atof(a.c_str()));
-    second = static_cast<float>(std::atof(b.c_str()));
-    return true;
 }
 
 }  // namespace
@@ -104,7 +75,7 @@ CCObject* CCRect::copyWithZone(CCCopyZone* zone) {
 
 CCPoint CCPointFromString(const char* text) {
     float x = 0, y = 0;
-    if (!text || !parseBracePair(text, x, y)) {
+    if (!text || !platform::parseBracePair(text, x, y)) {
         return CCPoint();
     }
     return CCPoint(x, y);
@@ -112,36 +83,18 @@ CCPoint CCPointFromString(const char* text) {
 
 CCSize CCSizeFromString(const char* text) {
     float width = 0, height = 0;
-    if (!text || !parseBracePair(text, width, height)) {
+    if (!text || !platform::parseBracePair(text, width, height)) {
         return CCSize();
     }
     return CCSize(width, height);
 }
 
 CCRect CCRectFromString(const char* text) {
-    if (!text) {
+    float r[4];
+    if (!text || !platform::parseBraceRect(text, r)) {
         return CCRect();
     }
-    const std::string content(text);
-    const size_t open = content.find('{');
-    size_t close = content.find('}');
-    for (int i = 0; i < 2 && close != std::string::npos; ++i) {
-        close = content.find('}', close + 1);
-    }
-    if (open == std::string::npos || close == std::string::npos || close < open) {
-        return CCRect();
-    }
-    const std::string inner = content.substr(open + 1, close - open - 1);
-    const size_t pointEnd = inner.find('}');
-    const size_t comma = pointEnd == std::string::npos ? std::string::npos : inner.find(',', pointEnd);
-    if (comma == std::string::npos) {
-        return CCRect();
-    }
-    float x = 0, y = 0, width = 0, height = 0;
-    if (!parseBracePair(inner.substr(0, comma), x, y) || !parseBracePair(inner.substr(comma + 1), width, height)) {
-        return CCRect();
-    }
-    return CCRect(x, y, width, height);
+    return CCRect(r[0], r[1], r[2], r[3]);
 }
 
 }  // namespace engine

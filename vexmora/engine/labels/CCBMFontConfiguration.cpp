@@ -95,12 +95,18 @@ bool floatField(const std::string& line, const char* key, float& out) {
 }  // namespace
 
 CCBMFontConfiguration* CCBMFontConfiguration::create(const char* fntFile) {
-    CCBMFontConfiguration* configuration = new CCBMFontConfiguration();
-    if (configuration->parseConfigFile(fntFile)) {
-        configuration->autorelease();
-        return configuration;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CCBMFontConfiguration* configuration = new CCBMFontConfiguration();
+        if (configuration->parseConfigFile(fntFile)) {
+            configuration->autorelease();
+            return configuration;
+        }
+        configuration->release();
+        // A damaged "-hd" font is passed over once for its standard-resolution file.
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        if (!fntFile || !files->fallBackFromVariant(files->fullPathFromRelativePath(fntFile)))
+            break;
     }
-    configuration->release();
     return nullptr;
 }
 
@@ -245,6 +251,13 @@ CCBMFontConfiguration* FNTConfigLoadFile(const char* fntFile) {
         s_configurations->setObject(configuration, key);
     }
     return configuration;
+}
+
+CCBMFontConfiguration* FNTConfigReloadFile(const char* fntFile) {
+    if (s_configurations) {
+        s_configurations->removeObjectForKey(fntFile ? fntFile : "");
+    }
+    return FNTConfigLoadFile(fntFile);
 }
 
 void FNTConfigRemoveCache() {

@@ -36,7 +36,8 @@ public:
     CCBMFontConfiguration() = default;
     ~CCBMFontConfiguration() override = default;
 
-    // Autoreleased, or NULL (with one log line) when the file is missing or malformed.
+    // Autoreleased, or NULL (with one log line) when the file is missing or malformed. A damaged
+    // "-hd" file is passed over for the standard-resolution one.
     static CCBMFontConfiguration* create(const char* fntFile);
 
     bool parseConfigFile(const char* fntFile);
@@ -66,6 +67,8 @@ private:
 // The shared configuration for the file name, parsed and cached on first use; NULL on failure
 // (nothing is cached then). Not owned by the caller.
 CCBMFontConfiguration* FNTConfigLoadFile(const char* fntFile);
+// Drops the file's cached configuration and loads it again, as after its "-hd" file was passed over.
+CCBMFontConfiguration* FNTConfigReloadFile(const char* fntFile);
 // Empties the shared configuration cache; the next load parses again.
 void FNTConfigRemoveCache();
 

@@ -1,11 +1,13 @@
 #include "CCLabelBMFont.h"
 
 #include "CCDirector.h"
+#include "CCFileUtils.h"
 #include "CCLog.h"
 #include "CCSprite.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace engine {
@@ -74,6 +76,16 @@ CCLabelBMFont::~CCLabelBMFont() {
     if (m_pConfiguration) {
         m_pConfiguration->release();
     }
+    for (CCSprite* glyph : m_glyphs) {
+        if (glyph) {
+            glyph->release();
+        }
+    }
+}
+
+CCSprite* CCLabelBMFont::glyphAt(std::size_t index) const {
+    CCSprite* glyph = index < m_glyphs.size() ? m_glyphs[index] : nullptr;
+    return glyph && glyph->getParent() == this ? glyph : nullptr;
 }
 
 CCLabelBMFont* CCLabelBMFont::create(const char* text, const char* fntFile, float width, int alignment,
@@ -95,7 +107,21 @@ bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float 
                                    const CCPoint& imageOffset) {
     CCTexture2D* texture = nullptr;
     if (fntFile && *fntFile) {
+        CCFileUtils* files = CCFileUtils::sharedFileUtils();
+        int resolution = 1;
+        const std::string firstChoice = files->fullPathFromRelativePath(fntFile, &resolution);
         CCBMFontConfiguration* configuration = FNTConfigLoadFile(fntFile);
+        if (configuration) {
+            texture = CCTextureCache::sharedTextureCache()->addImage(configuration->m_sAtlasName.c_str());
+            // The glyphs of an "-hd" font fit only its "-hd" page: a damaged half makes the font standard.
+            if (files->passOverUnpairedVariant(firstChoice, resolution, configuration->m_sAtlasName,
+                                               texture != nullptr)) {
+                configuration = FNTConfigReloadFile(fntFile);
+                texture = configuration
+                              ? CCTextureCache::sharedTextureCache()->addImage(configuration->m_sAtlasName.c_str())
+                              : nullptr;
+            }
+        }
         if (!configuration) {
             CCLog("CCLabelBMFont: cannot use font %s", fntFile);
             return false;
@@ -106,7 +132,6 @@ bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float 
         }
         m_pConfiguration = configuration;
         m_sFntFile = fntFile;
-        texture = CCTextureCache::sharedTextureCache()->addImage(m_pConfiguration->m_sAtlasName.c_str());
         if (!texture) {
             CCLog("CCLabelBMFont: cannot load page image %s of font %s", m_pConfiguration->m_sAtlasName.c_str(),
                   fntFile);
@@ -119,7 +144,8 @@ bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float 
     if (!text) {
         text = "";
     }
-    if (!CCSpriteBatchNode::initWithTexture(texture, static_cast<unsigned int>(std::strlen(text)))) {
+    const std::size_t length = std::min(std::strlen(text), kMaxTextLength);
+    if (!CCSpriteBatchNode::initWithTexture(texture, static_cast<unsigned int>(length))) {
         return false;
     }
     m_pAlignment = alignment;
@@ -135,9 +161,18 @@ bool CCLabelBMFont::initWithString(const char* text, const char* fntFile, float 
 }
 
 void CCLabelBMFont::setString(const char* text, bool fromUpdate) {
-    m_sString = utf8ToUtf16(text);
+    std::string whole = text ? text : "";
+    if (whole.size() > kMaxTextLength) {
+        std::size_t cut = kMaxTextLength;
+        while (cut > 0 && (static_cast<unsigned char>(whole[cut]) & 0xC0) == 0x80) {
+            --cut;  // never inside a character
+        }
+        CCLog("CCLabelBMFont: a text of %zu bytes is cut to %zu", whole.size(), cut);
+        whole.resize(cut);
+    }
+    m_sString = utf8ToUtf16(whole.c_str());
     if (!fromUpdate) {
-        m_sInitialString = text ? text : "";
+        m_sInitialString = whole;
         m_bMissingGlyphLogged = false;
     }
     updateString(fromUpdate);
@@ -192,8 +227,7 @@ void CCLabelBMFont::createFontChars() {
         rect.origin.x += m_tImageOffset.x;
         rect.origin.y += m_tImageOffset.y;
 
-        const int tag = static_cast<int>(i);
-        CCSprite* sprite = static_cast<CCSprite*>(getChildByTag(tag));
+        CCSprite* sprite = glyphAt(i);
         if (sprite) {
             sprite->setTextureRect(rect, false, rect.size);
             sprite->setVisible(true);
@@ -201,8 +235,14 @@ void CCLabelBMFont::createFontChars() {
         } else {
             sprite = new CCSprite();
             sprite->initWithTexture(getTexture(), rect);
-            addChild(sprite, 0, tag);
-            sprite->release();
+            addChild(sprite, 0, static_cast<int>(i));
+            if (m_glyphs.size() <= i) {
+                m_glyphs.resize(i + 1, nullptr);
+            }
+            if (m_glyphs[i]) {
+                m_glyphs[i]->release();  // taken out of the label by someone else
+            }
+            m_glyphs[i] = sprite;  // keeps the creation reference
         }
         const float x = penX + def->xOffset + def->rect.size.width * 0.5f;
         const float y = penY + (commonHeight - def->yOffset) - def->rect.size.height * 0.5f;
@@ -264,7 +304,7 @@ void CCLabelBMFont::wrapString() {
             ++i;
             continue;
         }
-        CCNode* sprite = getChildByTag(static_cast<int>(i));
+        CCNode* sprite = glyphAt(i);
         if (!sprite || !sprite->isVisible()) {
             lastWord += c;  // a character the font cannot show takes no room
             ++i;
@@ -351,7 +391,7 @@ void CCLabelBMFont::alignLines() {
         // The last character of the line that has a sprite decides the line's width.
         CCNode* lastChar = nullptr;
         for (int tag = first + static_cast<int>(lineLength) - 1; tag >= first && !lastChar; --tag) {
-            CCNode* candidate = getChildByTag(tag);
+            CCNode* candidate = glyphAt(static_cast<std::size_t>(tag));
             lastChar = candidate && candidate->isVisible() ? candidate : nullptr;
         }
         if (lastChar) {
@@ -359,7 +399,7 @@ void CCLabelBMFont::alignLines() {
             const float shift = m_pAlignment == 1 ? contentWidth / 2 - lineWidth / 2 : contentWidth - lineWidth;
             if (shift != 0) {
                 for (int m = 0; m < static_cast<int>(lineLength); ++m) {
-                    if (CCNode* character = getChildByTag(first + m)) {
+                    if (CCNode* character = glyphAt(static_cast<std::size_t>(first + m))) {
                         const CCPoint& p = character->getPosition();
                         character->setPosition(CCPoint(p.x + shift, p.y));
                     }

@@ -1,13 +1,16 @@
 #pragma once
 // Text drawn with a bitmap font: a batch node over the font's page texture whose children are one
 // sprite per character (tag = index of the character, line feeds included). Optional wrapping at a
-// width and per-line centre or right alignment.
+// width and per-line centre or right alignment. A text longer than kMaxTextLength bytes is cut at
+// a character boundary, with a log line.
 #include "CCBMFontConfiguration.h"
 #include "CCLabelProtocol.h"
 #include "CCProtocols.h"
 #include "CCSpriteBatchNode.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +18,8 @@ enum { kCCLabelAutomaticWidth = -1 };
 
 class CCLabelBMFont : public CCSpriteBatchNode, public CCLabelProtocol, public CCRGBAProtocol {
 public:
+    static constexpr std::size_t kMaxTextLength = 8192;
+
     CCLabelBMFont() = default;
     ~CCLabelBMFont() override;
 
@@ -61,6 +66,8 @@ public:
 private:
     void wrapString();
     void alignLines();
+    // The sprite of the character at index, while it is still this label's child; else NULL.
+    CCSprite* glyphAt(std::size_t index) const;
 
     unsigned char m_cOpacity = 0;
     ccColor3B m_tColor = {255, 255, 255};
@@ -74,6 +81,8 @@ private:
     bool m_bLineBreakWithoutSpace = false;
     CCPoint m_tImageOffset;
     bool m_bMissingGlyphLogged = false;
+    // Retained; the index is the character's, so no child list is searched per character.
+    std::vector<CCSprite*> m_glyphs;
 };
 
 }  // namespace engine

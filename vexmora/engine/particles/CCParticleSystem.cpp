@@ -37,6 +37,31 @@ float vary(float value, float variance) { return value + variance * randomMinus1
 // A zero lifetime would make every per-second change infinite; such a particle just dies.
 float perSecond(float change, float timeToLive) { return timeToLive > 0 ? change / timeToLive : 0.0f; }
 
+// The factors GL ES 2.0 blending takes; only the source side takes GL_SRC_ALPHA_SATURATE.
+bool isBlendFactor(int factor, bool source) {
+    switch (factor) {
+        case GL_ZERO:
+        case GL_ONE:
+        case GL_SRC_COLOR:
+        case GL_ONE_MINUS_SRC_COLOR:
+        case GL_SRC_ALPHA:
+        case GL_ONE_MINUS_SRC_ALPHA:
+        case GL_DST_ALPHA:
+        case GL_ONE_MINUS_DST_ALPHA:
+        case GL_DST_COLOR:
+        case GL_ONE_MINUS_DST_COLOR:
+        case GL_CONSTANT_COLOR:
+        case GL_ONE_MINUS_CONSTANT_COLOR:
+        case GL_CONSTANT_ALPHA:
+        case GL_ONE_MINUS_CONSTANT_ALPHA:
+            return true;
+        case GL_SRC_ALPHA_SATURATE:
+            return source;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 CCParticleSystem::CCParticleSystem() = default;
@@ -84,8 +109,16 @@ bool CCParticleSystem::initWithDictionary(CCDictionary* dictionary) {
     m_fAngle = floatOf("angle");
     m_fAngleVar = floatOf("angleVariance");
     m_fDuration = floatOf("duration");
-    m_tBlendFunc.src = static_cast<unsigned int>(dictionary->valueForKey("blendFuncSource")->intValue());
-    m_tBlendFunc.dst = static_cast<unsigned int>(dictionary->valueForKey("blendFuncDestination")->intValue());
+    // An unknown factor would reach GL as an error that breaks later drawing and read-back.
+    auto blendFactorOf = [&](const char* key, bool source, unsigned int fallback) {
+        const int factor = dictionary->valueForKey(key)->intValue();
+        if (isBlendFactor(factor, source))
+            return static_cast<unsigned int>(factor);
+        CCLog("Particle system: \"%s\" has an unknown %s %d; %u is used", m_sPlistFile.c_str(), key, factor, fallback);
+        return fallback;
+    };
+    m_tBlendFunc.src = blendFactorOf("blendFuncSource", true, GL_ONE);
+    m_tBlendFunc.dst = blendFactorOf("blendFuncDestination", false, GL_ONE_MINUS_SRC_ALPHA);
     m_tStartColor = colourOf("startColor");
     m_tStartColorVar = colourOf("startColorVariance");
     m_tEndColor = colourOf("finishColor");

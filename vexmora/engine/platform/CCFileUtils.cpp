@@ -6,6 +6,8 @@
 #include "CCLog.h"
 #include "CCString.h"
 
+#include "platform/DataFolders.h"
+#include "platform/FileIO.h"
 #include "platform/Plist.h"
 
 #include <sys/stat.h>
@@ -15,7 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <new>
+#include <set>
 #include <system_error>
 
 namespace engine {
@@ -29,6 +33,8 @@ float s_contentScaleFactor = 1.0f;
 float s_iPadScaleFactor = 1.0f;
 std::string s_bundlePath;
 std::string s_writablePath;  // without the trailing "/"
+// "-hd" files a loader found damaged: looked over from then on.
+std::set<std::string> s_passedOver;
 
 bool wantsHighResolution() {
     return s_contentScaleFactor == 2.0f || s_iPadScaleFactor == 2.0f;
@@ -124,7 +130,7 @@ std::string suffixedVariant(const std::string& path, const std::string& suffix) 
         }
     }
     const std::string candidate = stem + suffix + (dot < path.size() ? "." + extension : std::string());
-    return isRegularFile(candidate) ? candidate : std::string();
+    return isRegularFile(candidate) && !s_passedOver.count(candidate) ? candidate : std::string();
 }
 
 CCObject* convertValue(const platform::PlistValue& value);
@@ -169,6 +175,18 @@ CCObject* convertValue(const platform::PlistValue& value) {
     }
 }
 
+// The property list at path when its root is a dictionary; false (logged) otherwise.
+bool readDictionary(const std::string& path, platform::PlistValue& root) {
+    if (!platform::Plist::readFile(path, root)) {
+        return false;
+    }
+    if (!root.isDict()) {
+        CCLog("Property list %s holds no dictionary at its root", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CCFileUtils* CCFileUtils::sharedFileUtils() {
@@ -181,6 +199,7 @@ CCFileUtils* CCFileUtils::sharedFileUtils() {
 void CCFileUtils::purgeSharedFileUtils() {
     delete s_sharedFileUtils;
     s_sharedFileUtils = nullptr;
+    s_passedOver.clear();
 }
 
 void CCFileUtils::setContentScaleFactor(float factor) { s_contentScaleFactor = factor; }
@@ -237,6 +256,10 @@ std::string CCFileUtils::fullPathFromRelativePath(const char* name, int* resolut
 }
 
 const char* CCFileUtils::fullPathFromRelativeFile(const char* fileName, const char* relativeFile) {
+    if (fileName && *fileName && !platform::isSafeRelativeName(fileName)) {
+        CCLog("File name \"%s\" leaves the folder of %s; refused", fileName, relativeFile ? relativeFile : "");
+        return CCString::create("")->getCString();
+    }
     const std::string relative = fullPathFromRelativePath(relativeFile ? relativeFile : "");
     const std::size_t slash = relative.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
@@ -261,47 +284,67 @@ std::string& CCFileUtils::removeSuffixFromFile(std::string& path) {
     return path;
 }
 
+bool CCFileUtils::fallBackFromVariant(const std::string& path) {
+    if (!wantsHighResolution() || s_passedOver.count(path)) {
+        return false;
+    }
+    std::string standard = path;
+    removeSuffixFromFile(standard);
+    if (standard == path) {
+        return false;
+    }
+    s_passedOver.insert(path);
+    CCLog("%s is passed over: the standard-resolution %s is used instead", path.c_str(), standard.c_str());
+    return true;
+}
+
+bool CCFileUtils::isPassedOver(const std::string& path) const { return s_passedOver.count(path) != 0; }
+
+bool CCFileUtils::passOverUnpairedVariant(const std::string& dataPath, int dataResolution,
+                                          const std::string& picturePath, bool pictureLoaded) {
+    if (dataResolution != 2) {
+        return false;
+    }
+    std::string picture = picturePath;
+    removeSuffixFromFile(picture);
+    int pictureResolution = 1;
+    const std::string pictureFile = fullPathFromRelativePath(picture.c_str(), &pictureResolution);
+    const bool dataIsHd = !isPassedOver(dataPath);
+    const bool pictureIsHd = pictureLoaded && pictureResolution == 2;
+    if (dataIsHd == pictureIsHd) {
+        return false;
+    }
+    return fallBackFromVariant(dataIsHd ? dataPath : pictureFile);
+}
+
 unsigned char* CCFileUtils::getFileData(const char* path, const char* mode, unsigned long* size) {
     if (size) {
         *size = 0;
     }
-    // Directories open fine but have no meaningful length.
-    if (!path || !mode || !isRegularFile(path)) {
+    std::string bytes;
+    if (!path || !mode || !platform::readFile(path, bytes, platform::kMaxImageFileBytes)) {
         return nullptr;
     }
-    std::FILE* file = std::fopen(path, mode);
-    if (!file) {
+    unsigned char* buffer = new (std::nothrow) unsigned char[bytes.size()];
+    if (!buffer) {
         return nullptr;
     }
-    unsigned char* buffer = nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        length = std::ftell(file);
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    if (size) {
+        *size = bytes.size();
     }
-    if (length >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-        buffer = new (std::nothrow) unsigned char[static_cast<std::size_t>(length)];
-        if (buffer) {
-            const std::size_t read = std::fread(buffer, 1, static_cast<std::size_t>(length), file);
-            if (size) {
-                *size = read;
-            }
-        }
-    }
-    std::fclose(file);
     return buffer;
 }
 
 CCDictionary* CCFileUtils::dictionaryWithContentsOfFile(const char* name) {
-    const std::string path = fullPathFromRelativePath(name ? name : "");
+    std::string path = fullPathFromRelativePath(name ? name : "");
     platform::PlistValue root;
-    if (!platform::Plist::readFile(path, root)) {
-        return new CCDictionary();
+    bool read = readDictionary(path, root);
+    if (!read && fallBackFromVariant(path)) {
+        path = fullPathFromRelativePath(name ? name : "");
+        read = readDictionary(path, root);
     }
-    if (!root.isDict()) {
-        CCLog("Property list %s holds no dictionary at its root", path.c_str());
-        return new CCDictionary();
-    }
-    return convertDictionary(root);
+    return read ? convertDictionary(root) : new CCDictionary();
 }
 
 std::string CCFileUtils::getWritablePath() {

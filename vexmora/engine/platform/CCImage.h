@@ -2,6 +2,9 @@
 // The engine's in-memory bitmap: always 8-bit RGBA, rows top to bottom, packed. Made from
 // encoded image bytes (PNG, JPEG), from raw RGBA bytes, or by rendering text in white.
 #include "CCObject.h"
+#include "platform/ImageDecoder.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -29,10 +32,9 @@ public:
     };
 
     // Decoded or rendered images above this many pixels are refused (64 MiB of RGBA).
-    static constexpr unsigned int kMaxPixels = 4096u * 4096u;
+    static constexpr unsigned int kMaxPixels = platform::kMaxImagePixels;
 
     CCImage() = default;
-    ~CCImage() override;
 
     // Every failure returns false, logs one line and leaves the image as it was.
     bool initWithImageData(const void* data, int length, EImageFormat format = kFmtUnKnown, int width = 0,
@@ -48,18 +50,18 @@ public:
     virtual unsigned short getHeight() { return m_nHeight; }
     virtual int getBitsPerComponent() { return m_nBitsPerComponent; }
 
-    unsigned char* getData() { return m_pData; }
+    unsigned char* getData() { return m_data.empty() ? nullptr : m_data.data(); }
     int getDataLen() const { return m_nWidth * m_nHeight * 4; }
     bool hasAlpha() const { return m_bHasAlpha; }
     bool isPremultipliedAlpha() const { return m_bPreMulti; }
 
 private:
-    void adopt(unsigned char* data, int width, int height, bool premultiplied);
+    void adopt(std::vector<unsigned char>& data, int width, int height, bool premultiplied);
 
     unsigned short m_nWidth = 0;
     unsigned short m_nHeight = 0;
     int m_nBitsPerComponent = 0;
-    unsigned char* m_pData = nullptr;
+    std::vector<unsigned char> m_data;
     bool m_bHasAlpha = false;
     bool m_bPreMulti = false;
 };

@@ -6,7 +6,11 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+
+#include "platform/FileIO.h"
 
 namespace engine {
 
@@ -31,13 +35,19 @@ void silenceXml() {
 }
 
 xmlDocPtr loadDocument(const std::string& path) {
+    // Through the platform's read: a regular file of a property list's size, never a wait on a FIFO.
+    std::string bytes;
+    if (!platform::readFile(path, bytes, platform::kMaxPlistFileBytes)) {
+        return nullptr;
+    }
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     if (!context) {
         return nullptr;
     }
     // Recover mode reads a damaged file as far as it goes; no network, no entity expansion.
-    xmlDocPtr document = xmlCtxtReadFile(context, path.c_str(), "utf-8",
-                                         XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), path.c_str(),
+                                           "utf-8",
+                                           XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (document && !context->wellFormed) {
         CCLog("%s is damaged; keeping what could be read", path.c_str());
     }
@@ -46,12 +56,8 @@ xmlDocPtr loadDocument(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 bool createEmptyFile(const std::string& path) {

@@ -2,7 +2,9 @@
 
 #include "CCFileUtils.h"
 #include "CCLog.h"
+#include "platform/FileIO.h"
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -132,8 +134,13 @@ int ccInflateMemory(unsigned char* in, unsigned int inLength, unsigned char** ou
 
 int ccInflateGZipFile(const char* path, unsigned char** out) {
     *out = nullptr;
-    gzFile file = path ? gzopen(path, "rb") : nullptr;
+    // Opened through the platform, so a FIFO or folder in the file's place is refused, not waited on.
+    const int fd = path ? platform::openRegularFile(path) : -1;
+    gzFile file = fd >= 0 ? gzdopen(fd, "rb") : nullptr;
     if (!file) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         return -1;
     }
     unsigned int chunk = kGZipFirstChunk;

@@ -29,6 +29,23 @@ CCString* textFor(CCDictionary* dict, const char* key) {
 
 float floatFor(CCDictionary* dict, const char* key) { return textFor(dict, key)->floatValue(); }
 
+// The picture a sheet names, beside the sheet's file at sheetPath.
+std::string texturePathFor(CCDictionary* dict, const std::string& sheetPath) {
+    std::string texturePath;
+    if (auto* metadata = dynamic_cast<CCDictionary*>(dict ? dict->objectForKey("metadata") : nullptr))
+        texturePath = textFor(metadata, "textureFileName")->getCString();
+    if (!texturePath.empty())
+        return CCFileUtils::sharedFileUtils()->fullPathFromRelativeFile(texturePath.c_str(), sheetPath.c_str());
+    // A sheet without a texture name uses its own name with ".png"; a name with no extension
+    // in its last component just gets ".png" added.
+    texturePath = sheetPath;
+    const size_t dot = texturePath.rfind('.');
+    const size_t slash = texturePath.rfind('/');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        texturePath.erase(dot);
+    return texturePath + ".png";
+}
+
 }  // namespace
 
 CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache() {
@@ -51,28 +68,18 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
     if (!plist || m_loadedFileNames.count(plist))
         return;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    const std::string fullPath = files->fullPathFromRelativePath(plist);
-    CCDictionary* dict = CCContentManager::sharedManager()->dictionaryForFile(plist);
-    if (!dict)
-        return;
-
-    std::string texturePath;
-    if (auto* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey("metadata")))
-        texturePath = textFor(metadata, "textureFileName")->getCString();
-    if (!texturePath.empty()) {
-        texturePath = files->fullPathFromRelativeFile(texturePath.c_str(), fullPath.c_str());
-    } else {
-        // A sheet without a texture name uses its own name with ".png"; a name with no extension
-        // in its last component just gets ".png" added.
-        texturePath = fullPath;
-        const size_t dot = texturePath.rfind('.');
-        const size_t slash = texturePath.rfind('/');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            texturePath.erase(dot);
-        texturePath += ".png";
-    }
-
+    CCContentManager* content = CCContentManager::sharedManager();
+    int resolution = 1;
+    const std::string firstChoice = files->fullPathFromRelativePath(plist, &resolution);
+    CCDictionary* dict = content->dictionaryForFile(plist);
+    std::string texturePath = texturePathFor(dict, files->fullPathFromRelativePath(plist));
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+    // The frames of an "-hd" sheet fit only its "-hd" picture: a damaged half makes the sheet standard.
+    if (files->passOverUnpairedVariant(firstChoice, resolution, texturePath, texture != nullptr)) {
+        dict = content->reloadDictionaryForFile(plist);
+        texturePath = texturePathFor(dict, files->fullPathFromRelativePath(plist));
+        texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+    }
     if (!texture) {
         platform::logLine(std::string("CCSpriteFrameCache: no texture for sheet ") + plist);
         return;

@@ -1,5 +1,6 @@
 #include "CCContentManager.h"
 
+#include "CCArray.h"
 #include "CCDictionary.h"
 #include "CCFileUtils.h"
 #include "CCMacros.h"
@@ -26,12 +27,15 @@ void CCContentManager::purgeSharedManager() {
 CCContentManager::~CCContentManager() {
     CC_SAFE_RELEASE(m_pDictionaries);
     CC_SAFE_RELEASE(m_pPaths);
+    CC_SAFE_RELEASE(m_pReplaced);
 }
 
 bool CCContentManager::init() {
     // Plain new rather than create: the cache may be made before any pool exists.
     m_pDictionaries = new CCDictionary();
     m_pPaths = new CCDictionary();
+    m_pReplaced = new CCArray();
+    m_pReplaced->init();
     return true;
 }
 
@@ -47,10 +51,25 @@ CCDictionary* CCContentManager::dictionaryForFile(const char* fileName) {
     return dictionary;
 }
 
+CCDictionary* CCContentManager::reloadDictionaryForFile(const char* fileName) {
+    const std::string key = fileName ? fileName : "";
+    if (CCObject* cached = m_pDictionaries->objectForKey(key)) {
+        m_pReplaced->addObject(cached);
+    }
+    CCDictionary* dictionary = CCFileUtils::sharedFileUtils()->dictionaryWithContentsOfFile(key.c_str());
+    m_pDictionaries->setObject(dictionary, key);
+    dictionary->release();
+    return dictionary;
+}
+
 const char* CCContentManager::fullPathForFile(const char* fileName) {
     const std::string key = fileName ? fileName : "";
     if (CCObject* cached = m_pPaths->objectForKey(key)) {
-        return static_cast<CCString*>(cached)->getCString();
+        auto* path = static_cast<CCString*>(cached);
+        if (!CCFileUtils::sharedFileUtils()->isPassedOver(path->m_sString)) {
+            return path->getCString();
+        }
+        m_pReplaced->addObject(path);
     }
     CCString* path = new CCString(CCFileUtils::sharedFileUtils()->resolveFullPath(key.c_str()));
     m_pPaths->setObject(path, key);

@@ -1,11 +1,13 @@
 #pragma once
 // Process-wide memory of resolved resource paths and of property lists read from files, so a
 // repeated lookup costs one dictionary lookup. Keys are the names exactly as callers pass them;
-// nothing is ever removed.
+// nothing is ever freed before the cache: a path or dictionary replaced (after a damaged "-hd"
+// file was passed over) stays alive for callers that still hold it.
 #include "CCObject.h"
 
 namespace engine {
 
+class CCArray;
 class CCDictionary;
 
 class CCContentManager : public CCObject {
@@ -22,10 +24,13 @@ public:
     CCDictionary* dictionaryForFile(const char* fileName);
     // Stays valid as long as the cache lives.
     const char* fullPathForFile(const char* fileName);
+    // Reads the file again under its name, as after its "-hd" variant was passed over.
+    CCDictionary* reloadDictionaryForFile(const char* fileName);
 
 private:
     CCDictionary* m_pDictionaries = nullptr;
     CCDictionary* m_pPaths = nullptr;
+    CCArray* m_pReplaced = nullptr;
 };
 
 }  // namespace engine

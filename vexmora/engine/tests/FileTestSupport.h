@@ -1,6 +1,7 @@
 #pragma once
 // Temporary folders, file writing and log capture for the file, image and store tests.
 #include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <unistd.h>
 
@@ -46,28 +47,6 @@ inline std::string readAll(const std::string& path) {
 }
 
 // Collects log lines while alive and keeps them off standard error.
-class LogCapture {
-public:
-    LogCapture() {
-        platform::setLogToStderr(false);
-        old_ = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() {
-        platform::setLogSink(old_);
-        platform::setLogToStderr(true);
-    }
-    bool contains(const std::string& part) const {
-        for (const std::string& line : lines) {
-            if (line.find(part) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    platform::LogSink old_;
-};
+using LogCapture = platform::LogCapture;
 
 }  // namespace testsupport

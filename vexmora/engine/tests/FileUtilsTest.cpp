@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -103,12 +105,51 @@ TEST_F(FileUtilsTest, RelativeFileSitsBesideItsResolvedNeighbour) {
     EXPECT_STREQ(files->fullPathFromRelativeFile("chat.png", "nowhere.fnt"), "chat.png");
 }
 
+// Names read from sheets, fonts and particle files resolve beside their file, never outside it.
+TEST_F(FileUtilsTest, NamesFromDataThatLeaveTheFolderAreRefused) {
+    bundle.write("fonts/climb.fnt", "x");  // a name of its own: resolved paths are cached process-wide
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case& c : {Case{"chat.png", false}, {"sub/chat.png", false}, {"../../../../etc/passwd", true},
+                          {"/etc/passwd", true}, {"sub/../../chat.png", true}}) {
+        LogCapture log;
+        const std::string path = files->fullPathFromRelativeFile(c.name, "fonts/climb.fnt");
+        EXPECT_EQ(path.empty(), c.refused) << c.name;
+        EXPECT_EQ(log.contains("leaves the folder"), c.refused) << c.name;
+        if (!c.refused) EXPECT_EQ(path, bundle / (std::string("fonts/") + c.name));
+    }
+}
+
+// A damaged "-hd" property list is read again from its standard file, and lookups then skip it.
+TEST_F(FileUtilsTest, DamagedHdPropertyListFallsBackToTheStandardOne) {
+    bundle.write("sheet.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>from</key>"
+                                "<string>standard</string></dict></plist>");
+    bundle.write("sheet-hd.plist", "<plist><dict><key>from</key>");
+    setScales(2, 1);
+    EXPECT_EQ(std::string(files->fullPathFromRelativePath("sheet.plist")), bundle / "sheet-hd.plist");
+    LogCapture log;
+    CCDictionary* dict = files->dictionaryWithContentsOfFile("sheet.plist");
+    EXPECT_STREQ(dict->valueForKey("from")->getCString(), "standard");
+    dict->release();
+    EXPECT_TRUE(log.contains("sheet-hd.plist is passed over: the standard-resolution")) << log.all();
+    EXPECT_EQ(std::string(files->fullPathFromRelativePath("sheet.plist")), bundle / "sheet.plist")
+        << "the cached lookup follows";
+    EXPECT_FALSE(files->fallBackFromVariant(bundle / "sheet-hd.plist")) << "once is enough";
+    EXPECT_FALSE(files->fallBackFromVariant(bundle / "plain.png")) << "no \"-hd\" file";
+    setScales(1, 1);
+    EXPECT_FALSE(files->fallBackFromVariant(bundle / "button-hd.png")) << "not on a standard screen";
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesAndFailsQuietly) {
     TempFolder folder("data");
     unsigned long size = 99;
     EXPECT_EQ(files->getFileData((folder / "missing").c_str(), "rb", &size), nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(files->getFileData(folder.path().c_str(), "rb", &size), nullptr) << "a folder is no file";
+    ::mkfifo((folder / "fifo").c_str(), 0600);
+    EXPECT_EQ(files->getFileData((folder / "fifo").c_str(), "rb", &size), nullptr) << "a FIFO is not waited on";
 
     unsigned char* empty = files->getFileData(folder.write("empty", "").c_str(), "rb", &size);
     EXPECT_NE(empty, nullptr);

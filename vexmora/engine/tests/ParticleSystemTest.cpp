@@ -319,6 +319,43 @@ TEST_F(ParticleSystemTest, BadFieldsLoadAsZeroOrFailWithALogLine) {
     }
 }
 
+// An unknown factor would reach GL as an error; each side falls back to its default alone.
+TEST_F(ParticleSystemTest, UnknownBlendFactorsFallBackToTheDefault) {
+    struct Case {
+        const char* source;
+        const char* destination;
+        unsigned int src, dst;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"770", "1", GL_SRC_ALPHA, GL_ONE, nullptr},
+        {"99999", "1", GL_ONE, GL_ONE, "unknown blendFuncSource 99999"},
+        {"770", "-5", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, "unknown blendFuncDestination -5"},
+        {"776", "776", GL_SRC_ALPHA_SATURATE, GL_ONE_MINUS_SRC_ALPHA, "unknown blendFuncDestination 776"},
+    };
+    for (const Case& c : cases) {
+        testsupport::LogCapture log;
+        ProbeSystem* system = ProbeSystem::withDictionary(dictionaryOf(
+            oneParticle({{"blendFuncSource", c.source}, {"blendFuncDestination", c.destination}})));
+        ASSERT_NE(system, nullptr) << c.source;
+        EXPECT_EQ(system->getBlendFunc().src, c.src) << c.source;
+        EXPECT_EQ(system->getBlendFunc().dst, c.dst) << c.destination;
+        EXPECT_EQ(log.lines.size(), c.logged ? 1u : 0u) << log.all();
+        if (c.logged) EXPECT_TRUE(log.contains(c.logged)) << log.all();
+    }
+}
+
+// A texture name from the particle file may not lead out of its folder.
+TEST_F(ParticleSystemTest, TextureNamesThatLeaveTheFolderAreRefused) {
+    for (const char* name : {"../../../../etc/passwd", "/etc/passwd"}) {
+        testsupport::LogCapture log;
+        ProbeSystem* system = ProbeSystem::withDictionary(dictionaryOf(oneParticle({{"textureFileName", name}})));
+        ASSERT_NE(system, nullptr) << name;
+        EXPECT_EQ(system->getTexture(), nullptr) << name;
+        EXPECT_TRUE(log.contains("leaves the folder")) << name;
+    }
+}
+
 TEST_F(ParticleSystemTest, TotalParticlesNeverPassesTheAllocatedSlots) {
     ProbeSystem* system = ProbeSystem::withDictionary(
         dictionaryOf({{"maxParticles", "4"}, {"particleLifespan", "10"}, {"duration", "-1"}}));

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +78,16 @@ TEST_F(UserDefaultTest, DamagedFileIsReadAsFarAsItGoes) {
     EXPECT_TRUE(log.contains("damaged"));
     store->flush();
     EXPECT_NE(readAll(file()).find("userDefaultRoot"), std::string::npos);
+}
+
+TEST_F(UserDefaultTest, FifoInPlaceOfTheStoreIsNeverWaitedOn) {
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    LogCapture log;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NE(CCUserDefault::sharedUserDefault(), nullptr);
+    CCUserDefault::purgeSharedUserDefault();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0);
+    EXPECT_TRUE(log.contains("it is not a regular file")) << log.all();
 }
 
 TEST_F(UserDefaultTest, UncreatableFileGivesNoStore) {

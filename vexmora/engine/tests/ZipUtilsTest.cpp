@@ -2,6 +2,7 @@
 #include "ZipUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -164,6 +165,12 @@ TEST(ZipUtils, BadGzipFilesGiveMinusOne) {
     LogCapture log;
     EXPECT_EQ(ccInflateGZipFile(folder.write("bad.gz", truncated).c_str(), &out), -1);
     EXPECT_EQ(out, nullptr);
+    // Neither a folder nor a FIFO with no writer is waited on.
+    ::mkfifo((folder / "fifo.gz").c_str(), 0600);
+    for (const std::string& path : {folder / "fifo.gz", folder.path()}) {
+        EXPECT_EQ(ccInflateGZipFile(path.c_str(), &out), -1) << path;
+        EXPECT_TRUE(log.contains("cannot read " + path)) << log.all();
+    }
 }
 
 TEST(ZipUtils, CczLengthTheBodyCannotHoldIsRefusedFromTheHeader) {

@@ -4,7 +4,12 @@
 #include "CCSprite.h"
 #include "LabelGLSupport.h"
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <vector>
+
+#include "platform/LogCapture.h"
 
 namespace labeltest {
 namespace {
@@ -193,6 +198,88 @@ TEST_F(LabelBMFontTest, BrokenFontsFailCreationWithALogLine) {
         EXPECT_EQ(CCLabelBMFont::create("a", file.c_str()), nullptr) << file;
         EXPECT_FALSE(logged.empty()) << file;
     }
+}
+
+// A hostile title costs a bounded number of glyphs; the cut never splits a character.
+TEST_F(LabelBMFontTest, TextLongerThanTheCapIsCutWithALogLine) {
+    const std::string font = writeBoxFont("long", "a");
+    struct Case {
+        std::string text;
+        std::size_t kept;  // bytes
+    };
+    std::string euros;
+    for (int i = 0; i < 3000; ++i) euros += "\xE2\x82\xAC";  // 9000 bytes of three-byte characters
+    for (const Case& c : {Case{std::string(200000, 'a'), CCLabelBMFont::kMaxTextLength},
+                          {euros, CCLabelBMFont::kMaxTextLength - 2},
+                          {std::string(CCLabelBMFont::kMaxTextLength, 'a'), CCLabelBMFont::kMaxTextLength}}) {
+        platform::LogCapture log;
+        const auto started = std::chrono::steady_clock::now();
+        CCLabelBMFont* label = CCLabelBMFont::create(c.text.c_str(), font.c_str());
+        ASSERT_NE(label, nullptr);
+        label->setString(c.text.c_str());  // the same text again reuses the glyphs
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_LT(seconds, 10.0) << c.text.size() << " bytes";
+        EXPECT_EQ(std::string(label->getString()), c.text.substr(0, c.kept));
+        EXPECT_LE(label->getChildrenCount(), CCLabelBMFont::kMaxTextLength);
+        EXPECT_EQ(log.contains("is cut to " + std::to_string(c.kept)), c.text.size() > c.kept) << log.all();
+    }
+}
+
+// Glyph sprites are found by index, not by searching the children per character.
+TEST_F(LabelBMFontTest, LayoutTimeGrowsInLineWithTheText) {
+    const std::string font = writeBoxFont("linear", "ab ");
+    auto secondsFor = [&font](std::size_t length) {
+        std::string text;
+        while (text.size() < length) text += "ab ab ";
+        text.resize(length);
+        const std::clock_t started = std::clock();
+        CCLabelBMFont* label = CCLabelBMFont::create(text.c_str(), font.c_str(), 200, 1);
+        EXPECT_NE(label, nullptr);
+        label->setString(text.c_str());
+        return static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+    };
+    const double small = secondsFor(800), large = secondsFor(8000);
+    std::printf("800 characters %.3f s, 8000 characters %.3f s\n", small, large);
+    EXPECT_LT(large, 30 * small + 0.05);
+}
+
+// Names inside a font file are data: they may not lead out of the font's folder.
+TEST_F(LabelBMFontTest, PageNamesThatLeaveTheFolderAreRefused) {
+    for (const char* page : {"../../../../etc/passwd", "/etc/passwd", "fonts/../../x.png"}) {
+        const std::string fnt = path("climb.fnt");
+        std::ofstream(fnt) << "common lineHeight=12\npage id=0 file=\"" << page
+                           << "\"\nchar id=97 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n";
+        FNTConfigRemoveCache();
+        platform::LogCapture log;
+        EXPECT_EQ(CCLabelBMFont::create("a", fnt.c_str()), nullptr) << page;
+        EXPECT_TRUE(log.contains("leaves the folder")) << page << "\n" << log.all();
+    }
+}
+
+// On a "-hd" screen a damaged "-hd" font or page makes the font standard, page and glyphs together.
+TEST_F(LabelBMFontTest, DamagedHdFontFallsBackToTheStandardFont) {
+    CCFileUtils::setContentScaleFactor(2);
+    struct Case {
+        const char* name;
+        bool damagedFont, damagedPage;
+        bool standard;
+    };
+    for (const Case& c : {Case{"goodpair", false, false, false}, {"brokenfont", true, false, true},
+                          {"brokenpage", false, true, true}}) {
+        const std::string name = c.name;
+        const std::string standard = writeBoxFont(name, "ab");
+        writeBoxFont(name + "-hd", "ab");
+        if (c.damagedFont) std::ofstream(path(name + "-hd.fnt")) << "\x01\x02 not a font";
+        if (c.damagedPage) std::ofstream(path(name + "-hd.png")) << "not a picture";
+        platform::LogCapture log;
+        CCLabelBMFont* label = CCLabelBMFont::create("ab", standard.c_str());
+        ASSERT_NE(label, nullptr) << c.name << "\n" << log.all();
+        const std::string page = label->getConfiguration()->m_sAtlasName;
+        EXPECT_EQ(page, path(name + (c.standard ? ".png" : "-hd.png"))) << c.name;
+        EXPECT_EQ(label->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey(page.c_str())) << c.name;
+        EXPECT_EQ(log.contains("the standard-resolution"), c.standard) << c.name << "\n" << log.all();
+    }
+    CCFileUtils::setContentScaleFactor(1);
 }
 
 }  // namespace

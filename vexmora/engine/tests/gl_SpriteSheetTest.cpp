@@ -124,4 +124,57 @@ TEST_F(SpriteSheetTest, RotatedFrameTextureCoordinates) {
     EXPECT_FLOAT_EQ(q.br.texCoords.v, 50.0f / 128);  // bottom
 }
 
+// A damaged half of an "-hd" sheet makes the whole sheet standard: frames and picture always match.
+TEST_F(SpriteSheetTest, DamagedHdSheetFallsBackToTheStandardSheet) {
+    auto sheet = [](const std::string& name, int size) {
+        const std::string side = std::to_string(size);
+        return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+               "<key>" + name.substr(0, name.find('-') == std::string::npos ? name.size() : name.find('-')) +
+               "_all.png</key><dict><key>spriteSize</key><string>{" + side + "," + side + "}</string>"
+               "<key>spriteSourceSize</key><string>{" + side + "," + side + "}</string>"
+               "<key>textureRect</key><string>{{0,0},{" + side + "," + side + "}}</string></dict>"
+               "</dict><key>metadata</key><dict><key>format</key><integer>3</integer>"
+               "<key>textureFileName</key><string>" + name + ".png</string></dict></dict></plist>\n";
+    };
+    struct Case {
+        const char* name;
+        bool damagedPicture, damagedList;
+        int expectedSize;  // pixels of the frame and of its picture
+    };
+    CCFileUtils::setContentScaleFactor(2);
+    for (const Case& c : {Case{"fbGood", false, false, 16}, {"fbPicture", true, false, 8}, {"fbList", false, true, 8},
+                          {"fbBoth", true, true, 8}}) {
+        const std::string name = c.name;
+        writeQuadrants(name + ".png", 8, kRed, kBlue, kGreen, kWhite);
+        writeFile(name + ".plist", sheet(name, 8));
+        if (c.damagedPicture)
+            writeFile(name + "-hd.png", "not a picture");
+        else
+            writeQuadrants(name + "-hd.png", 16, kRed, kBlue, kGreen, kWhite);
+        writeFile(name + "-hd.plist", c.damagedList ? "<plist><dict><key>frames" : sheet(name + "-hd", 16));
+
+        std::vector<std::string> lines;
+        platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((name + ".plist").c_str());
+        platform::setLogSink(nullptr);
+        CCSpriteFrame* frame =
+            CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName((name + "_all.png").c_str());
+        ASSERT_NE(frame, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(frame->getRectInPixels().size.width, c.expectedSize) << c.name;
+        ASSERT_NE(frame->getTexture(), nullptr) << c.name;
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), static_cast<unsigned>(c.expectedSize)) << c.name;
+        int fallbacks = 0;
+        for (const std::string& line : lines) fallbacks += line.find("the standard-resolution") != std::string::npos;
+        EXPECT_EQ(fallbacks > 0, c.expectedSize == 8) << c.name;
+
+        clear();
+        CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
+        sprite->setPosition(CCPoint(32, 32));
+        sprite->visit();
+        EXPECT_TRUE(near(pixel(30, 34), kRed)) << c.name << ": the picture's top-left quarter";
+        EXPECT_TRUE(near(pixel(34, 30), kWhite)) << c.name << ": the picture's bottom-right quarter";
+    }
+    CCFileUtils::setContentScaleFactor(1);
+}
+
 }  // namespace spritetest

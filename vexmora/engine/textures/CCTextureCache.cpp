@@ -47,12 +47,12 @@ CCTexture2D* CCTextureCache::textureForKey(const char* key) {
 }
 
 CCTexture2D* CCTextureCache::addImage(const char* path) {
-    if (!path)
+    if (!path || !*path)
         return nullptr;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::string key = path;
-    files->removeSuffixFromFile(key);
-    key = files->fullPathFromRelativePath(key.c_str());
+    std::string name = path;
+    files->removeSuffixFromFile(name);
+    std::string key = files->fullPathFromRelativePath(name.c_str());
 
     if (auto* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
         return texture;
@@ -69,21 +69,37 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     else if (has(lower, ".tif") || has(lower, ".tiff"))
         format = CCImage::kFmtTiff;
 
-    unsigned long size = 0;
-    unsigned char* bytes = files->getFileData(key.c_str(), "rb", &size);
-    if (!bytes)
-        return nullptr;
-    CCImage image;
-    const bool decoded = image.initWithImageData(bytes, static_cast<int>(size), format, 0, 0, 8);
-    delete[] bytes;
-    if (!decoded)
-        return nullptr;
-
-    auto* texture = new CCTexture2D();
-    if (!texture->initWithImage(&image, 0))
+    CCTexture2D* texture = textureFromImageFile(key, format);
+    // A damaged "-hd" picture is passed over like a missing one.
+    if (!texture && files->fallBackFromVariant(key)) {
+        key = files->fullPathFromRelativePath(name.c_str());
+        if (auto* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
+            return cached;
+        texture = textureFromImageFile(key, format);
+    }
+    if (!texture)
         return nullptr;
     m_pTextures->setObject(texture, key);
     texture->release();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::textureFromImageFile(const std::string& path, int format) {
+    unsigned long size = 0;
+    unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
+    if (!bytes)
+        return nullptr;
+    CCImage image;
+    const bool decoded =
+        image.initWithImageData(bytes, static_cast<int>(size), static_cast<CCImage::EImageFormat>(format), 0, 0, 8);
+    delete[] bytes;
+    if (!decoded)
+        return nullptr;
+    auto* texture = new CCTexture2D();
+    if (!texture->initWithImage(&image, 0)) {
+        texture->release();
+        return nullptr;
+    }
     return texture;
 }
 
@@ -96,11 +112,19 @@ CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
     if (auto* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
         return texture;
 
-    auto* texture = new CCTexture2D();
-    if (!texture->initWithPVRFile(files->fullPathFromRelativePath(key.c_str()))) {
+    auto load = [](const std::string& file) -> CCTexture2D* {
+        auto* texture = new CCTexture2D();
+        if (texture->initWithPVRFile(file.c_str()))
+            return texture;
         texture->release();
         return nullptr;
-    }
+    };
+    const std::string file = files->fullPathFromRelativePath(key.c_str());
+    CCTexture2D* texture = load(file);
+    if (!texture && files->fallBackFromVariant(file))
+        texture = load(files->fullPathFromRelativePath(key.c_str()));
+    if (!texture)
+        return nullptr;
     m_pTextures->setObject(texture, key);
     texture->autorelease();
     return texture;

@@ -1,6 +1,9 @@
 #pragma once
-// Turns image paths into shared textures, keyed by the full path of the file loaded.
+// Turns image paths into shared textures, keyed by the full path of the file loaded. A "-hd"
+// picture that cannot be decoded is passed over for its standard-resolution file.
 #include "CCObject.h"
+
+#include <string>
 
 namespace engine {
 
@@ -26,6 +29,9 @@ public:
     CCTexture2D* textureForKey(const char* key);
 
 private:
+    // A new texture (count 1) from the picture file at path, or NULL; format is a CCImage::EImageFormat.
+    CCTexture2D* textureFromImageFile(const std::string& path, int format);
+
     CCDictionary* m_pTextures;
 };
 

@@ -7,22 +7,9 @@ MainQueue* MainQueue::sharedQueue() {
     return queue;
 }
 
-void MainQueue::post(std::function<void()> work) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back(std::move(work));
-}
+void MainQueue::post(std::function<void()> work) { m_queue.post(std::move(work)); }
 
-std::size_t MainQueue::drain() {
-    std::vector<std::function<void()>> running;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_pending.empty()) return 0;
-        running.swap(m_pending);
-    }
-    // Work may post more work (or drain again); new work runs on a later drain.
-    for (auto& work : running) work();
-    return running.size();
-}
+std::size_t MainQueue::drain() { return m_queue.drain(); }
 
 void MainQueue::attachToScheduler(engine::CCScheduler* scheduler) {
     if (scheduler) scheduler->scheduleUpdateForTarget(this, 0, false);

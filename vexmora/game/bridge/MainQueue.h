@@ -1,10 +1,9 @@
 #pragma once
 // Work that background threads hand back to the main thread, run by a call scheduled every frame.
 #include <functional>
-#include <mutex>
-#include <vector>
 
 #include "CCObject.h"
+#include "platform/TaskQueue.h"
 
 namespace engine {
 class CCScheduler;
@@ -25,6 +24,5 @@ public:
     void attachToScheduler(engine::CCScheduler* scheduler);
 
 private:
-    std::mutex m_mutex;
-    std::vector<std::function<void()>> m_pending;
+    platform::TaskQueue m_queue;
 };

@@ -8,6 +8,7 @@
 #include "CCLog.h"
 #include "PlatformServices.h"
 #include "PromoDownloader.h"
+#include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
@@ -219,7 +220,7 @@ bool isHighResolution() {
 }
 
 bool fileExistsInBundleOrLibrary(const std::string& name) {
-    if (!platform::isNameInsideFolder(name)) return false;
+    if (!platform::isSafeRelativeName(name)) return false;
     return isFile(PlatformServices::bundleDirectory() + "/" + name) ||
            isFile(PlatformServices::libraryDirectory() + "/" + name);
 }
@@ -244,7 +245,7 @@ engine::CCSprite* loadPromoSprite(std::string& name) {
             name.replace(at, 4, "-hd.png");
     }
     if (engine::CCSprite* sprite = PlatformServices::spriteFromTextureCache(name)) return sprite;
-    if (!platform::isNameInsideFolder(name)) return nullptr;
+    if (!platform::isSafeRelativeName(name)) return nullptr;
     std::string path = PlatformServices::libraryDirectory() + "/" + name;
     return isFile(path) ? PlatformServices::spriteFromFile(path) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "CCSprite.h"
 #include "GameManager.h"
 #include "LevelDefinition.h"
+#include "LevelSelectLayer.h"
 #include "MemoryGrid.h"
 #include "PauseLayer.h"
 #include "PlatformBridge.h"
@@ -44,9 +45,13 @@ CCScene* PlayLayer::scene(int levelId, int mode)
     CCScene* scene = CCScene::create();
     if (AppDelegate* app = AppDelegate::get())
         app->setScenePointer(scene);
-    if (PlayLayer* layer = PlayLayer::create(levelId, mode))
+    if (PlayLayer* layer = PlayLayer::create(levelId, mode)) {
         scene->addChild(layer);
-    return scene;
+        return scene;
+    }
+    // An empty scene would leave the player with no way out, not even the back key.
+    platform::logLine("PlayLayer: back to the level select");
+    return LevelSelectLayer::scene(mode, LevelDefinition::areaIndexForLevel(levelId));
 }
 
 PlayLayer* PlayLayer::create(int levelId, int mode)

@@ -20,6 +20,7 @@ public:
     // time ran out.
     using EndLevelHandler = std::function<void(PlayLayer* layer, float time)>;
 
+    // The level's scene; the level select of its mode and area when the level cannot be set up.
     static engine::CCScene* scene(int levelId, int mode);
     static PlayLayer* create(int levelId, int mode);
     // A level built elsewhere (a replay keeps its definition; tests hand in their own).

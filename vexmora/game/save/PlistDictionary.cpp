@@ -259,7 +259,8 @@ CCObject* PlistDictionary::getObjectForKey(const std::string& key) {
         return CCString::create(formatted);
     }
     if (std::strcmp(name, "real") == 0) {
-        std::snprintf(formatted, sizeof formatted, "%f", static_cast<double>(static_cast<float>(std::strtod(text, nullptr))));
+        const float value = static_cast<float>(std::strtod(text, nullptr));
+        std::snprintf(formatted, sizeof formatted, "%f", static_cast<double>(value));
         return CCString::create(formatted);
     }
     if (std::strcmp(name, "true") == 0) return CCString::create("1");

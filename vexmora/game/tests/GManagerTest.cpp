@@ -66,6 +66,13 @@ protected:
         platform::readFile(path, bytes, platform::kMaxSaveFileBytes);
         return bytes;
     }
+    // Saves a manager with this score under the current key; the file's bytes.
+    std::string saveScore(int score) {
+        ScoreManager good;
+        good.score = score;
+        good.save();
+        return fileBytes(savePath());
+    }
     // The kept-aside saves in Documents, in number order.
     std::vector<std::string> asideFiles() const {
         finishSaveWrites();
@@ -73,7 +80,8 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(documents())) {
             const std::string name = entry.path().filename().string();
             const std::string prefix = std::string(kFile) + ".bad-";
-            if (name.compare(0, prefix.size(), prefix) == 0) found.emplace_back(std::stoi(name.substr(prefix.size())), name);
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                found.emplace_back(std::stoi(name.substr(prefix.size())), name);
         }
         std::sort(found.begin(), found.end());
         std::vector<std::string> names;
@@ -164,10 +172,7 @@ TEST_F(GManagerTest, NoFileIsAFirstLoadWithNothingSetAside) {
 
 TEST_F(GManagerTest, UnreadableSaveIsKeptAsideAndTheGameStartsFromDefaults) {
     setenv("VEXMORA_SAVE_KEY", "key-of-this-test", 1);
-    ScoreManager good;
-    good.score = 99;
-    good.save();
-    const std::string saved = fileBytes(savePath());
+    const std::string saved = saveScore(99);
     std::string notXml;
     platform::SaveCipher::encrypt("this is not xml <", "key-of-this-test", notXml);
     std::string wrongKey;
@@ -204,10 +209,7 @@ TEST_F(GManagerTest, UnreadableSaveIsKeptAsideAndTheGameStartsFromDefaults) {
 // not overwrite it when it sets the following one aside.
 TEST_F(GManagerTest, SuccessiveUnreadableSavesAreAllKeptAndTheFirstStaysRecoverable) {
     setenv("VEXMORA_SAVE_KEY", "the-players-key", 1);
-    ScoreManager good;
-    good.score = 77;
-    good.save();
-    const std::string progress = fileBytes(savePath());
+    const std::string progress = saveScore(77);
 
     for (const char* key : {"second-key", "third-key"}) {
         setenv("VEXMORA_SAVE_KEY", key, 1);
@@ -257,10 +259,7 @@ TEST_F(GManagerTest, EmptySaveKeyIsRefusedAndTheDefaultKeyIsUsed) {
 // the game goes on from defaults, saying so. A file too large to be a save is set aside instead.
 TEST_F(GManagerTest, SaveThatIsNoReadableFileIsLeftAloneWithinASecond) {
     const std::string elsewhere = home + "/elsewhere.dat";
-    ScoreManager good;
-    good.score = 8;
-    good.save();
-    finishSaveWrites();
+    saveScore(8);
     ASSERT_EQ(::rename(savePath().c_str(), elsewhere.c_str()), 0);
     const std::string linkedProgress = fileBytes(elsewhere);
 
@@ -320,10 +319,7 @@ TEST_F(GManagerTest, SaveThatIsNoReadableFileIsLeftAloneWithinASecond) {
 // Read errors of a real file: the fault may pass, so the file stays exactly as it was and the run
 // saves nothing. Each runs in a child, which can lose its permissions or see a failing file.
 TEST_F(GManagerTest, PermissionAndInputOutputErrorsLeaveTheSaveUntouched) {
-    ScoreManager good;
-    good.score = 64;
-    good.save();
-    const std::string progress = fileBytes(savePath());
+    const std::string progress = saveScore(64);
 
     struct Case {
         const char* name;

@@ -210,7 +210,7 @@ TEST_F(PlatformBridgeTest, DownloadedPicturesAreStoredAsStraightColourPng) {
     EXPECT_EQ(back.pixel(1, 0)[2], 255);
 
     // A JPEG becomes a PNG; bytes that are no picture give nothing.
-    std::ifstream jpeg(std::string(TEST_SOURCE_DIR) + "/../../engine/tests/fuzz/corpus_fuzz_image/small.jpg",
+    std::ifstream jpeg(std::string(TEST_SOURCE_DIR) + "/../../../platform/tests/fuzz/corpus_fuzz_image/small.jpg",
                        std::ios::binary);
     const std::string jpegBytes((std::istreambuf_iterator<char>(jpeg)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(jpegBytes.empty());

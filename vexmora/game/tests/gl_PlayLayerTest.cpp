@@ -22,6 +22,7 @@
 #include "EAGLView.h"
 #include "GameStateTestFixture.h"
 #include "LevelDefinition.h"
+#include "LevelSelectLayer.h"
 #include "MemoryGrid.h"
 #include "PlatformBridge.h"
 #include "PlayLayer.h"
@@ -288,6 +289,22 @@ TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
     EXPECT_GT(startGreen[1], startGreen[0] + 40) << "the green start button";
     const std::uint8_t* okOrange = at(entry, startAt);
     EXPECT_GT(okOrange[0], okOrange[2] + 80) << "the orange check button";
+}
+
+// A level that cannot be built (here its board's frames are gone) leads back to the level select,
+// where the back key works, instead of to an empty scene.
+TEST_F(PlayLayerTest, LevelThatCannotBeSetUpReturnsToTheLevelSelect)
+{
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("VX_LaunchSheet.plist");
+    CCScene* scene = PlayLayer::scene(2003, 1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(findChild<PlayLayer>(scene), nullptr);
+    LevelSelectLayer* levelSelect = findChild<LevelSelectLayer>(scene);
+    ASSERT_NE(levelSelect, nullptr);
+    EXPECT_TRUE(loggedContaining("PlayLayer: level 2003 of mode 1 could not be set up"));
+    EXPECT_TRUE(loggedContaining("PlayLayer: back to the level select"));
+    EXPECT_EQ(app()->getScenePointer(), scene);
 }
 
 TEST_F(PlayLayerTest, WithoutInputTheLevelFailsOnceWhenTheTimeRunsOut)

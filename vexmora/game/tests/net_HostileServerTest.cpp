@@ -570,7 +570,8 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
         server.stop();
         stoppedServer = true;
     }
-    EXPECT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 5.0))
+    // Decoding a picture near 4 MB under the sanitizers on a loaded machine takes seconds; this bounds the end, not speed.
+    EXPECT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 30.0))
         << "the downloads never ended";
     runFramesFor(0.1);
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "ccMacros.h"
+#include "platform/DataFolders.h"
 #include "ccTypes.h"
 
 namespace glimward {
@@ -22,6 +23,10 @@ std::string& padSuffix() {
     return suffix;
 }
 bool padDevice = false;
+std::string& documents() {
+    static std::string path;
+    return path;
+}
 
 bool isFile(const std::string& path) {
     struct stat info;
@@ -129,6 +134,14 @@ bool CCFileUtils::fileExistsAtPath(const std::string& path, const std::string& s
 bool CCFileUtils::iPadFileExistsAtPath(const std::string& path) { return fileExistsAtPath(path, padSuffix()); }
 bool CCFileUtils::retinaDisplayFileExistsAtPath(const std::string& path) {
     return fileExistsAtPath(path, hdSuffix());
+}
+
+void CCFileUtils::setDocumentsPath(const std::string& path) { documents() = path; }
+
+std::string CCFileUtils::documentsPath() {
+    if (documents().empty()) return platform::DataFolders::resolve("glimward").documents();
+    platform::makeDirectories(documents());
+    return documents();
 }
 
 }  // namespace glimward

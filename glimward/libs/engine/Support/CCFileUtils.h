@@ -28,6 +28,11 @@ public:
     static bool fileExistsAtPath(const std::string& path, const std::string& suffix);
     static bool iPadFileExistsAtPath(const std::string& path);
     static bool retinaDisplayFileExistsAtPath(const std::string& path);
+
+    // The writable Documents folder: the one the application sets, else the game's default data
+    // folder (GLIMWARD_HOME moves it). Made when first asked for.
+    static void setDocumentsPath(const std::string& path);
+    static std::string documentsPath();
 };
 
 }  // namespace glimward

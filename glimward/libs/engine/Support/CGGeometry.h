@@ -35,4 +35,14 @@ inline bool CGRectEqualToRect(CGRect a, CGRect b) {
     return CGPointEqualToPoint(a.origin, b.origin) && CGSizeEqualToSize(a.size, b.size);
 }
 
+// Whether the two rectangles overlap in an area; touching edges do not count.
+inline bool CGRectIntersectsRect(CGRect a, CGRect b) {
+    auto low = [](float origin, float size) { return size < 0 ? origin + size : origin; };
+    auto high = [](float origin, float size) { return size < 0 ? origin : origin + size; };
+    return low(a.origin.x, a.size.width) < high(b.origin.x, b.size.width) &&
+           low(b.origin.x, b.size.width) < high(a.origin.x, a.size.width) &&
+           low(a.origin.y, a.size.height) < high(b.origin.y, b.size.height) &&
+           low(b.origin.y, b.size.height) < high(a.origin.y, a.size.height);
+}
+
 }  // namespace glimward

@@ -60,7 +60,8 @@ int _base64Decode(const unsigned char* in, size_t inLength, unsigned char* out, 
 }
 
 size_t base64Decode(const unsigned char* in, size_t inLength, unsigned char** out) {
-    *out = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(static_cast<float>(inLength) * 3.0f / 4.0f) + 1));
+    // Whole groups give 3 bytes, a padded tail up to 2; a float estimate fell short on long texts.
+    *out = static_cast<unsigned char*>(std::malloc(inLength / 4 * 3 + 3));
     if (!*out) return 0;
     size_t length = 0;
     if (_base64Decode(in, inLength, *out, &length) != 0) {

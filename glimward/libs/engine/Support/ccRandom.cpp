@@ -1,31 +1,11 @@
 #include "ccRandom.h"
 
-#include <mutex>
-#include <random>
+#include "platform/Random.h"
 
 namespace glimward {
-namespace {
 
-std::mutex& generatorMutex() {
-    static std::mutex m;
-    return m;
-}
+long ccRandom() { return platform::random(); }
 
-std::mt19937& generator() {
-    static std::mt19937 g(1u);
-    return g;
-}
-
-}  // namespace
-
-long ccRandom() {
-    std::lock_guard<std::mutex> lock(generatorMutex());
-    return static_cast<long>(generator()() >> 1);
-}
-
-void ccSrandom(unsigned seed) {
-    std::lock_guard<std::mutex> lock(generatorMutex());
-    generator().seed(seed);
-}
+void ccSrandom(unsigned seed) { platform::seedRandom(seed); }
 
 }  // namespace glimward

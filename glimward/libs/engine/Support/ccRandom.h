@@ -1,6 +1,6 @@
 #pragma once
 // The one process-wide generator behind every random draw of the engine.
-// It stands in for the platform's generator until that exists; callers use only these names.
+// It is the platform's generator, so that --seed repeats a whole run.
 
 namespace glimward {
 

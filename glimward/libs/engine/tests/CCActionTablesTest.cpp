@@ -13,6 +13,7 @@
 #include "CCProgressTimer.h"
 #include "CCSpriteFrame.h"
 #include "EngineTest.h"
+#include "TextureStub.h"
 
 namespace glimward::test {
 namespace {
@@ -20,6 +21,13 @@ namespace {
 class ActionTablesTest : public EngineTest {};
 
 // Starts the action on the node and shows it at t.
+// A timer over a texture without a GL object.
+CCProgressTimer* progressTimer() {
+    TextureStub* texture = TextureStub::make(8, 8);
+    texture->autorelease();
+    return CCProgressTimer::progressWithTexture(texture);
+}
+
 void at(CCActionInterval* action, CCNode* node, float t) {
     action->startWithTarget(node);
     action->update(t);
@@ -217,11 +225,12 @@ TEST_F(ActionTablesTest, ElasticInOutWithPeriodZeroTakesItsDefault) {
 }
 
 TEST_F(ActionTablesTest, AnimateShowsEachFrameForItsShareAndRestores) {
+    // Frames without textures: the action only moves rectangles.
     CCArray* frames = CCArray::array();
-    for (int i = 0; i < 4; ++i) frames->addObject(CCSpriteFrame::frameWithTextureName(1, CGRectMake(i * 10, 0, 10, 10)));
+    for (int i = 0; i < 4; ++i) frames->addObject(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(i * 10, 0, 10, 10)));
     CCAnimation* animation = CCAnimation::animationWithFrames(frames, 0.1f);
     CountingSprite* sprite = CountingSprite::make();
-    sprite->setDisplayFrame(CCSpriteFrame::frameWithTextureName(2, CGRectMake(0, 0, 5, 5)));
+    sprite->setDisplayFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 20, 5, 5)));
     CCAnimate* animate = CCAnimate::actionWithAnimation(animation);
     EXPECT_FLOAT_EQ(animate->duration(), 0.4f);
     animate->startWithTarget(sprite);
@@ -232,7 +241,7 @@ TEST_F(ActionTablesTest, AnimateShowsEachFrameForItsShareAndRestores) {
     }
     EXPECT_EQ(sprite->frameChanges, 1 + 4);  // a frame already shown is not set again
     animate->stop();
-    EXPECT_EQ(sprite->textureName(), 2u);
+    EXPECT_TRUE(CGRectEqualToRect(sprite->textureRect(), CGRectMake(0, 20, 5, 5)));
     animate->stop();  // a second stop changes nothing
     EXPECT_EQ(sprite->frameChanges, 1 + 4 + 1);
 
@@ -267,7 +276,7 @@ TEST_F(ActionTablesTest, ProgressActionsDriveThePercentage) {
         {"clamped", [] { return CCProgressFromTo::actionWithDuration(1, 0, 200); }, 0, 1, 100},
     };
     for (const Case& c : cases) {
-        CCProgressTimer* timer = CCProgressTimer::node();
+        CCProgressTimer* timer = progressTimer();
         timer->setPercentage(c.start);
         at(c.make(), timer, c.t);
         EXPECT_FLOAT_EQ(timer->percentage(), c.expected) << c.name;
@@ -288,7 +297,7 @@ TEST_F(ActionTablesTest, TweenWritesTheNamedPropertyAndItsCopyCarriesKeyAndValue
     CCNode* node = CCNode::node();
     at(CCActionTween::actionWithDuration(1, "scale", 1, 3)->reverse(), node, 0.25f);
     EXPECT_FLOAT_EQ(node->scale(), 2.5f);
-    CCProgressTimer* timer = CCProgressTimer::node();
+    CCProgressTimer* timer = progressTimer();
     at(CCActionTween::actionWithDuration(1, "percentage", 40, 40), timer, 0.3f);
     EXPECT_FLOAT_EQ(timer->percentage(), 40);
 }

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "CCAnimation.h"
+#include "CCAnimationCache.h"
 #include "CCDirectorIOS.h"
 #include "CCLayer.h"
 #include "CCScene.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
@@ -36,26 +40,8 @@ private:
     void record(const char* what) { log->push_back(name + "." + what); }
 };
 
-class CCDirectorTest : public EngineTest {
+class CCDirectorTest : public DirectorTest {
 protected:
-    void SetUp() override {
-        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
-        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-        director->setClock(&clock);
-        director->setFramePacing(false);
-        director->reshapeProjection(CGSize{320, 480});
-    }
-    void TearDown() override {
-        CCDirector::purgeSharedDirector();
-        CCTouchDispatcher::purgeSharedDispatcher();
-        EngineTest::TearDown();
-    }
-    void frame(double seconds = 1.0 / 60) {
-        clock.advance(seconds);
-        director->mainLoop();
-    }
-    platform::ManualClock clock;
-    CCDirectorIOS* director = nullptr;
     std::vector<std::string> log;
 };
 
@@ -121,6 +107,19 @@ TEST_F(CCDirectorTest, PoppingTheLastSceneEndsAtTheNextFrame) {
     EXPECT_EQ(director->runningScene(), nullptr);
     EXPECT_FALSE(director->isAnimating());
     a->release();
+}
+
+TEST_F(CCDirectorTest, EndEmptiesTheFrameAndAnimationCaches) {
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 1, 1)), "dot.png");
+    CCAnimationCache::sharedAnimationCache()->addAnimation(CCAnimation::animation(), "blink");
+    director->runWithScene(RecordingScene::make("a", &log));
+    frame();
+    director->end();
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("dot.png"), nullptr);
+    EXPECT_EQ(CCAnimationCache::sharedAnimationCache()->animationByName("blink"), nullptr);
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCAnimationCache::purgeSharedAnimationCache();
 }
 
 TEST_F(CCDirectorTest, ReplaceOnAnEmptyStackAsserts) {

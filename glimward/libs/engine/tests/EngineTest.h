@@ -1,7 +1,8 @@
 #pragma once
 // A fixture that gives every test a fresh scheduler and action manager, default time warps and
-// content scale, and an autorelease pool drained at the end; plus recording nodes and a
-// software model-view matrix so that drawing can be checked without GL.
+// content scale, and an autorelease pool drained at the end; one that adds the director on a
+// manual clock; plus recording nodes and a software model-view matrix so that drawing can be
+// checked without GL.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,12 +11,15 @@
 
 #include "CCAction.h"
 #include "CCActionManager.h"
+#include "CCDirectorIOS.h"
 #include "CCNode.h"
 #include "CCScheduler.h"
 #include "CCSprite.h"
+#include "CCTouchDispatcher.h"
 #include "NSAutoreleasePool.h"
 #include "ccGLMatrix.h"
 #include "ccTypes.h"
+#include "platform/Clock.h"
 
 namespace glimward::test {
 
@@ -37,6 +41,31 @@ protected:
     }
 
     NSAutoreleasePool pool_;
+};
+
+// The shared director with no GL view on a manual clock, frames stepped by hand; its window is
+// 320 x 480 points unless a test sets another size.
+class DirectorTest : public EngineTest {
+protected:
+    void SetUp() override {
+        CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
+        director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+        director->setClock(&clock);
+        director->setFramePacing(false);
+        director->reshapeProjection(CGSize{320, 480});
+    }
+    void TearDown() override {
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        EngineTest::TearDown();
+    }
+    void frame(double seconds = 1.0 / 60) {
+        clock.advance(seconds);
+        director->mainLoop();
+    }
+
+    platform::ManualClock clock;
+    CCDirectorIOS* director = nullptr;
 };
 
 // Column-major 4 x 4 matrices on a stack, standing in for GL's model-view matrix.

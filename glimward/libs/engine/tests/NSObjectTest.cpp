@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "NSAutoreleasePool.h"
 #include "TestObjects.h"
@@ -24,6 +25,23 @@ TEST_F(NSObjectTest, LastReleaseDestroysTheObject) {
     EXPECT_EQ(p->retainCount(), 2u);
     p->release();
     EXPECT_TRUE(log.empty());
+    p->release();
+    EXPECT_EQ(log, EventLog{"p.dead"});
+}
+
+// Loader threads retain and release textures the main thread holds.
+TEST_F(NSObjectTest, CountsStayExactWhenThreadsRetainAndReleaseAtOnce) {
+    Probe* p = new Probe("p", &log);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([p] {
+            for (int i = 0; i < 20000; ++i) {
+                p->retain();
+                p->release();
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(p->retainCount(), 1u);
     p->release();
     EXPECT_EQ(log, EventLog{"p.dead"});
 }

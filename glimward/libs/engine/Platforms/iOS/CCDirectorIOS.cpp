@@ -18,6 +18,7 @@
 #include "ccGLMatrix.h"
 #include "ccGLU.h"
 #include "ccMacros.h"
+#include "ccMainQueue.h"
 #include "ccTypes.h"
 
 namespace glimward {
@@ -95,6 +96,8 @@ void CCDirectorIOS::drawScene() {
         return;
     }
     calculateDeltaTime();
+    // Background loads finished since the last frame call their targets here.
+    ccMainQueue().drain();
     if (!isPaused_) CCScheduler::sharedScheduler()->tick(dt_);
     const bool gl = openGLView_ != nullptr;
     if (gl) glClear(GL_COLOR_BUFFER_BIT);

@@ -1,0 +1,72 @@
+#pragma once
+// A running director over an offscreen ES 1.1 window (portrait or landscape, scale 1 or 2) with
+// the 2D projection and the Morvane bundle, for GL tests of nodes that need the director.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CCConfiguration.h"
+#include "CCDirectorIOS.h"
+#include "CCFileUtils.h"
+#include "CCTextureCache.h"
+#include "CCTouchDispatcher.h"
+#include "EAGLView.h"
+#include "EngineTest.h"
+#include "platform/Clock.h"
+#include "platform/OffscreenGL.h"
+
+namespace glimward::test {
+
+inline platform::WindowOptions es1WindowOptions(int widthPoints, int heightPoints, int scale, bool landscape = false) {
+    platform::WindowOptions options;
+    options.glVersion = platform::GLVersion::ES11;
+    options.hidden = true;
+    options.landscape = landscape;
+    options.device.widthPoints = widthPoints;
+    options.device.heightPoints = heightPoints;
+    options.device.scale = scale;
+    return options;
+}
+
+// The display-link director drawing into the window at its scale with the 2D projection, its
+// frames timed by the clock and not paced; null when the view cannot be made.
+inline CCDirectorIOS* startDirectorOnWindow(platform::Window& window, platform::Clock* clock) {
+    CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    director->setClock(clock);
+    director->setFramePacing(false);
+    EAGLView* view = EAGLView::viewWithWindow(&window);
+    if (!view) return nullptr;
+    director->setOpenGLView(view);
+    director->enableRetinaDisplay(window.scale() == 2);
+    director->setDepthTest(false);
+    director->setProjection(kCCDirectorProjection2D);
+    return director;
+}
+
+class DirectorGLTest : public EngineTest {
+protected:
+    // False when no ES 1.1 window can be had.
+    bool startDirector(int widthPoints, int heightPoints, int scale, bool landscape = false) {
+        CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
+        gl_.reset();
+        gl_ = platform::OffscreenGL::create(es1WindowOptions(widthPoints, heightPoints, scale, landscape));
+        if (!gl_) return false;
+        director_ = startDirectorOnWindow(gl_->window(), &clock_);
+        return director_ != nullptr;
+    }
+    void TearDown() override {
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        CCTextureCache::purgeSharedTextureCache();
+        CCConfiguration::purgeSharedConfiguration();
+        CCFileUtils::setBundlePath("");
+        EngineTest::TearDown();
+    }
+
+    std::unique_ptr<platform::OffscreenGL> gl_;
+    platform::FixedStepClock clock_;
+    CCDirectorIOS* director_ = nullptr;
+};
+
+}  // namespace glimward::test

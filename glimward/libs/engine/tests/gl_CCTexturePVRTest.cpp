@@ -1,0 +1,179 @@
+#include <zlib.h>
+
+#include "CCTexture2D.h"
+#include "CCTexturePVR.h"
+#include "TextureTestSupport.h"
+#include "tools/bundlegen/PvrFile.h"
+
+namespace glimward::test {
+namespace {
+
+using CCTexturePVRTest = TextureGLTest;
+
+struct Header {
+    unsigned width = 4, height = 4, pixelType = 0x12;
+    long dataLength = -1;  // -1: the data's own length
+    unsigned tag = 0x21525650;
+    unsigned alphaMask = 0xFF;
+};
+
+void putWord(Bytes& out, unsigned value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+Bytes pvrFile(const Header& h, const Bytes& data) {
+    Bytes out;
+    for (unsigned word : {52u, h.height, h.width, 0u, h.pixelType,
+                          static_cast<unsigned>(h.dataLength < 0 ? data.size() : h.dataLength), 32u, 0u, 0u, 0u,
+                          h.alphaMask, h.tag, 1u})
+        putWord(out, word);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+void writeGzip(const std::string& path, const Bytes& bytes) {
+    gzFile file = gzopen(path.c_str(), "wb");
+    ASSERT_TRUE(file);
+    gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+    gzclose(file);
+}
+
+// A 4 x 4 picture: top half red, bottom half half-transparent green, as bundlegen draws it.
+bundlegen::Image picture() {
+    bundlegen::Image image(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            image.setPixel(x, y, y < 2 ? bundlegen::Color{1, 0, 0, 1} : bundlegen::Color{0, 0.5f, 0, 0.5f});
+    return image;
+}
+
+// Bundlegen's textures in every wrapping and both pixel formats; the name keeps its spelling.
+TEST_F(CCTexturePVRTest, BundleTexturesLoadInEveryWrappingAndDraw) {
+    struct Case {
+        const char* name;
+        bundlegen::PvrPixels pixels;
+        CCTexture2DPixelFormat format;
+        int tolerance;
+    };
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
+    CCConfiguration::sharedConfiguration();  // its one report line comes before the loads
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    int slot = 0;
+    for (const Case& c : {Case{"X.PVR.CCZ", bundlegen::PvrPixels::RGBA8888, kPixelFormatRGBA8888, 1},
+                          {"four.pvr.ccz", bundlegen::PvrPixels::RGBA4444, kPixelFormatRGBA4444, 9},
+                          {"plain.pvr", bundlegen::PvrPixels::RGBA8888, kPixelFormatRGBA8888, 1},
+                          {"zipped.Pvr.Gz", bundlegen::PvrPixels::RGBA4444, kPixelFormatRGBA4444, 9}}) {
+        const Bytes raw = bundlegen::encodePvr(picture(), c.pixels);
+        const std::string name = c.name;
+        if (name.find(".Gz") != std::string::npos) writeGzip(bundle_ + "/" + name, raw);
+        else addFile(name, name.find("CCZ") != std::string::npos || name.find("ccz") != std::string::npos
+                               ? bundlegen::encodeCcz(raw)
+                               : raw);
+        LogLines log;
+        CCTexture2D* texture = cache->addImage(name);
+        ASSERT_TRUE(texture) << name << "\n" << log.all();
+        EXPECT_TRUE(log.lines.empty()) << log.all();
+        EXPECT_EQ(cache->textureForKey(name), texture) << "kept under the name as written";
+        EXPECT_EQ(texture->pixelFormat(), c.format) << name;
+        EXPECT_EQ(texture->pixelsWide(), 4u);
+        EXPECT_FLOAT_EQ(texture->maxS(), 1);
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        texture->drawAtPoint(CGPoint{10.0f * slot, 0});
+        const platform::Image image = frame();
+        const platform::Rgba top = pixelAt(image, 10 * slot + 1, 3), bottom = pixelAt(image, 10 * slot + 1, 0);
+        EXPECT_NEAR(top[0], 255, c.tolerance) << name;
+        EXPECT_NEAR(bottom[1], 128, c.tolerance) << name << ": premultiplied green over black";
+        EXPECT_NEAR(bottom[0], 0, c.tolerance) << name;
+        ++slot;
+    }
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(false);
+}
+
+TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) {
+    const Bytes four(64, 0x7F);  // 4 x 4 RGBA8888
+    Header base;
+    const Bytes whole = pvrFile(base, four);
+    Header tag = base, type14 = base, type15 = base, lying = base, zeroSide = base, noData = base, levels = base,
+           pvrtc = base, bgra = base, npot = base, shortLevel = base;
+    tag.tag = 0x21525651;
+    type14.pixelType = 0x14;
+    type15.pixelType = 0x15;
+    lying.dataLength = 65;
+    zeroSide.width = 0;
+    noData.dataLength = 0;
+    levels.width = levels.height = 1;  // every level is at least 2 x 2 blocks: 16 bytes
+    pvrtc.pixelType = 0x19;
+    bgra.pixelType = 0x1A;
+    npot.width = 6;
+    shortLevel.dataLength = 32;
+    struct Case {
+        const char* label;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a wrong tag", pvrFile(tag, four)},
+        {"type 0x14", pvrFile(type14, four)},
+        {"type 0x15", pvrFile(type15, four)},
+        {"a header cut short", Bytes(whole.begin(), whole.begin() + 40)},
+        {"a data length past the file", pvrFile(lying, four)},
+        {"a side of zero", pvrFile(zeroSide, four)},
+        {"no data", pvrFile(noData, four)},
+        {"17 levels", pvrFile(levels, Bytes(17 * 16, 1))},
+        {"PVRTC without the extension", pvrFile(pvrtc, Bytes(32, 1))},
+        {"BGRA without the extension", pvrFile(bgra, four)},
+        {"a side not a power of two", pvrFile(npot, Bytes(96, 1))},
+        {"a level shorter than its pixels", pvrFile(shortLevel, four)},
+    };
+    ASSERT_FALSE(CCConfiguration::sharedConfiguration()->supportsPVRTC());
+    ASSERT_FALSE(CCConfiguration::sharedConfiguration()->supportsBGRA8888());
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (const Case& c : cases) {
+        addFile("bad.pvr", c.bytes);
+        LogLines log;
+        EXPECT_EQ(cache->addImage("bad.pvr"), nullptr) << c.label;
+        EXPECT_EQ(cache->textureForKey("bad.pvr"), nullptr) << c.label;
+        EXPECT_EQ(log.lines.size(), 1u) << c.label << ":\n" << log.all();
+    }
+    addFile("good.pvr", pvrFile(base, four));
+    EXPECT_TRUE(cache->addImage("good.pvr")) << "the base of every case loads";
+}
+
+// Levels are walked without an upload: 4 x 4 blocks of 16 bytes, never fewer than 2 x 2 blocks.
+TEST_F(CCTexturePVRTest, PvrtcLevelsShrinkToTheTwoByTwoBlockMinimum) {
+    Header h;
+    h.width = h.height = 256;
+    h.pixelType = 0x19;
+    const std::vector<unsigned> expected = {32768, 8192, 2048, 512, 128, 32, 32, 32, 32};
+    unsigned total = 0;
+    for (unsigned length : expected) total += length;
+    const Bytes file = pvrFile(h, Bytes(total, 0));
+    CCTexturePVR* pvr = new CCTexturePVR();
+    ASSERT_TRUE(pvr->unpackPVRData(file.data(), static_cast<unsigned>(file.size())));
+    ASSERT_EQ(pvr->numberOfMipmaps(), static_cast<int>(expected.size()));
+    unsigned offset = 52;
+    for (int level = 0; level < pvr->numberOfMipmaps(); ++level) {
+        EXPECT_EQ(pvr->mipmap(level).len, expected[level]) << "level " << level;
+        EXPECT_EQ(pvr->mipmap(level).address, file.data() + offset) << "level " << level;
+        offset += expected[level];
+    }
+    EXPECT_EQ(pvr->format(), kPixelFormatPVRTC4);
+    EXPECT_TRUE(pvr->hasAlpha());
+
+    // Data ending inside a level: that level is as long as what is left.
+    const Bytes cut = pvrFile(h, Bytes(32768 + 100, 0));
+    ASSERT_TRUE(pvr->unpackPVRData(cut.data(), static_cast<unsigned>(cut.size())));
+    ASSERT_EQ(pvr->numberOfMipmaps(), 2);
+    EXPECT_EQ(pvr->mipmap(1).len, 100u);
+    pvr->release();
+}
+
+TEST_F(CCTexturePVRTest, OnlyFileUrlsAreRead) {
+    addFile("url.pvr", pvrFile(Header{}, Bytes(64, 9)));
+    EXPECT_TRUE(CCTexturePVR::pvrTextureWithContentsOfURL("file://" + bundle_ + "/url.pvr"));
+    LogLines log;
+    EXPECT_EQ(CCTexturePVR::pvrTextureWithContentsOfURL("http://127.0.0.1/url.pvr"), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace glimward::test

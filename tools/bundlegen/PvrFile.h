@@ -1,0 +1,23 @@
+#pragma once
+// Uncompressed PVR version 2 textures (one level, premultiplied colour, power-of-two sides) in a
+// CCZ container: what the platformer's engine loads as name + ".pvr.ccz".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/bundlegen/Image.h"
+
+namespace bundlegen {
+
+enum class PvrPixels { RGBA8888, RGBA4444 };
+
+// "8888" or "4444"; false for anything else.
+bool parsePvrPixels(const std::string& text, PvrPixels& out);
+// The PVR file's bytes: the 52-byte header, then the pixels top row first.
+std::vector<uint8_t> encodePvr(const Image& image, PvrPixels pixels);
+// The 16-byte CCZ header ("CCZ!", zlib, version 2, inflated length) and the zlib stream.
+std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& bytes);
+// False (error set) when a side is not a power of two or the file cannot be written.
+bool writePvrCcz(const Image& image, PvrPixels pixels, const std::string& path, std::string& error);
+
+}  // namespace bundlegen
