@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/Log.h"
@@ -73,6 +74,28 @@ bool readOpenFile(int fd, std::uint64_t size, const std::string& path, std::stri
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
             return refuse(path, bytes, EFBIG, "it is larger than " + std::to_string(maxBytes) + " bytes");
         bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+// Fills buffer with the size bytes fstat gave; false (logged) on a read error or when the file
+// changed size while it was read.
+bool readExactly(int fd, const std::string& path, unsigned char* buffer, std::size_t size) {
+    std::size_t done = 0;
+    for (;;) {
+        unsigned char extra;
+        unsigned char* at = done < size ? buffer + done : &extra;
+        ssize_t n = ::read(fd, at, done < size ? size - done : 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reportFailure(path, errno, std::strerror(errno));
+            return false;
+        }
+        if (n == 0 && done == size) return true;
+        if (n == 0 || done == size) {
+            reportFailure(path, EAGAIN, "it changed size while it was read");
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
 }
 
@@ -155,6 +178,26 @@ bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes,
     ::close(fd);
     errno = savedErrno;
     return ok;
+}
+
+std::unique_ptr<unsigned char[]> readFileBuffer(const std::string& path, std::size_t maxBytes, std::size_t& size) {
+    size = 0;
+    std::uint64_t fileSize = 0;
+    int fd = openRegularFile(path, Links::Follow, &fileSize);
+    if (fd < 0) return nullptr;
+    std::unique_ptr<unsigned char[]> buffer;
+    if (fileSize > maxBytes) {
+        reportFailure(path, EFBIG, "it is larger than " + std::to_string(maxBytes) + " bytes");
+    } else {
+        buffer.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(fileSize)]);
+        if (!buffer) reportFailure(path, ENOMEM, std::strerror(ENOMEM));
+        else if (!readExactly(fd, path, buffer.get(), static_cast<std::size_t>(fileSize))) buffer.reset();
+    }
+    int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    if (buffer) size = static_cast<std::size_t>(fileSize);
+    return buffer;
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {

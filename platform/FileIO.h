@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -25,6 +26,10 @@ enum class Links { Follow, Refuse };
 // is a symbolic link and links are refused, EFBIG when it is larger than maxBytes, and the error
 // of open or read (EACCES, EIO...). Opening never blocks.
 bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, Links links = Links::Follow);
+
+// The same read into a buffer of exactly the file's size, for loaders that hand such buffers on;
+// NULL (errno set, logged as readFile logs) on failure, also when the file changes size meanwhile.
+std::unique_ptr<unsigned char[]> readFileBuffer(const std::string& path, std::size_t maxBytes, std::size_t& size);
 
 // An open read-only descriptor of the regular file at path, for readers that stream it; -1 with
 // errno set and the same log lines as readFile otherwise. size, when given, gets the file's size.

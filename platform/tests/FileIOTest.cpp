@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -89,6 +90,15 @@ TEST(FileRead, RefusesAnythingButASmallRegularFileAtOnce) {
         bool read = platform::readFile(c.path, bytes, cap, c.links);
         int error = errno;
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 1.0) << c.path;
+        // The buffer form answers the same, where links are followed.
+        if (c.links == platform::Links::Follow) {
+            std::size_t size = 99;
+            errno = 0;
+            std::unique_ptr<unsigned char[]> buffer = platform::readFileBuffer(c.path, cap, size);
+            EXPECT_EQ(buffer != nullptr, read) << c.path;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.get()), size), bytes) << c.path;
+            if (!read) EXPECT_EQ(errno, error) << c.path;
+        }
         if (c.error == 0) {
             EXPECT_TRUE(read) << c.path;
             EXPECT_EQ(bytes, std::string(cap, 'x')) << c.path;
@@ -101,7 +111,7 @@ TEST(FileRead, RefusesAnythingButASmallRegularFileAtOnce) {
         if (c.error == ENOENT) {
             EXPECT_TRUE(log.lines.empty()) << "a missing file is often normal";
         } else {
-            ASSERT_EQ(log.lines.size(), 1u) << c.path;
+            ASSERT_EQ(log.lines.size(), c.links == platform::Links::Follow ? 2u : 1u) << c.path;
             EXPECT_NE(log.lines[0].find(c.path), std::string::npos) << log.lines[0];
             EXPECT_NE(log.lines[0].find(c.logged), std::string::npos) << log.lines[0];
         }

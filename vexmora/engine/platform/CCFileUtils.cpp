@@ -17,8 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cstring>
-#include <new>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -321,19 +320,16 @@ unsigned char* CCFileUtils::getFileData(const char* path, const char* mode, unsi
     if (size) {
         *size = 0;
     }
-    std::string bytes;
-    if (!path || !mode || !platform::readFile(path, bytes, platform::kMaxImageFileBytes)) {
+    std::size_t length = 0;
+    std::unique_ptr<unsigned char[]> bytes =
+        path && mode ? platform::readFileBuffer(path, platform::kMaxImageFileBytes, length) : nullptr;
+    if (!bytes) {
         return nullptr;
     }
-    unsigned char* buffer = new (std::nothrow) unsigned char[bytes.size()];
-    if (!buffer) {
-        return nullptr;
-    }
-    std::memcpy(buffer, bytes.data(), bytes.size());
     if (size) {
-        *size = bytes.size();
+        *size = length;
     }
-    return buffer;
+    return bytes.release();
 }
 
 CCDictionary* CCFileUtils::dictionaryWithContentsOfFile(const char* name) {
