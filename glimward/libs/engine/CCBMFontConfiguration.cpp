@@ -103,7 +103,7 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
     }
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
     std::string contents;
-    if (!platform::readFile(path, contents)) {
+    if (!platform::readFile(path, contents, platform::kMaxPlistFileBytes)) {
         logRefusal(fntFile, "cannot be read");
         return false;
     }

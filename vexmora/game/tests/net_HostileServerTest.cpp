@@ -414,7 +414,9 @@ protected:
     // the sanitizers on a busy machine the eight file checks of a full list alone take up to 10 ms.
     static constexpr double kMaxFrameSeconds = 0.012;
     static constexpr double kMaxMedianFrameSeconds = 0.002;
-    static constexpr std::size_t kMaxResidentGrowth = 96u << 20;
+    // A near-4 MB picture decoded under the sanitizers on a loaded machine peaks near 115 MiB; an endless
+    // body read without a cap would still grow far past this.
+    static constexpr std::size_t kMaxResidentGrowth = 160u << 20;
     // The check's transfers may take this long here; the client's own default is a minute.
     static constexpr int kCheckTimeoutSeconds = 2;
     // Socket buffers on both ends of a loopback connection may hold this much beyond what the client read.

@@ -10,7 +10,7 @@
 
 #include "CCParticleSystem.h"
 #include "EngineTest.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "ccCreate.h"
 #include "ccRandom.h"
 #include "platform/PlistValue.h"
@@ -430,12 +430,12 @@ TEST_F(CCParticleSystemTest, TotalParticlesNeverPassesThePool) {
     };
     RecordingParticles* system = RecordingParticles::withCapacity(20);
     ASSERT_NE(system, nullptr);
-    LogCapture log;
+    platform::LogCapture log;
     for (const Case& c : {Case{5, 5}, {20, 20}, {21, 20}, {100000, 20}}) {
         system->setTotalParticles(c.asked);
         EXPECT_EQ(system->totalParticles(), c.stored) << c.asked;
     }
-    EXPECT_EQ(log.lines.size(), 2u) << log.joined();
+    EXPECT_EQ(log.lines.size(), 2u) << log.all();
     system->setTotalParticles(5);
     system->setEmissionRate(1000);
     system->setLife(10);
@@ -459,10 +459,10 @@ TEST_F(CCParticleSystemTest, HostileDescriptionsGiveNothingOrAClampedPool) {
         {"maxParticles 1e30", description({{"maxParticles", real(1e30)}}), true, 16384},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        platform::LogCapture log;
         RecordingParticles* system = RecordingParticles::withDictionary(c.d);
         EXPECT_EQ(system != nullptr, c.made) << c.name;
-        EXPECT_EQ(log.lines.size(), 1u) << c.name << ": " << log.joined();
+        EXPECT_EQ(log.lines.size(), 1u) << c.name << ": " << log.all();
         if (system) {
             EXPECT_EQ(system->totalParticles(), c.pool) << c.name;
             system->step(1);
@@ -472,7 +472,7 @@ TEST_F(CCParticleSystemTest, HostileDescriptionsGiveNothingOrAClampedPool) {
 }
 
 TEST_F(CCParticleSystemTest, MissingOrEmptyFilesGiveNothing) {
-    LogCapture log;
+    platform::LogCapture log;
     EXPECT_EQ(CCParticleSystem::particleWithFile("/nonexistent/particles.plist"), nullptr);
     EXPECT_EQ(CCParticleSystem::particleWithFile(std::string(TEST_SOURCE_DIR) + "/fixtures/particles_empty.plist"),
               nullptr);

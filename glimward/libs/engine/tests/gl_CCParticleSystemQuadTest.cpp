@@ -17,7 +17,7 @@
 #include "CCTextureCache.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "ccDirectorServices.h"
 #include "ccRandom.h"
 #include "platform/PlistValue.h"
@@ -317,9 +317,9 @@ TEST_F(ParticleQuadGLTest, BrokenTexturesGiveNothingWithOneLogLine) {
         d.set("particleLifespan", PlistValue::real(1));
         d.set("textureFileName", PlistValue::string(""));
         if (!c.data.isNull()) d.set("textureImageData", c.data);
-        LogCapture log;
+        platform::LogCapture log;
         EXPECT_EQ(CCParticleSystemQuad::particleWithDictionary(d), nullptr) << c.name;
-        EXPECT_EQ(log.lines.size(), 1u) << c.name << ": " << log.joined();
+        EXPECT_EQ(log.lines.size(), 1u) << c.name << ": " << log.all();
     }
 }
 

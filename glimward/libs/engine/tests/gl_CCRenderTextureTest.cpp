@@ -160,7 +160,7 @@ TEST_F(RenderTextureGLTest, SavesIntoDocumentsOnly) {
     ASSERT_TRUE(target->saveBuffer("default.jpg"));
     written_.push_back(documents + "/default.jpg");
     std::string bytes;
-    ASSERT_TRUE(platform::readFile(documents + "/default.jpg", bytes));
+    ASSERT_TRUE(platform::readFile(documents + "/default.jpg", bytes, platform::kMaxImageFileBytes));
     EXPECT_EQ(bytes.substr(0, 2), std::string("\xff\xd8", 2));
     for (const char* name : {"../escape.png", "/tmp/absolute.png", ""}) {
         platform::LogCapture log;

@@ -12,7 +12,7 @@
 #include "CCTextureCache.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
-#include "LogCapture.h"
+#include "platform/LogCapture.h"
 #include "platform/Image.h"
 
 namespace glimward::test {
@@ -112,9 +112,9 @@ TEST_F(RibbonGLTest, TheBandFadesOnScreen) {
 TEST_F(RibbonGLTest, ImagesThatCannotRepeatAreRefused) {
     const std::string npot = whiteImage(24);
     CCTextureCache::sharedTextureCache()->addImage(npot);  // the GL set-up's own log lines come first
-    LogCapture log;
+    platform::LogCapture log;
     EXPECT_EQ(CCRibbon::ribbonWithWidth(8, npot, 32, ccc4(255, 255, 255, 255), 1), nullptr);
-    EXPECT_EQ(log.lines.size(), 1u) << log.joined();
+    EXPECT_EQ(log.lines.size(), 1u) << log.all();
     EXPECT_EQ(CCMotionStreak::streakWithFade(1, 10, "no_such_image.png", 8, 32, ccc4(255, 255, 255, 255)), nullptr);
 }
 
