@@ -86,8 +86,9 @@ void BM_SaveHandOverFinishedGame(benchmark::State& state) {
     finishSaveWrites();
 }
 
-// Encoding and encryption of the same document, as one save does them between its two threads.
-void BM_EncodeAndEncryptFinishedGame(benchmark::State& state) {
+// The same document encoded to text: what a save costs before the disk, with and without its
+// encryption (which the writer's thread does).
+void BM_EncodeFinishedGame(benchmark::State& state, bool encrypt) {
     if (!finishedGame()) {
         state.SkipWithError("the finished game could not be prepared");
         return;
@@ -96,34 +97,24 @@ void BM_EncodeAndEncryptFinishedGame(benchmark::State& state) {
     for (auto _ : state) {
         PlistDictionary document;
         GameManager::sharedState()->encodeDataTo(&document);
-        std::string encrypted;
-        platform::SaveCipher::encrypt(document.saveRootSubDictToString(), "benchmark-save-key", encrypted);
-        length = encrypted.size();
+        std::string text = document.saveRootSubDictToString();
+        if (encrypt) {
+            std::string encrypted;
+            platform::SaveCipher::encrypt(text, "benchmark-save-key", encrypted);
+            text.swap(encrypted);
+        }
+        length = text.size();
         benchmark::DoNotOptimize(length);
     }
-    state.counters["cipher_bytes"] = static_cast<double>(length);
-}
-
-// The same document encoded to text only: what the save costs before encryption and the disk.
-void BM_EncodeFinishedGame(benchmark::State& state) {
-    if (!finishedGame()) {
-        state.SkipWithError("the finished game could not be prepared");
-        return;
-    }
-    std::size_t length = 0;
-    for (auto _ : state) {
-        PlistDictionary document;
-        GameManager::sharedState()->encodeDataTo(&document);
-        length = document.saveRootSubDictToString().size();
-        benchmark::DoNotOptimize(length);
-    }
-    state.counters["text_bytes"] = static_cast<double>(length);
+    state.counters[encrypt ? "cipher_bytes" : "text_bytes"] = static_cast<double>(length);
 }
 
 BENCHMARK(BM_SaveFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveHandOverFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EncodeAndEncryptFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EncodeFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_EncodeFinishedGame, AndEncrypt, true)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_EncodeFinishedGame, Only, false)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -4,11 +4,12 @@
 // libraries, the GL context and (for the game) the bundle all count.
 #include <benchmark/benchmark.h>
 
+#include "platform/ProcessMemory.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -41,15 +42,6 @@ struct Run {
     long peakKb = 0;       // the most memory it ever held resident
     long atMarkerKb = 0;   // resident when the marker file appeared (0 without a marker)
 };
-
-long residentKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 bool exists(const std::string& path) {
     struct stat info;
@@ -88,7 +80,7 @@ Run launch(const std::vector<std::string>& args, const std::string& marker = std
         if (done < 0)
             return run;
         if (exists(marker))
-            run.atMarkerKb = residentKb(pid);
+            run.atMarkerKb = platform::residentKilobytes(pid);
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

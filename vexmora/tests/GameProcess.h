@@ -1,9 +1,10 @@
 #pragma once
 // Starts the real game binary with its own home and log file, and watches it from outside.
 // Header-only, so every e2e test file can use it.
+#include "platform/ProcessMemory.h"
+
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -124,16 +125,7 @@ inline bool GameProcess::waitForLog(const std::string& text, double seconds) {
     return false;
 }
 
-inline long GameProcess::residentKb() const {
-    if (m_pid <= 0)
-        return 0;
-    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
+inline long GameProcess::residentKb() const { return m_pid > 0 ? platform::residentKilobytes(m_pid) : 0; }
 
 inline void GameProcess::sendSignal(int signal) {
     if (m_pid > 0)
