@@ -8,8 +8,8 @@
 #include "platform/CurlLibrary.h"
 
 #include <atomic>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <system_error>
