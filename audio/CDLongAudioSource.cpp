@@ -17,7 +17,9 @@ CDLongAudioSource::~CDLongAudioSource() {
 }
 
 void CDLongAudioSource::load(const std::string& filePath) {
-    if (state_ == kLASLoaded && filePath == audioSourceFilePath_) {
+    // A name and its resolved path are the same file: its player is kept, not built again.
+    const std::string path = CDUtilities::fullPathFromRelativePath(filePath);
+    if (state_ == kLASLoaded && path == CDUtilities::fullPathFromRelativePath(audioSourceFilePath_)) {
         if (audioSourcePlayer_) {
             audioSourcePlayer_->pause();
             audioSourcePlayer_->setCurrentTime(0.0);
@@ -26,7 +28,6 @@ void CDLongAudioSource::load(const std::string& filePath) {
         audioSourcePlayer_.reset();
         ++playerGeneration_;
         audioSourceFilePath_ = filePath;
-        std::string path = CDUtilities::fullPathFromRelativePath(filePath);
         // Without a sound device there is nothing to play on; the engine has said so already.
         if (output_ && output_->functioning())
             audioSourcePlayer_ = CDStreamingPlayer::create(path, output_->openALDevice());

@@ -47,10 +47,9 @@ std::unique_ptr<CDStreamingPlayer> CDStreamingPlayer::create(const std::string& 
 }
 
 bool CDStreamingPlayer::start(void* device) {
+    // The worker makes the context, so the caller never waits for the sound device.
     worker_ = std::thread([this, device] { run(device); });
-    std::unique_lock<std::mutex> lock(mutex_);
-    wake_.wait(lock, [this] { return ready_ || failed_; });
-    return ready_;
+    return true;
 }
 
 CDStreamingPlayer::~CDStreamingPlayer() {
@@ -82,13 +81,10 @@ void CDStreamingPlayer::run(void* devicePointer) {
             alcDestroyContext(context);
         }
         failed_ = true;
-        wake_.notify_all();
         return;
     }
     context_ = context;
     for (int i = 0; i < kBufferCount; ++i) freeBuffers_[freeCount_++] = buffers_[i];
-    ready_ = true;
-    wake_.notify_all();
 
     while (!quit_) {
         service();
@@ -221,7 +217,7 @@ void CDStreamingPlayer::stop() { pause(); }
 
 bool CDStreamingPlayer::isPlaying() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return wantPlaying_;
+    return wantPlaying_ && !failed_;
 }
 
 void CDStreamingPlayer::setCurrentTime(double seconds) {

@@ -15,8 +15,8 @@ namespace audio {
 
 class CDStreamingPlayer {
 public:
-    // Null (with a log line) when the file cannot be opened or the device cannot take another
-    // context. `device` is the sound engine's OpenAL device.
+    // Null (with a log line) when the file cannot be opened. `device` is the sound engine's OpenAL
+    // device; when it cannot take another context the worker logs it and the player stays silent.
     static std::unique_ptr<CDStreamingPlayer> create(const std::string& path, void* device);
     ~CDStreamingPlayer();
     CDStreamingPlayer(const CDStreamingPlayer&) = delete;
@@ -64,7 +64,6 @@ private:
     bool quit_ = false;
 
     // Worker state.
-    bool ready_ = false;
     bool failed_ = false;
     void* file_ = nullptr;
     void* context_ = nullptr;

@@ -1,8 +1,7 @@
 #include "platform/HttpFetch.h"
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
-#include <mutex>
 #include <utility>
 
 namespace platform {
@@ -33,37 +32,35 @@ int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-void prepareHttp() {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+void prepareHttp() { CurlLibrary::get(); }
 
 bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::string& bytes, std::string* error) {
-    prepareHttp();
     bytes.clear();
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* library = CurlLibrary::get();
+    CURL* curl = library ? library->easy_init() : nullptr;
     if (!curl) {
         if (error) *error = "no HTTP session";
         return false;
     }
+    const CurlLibrary& api = *library;
     Sink sink{&bytes, options.maxBytes};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, options.protocols.c_str());
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, options.protocols.c_str());
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.cancelled);
-    const CURLcode result = curl_easy_perform(curl);
+    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, options.protocols.c_str());
+    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, options.protocols.c_str());
+    api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
+    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
+    api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &options.cancelled);
+    const CURLcode result = api.easy_perform(curl);
     // Only a 200 carries the file: the body of a redirect or of "204 No Content" is not it.
     long status = 0;
-    if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    if (result == CURLE_OK) api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_cleanup(curl);
     const bool ok = result == CURLE_OK && status == 200;
     if (!ok) {
         bytes.clear();
@@ -73,7 +70,7 @@ bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::stri
             } else if (result == CURLE_OK) {
                 *error = "answer " + std::to_string(status);
             } else {
-                *error = curl_easy_strerror(result);
+                *error = api.easy_strerror(result);
             }
         }
     }

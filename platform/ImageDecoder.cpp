@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "FileIO.h"
+#include "PixelConversion.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -167,11 +168,7 @@ bool decodeImageFile(const std::string& path, Image& out, bool* hasAlpha) {
 }
 
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount) {
-    for (std::uint8_t* p = rgba; p != rgba + pixelCount * 4; p += 4) {
-        const unsigned int alpha = p[3];
-        if (alpha == 255) continue;
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * alpha + 127) / 255);
-    }
+    convertPixels(rgba, pixelCount, PixelLayout::RGBA8888, true, rgba);
 }
 
 }  // namespace platform

@@ -76,8 +76,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
             " (" + SDL_GetCurrentVideoDriver() + ")");
 
     // The offscreen driver's swap never waits for a display, whatever the swap interval says.
-    const bool offscreen = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
-    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && !offscreen;
+    w->offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && !w->offscreen_;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
 
     if (options.landscape) {
@@ -138,6 +138,8 @@ unsigned Window::renderFramebuffer() const { return presenter_ ? presenter_->fra
 void Window::present() {
     if (presenter_) presenter_->present();
     else SDL_GL_SwapWindow(window_);
+    // Nothing throttles an offscreen swap: without waiting here Mesa queues frames without bound.
+    if (offscreen_) glFinish();
 }
 
 ViewMapping Window::viewMapping() const {

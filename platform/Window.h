@@ -44,7 +44,8 @@ public:
 
     // Framebuffer the engine draws into (0 unless the window is landscape).
     unsigned renderFramebuffer() const;
-    // Shows the frame: turned into the landscape window when needed, then swapped.
+    // Shows the frame: turned into the landscape window when needed, then swapped. Offscreen, it
+    // also waits for the frame to be drawn, as a display's swap would.
     void present();
     // True when the swap waits for the display; otherwise pace frames with a FramePacer.
     bool hasVsync() const { return vsync_; }
@@ -75,6 +76,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool offscreen_ = false;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     std::unique_ptr<RotatedPresenter> presenter_;
 };

@@ -123,11 +123,22 @@ TEST_F(Facade, MusicOnceFinishesOnTheMainThreadTick) {
 }
 
 TEST_F(Facade, SameMusicFileKeepsItsPlayer) {
-    engine_->playBackgroundMusic("loop.wav", true);
-    CDStreamingPlayer* player = engine_->audioManager()->backgroundMusic()->audioSourcePlayer();
-    ASSERT_TRUE(player);
-    engine_->playBackgroundMusic("loop.wav", true);
-    EXPECT_EQ(engine_->audioManager()->backgroundMusic()->audioSourcePlayer(), player);
+    // Preloaded by one name and played by another (the game resolves the path for its preload).
+    ASSERT_TRUE(writeTone(scratchFile("other.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.15));
+    struct Case {
+        std::string preloaded, played;
+    };
+    const std::string full = scratchFile("loop.wav");
+    for (const Case& c : {Case{"loop.wav", "loop.wav"}, {full, "loop.wav"}, {"loop.wav", full}}) {
+        engine_->playBackgroundMusic("other.wav", true);
+        engine_->preloadBackgroundMusic(c.preloaded);
+        CDStreamingPlayer* player = engine_->audioManager()->backgroundMusic()->audioSourcePlayer();
+        ASSERT_TRUE(player) << c.preloaded;
+        engine_->playBackgroundMusic(c.played, true);
+        EXPECT_EQ(engine_->audioManager()->backgroundMusic()->audioSourcePlayer(), player)
+            << c.preloaded << " then " << c.played;
+        EXPECT_TRUE(engine_->isBackgroundMusicPlaying());
+    }
 }
 
 TEST_F(Facade, UndecodableMusicFallsBackToOggThenWav) {

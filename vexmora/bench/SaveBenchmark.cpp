@@ -1,5 +1,6 @@
 // One save of a finished game: every level of every mode completed with a best time, then the game
-// manager encodes its document, encrypts it and writes it atomically (with its syncs) to Documents.
+// manager encodes its document and hands it to the save writer's thread, which encrypts it and
+// writes it atomically (with its syncs) to Documents.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,8 +13,10 @@
 #include "CCAutoreleasePool.h"
 #include "GameManager.h"
 #include "LevelDefinition.h"
+#include "PlatformBridge.h"
 #include "PlistDictionary.h"
 #include "platform/Log.h"
+#include "platform/SaveCipher.h"
 
 namespace {
 
@@ -58,8 +61,10 @@ void BM_SaveFinishedGame(benchmark::State& state) {
         return;
     }
     const std::string path = g_home + "/Documents/" + GameManager::kSaveFileName;
-    for (auto _ : state)
+    for (auto _ : state) {
         GameManager::sharedState()->save();
+        finishSaveWrites();
+    }
     std::error_code error;
     const auto bytes = std::filesystem::file_size(path, error);
     if (error) {
@@ -69,8 +74,21 @@ void BM_SaveFinishedGame(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
-// The same document encoded to text only: what the save costs before encryption and the disk.
-void BM_EncodeFinishedGame(benchmark::State& state) {
+// What a save costs the game's thread: encoding, then handing the text over (the writer's thread
+// encrypts and writes meanwhile, and each newer save replaces one not yet written).
+void BM_SaveHandOverFinishedGame(benchmark::State& state) {
+    if (!finishedGame()) {
+        state.SkipWithError("the finished game could not be prepared");
+        return;
+    }
+    for (auto _ : state)
+        GameManager::sharedState()->save();
+    finishSaveWrites();
+}
+
+// The same document encoded to text: what a save costs before the disk, with and without its
+// encryption (which the writer's thread does).
+void BM_EncodeFinishedGame(benchmark::State& state, bool encrypt) {
     if (!finishedGame()) {
         state.SkipWithError("the finished game could not be prepared");
         return;
@@ -79,14 +97,24 @@ void BM_EncodeFinishedGame(benchmark::State& state) {
     for (auto _ : state) {
         PlistDictionary document;
         GameManager::sharedState()->encodeDataTo(&document);
-        length = document.saveRootSubDictToString().size();
+        std::string text = document.saveRootSubDictToString();
+        if (encrypt) {
+            std::string encrypted;
+            platform::SaveCipher::encrypt(text, "benchmark-save-key", encrypted);
+            text.swap(encrypted);
+        }
+        length = text.size();
         benchmark::DoNotOptimize(length);
     }
-    state.counters["text_bytes"] = static_cast<double>(length);
+    state.counters[encrypt ? "cipher_bytes" : "text_bytes"] = static_cast<double>(length);
 }
 
 BENCHMARK(BM_SaveFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EncodeFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveHandOverFinishedGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_EncodeFinishedGame, AndEncrypt, true)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_EncodeFinishedGame, Only, false)
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,13 +1,20 @@
-// Start-up of the real release game from a fresh home to its first main-menu frame, timed from outside
-// the process so loading the binary, the GL context and the bundle all count.
+// Start-up and memory of the real release game from a fresh home, beside the floor every such
+// program stands on: a bare SDL program with the same offscreen OpenGL ES 2.0 window
+// (BareGLFloor.cpp). Both are launched and timed from outside, so loading the binary, its
+// libraries, the GL context and (for the game) the bundle all count.
 #include <benchmark/benchmark.h>
+
+#include "platform/ProcessMemory.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +22,8 @@ namespace {
 
 // Loading takes 14 steps a frame apart, then the menu scene comes in; the e2e tests use the same count.
 constexpr int kFramesToMenu = 17;
+// Well into the main menu, where the game's memory is read.
+constexpr int kMenuFrame = 60;
 
 std::string makeFreshHome() {
     char pattern[] = "/tmp/vexmora-bench-XXXXXX";
@@ -27,58 +36,145 @@ void removeTree(const std::string& dir) {
     if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
 }
 
-// Runs the game to the main menu and back out; returns its exit status, or -1 when it could not start.
-int runGame(const std::string& home) {
-    const std::string binary = VEXMORA_BINARY;
-    const std::string frames = std::to_string(kFramesToMenu);
-    std::vector<const char*> argv = {binary.c_str(), "--headless", "--fixed-step", "--home", home.c_str(),
-                                     "--frames", frames.c_str(), nullptr};
+struct Run {
+    int status = -1;       // the exit status, -1 when it could not start or did not exit
+    double seconds = 0;    // from launch to exit
+    long peakKb = 0;       // the most memory it ever held resident
+    long atMarkerKb = 0;   // resident when the marker file appeared (0 without a marker)
+};
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+// Runs a program with its output discarded. When `marker` is given, the program's resident size
+// is read as soon as that file appears.
+Run launch(const std::vector<std::string>& args, const std::string& marker = std::string()) {
+    Run run;
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid < 0)
-        return -1;
+        return run;
     if (pid == 0) {
-        // The game's log would drown the benchmark's table.
+        // The program's log would drown the benchmark's table.
         const int null = ::open("/dev/null", O_WRONLY);
         if (null >= 0) {
             ::dup2(null, 1);
             ::dup2(null, 2);
             ::close(null);
         }
-        ::execv(binary.c_str(), const_cast<char* const*>(argv.data()));
+        ::execv(argv[0], const_cast<char* const*>(argv.data()));
         ::_exit(127);
     }
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    struct rusage usage {};
+    for (;;) {
+        const pid_t done = ::wait4(pid, &status, marker.empty() || run.atMarkerKb ? 0 : WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0)
+            return run;
+        if (exists(marker))
+            run.atMarkerKb = platform::residentKilobytes(pid);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.peakKb = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
-void BM_StartupToMainMenu(benchmark::State& state) {
+void setHeadlessEnvironment() {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
+Run runFloor() { return launch({BARE_GL_FLOOR}); }
+
+// This build's game, or another build's named by VEXMORA_BINARY to compare the two in one run.
+std::string gameBinary() {
+    const char* other = std::getenv("VEXMORA_BINARY");
+    return other && *other ? other : VEXMORA_BINARY;
+}
+
+// Each launch is a first launch: no save, no settings, no cache from the previous one.
+Run runGame(int frames, int markerFrame = -1) {
+    const std::string home = makeFreshHome();
+    if (home.empty())
+        return Run{};
+    std::vector<std::string> args = {gameBinary(), "--headless", "--fixed-step", "--home", home,
+                                     "--frames", std::to_string(frames)};
+    std::string marker;
+    if (markerFrame >= 0) {
+        marker = home + "/menu.png";
+        args.push_back("--screenshot-at=" + std::to_string(markerFrame) + ":" + marker);
+    }
+    const Run run = launch(args, marker);
+    removeTree(home);
+    return run;
+}
+
+constexpr double kMB = 1024.0;
+
+void BM_BareFloorFirstFrame(benchmark::State& state) {
+    setHeadlessEnvironment();
+    Run run;
     for (auto _ : state) {
-        // Each launch is a first launch: no save, no settings, no cache from the previous one.
-        const std::string home = makeFreshHome();
-        if (home.empty()) {
-            state.SkipWithError("cannot make a temporary home");
+        run = runFloor();
+        if (run.status != 0) {
+            state.SkipWithError("the bare GL program failed");
             break;
         }
-        const auto started = std::chrono::steady_clock::now();
-        const int status = runGame(home);
-        const auto ended = std::chrono::steady_clock::now();
-        removeTree(home);
-        if (status != 0) {
-            state.SkipWithError(("the game exited with status " + std::to_string(status)).c_str());
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_rss_mb"] = run.peakKb / kMB;
+}
+
+void BM_StartupToMainMenu(benchmark::State& state) {
+    setHeadlessEnvironment();
+    Run run;
+    for (auto _ : state) {
+        run = runGame(kFramesToMenu);
+        if (run.status != 0) {
+            state.SkipWithError(("the game exited with status " + std::to_string(run.status)).c_str());
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+        state.SetIterationTime(run.seconds);
     }
     state.counters["frames"] = kFramesToMenu;
+    state.counters["peak_rss_mb"] = run.peakKb / kMB;
+}
+
+// The game's resident memory at the main menu, and the floor's at its first frame, from the same run.
+void BM_MemoryAtMainMenu(benchmark::State& state) {
+    setHeadlessEnvironment();
+    Run floor, game;
+    for (auto _ : state) {
+        floor = runFloor();
+        game = runGame(kMenuFrame + 30, kMenuFrame);
+        if (floor.status != 0 || game.status != 0 || game.atMarkerKb == 0) {
+            state.SkipWithError("the floor or the game did not run to its mark");
+            break;
+        }
+        state.SetIterationTime(game.seconds);
+    }
+    state.counters["floor_mb"] = floor.peakKb / kMB;
+    state.counters["menu_mb"] = game.atMarkerKb / kMB;
+    state.counters["above_floor_mb"] = (game.atMarkerKb - floor.peakKb) / kMB;
+    state.counters["game_peak_mb"] = game.peakKb / kMB;
 }
 
 // One launch per repetition, so the mean and stddev rows are over single launches.
+BENCHMARK(BM_BareFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(6);
 BENCHMARK(BM_StartupToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(6);
+BENCHMARK(BM_MemoryAtMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

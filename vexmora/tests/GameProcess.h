@@ -1,6 +1,8 @@
 #pragma once
 // Starts the real game binary with its own home and log file, and watches it from outside.
 // Header-only, so every e2e test file can use it.
+#include "platform/ProcessMemory.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -20,13 +22,18 @@ public:
     static std::string binaryPath();
 
     ~GameProcess();
-    // Starts the game with `args`; its output goes to logPath.
-    bool start(const std::vector<std::string>& args, const std::string& logPath);
+    // Starts the game with `args`; its output goes to logPath. `environment` entries (NAME=value)
+    // are set in the game's process after the defaults below, so they win.
+    bool start(const std::vector<std::string>& args, const std::string& logPath,
+               const std::vector<std::string>& environment = {});
     // Waits for the game to exit; false when it is still running after `seconds` (it is then killed).
     bool wait(double seconds);
     // True once `text` appears in the log, false when the game ends or time runs out first.
     bool waitForLog(const std::string& text, double seconds);
     void sendSignal(int signal);
+
+    // The game's resident memory in KB while it runs; 0 once it has ended.
+    long residentKb() const;
 
     int exitCode() const { return m_exitCode; }
     bool exitedNormally() const { return m_exitedNormally; }
@@ -48,7 +55,8 @@ inline GameProcess::~GameProcess() {
     }
 }
 
-inline bool GameProcess::start(const std::vector<std::string>& args, const std::string& logPath) {
+inline bool GameProcess::start(const std::vector<std::string>& args, const std::string& logPath,
+                               const std::vector<std::string>& environment) {
     m_logPath = logPath;
     const std::string binary = binaryPath();
     std::vector<char*> argv;
@@ -71,6 +79,8 @@ inline bool GameProcess::start(const std::vector<std::string>& args, const std::
         ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0:strict_string_checks=1", 1);
         // Tests never reach the maker's real server: with no host the daily check sends nothing.
         ::setenv("VEXMORA_SERVER_HOST", "", 1);
+        for (const std::string& entry : environment)
+            ::putenv(const_cast<char*>(entry.c_str()));
         ::execv(binary.c_str(), argv.data());
         ::_exit(127);
     }
@@ -114,6 +124,8 @@ inline bool GameProcess::waitForLog(const std::string& text, double seconds) {
     }
     return false;
 }
+
+inline long GameProcess::residentKb() const { return m_pid > 0 ? platform::residentKilobytes(m_pid) : 0; }
 
 inline void GameProcess::sendSignal(int signal) {
     if (m_pid > 0)

@@ -42,6 +42,13 @@ struct Point {
     float x, y;
 };
 
+// The pad (768 x 1024 points, one pixel each) shows the phone's screens about the window's centre at
+// 1024 / 480 times their size, so each phone point has its twin there.
+constexpr float kPadWidth = 768, kPadHeight = 1024, kPadZoom = kPadHeight / kWinHeight;
+Point onPad(Point p) {
+    return {kPadWidth / 2 + (p.x - kWinWidth / 2) * kPadZoom, kPadHeight / 2 + (p.y - kWinHeight / 2) * kPadZoom};
+}
+
 // View points (top-left origin) of the phone layout.
 constexpr Point kPromptNo{113, 300}, kArcade{140, 100}, kColor{140, 162}, kChallenge{140, 224}, kBonus{140, 286},
     kOptions{140, 348};
@@ -58,13 +65,18 @@ Point paletteButton(int index) { return {45.0f + 50 * index, 390}; }
 
 class Script {
 public:
+    // Phone points, moved to their pad twins when `pad` is set.
+    explicit Script(bool pad = false) : pad(pad) {}
     Script& tap(int frame, Point p) {
+        p = at(p);
         char line[80];
         std::snprintf(line, sizeof line, "%d down %.0f %.0f\n%d up %.0f %.0f\n", frame, p.x, p.y, frame + 1, p.x, p.y);
         text += line;
         return *this;
     }
     Script& drag(int frame, Point from, Point to) {
+        from = at(from);
+        to = at(to);
         char line[120];
         std::snprintf(line, sizeof line, "%d down %.0f %.0f\n%d move %.0f %.0f\n%d move %.0f %.0f\n%d up %.0f %.0f\n",
                       frame, from.x, from.y, frame + 2, (from.x + to.x) / 2, to.y, frame + 4, to.x, to.y, frame + 5,
@@ -77,6 +89,10 @@ public:
         return *this;
     }
     std::string text;
+
+private:
+    Point at(Point p) const { return pad ? onPad(p) : p; }
+    bool pad;
 };
 
 struct Shot {
@@ -121,6 +137,8 @@ protected:
         std::vector<std::string> args = {"--headless", "--fixed-step", "--seed", "11", "--home",
                                          homeDir.empty() ? home : homeDir, "--frames", std::to_string(frames),
                                          "--input", scriptPath};
+        if (pad)
+            args.insert(args.end(), {"--device", "pad"});
         for (const Shot& shot : shots)
             args.push_back("--screenshot-at=" + std::to_string(shot.frame) + ":" + shotPath(name, shot.name));
         GameProcess game;
@@ -141,12 +159,13 @@ protected:
             EXPECT_TRUE(image.loadPng(shotPath(run, shot))) << run << " " << shot;
         return image;
     }
-    // RGB of a view point; black when the picture is missing.
+    // RGB of a phone view point (or its pad twin); black when the picture is missing.
     std::array<int, 3> rgb(const std::string& run, const std::string& shot, Point p) {
         const platform::Image& image = picture(run, shot);
         if (image.width == 0)
             return {0, 0, 0};
-        const std::uint8_t* px = image.pixel(static_cast<int>(p.x * kScale), static_cast<int>(p.y * kScale));
+        const Point at = pad ? onPad(p) : Point{p.x * kScale, p.y * kScale};
+        const std::uint8_t* px = image.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
         return {px[0], px[1], px[2]};
     }
     // Mean difference per channel over a box of view points: near 0 for the same screen.
@@ -237,6 +256,7 @@ protected:
 
     std::string dir, home;
     std::map<std::string, platform::Image> pictures;
+    bool pad = false;  // runs on the pad profile
 };
 
 // --- arcade: fresh start, a wrong check, pause, options, quit and a second start ---
@@ -456,6 +476,85 @@ TEST_F(PlayersTest, PatternFirstLevelFromTheRecordedSave) {
     EXPECT_NE(log.find("Correct!"), std::string::npos) << log;
     EXPECT_GT(completionTime(log, 1001, 7), 0.5f) << log;
     EXPECT_EQ(loadSave()->getHighestLevel(7), 1001);
+}
+
+// --- the pad: the same screens at full size, nothing over the panels ---
+
+// Arcade area 1 open up to its last level, no tutorial seen yet, colour-blind marks on.
+const char kPadStartSave[] = R"(<?xml version="1.0"?>
+<plist version="1.0"><dict>
+<key>scoreKeeper</key><dict><key>highest_01</key><string>1008</string></dict>
+<key>valueKeeper</key><dict/>
+<key>firstSetup</key><false/>
+<key>colorBlindMode</key><true/>
+</dict></plist>
+)";
+
+TEST_F(PlayersTest, PadShowsLevelSelectTutorialsAreaBannerAndChallengeTutorialAtFullSize) {
+    pad = true;
+    std::system(("mkdir -p '" + home + "/Documents'").c_str());
+    ASSERT_TRUE(writeEncryptedFile(kPadStartSave, GameManager::kSaveFileName));
+    const std::string start = dir + "/start";
+    std::system(("cp -r '" + home + "' '" + start + "'").c_str());
+
+    // Arcade, area 1's last level, the two tutorial pages; the target is up from about frame 435.
+    Script s(true);
+    s.tap(30, kArcade).tap(75, levelButton(8)).tap(185, kTutorialNext).tap(275, kTutorialNext);
+    run("padscout", s, 456, {{74, "levelselect"}, {184, "tutorial"}, {455, "memorise"}});
+    ASSERT_FALSE(HasFailure());
+    // Level buttons at full size: level 1 of the first row open (its face, grey stars under its
+    // number), level 9 open, nothing locked.
+    const auto face = rgb("padscout", "levelselect", {levelButton(0).x - 20, levelButton(0).y - 20});
+    EXPECT_GT(face[2], face[0] + 40) << "the blue face of the first level button";
+    const auto star = rgb("padscout", "levelselect", {levelButton(0).x + 1, levelButton(0).y + 16.5f});
+    EXPECT_LT(std::abs(star[0] - star[2]), 30) << "the middle grey star on the button's face";
+    // The tutorial picture at full size, its top border 180 points above the window's middle, and
+    // Next 35 points under it.
+    const auto border = rgb("padscout", "tutorial", {160, 61.5f});
+    EXPECT_GT(border[2], 200) << "the picture's blue top border";
+    EXPECT_LT(border[0], 160);
+    const auto next = rgb("padscout", "tutorial", {kTutorialNext.x - 18, kTutorialNext.y});
+    EXPECT_GT(next[1], next[0] + 60) << "the green Next button";
+    const int grid = LevelDefinition::definitionForLevel(1009, 1)->getGridSize();
+    const std::string answer = litCells("padscout", "memorise", grid);
+    ASSERT_NE(answer.find('1'), std::string::npos) << "the target is lit while memorising";
+
+    // The same run, answered: the area-cleared banner pops up over the board.
+    std::system(("rm -rf '" + home + "' && cp -r '" + start + "' '" + home + "'").c_str());
+    s.tap(465, kStartCheck);
+    const int check = enterCells(s, 480, answer, grid) + 4;
+    s.tap(check, kStartCheck);
+    // The result is kept once the banner has gone and the end-of-level popup is up.
+    const std::string log = run("padclear", s, check + 200, {{check + 59, "banner"}});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(completionTime(log, 1009, 1), -1.0f) << log;
+    // The panel is 245 x 220 points around (160, 180): its yellow border on the left and right.
+    for (Point p : {Point{39.5f, 180}, Point{280.5f, 180}}) {
+        const auto c = rgb("padclear", "banner", p);
+        EXPECT_GT(c[0], 180) << "the banner's yellow border at " << p.x;
+        EXPECT_GT(c[1], 150) << p.x;
+        EXPECT_LT(c[2], 130) << p.x;
+    }
+    const auto trophy = rgb("padclear", "banner", {110, 200});
+    EXPECT_GT(trophy[0], 200) << "the orange trophy disc";
+    EXPECT_LT(trophy[2], 100);
+    const auto gap = rgb("padclear", "banner", {160, 116});
+    EXPECT_LT(gap[0], 80) << "the dark panel between the title and the trophy";
+    EXPECT_GT(gap[2], gap[0] + 30);
+
+    // Challenge mode is open now: its first level shows the challenge's tutorial after the picture pages.
+    Script c(true);
+    c.tap(30, kChallenge).tap(75, levelButton(0));
+    run("padchallenge", c, 381, {{380, "tutorial"}});
+    ASSERT_FALSE(HasFailure());
+    // The panel, 245 x 290 points around (160, 190): its blue border on both sides and at the bottom,
+    // with the Replay and Next buttons under it.
+    for (Point p : {Point{39.5f, 190}, Point{280.5f, 190}, Point{100, 333.5f}}) {
+        const auto b = rgb("padchallenge", "tutorial", p);
+        EXPECT_GT(b[2], 200) << "the panel's blue border at " << p.x << ", " << p.y;
+    }
+    const auto button = rgb("padchallenge", "tutorial", kChallengeTutorialNext);
+    EXPECT_GT(button[0] + button[1] + button[2], 250) << "the Next button under the panel";
 }
 
 // --- the recorded save: all of arcade area 1 played, then the bonus pages' Rate button ---

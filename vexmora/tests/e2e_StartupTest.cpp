@@ -83,6 +83,26 @@ TEST_F(StartupTest, FreshHomeReachesTheMainMenuAndSavesOnTheWayOut) {
     EXPECT_EQ(image.height, 960);
 }
 
+TEST_F(StartupTest, ThreeThousandFixedStepFramesKeepMemoryFlat) {
+    // Pictures at two frames mark when to read the game's memory from outside.
+    std::vector<std::string> args = headless(3000);
+    const std::string early = dir + "/frame400.png", late = dir + "/frame2990.png";
+    args.insert(args.end(), {"--screenshot-at", "400:" + early, "--screenshot-at", "2990:" + late});
+    GameProcess game;
+    // Freed memory goes straight back to the allocator, so the sanitizer's quarantine does not grow
+    // the game the way a queue of unfinished frames would.
+    ASSERT_TRUE(game.start(args, dir + "/log.txt", {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"}));
+    ASSERT_TRUE(game.waitForLog("written to " + early, 120)) << game.log();
+    const long atFrame400 = game.residentKb();
+    ASSERT_TRUE(game.waitForLog("written to " + late, 280)) << game.log();
+    const long atFrame2990 = game.residentKb();
+    ASSERT_TRUE(game.wait(60));
+    EXPECT_EQ(game.exitCode(), 0) << game.log();
+    std::printf("[ memory ] main menu at frame 400: %ld KB, at frame 2990: %ld KB\n", atFrame400, atFrame2990);
+    ASSERT_GT(atFrame400, 0);
+    EXPECT_LT(atFrame2990 - atFrame400, 16 * 1024) << "the resident size stays flat at the main menu";
+}
+
 TEST_F(StartupTest, LeavingDuringTheLoadingScreenSavesNothing) {
     GameProcess game;
     ASSERT_TRUE(game.start(headless(3), dir + "/log.txt"));

@@ -5,10 +5,11 @@
 #include "CCMacros.h"
 #include "CCScheduler.h"
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -51,37 +52,39 @@ size_t writeData(char* bytes, size_t size, size_t count, void* stream) {
     return length;
 }
 
-bool configureCURL(CURL* handle, char* errorBuffer, const CCHttpClient::SharedState& shared) {
+bool configureCURL(const platform::CurlLibrary& curl, CURL* handle, char* errorBuffer,
+                   const CCHttpClient::SharedState& shared) {
     if (!handle)
         return false;
     // Peer and host checks are libcurl's defaults; set them anyway so nobody turns them off by accident.
-    return curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(shared.readTimeout.load())) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(shared.connectTimeout.load())) ==
+    return curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(shared.readTimeout.load())) == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(shared.connectTimeout.load())) ==
                CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
+           curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           curl.easy_setopt(handle, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
 }
 
 // GET follows redirects; POST does not, so a redirected POST fails with its 3xx status.
-CURLcode setMethodOptions(CURL* handle, CCHttpRequest* request, WriteTarget* target) {
-    CURLcode code = curl_easy_setopt(handle, CURLOPT_URL, request->getUrl());
+CURLcode setMethodOptions(const platform::CurlLibrary& curl, CURL* handle, CCHttpRequest* request,
+                          WriteTarget* target) {
+    CURLcode code = curl.easy_setopt(handle, CURLOPT_URL, request->getUrl());
     if (code == CURLE_OK && request->getRequestType() == CCHttpRequest::kHttpGet)
-        code = curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        code = curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     if (code == CURLE_OK)
-        code = curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeData);
+        code = curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeData);
     if (code == CURLE_OK)
-        code = curl_easy_setopt(handle, CURLOPT_WRITEDATA, target);
+        code = curl.easy_setopt(handle, CURLOPT_WRITEDATA, target);
     if (code == CURLE_OK && request->getRequestType() == CCHttpRequest::kHttpPost) {
-        code = curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        code = curl.easy_setopt(handle, CURLOPT_POST, 1L);
         if (code == CURLE_OK)
-            code = curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request->getRequestData());
+            code = curl.easy_setopt(handle, CURLOPT_POSTFIELDS, request->getRequestData());
         if (code == CURLE_OK)
-            code = curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->getRequestDataSize()));
+            code = curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->getRequestDataSize()));
     }
     return code;
 }
@@ -89,30 +92,37 @@ CURLcode setMethodOptions(CURL* handle, CCHttpRequest* request, WriteTarget* tar
 // Returns true when the transfer failed or the status is not 200.
 bool processTask(CCHttpRequest* request, WriteTarget* target, long* responseCode, char* errorBuffer,
                  const CCHttpClient::SharedState& shared) {
-    CURL* handle = curl_easy_init();
+    // The first request loads libcurl here, on the worker, so the main thread never waits for it.
+    const platform::CurlLibrary* library = platform::CurlLibrary::get();
+    if (!library) {
+        std::snprintf(errorBuffer, CURL_ERROR_SIZE, "libcurl is not available");
+        return true;
+    }
+    const platform::CurlLibrary& curl = *library;
+    CURL* handle = curl.easy_init();
     curl_slist* headers = nullptr;
     CURLcode code = CURL_LAST;
-    if (configureCURL(handle, errorBuffer, shared)) {
+    if (configureCURL(curl, handle, errorBuffer, shared)) {
         code = CURLE_OK;
         for (const std::string& line : request->getHeaders())
-            headers = curl_slist_append(headers, line.c_str());
+            headers = curl.slist_append(headers, line.c_str());
         if (headers)
-            code = curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+            code = curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
         if (code == CURLE_OK)
-            code = setMethodOptions(handle, request, target);
+            code = setMethodOptions(curl, handle, request, target);
         if (code == CURLE_OK)
-            code = curl_easy_perform(handle);
+            code = curl.easy_perform(handle);
         if (code == CURLE_OK) {
-            if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, responseCode) != CURLE_OK || *responseCode != 200)
+            if (curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, responseCode) != CURLE_OK || *responseCode != 200)
                 code = CURLE_HTTP_RETURNED_ERROR;
         } else {
-            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, responseCode);
+            curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, responseCode);
         }
     }
     if (headers)
-        curl_slist_free_all(headers);
+        curl.slist_free_all(headers);
     if (handle)
-        curl_easy_cleanup(handle);
+        curl.easy_cleanup(handle);
     return code != CURLE_OK;
 }
 
@@ -214,10 +224,6 @@ void CCHttpClient::ensureScheduled() {
 bool CCHttpClient::lazyInitThread() {
     if (m_bThreadStarted)
         return true;
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        CCLog("HTTP client: libcurl could not be initialised");
-        return false;
-    }
     try {
         std::thread(networkThread, m_pShared).detach();
     } catch (const std::system_error& error) {

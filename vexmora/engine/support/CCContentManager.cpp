@@ -20,6 +20,10 @@ CCContentManager* CCContentManager::sharedManager() {
     return s_sharedManager;
 }
 
+void CCContentManager::purgeSharedManager() {
+    CC_SAFE_RELEASE_NULL(s_sharedManager);
+}
+
 CCContentManager::~CCContentManager() {
     CC_SAFE_RELEASE(m_pDictionaries);
     CC_SAFE_RELEASE(m_pPaths);

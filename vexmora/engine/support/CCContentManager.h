@@ -13,6 +13,8 @@ class CCDictionary;
 class CCContentManager : public CCObject {
 public:
     static CCContentManager* sharedManager();
+    // Drops every cached path and dictionary, as when a view of another resolution replaces the last.
+    static void purgeSharedManager();
 
     CCContentManager() = default;
     ~CCContentManager() override;

@@ -9,8 +9,10 @@
 #include "CCMacros.h"
 #include "CCShaderCache.h"
 #include "CCTexturePVR.h"
+#include "CCTexturePrefetcher.h"
 #include "ccGLStateCache.h"
 #include "ccUtils.h"
+#include "platform/PixelConversion.h"
 
 namespace engine {
 
@@ -104,50 +106,37 @@ bool CCTexture2D::initWithImage(CCImage* image, int resolutionType) {
 
 bool CCTexture2D::convertRGBA(const unsigned char* in, unsigned int pixels, CCTexture2DPixelFormat format,
                               unsigned char* out) {
-    auto* out16 = reinterpret_cast<unsigned short*>(out);
-    for (unsigned int i = 0; i < pixels; ++i, in += 4) {
-        const unsigned int r = in[0], g = in[1], b = in[2], a = in[3];
-        switch (format) {
-        case kCCTexture2DPixelFormat_RGB565:
-            out16[i] = static_cast<unsigned short>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-            break;
-        case kCCTexture2DPixelFormat_RGBA4444:
-            out16[i] = static_cast<unsigned short>(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
-            break;
-        case kCCTexture2DPixelFormat_RGB5A1:
-            out16[i] = static_cast<unsigned short>(((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7));
-            break;
-        case kCCTexture2DPixelFormat_A8:
-            out[i] = static_cast<unsigned char>(a);
-            break;
-        case kCCTexture2DPixelFormat_RGB888:
-            out[i * 3] = static_cast<unsigned char>(r);
-            out[i * 3 + 1] = static_cast<unsigned char>(g);
-            out[i * 3 + 2] = static_cast<unsigned char>(b);
-            break;
-        default:
-            return false;
-        }
+    platform::PixelLayout layout;
+    switch (format) {
+    case kCCTexture2DPixelFormat_RGB565: layout = platform::PixelLayout::RGB565; break;
+    case kCCTexture2DPixelFormat_RGBA4444: layout = platform::PixelLayout::RGBA4444; break;
+    case kCCTexture2DPixelFormat_RGB5A1: layout = platform::PixelLayout::RGB5A1; break;
+    case kCCTexture2DPixelFormat_A8: layout = platform::PixelLayout::A8; break;
+    case kCCTexture2DPixelFormat_RGB888: layout = platform::PixelLayout::RGB888; break;
+    default: return false;
     }
+    platform::convertPixels(in, pixels, layout, false, out);
     return true;
+}
+
+CCTexture2DPixelFormat CCTexture2D::uploadFormat(bool hasAlpha, int bitsPerComponent,
+                                                 CCTexture2DPixelFormat alphaFormat) {
+    CCTexture2DPixelFormat format = hasAlpha                ? alphaFormat
+                                    : bitsPerComponent >= 8 ? kCCTexture2DPixelFormat_RGB888
+                                                            : kCCTexture2DPixelFormat_RGB565;
+    // Decoders hand RGBA for every picture, a padding byte where there is no alpha. I8 and AI88
+    // have no conversion, and uploading RGBA bytes as them would misread the buffer.
+    if (format == kCCTexture2DPixelFormat_I8 || format == kCCTexture2DPixelFormat_AI88 ||
+        format > kCCTexture2DPixelFormat_RGB5A1)
+        format = kCCTexture2DPixelFormat_RGBA8888;
+    return format;
 }
 
 bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned int width, unsigned int height) {
     const unsigned char* data = image->getData();
     const unsigned int pixels = width * height;
-    CCTexture2DPixelFormat format;
-    if (image->hasAlpha())
-        format = g_defaultAlphaPixelFormat;
-    else
-        format = image->getBitsPerComponent() >= 8 ? kCCTexture2DPixelFormat_RGB888 : kCCTexture2DPixelFormat_RGB565;
-
-    // The decoder hands RGBA for every image; an image without alpha still carries a padding byte.
-    // I8 and AI88 have no conversion, and uploading RGBA bytes as them would misread the buffer,
-    // so those fall back to RGBA8888.
-    if (format == kCCTexture2DPixelFormat_I8 || format == kCCTexture2DPixelFormat_AI88 ||
-        format > kCCTexture2DPixelFormat_RGB5A1)
-        format = kCCTexture2DPixelFormat_RGBA8888;
-
+    const CCTexture2DPixelFormat format =
+        uploadFormat(image->hasAlpha(), image->getBitsPerComponent(), g_defaultAlphaPixelFormat);
     std::unique_ptr<unsigned char[]> converted;
     const void* upload = data;
     if (format != kCCTexture2DPixelFormat_RGBA8888) {
@@ -161,6 +150,16 @@ bool CCTexture2D::initPremultipliedATextureWithImage(CCImage* image, unsigned in
     initWithData(upload, format, width, height,
                  CCSize(static_cast<float>(width), static_cast<float>(height)));
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    return true;
+}
+
+bool CCTexture2D::initWithDecodedTexture(const CCDecodedTexture& decoded) {
+    const unsigned int maxSize = static_cast<unsigned int>(CCConfiguration::sharedConfiguration()->getMaxTextureSize());
+    if (decoded.pixels.empty() || maxSize < decoded.width || maxSize < decoded.height)
+        return false;
+    initWithData(decoded.pixels.data(), decoded.format, decoded.width, decoded.height,
+                 CCSize(static_cast<float>(decoded.width), static_cast<float>(decoded.height)));
+    m_bHasPremultipliedAlpha = decoded.premultiplied;
     return true;
 }
 

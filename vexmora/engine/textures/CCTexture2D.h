@@ -10,6 +10,7 @@ namespace engine {
 
 class CCGLProgram;
 class CCImage;
+struct CCDecodedTexture;
 
 enum CCTexture2DPixelFormat {
     kCCTexture2DPixelFormat_RGBA8888 = 0,
@@ -60,6 +61,9 @@ public:
     // On failure the texture releases itself.
     bool initWithImage(CCImage* image, int resolutionType);
     bool initPremultipliedATextureWithImage(CCImage* image, unsigned int width, unsigned int height);
+    // Uploads pixels already converted (CCTexturePrefetcher.h); false when the GL cannot hold them.
+    // Unlike initWithImage the texture does not release itself on failure.
+    bool initWithDecodedTexture(const CCDecodedTexture& decoded);
     bool initWithString(const char* text, const char* fontName, float fontSize);
     bool initWithString(const char* text, const CCSize& dimensions, CCTextAlignment hAlignment,
                         CCVerticalTextAlignment vAlignment, const char* fontName, float fontSize);
@@ -75,6 +79,10 @@ public:
     // The 16-bit and 8-bit conversions; out holds width*height pixels of the target format.
     static bool convertRGBA(const unsigned char* rgba, unsigned int pixels, CCTexture2DPixelFormat format,
                             unsigned char* out);
+    // The format a picture's texture gets: alphaFormat (the default alpha pixel format) when it has
+    // alpha, else RGB888 or RGB565; formats without a conversion from RGBA become RGBA8888.
+    static CCTexture2DPixelFormat uploadFormat(bool hasAlpha, int bitsPerComponent,
+                                               CCTexture2DPixelFormat alphaFormat);
 
 private:
     CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_RGBA8888;

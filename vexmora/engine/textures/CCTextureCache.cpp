@@ -9,6 +9,7 @@
 #include "CCImage.h"
 #include "CCMacros.h"
 #include "CCTexture2D.h"
+#include "CCTexturePrefetcher.h"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ CCTextureCache* CCTextureCache::sharedTextureCache() {
 
 void CCTextureCache::purgeSharedTextureCache() { CC_SAFE_RELEASE_NULL(g_sharedTextureCache); }
 
-CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()) {}
+CCTextureCache::CCTextureCache() : m_pTextures(new CCDictionary()), m_pPrefetcher(new CCTexturePrefetcher()) {}
 
 CCTextureCache::~CCTextureCache() { CC_SAFE_RELEASE(m_pTextures); }
 
@@ -57,25 +58,16 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     if (auto* texture = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
         return texture;
 
-    const std::string lower = lowerCase(path);
-    if (has(lower, ".pvr"))
+    if (has(lowerCase(path), ".pvr"))
         return addPVRImage(key.c_str());
 
-    CCImage::EImageFormat format = CCImage::kFmtUnKnown;
-    if (has(lower, ".png"))
-        format = CCImage::kFmtPng;
-    else if (has(lower, ".jpg") || has(lower, ".jpeg"))
-        format = CCImage::kFmtJpg;
-    else if (has(lower, ".tif") || has(lower, ".tiff"))
-        format = CCImage::kFmtTiff;
-
-    CCTexture2D* texture = textureFromImageFile(key, format);
+    CCTexture2D* texture = textureFromImageFile(key);
     // A damaged "-hd" picture is passed over like a missing one.
     if (!texture && files->fallBackFromVariant(key)) {
         key = files->fullPathFromRelativePath(name.c_str());
         if (auto* cached = static_cast<CCTexture2D*>(m_pTextures->objectForKey(key)))
             return cached;
-        texture = textureFromImageFile(key, format);
+        texture = textureFromImageFile(key);
     }
     if (!texture)
         return nullptr;
@@ -84,24 +76,39 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     return texture;
 }
 
-CCTexture2D* CCTextureCache::textureFromImageFile(const std::string& path, int format) {
-    unsigned long size = 0;
-    unsigned char* bytes = CCFileUtils::sharedFileUtils()->getFileData(path.c_str(), "rb", &size);
-    if (!bytes)
+CCTexture2D* CCTextureCache::textureFromImageFile(const std::string& path) {
+    const CCTexture2DPixelFormat alphaFormat = CCTexture2D::defaultAlphaPixelFormat();
+    CCDecodedTexture decoded;
+    switch (m_pPrefetcher->take(path, alphaFormat, decoded)) {
+    case CCTexturePrefetcher::Result::Failed:
         return nullptr;
-    CCImage image;
-    const bool decoded =
-        image.initWithImageData(bytes, static_cast<int>(size), static_cast<CCImage::EImageFormat>(format), 0, 0, 8);
-    delete[] bytes;
-    if (!decoded)
-        return nullptr;
+    case CCTexturePrefetcher::Result::NotPrefetched:
+        if (!decodeTextureFile(path, alphaFormat, decoded))
+            return nullptr;
+        break;
+    case CCTexturePrefetcher::Result::Ready:
+        break;
+    }
     auto* texture = new CCTexture2D();
-    if (!texture->initWithImage(&image, 0)) {
+    if (!texture->initWithDecodedTexture(decoded)) {
         texture->release();
         return nullptr;
     }
     return texture;
 }
+
+void CCTextureCache::prefetchImage(const char* path) {
+    if (!path || !*path || has(lowerCase(path), ".pvr"))
+        return;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::string name = path;
+    files->removeSuffixFromFile(name);
+    const std::string key = files->fullPathFromRelativePath(name.c_str());
+    if (!m_pTextures->objectForKey(key))
+        m_pPrefetcher->prefetch(key, CCTexture2D::defaultAlphaPixelFormat());
+}
+
+void CCTextureCache::dropPrefetchedImages() { m_pPrefetcher->clear(); }
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
     if (!path)

@@ -1,8 +1,10 @@
 #pragma once
 // Turns image paths into shared textures, keyed by the full path of the file loaded. A "-hd"
-// picture that cannot be decoded is passed over for its standard-resolution file.
+// picture that cannot be decoded is passed over for its standard-resolution file. Pictures asked
+// for ahead are decoded on worker threads, so that adding them later only uploads them.
 #include "CCObject.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -10,6 +12,7 @@ namespace engine {
 class CCDictionary;
 class CCImage;
 class CCTexture2D;
+class CCTexturePrefetcher;
 
 class CCTextureCache : public CCObject {
 public:
@@ -28,11 +31,20 @@ public:
     void removeTextureForKey(const char* key);
     CCTexture2D* textureForKey(const char* key);
 
+    // Starts reading and decoding the PNG or JPEG file that addImage(path) would load, in the
+    // default alpha pixel format of the moment, on a worker thread. Main thread; the file's name
+    // is resolved now, so the scale factors that pick "-hd" files must already be set, but no GL
+    // view is needed.
+    void prefetchImage(const char* path);
+    // Drops the prefetched pictures no addImage has taken.
+    void dropPrefetchedImages();
+
 private:
-    // A new texture (count 1) from the picture file at path, or NULL; format is a CCImage::EImageFormat.
-    CCTexture2D* textureFromImageFile(const std::string& path, int format);
+    // A new texture (count 1) from the picture file at path, or NULL.
+    CCTexture2D* textureFromImageFile(const std::string& path);
 
     CCDictionary* m_pTextures;
+    std::unique_ptr<CCTexturePrefetcher> m_pPrefetcher;
 };
 
 }  // namespace engine

@@ -108,6 +108,7 @@ const AppController::RatingPromptSettings& AppController::ratingPromptSettings()
 }
 
 bool AppController::didFinishLaunching(const platform::LaunchOptions& options) {
+    m_application.startDecodingLaunchTextures();
     // The window is the device's portrait screen; the GL view fills it.
     EAGLView* view = EAGLView::viewWithOptions(m_application.windowOptions("Vexmora"), kEAGLColorFormatRGBA8,
                                                GL_DEPTH_COMPONENT16, false, false, 0);

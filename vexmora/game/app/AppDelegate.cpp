@@ -80,6 +80,16 @@ void AppDelegate::configureFolders() {
     audio::setPathResolver(resolveAudioPath);
 }
 
+void AppDelegate::startDecodingLaunchTextures() {
+    configureFolders();
+    // What the director takes from the view once it exists: retina on the phone, the pad's factor of 2.
+    const bool pad = getTargetPlatform() == kTargetIpad;
+    CCFileUtils::setContentScaleFactor(pad ? 1.0f : static_cast<float>(getLaunchOptions().device.scale));
+    CCFileUtils::setIPadScaleFactor(pad ? 2.0f : 1.0f);
+    CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
+    LoadingLayer::prefetchTextures();
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     configureFolders();
     CCDirector* director = CCDirector::sharedDirector();
@@ -221,4 +231,6 @@ void AppDelegate::shutDown() {
     director->setSceneDelegate(nullptr);
     // The audio engine goes while the process's other statics are still alive.
     audio::SimpleAudioEngine::end();
+    // Quitting never loses a save still on its way to the disk.
+    finishSaveWrites();
 }

@@ -46,6 +46,9 @@ public:
     // Documents, Library and the bundle for this run (--home wins), given to the file utilities,
     // the save files and the audio engine.
     void configureFolders();
+    // Before the window exists: the folders, the scale factors the device will give the director
+    // and the texture format, then the launch pictures start decoding beside the GL and audio set-up.
+    void startDecodingLaunchTextures();
     // The program is leaving: the background step unless the director has already ended, then
     // the director and the view are taken down.
     void shutDown();

@@ -12,6 +12,7 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
+#include "platform/SaveWriter.h"
 #include "platform/Settings.h"
 
 #include <sys/stat.h>
@@ -34,6 +35,12 @@ std::string saveKey() {
 
 std::string documentsPath(const std::string& fileName) {
     return PlatformServices::documentsDirectory() + "/" + fileName;
+}
+
+// One writer thread for every save of the process.
+platform::SaveWriter& saveWriter() {
+    static platform::SaveWriter writer;
+    return writer;
 }
 
 bool isFile(const std::string& path) {
@@ -149,8 +156,22 @@ void showRatingPrompt() { PlatformServices::promptForRating(); }
 // --- save files ---
 
 bool writeEncryptedFile(const std::string& text, const std::string& fileName) {
+    // After any save still on its way, so an older state never lands over this one.
+    saveWriter().flush();
     return platform::SaveCipher::writeEncryptedFile(documentsPath(fileName), text, saveKey());
 }
+
+void writeEncryptedFileInBackground(std::string text, const std::string& fileName,
+                                    std::function<void(SaveWriteResult)> done) {
+    const std::string path = documentsPath(fileName);
+    saveWriter().write(path, std::move(text), saveKey(), [path, done = std::move(done)](bool written) {
+        if (done)
+            done(written ? SaveWriteResult::Written
+                         : isFile(path) ? SaveWriteResult::FailedPreviousKept : SaveWriteResult::Failed);
+    });
+}
+
+void finishSaveWrites() { saveWriter().finish(); }
 
 std::string decryptSaveText(const std::string& bytes) {
     std::string text;
@@ -163,6 +184,7 @@ std::string decryptSaveText(const std::string& bytes) {
 }
 
 std::string readEncryptedFile(const std::string& fileName, SaveFileState* state) {
+    saveWriter().flush();
     std::string bytes, text;
     SaveFileState found = SaveFileState::Read;
     // A link is refused: the save is ours, and writing would replace the link, not what it names.
@@ -178,9 +200,13 @@ std::string readEncryptedFile(const std::string& fileName, SaveFileState* state)
     return text;
 }
 
-bool saveFileExists(const std::string& fileName) { return isFile(documentsPath(fileName)); }
+bool saveFileExists(const std::string& fileName) {
+    saveWriter().flush();
+    return isFile(documentsPath(fileName));
+}
 
 bool setAsideBadSaveFile(const std::string& fileName) {
+    saveWriter().flush();
     std::string aside = platform::setFileAside(documentsPath(fileName), kKeptAsideSaves);
     if (aside.empty()) return false;
     platform::logLine("Unreadable save kept aside as " + aside);

@@ -2,6 +2,7 @@
 // The game's way to the platform: identifiers, network, analytics, game service, mail, rating,
 // encrypted save files, file checks and promotion images, as plain functions. Main thread only;
 // promotion images are fetched on a background thread and finished on the main thread.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -39,6 +40,14 @@ void showRatingPrompt();
 // refused with a log line and the default key used). The write replaces the file atomically and is
 // false (nothing written) when encryption or the write fails.
 bool writeEncryptedFile(const std::string& text, const std::string& fileName);
+// The same on the save writer's thread: the call returns at once and `done` runs on that thread
+// when the file is written. A second save of the file before the first was written replaces it.
+// Reading, checking or setting aside a save file first waits for its writes.
+enum class SaveWriteResult { Written, FailedPreviousKept, Failed };
+void writeEncryptedFileInBackground(std::string text, const std::string& fileName,
+                                    std::function<void(SaveWriteResult)> done);
+// Waits until every save handed over is on disk and ends the writer's thread: the way out calls it.
+void finishSaveWrites();
 
 // What reading a save found. A damaged file (read whole but not decryptable, or larger than a save
 // can be) may be set aside; an unreadable one (a read error, a symbolic link, no regular file) is

@@ -49,7 +49,7 @@ public:
     static float iPadScaleFactor();
     static void setScaleFactors(float content, float iPad);
 
-    // Sets up the HTTP library; call on the main thread before the first fetch.
+    // Loads and sets up the HTTP library; call on the main thread before the first fetch.
     static void prepareHttp();
     // Reads the whole URL (http or https, at most maxBytes, no redirects); false on any failure or an
     // answer other than 200. Runs on any thread; `cancelled` is polled so the process can stop a

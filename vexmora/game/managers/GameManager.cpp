@@ -226,7 +226,8 @@ bool GameManager::shouldShowTutorial(int index) {
 }
 
 void GameManager::resetTutorials() {
-    for (int index = 0; index <= 9; ++index) valueKeeper->setObject(CCString::create("0"), tutorialKey(index));
+    // Index 10 is the last challenge type's tutorial: without it that one would never show again.
+    for (int index = 0; index <= 10; ++index) valueKeeper->setObject(CCString::create("0"), tutorialKey(index));
     showedFirstTutorial = false;
     showedColorTutorial = false;
 }

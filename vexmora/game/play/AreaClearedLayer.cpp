@@ -29,23 +29,25 @@ bool AreaClearedLayer::init(const ccColor3B& color, const std::string& title)
     if (!innerLayer)
         return false;
     addChild(innerLayer);
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    const CCPoint panelAt(win.width / 2, win.height / 2 + 60);
-    if (auto* panel = extension::CCScale9Sprite::create("finishBg_001.png", CCRect(0, 0, 90, 90))) {
-        panel->setContentSize(CCSize(245, 220));
+    CCDirector* director = CCDirector::sharedDirector();
+    const CCSize win = director->getWinSize();
+    const float s = director->getIPadScaleFactor();
+    const CCPoint panelAt(win.width / 2, win.height / 2 + 60 * s);
+    if (auto* panel = extension::CCScale9Sprite::create("finishBg_001.png", CCRect(0, 0, 90 * s, 90 * s))) {
+        panel->setContentSize(CCSize(245 * s, 220 * s));
         panel->setPosition(panelAt);
         innerLayer->addChild(panel, -1);
     }
     const std::string text = title + " Cleared!";
     if (CCLabelBMFont* label = CCLabelBMFont::create(text.c_str(), "vx1Font.fnt")) {
-        label->setPosition(CCPoint(panelAt.x, panelAt.y + 220 / 2 - 30));
+        label->setPosition(CCPoint(panelAt.x, panelAt.y + (220 / 2 - 30) * s));
         label->setColor(color);
         const float width = label->getContentSize().width;
-        label->setScale(width > 210 ? 210 / width : 0.8f);
+        label->setScale(width > 210 * s ? 210 * s / width : 0.8f);
         innerLayer->addChild(label);
     }
     if (CCSprite* picture = CCSprite::createWithSpriteFrameName("areaComplete.png")) {
-        picture->setPosition(CCPoint(win.width / 2, panelAt.y - 20));
+        picture->setPosition(CCPoint(win.width / 2, panelAt.y - 20 * s));
         picture->setScale(1.2f);
         innerLayer->addChild(picture, 1);
     }

@@ -2,6 +2,7 @@
 
 #include "CCActionEase.h"
 #include "CCActionInterval.h"
+#include "CCDirector.h"
 #include "ChallengeObject.h"
 #include "GameManager.h"
 
@@ -49,7 +50,8 @@ void ChallengeSprite::addNumber(CCSprite* icon, int row, const CCPoint& offset)
     if (!number)
         return;
     const CCSize size = icon->getContentSize();
-    number->setPosition(CCPoint(size.width / 2 + offset.x, size.height / 2 + offset.y));
+    const float s = CCDirector::sharedDirector()->getIPadScaleFactor();
+    number->setPosition(CCPoint(size.width / 2 + offset.x * s, size.height / 2 + offset.y * s));
     icon->addChild(number);
 }
 

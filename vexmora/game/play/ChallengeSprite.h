@@ -19,6 +19,7 @@ protected:
 private:
     // Null when the frame is missing; flipped mirrors it, turned gives it a quarter turn up.
     engine::CCSprite* addIcon(const char* frame, bool flipped, bool turned);
+    // The colour-blind row number on icon, offset (in points times the iPad factor) from its centre.
     void addNumber(engine::CCSprite* icon, int row, const engine::CCPoint& offset);
 
     engine::CCPoint targetPosition;

@@ -17,6 +17,7 @@
 using namespace engine;
 
 namespace {
+// In points times the iPad factor.
 constexpr float kPanelWidth = 245;
 constexpr float kPanelHeight = 290;
 }
@@ -44,10 +45,12 @@ bool ChallengeTutPopup::init(int type)
 {
     if (!initAlert(150))
         return false;
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    panelPosition = CCPoint(win.width / 2, win.height / 2 + 50);
-    if (auto* panel = extension::CCScale9Sprite::create("square03_001.png", CCRect(0, 0, 80, 80))) {
-        panel->setContentSize(CCSize(kPanelWidth, kPanelHeight));
+    CCDirector* director = CCDirector::sharedDirector();
+    const CCSize win = director->getWinSize();
+    const float s = director->getIPadScaleFactor();
+    panelPosition = CCPoint(win.width / 2, win.height / 2 + 50 * s);
+    if (auto* panel = extension::CCScale9Sprite::create("square03_001.png", CCRect(0, 0, 80 * s, 80 * s))) {
+        panel->setContentSize(CCSize(kPanelWidth * s, kPanelHeight * s));
         panel->setPosition(panelPosition);
         m_internalLayer->addChild(panel, -1);
     }
@@ -63,21 +66,21 @@ bool ChallengeTutPopup::init(int type)
         item->setOriginalScale(0.8f);
         m_menu->addChild(item);
     }
-    m_menu->setPosition(CCPoint(panelPosition.x, panelPosition.y - kPanelHeight / 2 - 40));
-    m_menu->alignItemsHorizontallyWithPadding(10);
+    m_menu->setPosition(CCPoint(panelPosition.x, panelPosition.y - (kPanelHeight / 2 + 40) * s));
+    m_menu->alignItemsHorizontallyWithPadding(10 * s);
     m_menu->setVisible(false);
 
     tutorialGrid = TutorialGrid::create();
     if (!tutorialGrid)
         return false;
-    tutorialGrid->setPosition(CCPoint(panelPosition.x, panelPosition.y - 10));
+    tutorialGrid->setPosition(CCPoint(panelPosition.x, panelPosition.y - 10 * s));
     m_internalLayer->addChild(tutorialGrid, 11);
 
     if (CCLabelBMFont* title = CCLabelBMFont::create(titleForType(type), "vx1Font.fnt")) {
-        title->setPosition(CCPoint(panelPosition.x, panelPosition.y + kPanelHeight / 2 - 40));
+        title->setPosition(CCPoint(panelPosition.x, panelPosition.y + (kPanelHeight / 2 - 40) * s));
         const float width = title->getContentSize().width;
-        if (width > 180)
-            title->setScale(180 / width);
+        if (width > 180 * s)
+            title->setScale(180 * s / width);
         m_internalLayer->addChild(title);
     }
     challengeType = type;
@@ -103,8 +106,9 @@ void ChallengeTutPopup::startDemo()
         challenge->setRow(1);
     else if (challengeType == kChallengeShiftRowRight)
         challenge->setRow(2);
+    const float s = CCDirector::sharedDirector()->getIPadScaleFactor();
     ChallengeSprite* icon =
-        ChallengeSprite::create(challenge, CCPoint(panelPosition.x, panelPosition.y - kPanelHeight / 2 + 30));
+        ChallengeSprite::create(challenge, CCPoint(panelPosition.x, panelPosition.y - (kPanelHeight / 2 - 30) * s));
     if (icon) {
         m_internalLayer->addChild(icon, 100);
         icon->setPosition(tutorialGrid->getPosition());

@@ -40,6 +40,11 @@ GridSprite* GridSprite::create()
     return nullptr;
 }
 
+float GridSprite::windowSide()
+{
+    return 3 * (320 - 40) / 5.0f * CCDirector::sharedDirector()->getIPadScaleFactor();
+}
+
 bool GridSprite::init()
 {
     if (!CCSprite::init())
@@ -48,7 +53,8 @@ bool GridSprite::init()
     if (!grid)
         return false;
     const float c = grid->getCellSize();
-    CCPoint at(c / 2 - grid->getGridLeft() - 168, c / 2 - grid->getGridTop() + 112);
+    const float s = CCDirector::sharedDirector()->getIPadScaleFactor();
+    CCPoint at(c / 2 - grid->getGridLeft() - 168 * s, c / 2 - grid->getGridTop() + 112 * s);
     if (CCApplication::sharedApplication()->getTargetPlatform() == kTargetIpad)
         at = CCPoint(at.x + 3, at.y + 3);
     grid->setPosition(at);
@@ -67,7 +73,7 @@ void GridSprite::visit()
     for (int i = 0; i < 3 && scaled; ++i)
         scaled = scaled->getParent();
     const float k = scaled ? scaled->getScale() : 1.0f;
-    const float d = kWindowSide;
+    const float d = windowSide();
     beginClip(this, CCRect(-d / 2, -d / 2, d * k, d * k));
     CCSprite::visit();
     endClip();

@@ -7,8 +7,8 @@ class MemoryGrid;
 
 class GridSprite : public engine::CCSprite {
 public:
-    // Side of the visible window in points.
-    static constexpr float kWindowSide = 3 * (320 - 40) / 5.0f;
+    // Side of the visible window in points: 168 times the iPad factor.
+    static float windowSide();
 
     static GridSprite* create();
     bool init() override;

@@ -3,6 +3,7 @@
 #include "CCActionEase.h"
 #include "CCActionInterval.h"
 #include "CCArray.h"
+#include "CCDirector.h"
 #include "CCDrawingPrimitives.h"
 #include "ccGLStateCache.h"
 #include "ChallengeObject.h"
@@ -37,19 +38,20 @@ bool TutorialGrid::init()
 
 void TutorialGrid::draw()
 {
-    const float h = GridSprite::kWindowSide / 2;
+    const float h = GridSprite::windowSide() / 2;
+    const float i = CCDirector::sharedDirector()->getIPadScaleFactor();  // the frame's inset
     ccDrawColor4B(255, 179, 112, 255);
     glLineWidth(2);
-    ccDrawLine(CCPoint(-h + 1, -h + 1), CCPoint(h, -h + 1));
-    ccDrawLine(CCPoint(-h + 1, -h + 1), CCPoint(-h + 1, h));
-    ccDrawLine(CCPoint(h - 1, -h + 1), CCPoint(h - 1, h));
-    ccDrawLine(CCPoint(-h + 1, h - 1), CCPoint(h, h - 1));
+    ccDrawLine(CCPoint(-h + i, -h + i), CCPoint(h, -h + i));
+    ccDrawLine(CCPoint(-h + i, -h + i), CCPoint(-h + i, h));
+    ccDrawLine(CCPoint(h - i, -h + i), CCPoint(h - i, h));
+    ccDrawLine(CCPoint(-h + i, h - i), CCPoint(h, h - i));
 }
 
 void TutorialGrid::playChallenge(int type)
 {
     MemoryGrid* grid = gridSprite->getGrid();
-    const float p = grid->getCellSize() + 3;
+    const float p = grid->getCellSize() + 3 * CCDirector::sharedDirector()->getIPadScaleFactor();
     CCPoint delta(p, 0);
     switch (type) {
     case kChallengeShiftLeft:

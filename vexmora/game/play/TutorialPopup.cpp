@@ -30,11 +30,13 @@ bool TutorialPopup::initWithFile(const char* file)
     if (!file || !initAlert(150))
         return false;
     fileName = file;
-    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    CCDirector* director = CCDirector::sharedDirector();
+    const CCSize win = director->getWinSize();
+    const float s = director->getIPadScaleFactor();
     CCSprite* picture = CCSprite::create(file);
     if (!picture)
         return false;
-    picture->setPosition(CCPoint(win.width / 2, win.height / 2 + 30));
+    picture->setPosition(CCPoint(win.width / 2, win.height / 2 + 30 * s));
     m_internalLayer->addChild(picture, 1);
 
     nextButton = CCMenuItemSpriteExtra::create(CCSprite::createWithSpriteFrameName("nextBtn_001.png"), nullptr, this,
@@ -43,7 +45,7 @@ bool TutorialPopup::initWithFile(const char* file)
         return false;
     m_menu->addChild(nextButton);
     m_menu->setPosition(CCPoint(picture->getPosition().x,
-                                picture->getPosition().y - picture->getContentSize().height / 2 - 35));
+                                picture->getPosition().y - picture->getContentSize().height / 2 - 35 * s));
     nextButton->setVisible(false);
     return true;
 }

@@ -23,18 +23,20 @@ void GManager::save() {
 void GManager::saveGMTo(const std::string& fileName) {
     std::unique_ptr<PlistDictionary> document(new PlistDictionary());
     encodeDataTo(document.get());
-    bool written = saveData(document.get(), fileName);
+    saveData(document.get(), fileName);
     saving = false;
-    if (written)
-        CCLog("%s Saved", fileName.c_str());
-    else if (saveFileExists(fileName))
-        CCLog("%s could not be saved; the previous save is kept", fileName.c_str());
-    else
-        CCLog("%s could not be saved", fileName.c_str());
 }
 
-bool GManager::saveData(PlistDictionary* document, const std::string& fileName) {
-    return writeEncryptedFile(document->saveRootSubDictToString(), fileName);
+void GManager::saveData(PlistDictionary* document, const std::string& fileName) {
+    // Encrypted and written on the save writer's thread; the outcome is logged from there.
+    writeEncryptedFileInBackground(document->saveRootSubDictToString(), fileName, [fileName](SaveWriteResult result) {
+        if (result == SaveWriteResult::Written)
+            CCLog("%s Saved", fileName.c_str());
+        else if (result == SaveWriteResult::FailedPreviousKept)
+            CCLog("%s could not be saved; the previous save is kept", fileName.c_str());
+        else
+            CCLog("%s could not be saved", fileName.c_str());
+    });
 }
 
 void GManager::loadDataFromFile(const std::string& fileName) {

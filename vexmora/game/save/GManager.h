@@ -21,8 +21,9 @@ public:
     // load that could not read the file.
     void save();
     void saveGMTo(const std::string& fileName);
-    // False when the document could not be encrypted or written; the old file is then untouched.
-    bool saveData(PlistDictionary* document, const std::string& fileName);
+    // Hands the document's text to the save writer's thread; a failed write leaves the old file
+    // untouched. Either outcome is logged when the write has run.
+    void saveData(PlistDictionary* document, const std::string& fileName);
     // A damaged file is kept aside as "<name>.bad-<n>" before the defaults are set. A file that
     // cannot be read at all is left as it is, and save() then writes nothing until a load reads it.
     void loadDataFromFile(const std::string& fileName);

@@ -1,6 +1,7 @@
 #include "LevelIcon.h"
 
 #include "CCArray.h"
+#include "CCDirector.h"
 #include "CCLabelBMFont.h"
 #include "GameManager.h"
 #include "LevelDefinition.h"
@@ -12,8 +13,10 @@ using namespace engine;
 
 namespace {
 
-// The lock and the stars sit a little off the button's centre, on its face.
-const CCPoint kFaceOffset(2, 5);
+// The lock and the stars sit a little off the button's centre, on its face; in points times the iPad factor.
+CCPoint faceOffset(float s) { return CCPoint(2 * s, 5 * s); }
+
+float iPadFactor() { return CCDirector::sharedDirector()->getIPadScaleFactor(); }
 
 }  // namespace
 
@@ -36,17 +39,19 @@ bool LevelIcon::init(int levelId, const ccColor3B& color, int mode) {
         return false;
     stars = 0;
     const CCSize size = getContentSize();
+    const float s = iPadFactor();
     locked = isLevelLocked(levelId, mode);
     if (locked) {
         if (CCSprite* lock = CCSprite::createWithSpriteFrameName("levelLock_001.png")) {
-            lock->setPosition(CCPoint(size.width / 2 + kFaceOffset.x, size.height / 2 + kFaceOffset.y));
+            const CCPoint o = faceOffset(s);
+            lock->setPosition(CCPoint(size.width / 2 + o.x, size.height / 2 + o.y));
             addChild(lock);
         }
         return true;
     }
     if (CCLabelBMFont* number = CCLabelBMFont::create(std::to_string(levelId % 1000).c_str(), "vx1Font.fnt")) {
         number->setColor(color);
-        number->setPosition(CCPoint(size.width / 2, size.height / 2 + 5));
+        number->setPosition(CCPoint(size.width / 2, size.height / 2 + 5 * s));
         addChild(number);
     }
     addStars(levelId, mode);
@@ -72,5 +77,7 @@ void LevelIcon::addStars(int levelId, int mode) {
         row->addObject(star);
     }
     const CCSize size = getContentSize();
-    alignItemsHorizontally(row, -3, CCPoint(size.width / 2 + kFaceOffset.x, 9 + kFaceOffset.y));
+    const float s = iPadFactor();
+    const CCPoint o = faceOffset(s);
+    alignItemsHorizontally(row, -3 * s, CCPoint(size.width / 2 + o.x, 9 * s + o.y));
 }

@@ -44,6 +44,14 @@ void loadSheet(const char* name) {
 
 }  // namespace
 
+void LoadingLayer::prefetchTextures() {
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    // In the order they are needed: the launch screen with its tip and bar, then each step's sheet.
+    for (const char* image : {"VX_LaunchSheet.png", "goldFont.png", "slidergroove.png", "sliderBar.png",
+                              "VX_GameSheet.png", "particleImgSheet.png", "VX_GameSheet2.png"})
+        cache->prefetchImage(image);
+}
+
 const char* LoadingLayer::tipForDraw(int draw) {
     return draw >= 0 && draw < kTipCount ? kTips[draw] : kTips[0];
 }
@@ -177,6 +185,7 @@ void LoadingLayer::loadStep() {
 }
 
 void LoadingLayer::finish() {
+    CCTextureCache::sharedTextureCache()->dropPrefetchedImages();
     CCDirector* director = CCDirector::sharedDirector();
     if (AppDelegate* app = AppDelegate::get()) {
         director->setSceneDelegate(app);

@@ -17,6 +17,9 @@ public:
 
     static engine::CCScene* scene();
     static LoadingLayer* create();
+    // Starts decoding, on worker threads, the pictures the loading screen and its steps load, so
+    // they only need uploading when their turn comes. Whatever is not taken is dropped at the end.
+    static void prefetchTextures();
     ~LoadingLayer() override;
     bool init() override;
 

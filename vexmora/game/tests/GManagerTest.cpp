@@ -59,7 +59,9 @@ public:
 class GManagerTest : public SaveTestFixture {
 protected:
     std::string savePath() const { return documents() + "/" + kFile; }
+    // Both look at Documents once the saves handed over are written.
     std::string fileBytes(const std::string& path) const {
+        finishSaveWrites();
         std::string bytes;
         platform::readFile(path, bytes, platform::kMaxSaveFileBytes);
         return bytes;
@@ -73,6 +75,7 @@ protected:
     }
     // The kept-aside saves in Documents, in number order.
     std::vector<std::string> asideFiles() const {
+        finishSaveWrites();
         std::vector<std::pair<int, std::string>> found;
         for (const auto& entry : std::filesystem::directory_iterator(documents())) {
             const std::string name = entry.path().filename().string();
@@ -141,6 +144,22 @@ TEST_F(GManagerTest, SavedStateLoadsBack) {
     EXPECT_EQ(loaded.note, "best run");
     EXPECT_TRUE(loggedContaining("Load iOS"));
     EXPECT_TRUE(loggedContaining(std::string("Loaded ") + kFile));
+}
+
+TEST_F(GManagerTest, SavesInQuickSuccessionLeaveTheLastState) {
+    // Each save returns before its file is written; a later one replaces any not yet written.
+    for (int saves : {1, 2, 40}) {
+        ScoreManager manager;
+        for (int i = 1; i <= saves; ++i) {
+            manager.score = i;
+            manager.save();
+        }
+        ScoreManager loaded;
+        loaded.setup();
+        EXPECT_EQ(loaded.score, saves) << saves << " saves";
+    }
+    EXPECT_TRUE(loggedContaining(std::string(kFile) + " Saved"));
+    EXPECT_FALSE(loggedContaining("could not be saved"));
 }
 
 TEST_F(GManagerTest, NoFileIsAFirstLoadWithNothingSetAside) {
@@ -369,6 +388,7 @@ TEST_F(GManagerTest, FailedWriteIsLoggedAsAFailureAndKeepsThePreviousSave) {
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
         manager.note = std::string(4096, 'x');
         manager.save();
+        finishSaveWrites();  // the write happens within the limit
         ::setrlimit(RLIMIT_FSIZE, &saved);
     };
     ScoreManager manager;
@@ -406,6 +426,8 @@ TEST_F(GManagerTest, KilledWhileSavingLeavesOldOrNewSave) {
     const std::string big = readEncryptedFile(kFile);
     ASSERT_FALSE(small.empty());
     ASSERT_FALSE(big.empty());
+    // No writer thread is left to be copied half-alive into the children; each starts its own.
+    finishSaveWrites();
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayMicros(0, 30000);

@@ -205,12 +205,16 @@ TEST_F(GameManagerTest, EachTutorialShowsOnceUntilReset) {
     manager()->setShowedColorTutorial(true);
     EXPECT_TRUE(manager()->shouldShowTutorial(3));
     EXPECT_FALSE(manager()->shouldShowTutorial(3));
-    EXPECT_TRUE(manager()->shouldShowTutorial(0));
+    // Every index a tutorial uses, up to the last challenge type (10), is seen and then reset.
+    for (int index = 0; index <= 10; ++index)
+        manager()->shouldShowTutorial(index);
     manager()->resetTutorials();
     EXPECT_FALSE(manager()->getShowedFirstTutorial());
     EXPECT_FALSE(manager()->getShowedColorTutorial());
-    EXPECT_TRUE(manager()->shouldShowTutorial(3));
-    EXPECT_FALSE(manager()->shouldShowTutorial(3));
+    for (int index = 0; index <= 10; ++index) {
+        EXPECT_TRUE(manager()->shouldShowTutorial(index)) << index;
+        EXPECT_FALSE(manager()->shouldShowTutorial(index)) << index;
+    }
 }
 
 TEST_F(GameManagerTest, LevelResultsStayInMemoryUntilTheGameSaves) {
@@ -218,6 +222,7 @@ TEST_F(GameManagerTest, LevelResultsStayInMemoryUntilTheGameSaves) {
     manager()->completedLevel(1009, 12.0f, 1);
     EXPECT_FALSE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
     manager()->save();
+    finishSaveWrites();
     EXPECT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
 }
 

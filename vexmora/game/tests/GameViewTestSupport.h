@@ -3,6 +3,7 @@
 // director that runs by a hand-stepped clock, and taking it all down again so the next view
 // starts from empty caches.
 #include "CCApplication.h"
+#include "CCContentManager.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCFileUtils.h"
@@ -66,6 +67,8 @@ inline void detachView(engine::CCDirector* director)
     engine::CCLabelBMFont::purgeCachedData();
     engine::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     engine::CCTextureCache::purgeSharedTextureCache();
+    // Resolved paths name the last device's resolution variants.
+    engine::CCContentManager::purgeSharedManager();
     engine::ccGLInvalidateStateCache();
 }
 

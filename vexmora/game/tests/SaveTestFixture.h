@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CCAutoreleasePool.h"
+#include "PlatformBridge.h"
 #include "platform/Log.h"
 
 class SaveTestFixture : public ::testing::Test {
@@ -25,6 +26,7 @@ protected:
         platform::setLogToStderr(false);
     }
     void TearDown() override {
+        finishSaveWrites();
         platform::setLogSink(nullptr);
         platform::setLogToStderr(true);
         unsetenv("VEXMORA_SAVE_KEY");
@@ -33,7 +35,9 @@ protected:
         std::filesystem::remove_all(home, ignored);
     }
 
+    // Saves still on their way are written, and their outcome logged, first.
     bool loggedContaining(const std::string& text) const {
+        finishSaveWrites();
         for (const std::string& line : logged)
             if (line.find(text) != std::string::npos) return true;
         return false;

@@ -258,7 +258,7 @@ TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
     EXPECT_EQ(manager()->getStarsForLevel(1001, 1), 3);
     EXPECT_EQ(manager()->getHighestLevel(1), 1001);
     manager()->save();
-    ASSERT_TRUE(std::filesystem::exists(documents() + "/CCGameManager.dat"));
+    ASSERT_TRUE(saveFileExists("CCGameManager.dat"));
     // The best time is kept as shown, in hundredths; the stars follow from it.
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.2f", results[0]);

@@ -1,0 +1,18 @@
+#include "ProcessMemory.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace platform {
+
+long residentKilobytes(int pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "CCTexturePrefetcher.h"
+
+#include "platform/FileIO.h"
+#include "platform/Image.h"
+#include "platform/ImageDecoder.h"
+#include "platform/PixelConversion.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+platform::PixelLayout layoutOf(CCTexture2DPixelFormat format) {
+    switch (format) {
+    case kCCTexture2DPixelFormat_RGB888: return platform::PixelLayout::RGB888;
+    case kCCTexture2DPixelFormat_RGB565: return platform::PixelLayout::RGB565;
+    case kCCTexture2DPixelFormat_A8: return platform::PixelLayout::A8;
+    case kCCTexture2DPixelFormat_RGBA4444: return platform::PixelLayout::RGBA4444;
+    case kCCTexture2DPixelFormat_RGB5A1: return platform::PixelLayout::RGB5A1;
+    default: return platform::PixelLayout::RGBA8888;
+    }
+}
+
+// Enough workers to decode the launch pictures side by side, leaving a core to the main thread.
+int workerLimit() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, std::min(4, cores - 1));
+}
+
+}  // namespace
+
+bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaFormat, CCDecodedTexture& out) {
+    std::size_t length = 0;
+    std::unique_ptr<unsigned char[]> bytes = platform::readFileBuffer(path, platform::kMaxImageFileBytes, length);
+    platform::Image image;
+    bool hasAlpha = false;
+    if (!bytes || !platform::decodeImage(bytes.get(), length, image, &hasAlpha))
+        return false;
+    bytes.reset();
+    // Decoded pictures always carry an alpha channel, as CCImage reports it.
+    const CCTexture2DPixelFormat format = CCTexture2D::uploadFormat(true, 8, alphaFormat);
+    const platform::PixelLayout layout = layoutOf(format);
+    const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    try {
+        if (layout == platform::PixelLayout::RGBA8888) {
+            platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, image.pixels.data());
+            out.pixels.swap(image.pixels);
+        } else {
+            out.pixels.resize(count * platform::bytesPerPixel(layout));
+            platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, out.pixels.data());
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    out.format = format;
+    out.width = static_cast<unsigned int>(image.width);
+    out.height = static_cast<unsigned int>(image.height);
+    out.premultiplied = hasAlpha;
+    return true;
+}
+
+CCTexturePrefetcher::~CCTexturePrefetcher() { clear(); }
+
+void CCTexturePrefetcher::prefetch(const std::string& path, CCTexture2DPixelFormat alphaFormat) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (entries_.count(path))
+        return;
+    entries_[path].alphaFormat = alphaFormat;
+    queue_.push_back(path);
+    if (running_ >= workerLimit())
+        return;
+    try {
+        workers_.emplace_back(&CCTexturePrefetcher::work, this);
+        ++running_;
+    } catch (const std::system_error&) {
+        // Without a worker the picture is decoded when it is taken, on the caller's thread.
+    }
+}
+
+void CCTexturePrefetcher::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (next_ < queue_.size()) {
+        const std::string path = queue_[next_++];
+        const auto entry = entries_.find(path);
+        if (entry == entries_.end() || entry->second.state != Entry::Queued)
+            continue;
+        entry->second.state = Entry::Decoding;
+        const CCTexture2DPixelFormat alphaFormat = entry->second.alphaFormat;
+        lock.unlock();
+        CCDecodedTexture decoded;
+        const bool ok = decodeTextureFile(path, alphaFormat, decoded);
+        lock.lock();
+        // An entry being decoded is never removed, so the iterator still holds.
+        entry->second.ok = ok;
+        entry->second.decoded = std::move(decoded);
+        entry->second.state = Entry::Done;
+        done_.notify_all();
+    }
+    --running_;
+}
+
+CCTexturePrefetcher::Result CCTexturePrefetcher::take(const std::string& path, CCTexture2DPixelFormat alphaFormat,
+                                                      CCDecodedTexture& out) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto entry = entries_.find(path);
+    if (entry == entries_.end())
+        return Result::NotPrefetched;
+    if (entry->second.alphaFormat != alphaFormat) {
+        // Decoded for another format: of no use; a worker still on it finishes and clear() drops it.
+        if (entry->second.state != Entry::Decoding)
+            entries_.erase(entry);
+        return Result::NotPrefetched;
+    }
+    if (entry->second.state == Entry::Queued) {
+        // No worker has reached it: waiting for one would be slower than decoding it here.
+        entry->second.state = Entry::Decoding;
+        lock.unlock();
+        const bool ok = decodeTextureFile(path, alphaFormat, out);
+        lock.lock();
+        entries_.erase(entry);
+        done_.notify_all();
+        return ok ? Result::Ready : Result::Failed;
+    }
+    done_.wait(lock, [&] { return entry->second.state == Entry::Done; });
+    const bool ok = entry->second.ok;
+    if (ok)
+        out = std::move(entry->second.decoded);
+    entries_.erase(entry);
+    return ok ? Result::Ready : Result::Failed;
+}
+
+void CCTexturePrefetcher::clear() {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (auto entry = entries_.begin(); entry != entries_.end();)
+            entry = entry->second.state == Entry::Queued ? entries_.erase(entry) : std::next(entry);
+        done_.wait(lock, [this] {
+            return std::none_of(entries_.begin(), entries_.end(),
+                                [](const auto& entry) { return entry.second.state == Entry::Decoding; });
+        });
+        entries_.clear();
+        queue_.clear();
+        next_ = 0;
+    }
+    joinWorkers();
+}
+
+void CCTexturePrefetcher::joinWorkers() {
+    for (std::thread& worker : workers_)
+        if (worker.joinable())
+            worker.join();
+    workers_.clear();
+}
+
+}  // namespace engine
