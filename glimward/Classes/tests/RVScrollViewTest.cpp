@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CCLayer.h"
+#include "CCScene.h"
 #include "EngineTest.h"
 #include "RVScrollView.h"
 #include "ScrollTestSupport.h"
@@ -172,6 +173,20 @@ TEST_F(RVScrollViewTest, ChildrenGoIntoTheContainerAndTheAnchorStays) {
     const CGPoint anchor = view->anchorPoint();
     view->setAnchorPoint(CGPoint{0.5f, 0.5f});
     expectPoint(view->anchorPoint(), anchor.x, anchor.y);
+    view->onExit();
+}
+
+TEST_F(RVScrollViewTest, AViewMarkedForLayoutMovesItsContentBackInsideTheLimits) {
+    RVScrollView* view = makeView(CGSize{320, 480}, CGSize{600, 900});
+    CCScene* scene = CCScene::node();
+    scene->addChild(view);
+    view->setContentOffset(CGPoint{50, -500});
+    view->nodeToParentTransform();
+    view->layout();
+    expectPoint(view->contentOffset(), 50, -500);
+    scene->setNeedsLayout();
+    view->layout();
+    expectPoint(view->contentOffset(), 0, -280);
     view->onExit();
 }
 
