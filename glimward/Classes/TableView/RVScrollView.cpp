@@ -316,6 +316,8 @@ void RVScrollView::ccTouchMoved(UITouch* touch, UIEvent*) {
         setContentOffset(moved);
     } else if (touches_.size() == 2 && !isDragging_) {
         touchMoved_ = true;
+        // Two fingers that came down on one spot give no ratio to zoom by.
+        if (touchLength_ <= 0) return;
         const float length = ccpDistance(touchInContainer(touches_[0]), touchInContainer(touches_[1]));
         setZoomScale(zoomScale() * length / touchLength_);
     }

@@ -1,14 +1,12 @@
 #pragma once
 // Samples a cubic Bezier curve (absolute points) once, at creation, into points spaced by more
 // than a maximum path length; nothing is moved.
-#include <vector>
-
 #include "CCActionInterval.h"
 #include "PathSamples.h"
 
 namespace glimward {
 
-class BezierDescriptor : public CCBezierTo {
+class BezierDescriptor : public CCBezierTo, public PathSampler {
 public:
     // Sampled at once in 0.02 s steps of a 2 s action (t grows by 0.01 a sample).
     static BezierDescriptor* createBezierDescriptor(_ccBezierConfig config, float maxDistance, CGPoint startPos);
@@ -16,13 +14,6 @@ public:
     // The configuration becomes relative to the position.
     void startFromPosition(CGPoint position);
     void update(float t) override;
-
-    const std::vector<CGPoint>& pointContainer() const { return samples_.points; }
-    void setPointContainer(std::vector<CGPoint> points) { samples_.points = std::move(points); }
-    bool finished() const { return samples_.finished; }
-
-private:
-    PathSamples samples_;
 };
 
 }  // namespace glimward
