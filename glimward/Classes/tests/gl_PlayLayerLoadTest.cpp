@@ -177,7 +177,8 @@ TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
     EXPECT_EQ(player->calls().front(), "createProjectiles");
     EXPECT_NE(std::find(player->calls().begin(), player->calls().end(), "activateObject:0"), player->calls().end());
     EXPECT_EQ(player->commands()->count(), 3u) << "the walk-in of a level without fadeEntry";
-    EXPECT_EQ(layer->lastSection(), layer->sectionForPos(CGPointMake(120, 64))) << "the window around the player";
+    const CGPoint centre = CGPointMake(layer->cameraPos().x + 240, layer->cameraPos().y + 160);
+    EXPECT_EQ(layer->lastSection(), layer->sectionForPos(centre)) << "the window around the view's centre";
     ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
     ASSERT_TRUE(hooks.playerHealth);
     player->updatePlayerHealth(7);
