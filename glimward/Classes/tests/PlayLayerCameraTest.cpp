@@ -224,5 +224,43 @@ TEST_F(PlayLayerCameraTest, TheTeleportHandsThePlayerBackNearTheView) {
     EXPECT_EQ(player()->calls(), (std::vector<std::string>{"unlock"}));
 }
 
+TEST_F(PlayLayerCameraTest, SkippingACinematicFlightEndsItBehindTheFadeAndCallsItsGroups) {
+    TriggerCameraMove* trigger = TriggerCameraMove::createTriggerCameraMove();
+    trigger->setCinematic(true);
+    trigger->setCallGroupArray({"4", "6"});
+    RecordingBlock* four = RecordingBlock::make("g4", &log_);
+    RecordingBlock* six = RecordingBlock::make("g6", &log_);
+    layer_->storeBlockInGroup(four, "4");
+    layer_->storeBlockInGroup(six, "6");
+    layer_->startCameraMove(CCMoveTo::actionWithDuration(10, CGPointMake(3000, 3000)), trigger, true);
+    EXPECT_TRUE(player()->frozen());
+    frames(30);
+    layer_->skipCameraMove();
+    EXPECT_TRUE(layer_->skippingCameraMove());
+    frames(40);
+    EXPECT_FALSE(layer_->skippingCameraMove()) << "the dark middle has run";
+    EXPECT_EQ(target_->numberOfRunningActions(), 0u);
+    EXPECT_EQ(log_, (CallLog{"g4.activate:0", "g6.activate:0"}));
+    frames(60);
+    EXPECT_FALSE(layer_->cameraMoveActive());
+    EXPECT_FALSE(player()->frozen());
+    EXPECT_FALSE(layer_->overlayLayer()->visible());
+}
+
+TEST_F(PlayLayerCameraTest, AFlightWithAFadedEndingHoldsForItsDelayThenFades) {
+    TriggerCameraMove* trigger = TriggerCameraMove::createTriggerCameraMove();
+    trigger->setFadeEnding(true);
+    trigger->setupLastActionDuration(1, "", 0.5f, "0");
+    layer_->startCameraMove(CCMoveTo::actionWithDuration(0.5f, CGPointMake(1500, 1200)), trigger, false);
+    frames(50);
+    EXPECT_FALSE(layer_->overlayLayer()->visible()) << "still holding at the last checkpoint";
+    frames(35);
+    EXPECT_TRUE(layer_->overlayLayer()->visible());
+    EXPECT_TRUE(layer_->cameraMoveActive());
+    frames(80);
+    EXPECT_FALSE(layer_->cameraMoveActive());
+    EXPECT_TRUE(CGPointEqualToPoint(target_->position(), player()->position())) << "back at the player, unseen";
+}
+
 }  // namespace
 }  // namespace glimward::test
