@@ -64,8 +64,10 @@ ObjectAnimationManager* ObjectAnimationManager::sharedState() {
 void ObjectAnimationManager::purgeSharedState() {
     ObjectAnimationManager* manager;
     {
+        // Actions may keep the old instance alive; the next sharedState makes a fresh one anyway.
         std::lock_guard<std::mutex> guard(sharedLock());
         manager = sharedManager;
+        sharedManager = nullptr;
     }
     if (manager) manager->release();
 }
