@@ -89,7 +89,7 @@ TEST_F(EntitiesGLTest, AHitFlashBrightensTheSpriteThenGivesItsColourBack) {
     entity->playFlashEffect();
     EXPECT_EQ(entity->parent(), flash);
     EXPECT_TRUE(near(drawAndRead(root, 32, 40), 235, 235, 235)) << "175 added to every channel";
-    tick(0.07f);
+    for (int i = 0; i < 5; ++i) tick(1.0f / 60);  // the first frame only starts the flash
     EXPECT_TRUE(near(drawAndRead(root, 32, 40), 60, 60, 60)) << "between the two flashes, black adds nothing";
     for (int i = 0; i < 20; ++i) tick(1.0f / 60);
     EXPECT_EQ(entity->parent(), normal);
