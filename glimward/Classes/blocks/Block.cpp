@@ -4,10 +4,8 @@
 #include "CCActionInterval.h"
 #include "CCArray.h"
 #include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
 #include "PlayLayer.h"
 #include "ccCreate.h"
-#include "platform/Log.h"
 
 namespace glimward {
 

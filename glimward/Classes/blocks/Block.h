@@ -174,8 +174,11 @@ public:
     // The tick of blocks registered for periodic update, once per collision pass.
     virtual void periodicUpdate() {}
 
-private:
+protected:
+    // Retains the action in the slot, and files it in the play layer's bigActionContainer.
     void holdAction(CCAction*& slot, CCAction* action);
+
+private:
 
     int type_ = kBlockSolid;
     int mType_ = kMaterialDirt;

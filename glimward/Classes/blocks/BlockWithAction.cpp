@@ -17,14 +17,7 @@ void BlockWithAction::setCustomVariables() {
     started_ = false;
 }
 
-void BlockWithAction::setMyAction(CCAction* action) {
-    if (action == myAction_) return;
-    CCArray* container = playLayer() ? playLayer()->bigActionContainer() : nullptr;
-    if (action) action->retain();
-    if (myAction_) myAction_->release();
-    myAction_ = action;
-    if (action && container) container->addObject(action);
-}
+void BlockWithAction::setMyAction(CCAction* action) { holdAction(myAction_, action); }
 
 // ---- activation ----
 
