@@ -82,11 +82,6 @@ void PlayLayer::activateSpotlightSystemWithOpacity(float opacity, bool fade) {}
 
 void PlayLayer::deactivateSpotlightSystem(bool fade) {}
 
-void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& layerType) {
-    // The level's particle layers come with the level sheets; until then systems draw themselves.
-    if (system && actionLayer_) actionLayer_->addChild(system);
-}
-
 // ---- sounds ----
 
 float PlayLayer::getSoundVolumeForObject(BaseGameEntity* source) const {
