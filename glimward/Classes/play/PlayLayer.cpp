@@ -26,6 +26,7 @@
 #include "GameSoundManager.h"
 #include "LevelSource.h"
 #include "NSAutoreleasePool.h"
+#include "ObjectAnimationManager.h"
 #include "Player.h"
 #include "audio/SimpleAudioEngine.h"
 #include "ccCreate.h"
@@ -399,6 +400,7 @@ PlayLayer::~PlayLayer() {
     if (collisionDummy_) collisionDummy_->release();
     collisionDummy_ = nullptr;
     if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    ObjectAnimationManager::purgeSharedState();
     CCAnimationCache::purgeSharedAnimationCache();
     if (!bgName_.empty()) CCTextureCache::sharedTextureCache()->removeTextureForKey(bgName_);
     // The slot's save at teardown comes with the save files.
