@@ -1,5 +1,7 @@
 #include "RoundClock.h"
 
+#include "GameMode.h"
+
 #include <algorithm>
 
 void RoundClock::reset(float time)
@@ -17,12 +19,12 @@ float RoundClock::remainingFraction() const
 
 float RoundClock::wrongCheckPenalty(int levelType, float levelTime)
 {
-    return levelType == 2 ? levelTime / 3 : levelTime / 4;
+    return levelType == kGameModeChallenge ? levelTime / 3 : levelTime / 4;
 }
 
 float RoundClock::mistakeMarkScale(int levelType, bool colorMode)
 {
-    if (levelType == 2)
+    if (levelType == kGameModeChallenge)
         return 0.6f;
     return colorMode ? 1.4f : 1.0f;
 }

@@ -20,6 +20,7 @@
 #include "ChallengeTutPopup.h"
 #include "ColorModeDefinition.h"
 #include "GameManager.h"
+#include "GameMode.h"
 #include "LevelDefinition.h"
 #include "LevelRandom.h"
 #include "MemoryGrid.h"
@@ -118,7 +119,7 @@ bool UILayer::init(MemoryGrid* board)
 
     if (definition->isColorMode()) {
         createColorPalette();
-    } else if (definition->getLevelType() == 7) {
+    } else if (definition->getLevelType() == kGameModePattern) {
         if (auto* pattern = dynamic_cast<PatternModeDefinition*>(definition))
             selectedColor = pattern->getPatternColor();
     }
@@ -365,7 +366,7 @@ void UILayer::onStartButton(CCObject*)
             layer->levelComplete();
         return;
     }
-    const int type = definition ? definition->getLevelType() : 1;
+    const int type = definition ? definition->getLevelType() : kGameModeArea;
     grid->showMistakes("", RoundClock::mistakeMarkScale(type, definition && definition->isColorMode()));
     addPenalty(RoundClock::wrongCheckPenalty(type, clock.getLevelTime()));
 }
@@ -399,7 +400,7 @@ void UILayer::addPenalty(float penalty)
 void UILayer::showRowColors()
 {
     LevelDefinition* definition = level();
-    if (definition && definition->getLevelType() == 2)
+    if (definition && definition->getLevelType() == kGameModeChallenge)
         grid->showRowColors(static_cast<ChallengeDefinition*>(definition)->getChallenges());
 }
 
@@ -463,7 +464,7 @@ void UILayer::showTutorials()
         manager->setShowedColorTutorial(true);
         return;
     }
-    if (!definition || definition->getLevelType() != 2) {
+    if (!definition || definition->getLevelType() != kGameModeChallenge) {
         startCountdown();
         return;
     }
