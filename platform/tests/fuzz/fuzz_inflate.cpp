@@ -52,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (mode == 2) {
         std::string problem;
-        touch(out, platform::inflateCczData(data + 1, size - 1, &out, &problem));
+        const long length = platform::inflateCczData(data + 1, size - 1, &out, &problem);
+        touch(out, length);
         return 0;
     }
     if (!writeScratch(data + 1, size - 1)) return 0;
-    touch(out, platform::inflateGzipFile(scratchFile(), &out));
+    const long length = platform::inflateGzipFile(scratchFile(), &out);
+    touch(out, length);
     std::remove(scratchFile().c_str());
     return 0;
 }
