@@ -82,11 +82,14 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
     }
     GameSoundManager::setGameManagerLoadedQuery([] { return AppDelegate::get()->GMLoaded(); });
     director()->runWithScene(BootScene::node());
-    loadingFinished_.store(false, std::memory_order_release);
-    // Made here: a shared context comes from the thread that owns the window's.
-    loaderContext_ = window_->createSharedContext();
-    loader_ = std::thread([this] { loadManagers(); });
+    startLoader(*window_);
     return true;
+}
+
+void AppDelegate::startLoader(platform::Window& window) {
+    loadingFinished_.store(false, std::memory_order_release);
+    loaderContext_ = window.createSharedContext();
+    loader_ = std::thread([this] { loadManagers(); });
 }
 
 bool AppDelegate::configureDirector(const platform::LaunchOptions& options) {

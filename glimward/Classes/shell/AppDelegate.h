@@ -35,12 +35,16 @@ public:
     // The launch sequence: window, director, overlay, boot scene, loader thread. False (logged)
     // when no window or GL view can be had.
     bool applicationDidFinishLaunching(const platform::LaunchOptions& options);
+    // Starts the loader thread with a GL context sharing the window's (made here, on its thread).
+    void startLoader(platform::Window& window);
     // The loader thread's body: sound manager, game manager, catalogue, statistics and gold stores.
     void loadManagers();
     // Waits for the loader thread (the way out, tests).
     void joinLoader();
 
     // ---- progress overlay ----
+    // The overlay made at launch: hidden, turned a quarter, offset (202, 122).
+    void createHUD();
     void showHUD();
     void hideHUD();
     void updateHUDOrientation();
@@ -101,7 +105,6 @@ public:
 private:
     void startBetaClient();
     bool configureDirector(const platform::LaunchOptions& options);
-    void createHUD();
 
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<RootViewController> viewController_;
