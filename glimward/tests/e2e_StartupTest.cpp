@@ -72,7 +72,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     GameRun start(std::vector<std::string> args) {
-        std::vector<std::string> all{"--headless", "--fixed-step", "--home", (dir_ / "home").string()};
+        // Paced frames, as a player's run: 300 of them last five seconds, past the start-up.
+        std::vector<std::string> all{"--headless", "--home", (dir_ / "home").string()};
         all.insert(all.end(), args.begin(), args.end());
         return runGame(all, dir_ / ("run" + std::to_string(++runs_) + ".log"));
     }
@@ -107,7 +108,7 @@ TEST_F(StartupTest, AFreshHomeShowsTheTitleAndKeepsTheGeneralFileAndStoresOnly) 
     EXPECT_GT(logo[0], 150);
     EXPECT_GT(logo[0], logo[2] + 60);
 
-    const GameRun second = start({"--frames", "60"});
+    const GameRun second = start({"--frames", "300"});
     ASSERT_EQ(second.exitCode, 0) << second.log;
     EXPECT_EQ(second.log.find("unreadable"), std::string::npos) << second.log;
     EXPECT_EQ(setAside("GameManager.dat") + setAside("CCGameStore.dat") + setAside("CCData.dat"), 0);
@@ -117,7 +118,7 @@ TEST_F(StartupTest, DamagedSavesAreSetAsideBesideFreshOnes) {
     fs::create_directories(documents());
     for (const char* file : {"GameManager.dat", "CCGameStore.dat"})
         ASSERT_TRUE(platform::writeFileAtomically((documents() / file).string(), "damaged beyond reading"));
-    const GameRun run = start({"--frames", "120"});
+    const GameRun run = start({"--frames", "300"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     for (const char* file : {"GameManager.dat", "CCGameStore.dat"}) {
         EXPECT_EQ(setAside(file), 1) << file;

@@ -13,6 +13,7 @@
 #include "platform/FileIO.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
+#include "platform/QuitSignals.h"
 #include "platform/Window.h"
 
 namespace glimward {
@@ -25,19 +26,6 @@ volatile std::sig_atomic_t quitSignalled = 0;
 
 // Only a flag: the frame loop stops and the way out saves on the main thread.
 void quitOnSignal(int) { quitSignalled = 1; }
-
-void installQuitSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = quitOnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction previous {};
-        // A signal the caller chose to ignore stays ignored.
-        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-        sigaction(signal, &action, nullptr);
-    }
-}
 
 }  // namespace
 
@@ -63,7 +51,7 @@ int AppController::applicationMain(int argc, const char* const* argv) {
     // Only this process writes here now: a temporary file left is from one killed mid-write.
     platform::removeStaleTempFiles(folders.documents());
     configureFolders(options);
-    installQuitSignalHandlers();
+    platform::installQuitSignalHandlers(quitOnSignal);
 
     AppDelegate& application = *AppDelegate::get();
     const bool launched = application.applicationDidFinishLaunching(options);

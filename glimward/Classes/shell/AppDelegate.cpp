@@ -215,8 +215,10 @@ void AppDelegate::applicationDidEnterBackground() {
 void AppDelegate::applicationWillEnterForeground() { CCDirector::sharedDirector()->startAnimation(); }
 
 void AppDelegate::applicationWillTerminate() {
+    // Decided before the wait: a quit during start-up keeps the files as they were.
+    const bool started = loadingFinished();
     joinLoader();
-    if (loadingFinished()) GameManager::sharedState()->saveCurrentState();
+    if (started) GameManager::sharedState()->saveCurrentState();
     for (GManager* store : {static_cast<GManager*>(FileSaveManager::sharedState()),
                             static_cast<GManager*>(GameStatsManager::sharedState()),
                             static_cast<GManager*>(GameStoreManager::sharedState())})

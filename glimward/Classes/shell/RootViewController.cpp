@@ -10,6 +10,7 @@ bool RootViewController::shouldAutorotateToInterfaceOrientation(int orientation)
     if (orientation == kLandscapeLeft || orientation == kLandscapeRight) {
         auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
         director->setDeviceOrientation(orientation);
+        AppDelegate::get()->updateHUDOrientation();
     }
     return orientation == kPortrait;
 }
