@@ -10,7 +10,7 @@ Actor* Actor::node() {
 }
 
 bool Actor::init() {
-    if (!CCSprite::init()) return false;
+    if (!BaseGameEntity::init()) return false;
     setMyType(kEntityActor);
     return true;
 }

@@ -23,7 +23,7 @@ public:
     // Pushes the actor out of the block; the side it ended on (CollisionSide).
     virtual int collisionReact(float frameFactor, Block* block) { return kSideNone; }
     // Lands the actor on a surface at height y; whether it stands on it.
-    virtual bool collideWithGround(float frameFactor, float y, bool noFall, BaseGameEntity* ground) { return false; }
+    bool collideWithGround(float frameFactor, float y, bool noFall, BaseGameEntity* ground) override { return false; }
     // True when the actor handled touching the player itself (the player is then not hurt).
     virtual bool handleActorCollision(Player* player) { return false; }
     virtual void propellActor(float x, float y, float unused) {}

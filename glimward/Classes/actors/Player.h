@@ -29,7 +29,7 @@ public:
     void setMelee3_unlocked(bool unlocked) { melee3Unlocked_ = unlocked; }
     bool firestance_unlocked() const { return firestanceUnlocked_; }
     void activateGhostTrail() { record("activateGhostTrail"); }
-    void updateTimeWarp(float factor) { setTimeWarpValue(factor); }
+    void updateTimeWarp(float factor) override { setTimeWarpValue(factor); }
     // "Fire" or "Frost".
     const std::string& stance() const { return stance_; }
 

@@ -18,6 +18,8 @@ public:
     // instant true shows them at once, false slides them in.
     void showBlackBars(bool instant) { record(instant ? "showBlackBars:instant" : "showBlackBars"); }
     void hideBlackBars(bool instant) { record(instant ? "hideBlackBars:instant" : "hideBlackBars"); }
+    void showSkipButton() { record("showSkipButton"); }
+    void hideSkipButton() { record("hideSkipButton"); }
     void updateGoldCounter() { ++goldSteps_; }
     void fastUpdateGoldCounter() { record("fastUpdateGoldCounter"); }
     void updatePlayerLives() { record("updatePlayerLives"); }

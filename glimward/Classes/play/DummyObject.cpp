@@ -11,7 +11,7 @@ DummyObject* DummyObject::dummyWithRect(CGRect rect) {
 }
 
 bool DummyObject::initWithRect(CGRect rect) {
-    if (!CCSprite::init()) return false;
+    if (!BaseGameEntity::init()) return false;
     setMyType(kEntityHitRect);
     type_ = 0;
     passable_ = false;

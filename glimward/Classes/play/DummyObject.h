@@ -22,7 +22,7 @@ public:
     // Ground at height y: raises lastYCollision when y lies under the upper edge; true when y lies
     // strictly between the lower edge - 10 and the upper edge, else (without noFall) y above the
     // lower edge. collided takes the answer.
-    bool collideWithGround(float frameFactor, float y, bool noFall, BaseGameEntity* ground);
+    bool collideWithGround(float frameFactor, float y, bool noFall, BaseGameEntity* ground) override;
     // A block met: raises lastBlockYCollision to its top (a one-way block only when that top lies
     // under the probe's upper edge); always answers 1.
     int collisionReact(float frameFactor, Block* block);

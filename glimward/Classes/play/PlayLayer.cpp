@@ -26,6 +26,7 @@
 #include "GameSoundManager.h"
 #include "LevelSource.h"
 #include "NSAutoreleasePool.h"
+#include "ObjectAnimationManager.h"
 #include "Player.h"
 #include "audio/SimpleAudioEngine.h"
 #include "ccCreate.h"
@@ -122,10 +123,7 @@ bool PlayLayer::loadLevel() {
     // A sound manager that was never set up has no engine to wait for.
     soundEngine_ = sounds->state() == GameSoundManager::kStateCreated ? nullptr : sounds->soundEngine();
     // The NPC manager comes with the enemies.
-    actionLayer_ = CCLayer::node();
-    addChild(actionLayer_, kZActionLayer);
-    roundedLayer_ = CCLayer::node();
-    addChild(roundedLayer_, kZRoundedLayer);
+    createLevelLayers();
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* sheet :
          {"particleImgSheet.plist", "BubbleSheet.plist", "lightSheet.plist", "CommonSheet_01.plist"})
@@ -136,8 +134,8 @@ bool PlayLayer::loadLevel() {
     particlesON_ = true;
     initVars();
     if (cancelLoad_) return false;
-    // The "P1" and "B1" particle layers come with the level sheets; until then systems draw themselves.
-    platform::logLine("PlayLayer: " + levelSelect_ + ": no particle layers yet");
+    addParticleBatchNodeForType("P1");
+    addParticleBatchNodeForType("B1");
     createPlayer();
     createUI();
     createParallax();
@@ -207,6 +205,7 @@ void PlayLayer::initVarsWithScreenSize(CGSize size) {
         *list = newArray();
     }
     coinEffectCounter_ = 0;
+    particleSheetKeeper_.clear();
 
     lastCameraPos_ = cameraPos_ = CGPointZero;
     loadingFailed_ = false;
@@ -215,6 +214,13 @@ void PlayLayer::initVarsWithScreenSize(CGSize size) {
     collisionDummy_->retain();
     bgName_.clear();
     BGMusicOn_ = true;
+}
+
+void PlayLayer::createLevelLayers() {
+    actionLayer_ = CCLayer::node();
+    addChild(actionLayer_, kZActionLayer);
+    roundedLayer_ = CCLayer::node();
+    addChild(roundedLayer_, kZRoundedLayer);
 }
 
 void PlayLayer::createPlayer() {
@@ -394,6 +400,7 @@ PlayLayer::~PlayLayer() {
     if (collisionDummy_) collisionDummy_->release();
     collisionDummy_ = nullptr;
     if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    ObjectAnimationManager::purgeSharedState();
     CCAnimationCache::purgeSharedAnimationCache();
     if (!bgName_.empty()) CCTextureCache::sharedTextureCache()->removeTextureForKey(bgName_);
     // The slot's save at teardown comes with the save files.
@@ -433,6 +440,8 @@ void PlayLayer::releaseLevelContents() {
     overlayLayer_ = infoTextBG_ = middleParallax_ = frontParallax_ = nullptr;
     parallax_ = nullptr;
     effectsSheet_ = tempEffectsSheet_ = nullptr;
+    particleSheetKeeper_.clear();
+    lightBatchNode_ = nullptr;
     itemSheet_ = blendedSheet_ = nullptr;
     cameraTarget_ = nullptr;
     actionButton_ = nullptr;

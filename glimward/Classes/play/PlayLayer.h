@@ -35,7 +35,11 @@ class ActionButton;
 class Actor;
 class BaseGameEntity;
 class Block;
+class CCAction;
+class CCActionInterval;
+class CCFiniteTimeAction;
 class CCParallaxNode;
+class CCParticleBatchNodeQuad;
 class CCParticleSystem;
 class CCParticleSystemQuadExtra;
 class CCSprite;
@@ -45,6 +49,7 @@ class ControlLayer;
 class NPC;
 class Player;
 class Projectile;
+class TriggerCameraMove;
 class WeatherManager;
 
 // Z orders of the layer tree.
@@ -92,6 +97,8 @@ public:
     // initVars takes the director's window size.
     void initVars();
     void initVarsWithScreenSize(CGSize size);
+    // The action layer and the rounded layer.
+    void createLevelLayers();
     void createPlayer();
     void createUI();
     void createParallax();
@@ -217,29 +224,111 @@ public:
     // down-right, down-left.
     const int* neighbourSteps() const { return neighbourSteps_; }
 
-    // ---- camera: the parts the flow uses; the camera step itself comes with the camera ----
+    // ---- camera ----
+    // The frame's camera step: follow with easing, limits widened by the zoom, locks, the scripted
+    // move, the teleport hand-back, shake, clamp, then the layers' scales and positions.
     void updateCamera(float frameFactor);
-    void lockCamera(CGPoint point, int type);
-    void unlockCamera();
-    void moveCameraToPosition(CGPoint point);
-    void quickCameraUpdate();
-    void stopCameraMove();
     CGPoint cameraPos() const { return cameraPos_; }
+    CGPoint lastCameraPos() const { return lastCameraPos_; }
     // The camera step's own move: the bottom-left corner of the view, without re-centring the window.
     void setCameraPos(CGPoint position) { cameraPos_ = position; }
     float zoomValue() const { return zoomValue_; }
     void setZoomValue(float zoom) { zoomValue_ = zoom; }
+    int zoomTarget() const { return zoomTarget_; }
+    void setZoomTarget(int target) { zoomTarget_ = target; }
+    bool zoomActive() const { return zoomActive_; }
+    bool updateSectionView() const { return updateSectionView_; }
+    // duration 0 means 2 s; an empty ease type means "InOut".
+    void setZoomTargetValue(int target, bool instant, float duration, const std::string& easeType);
+    void updateZoom();
+    void zoomFinished() { zoomActive_ = false; }
+    float offCameraX() const { return offCameraX_; }
+    float offCameraY() const { return offCameraY_; }
+    void setOffCameraX(float offset) { offCameraX_ = offset; }
+    void setOffCameraY(float offset) { offCameraY_ = offset; }
+    // duration 0 means 2 s; an empty ease type means "InOut".
+    void setOffCameraXTarget(float target, bool instant, float duration, const std::string& easeType);
+    void setOffCameraYTarget(float target, bool instant, float duration, const std::string& easeType);
+    // kind: 1 top, 2 bottom, 3 left, 4 right; others are ignored.
+    void setCameraLimit(int kind, float value);
+    // type: 1 x only, 2 y only, any other both.
+    void lockCamera(CGPoint point, int type);
+    // Not while the player's entry runs: a lock asked for then outlives it.
+    void unlockCamera();
+    void shakeCamera(float duration, CGPoint strength);
+    void deactivateCameraShake() { shakeCamera_ = false; }
+    bool shaking() const { return shakeCamera_; }
+    void moveCameraToPosition(CGPoint point);
+    void moveCameraTargetToPosition(CGPoint point);
+    void quickCameraUpdate();
+    // Scripted moves on the camera target; the trigger supplies the lock, flags and ending.
+    void startCameraMove(CCFiniteTimeAction* move, TriggerCameraMove* trigger, bool skippable);
+    void finishCameraMove();
+    void skipCameraMove();
+    void executeSkipCameraMove();
+    void pauseCameraMove();
+    void resumeCameraMove();
+    void stopCameraMove();
+    void cameraMoveFinished();
+    void cameraMoveFade();
+    void deactivateCameraMove(TriggerCameraMove* trigger);
+    bool cameraMoveActive() const { return cameraMoveActive_; }
+    TriggerCameraMove* activeCameraMove() const { return activeCameraMove_; }
+    bool skippingCameraMove() const { return skippingCameraMove_; }
+    int cameraEasingX() const { return cameraEasingX_; }
+    int cameraEasingY() const { return cameraEasingY_; }
+    void setCameraEasingX(int easing) { cameraEasingX_ = easing; }
+    void setCameraEasingY(int easing) { cameraEasingY_ = easing; }
     bool staticCamera() const { return staticCamera_; }
+    void setStaticCamera(bool locked) { staticCamera_ = locked; }
     bool unlockPending() const { return unlockPending_; }
     void setUnlockPending(bool pending) { unlockPending_ = pending; }
+    // The loader makes it from "bluesquare.png" in the action layer; a test may hand in its own.
+    void setCameraTarget(CCSprite* target) { cameraTarget_ = target; }
 
     // ---- overlays: the hooks the flow calls; the overlays come with their Part ----
     void showIntroText(const std::string& text, ccColor3B color) {}
     void fadeOutInfoText(bool withPanel) {}
     void registerActionTrigger(Block* trigger) {}
+    // The black fade with its fixed timing (the duration is not used): middle runs while the screen
+    // is dark, end after it clears; either may be null.
+    void fadeInOutWithDuration(float duration, CCFiniteTimeAction* middle, CCFiniteTimeAction* end);
+    void fadeFinished();
 
-    // ---- level sheets: the particle layers come with the level sheets ----
+    // ---- level sheets, z layers, particle layers, projectiles and lasers ----
+    // On the loader thread: frees the previous level's sheets this one does not need (never
+    // "CommonSheet_01" or "lightSheet") and loads this level's "sheetContainer".
+    void loadSpriteSheets(const platform::PlistValue& level);
+    // Every loaded sheet into its layer: "mg" and "fg" parallax planes, "bg" nowhere, others by z.
+    void addSpriteSheets();
+    CCArray* spriteBatchArray() const { return spriteBatchArray_; }
+    static int getZValueForType(const std::string* type);
+    int getZValueForType(const std::string& type) const { return getZValueForType(&type); }
+    // Null when either is null or nothing matches; "light" is the spotlight's light batch.
+    CCSpriteBatchNode* getSpriteBatchNode(const std::string* sheetName, const std::string* sheetType);
+    void placeIntoSpriteBatchNode(CCNode* node, int z, const std::string& sheetName, const std::string& sheetType);
+    void addParticleBatchNodeForType(const std::string& type);
+    // "P2" goes to "B1"; a type without a layer adds nothing.
     void addParticleSystem(CCParticleSystem* system, const std::string& layerType);
+    CCParticleBatchNodeQuad* particleLayer(const std::string& type) const;
+    // Null until the spotlight's light layer exists.
+    CCSpriteBatchNode* lightBatchNode() const { return lightBatchNode_; }
+    Projectile* createProjectile(CGPoint position, float scale, CGPoint speed, float maxDuration,
+                                 const std::string& name, const std::string* emitter, int kind = 0);
+    BaseGameEntity* createLaserBeamWithTexture(const std::string& element, CGPoint position, int length);
+    static int getDamageTypeFromString(const std::string* name);
+
+    // ---- paths and easing ----
+    // The action in the named ease, or the action itself for a name not in the table.
+    CCActionInterval* getEasedAction(const std::string& easing, CCActionInterval* action);
+    // ((a1 then a2) then a3) ...; one action itself; none null.
+    CCFiniteTimeAction* getActionSequence(const std::vector<CCFiniteTimeAction*>& actions);
+    // legs empty: no checkpoint legs.
+    CCAction* createAction(CGPoint start, CGPoint target, float duration, const std::string& mode,
+                           const std::vector<CCFiniteTimeAction*>& legs, const std::string& easing);
+    CCAction* generateBlockAction(const platform::PlistValue& element);
+    // Null with fewer than two checkpoints.
+    CCFiniteTimeAction* generateTriggerAction(const platform::PlistValue& element, TriggerCameraMove* trigger);
 
     // ---- effects, sounds and music ----
     CCSprite* playEffect(const std::string& effectName, CGPoint position);
@@ -311,8 +400,6 @@ public:
     ccColor3B introTextColor() const { return introTextColor_; }
     bool enterCameraActive() const { return enterCameraActive_; }
     bool teleportActive() const { return teleportActive_; }
-    int cameraEasingX() const { return cameraEasingX_; }
-    int cameraEasingY() const { return cameraEasingY_; }
     bool deactivateInfoText() const { return deactivateInfoText_; }
     bool deactivateButton() const { return deactivateButton_; }
     bool playerPropelled() const { return playerPropelled_; }
@@ -354,6 +441,14 @@ private:
     static constexpr int kSkipLaserWindow = 63;
 
     void meleeParticles(int damageType, CGPoint position);
+    // The camera step's last part: layer scales for the zoom and positions for the camera.
+    void placeLayers();
+    void tweenCameraOffset(float* offset, float* stored, float target, bool instant, float duration,
+                           const std::string& easeType, int tag);
+    // Sheets: the previous level's textures this one does not name; one level sheet.
+    void freeUnneededSheets(const platform::PlistValue& needed);
+    void loadLevelSheet(const std::string& name, const std::string& type);
+    CCFiniteTimeAction* checkpointLeg(CCFiniteTimeAction* leg, float delay, const std::string& spawnGroup);
     void changeSectionList(CCArray* list, bool visible);
 
     // Loader.
@@ -404,7 +499,16 @@ private:
     ActionButton* actionButton_ = nullptr;
     int cameraEasingX_ = 5, cameraEasingY_ = 20;
     float cameraLimitTop_ = 0, cameraLimitBottom_ = 0, cameraLimitLeft_ = 0, cameraLimitRight_ = 0;
-    float zoomTarget_ = 0, zoomValue_ = 0;
+    int zoomTarget_ = 0;
+    float zoomValue_ = 0;
+    bool zoomActive_ = false;
+    bool updateSectionView_ = false;
+    bool shakeCamera_ = false;
+    CGPoint shakeStrength_;
+    bool cameraMoveActive_ = false;
+    TriggerCameraMove* activeCameraMove_ = nullptr;  // not retained: the level holds its triggers
+    int activeCameraMoveLock_ = 0;
+    bool skippingCameraMove_ = false;
     float offCameraX_ = 0, offCameraY_ = 0, offCameraXTarget_ = 0, offCameraYTarget_ = 0;
     CGPoint cameraPos_, lastCameraPos_;
     bool staticCamera_ = false;
@@ -422,6 +526,8 @@ private:
     CCArray* periodicBlocks_ = nullptr;
     CCArray* toBeRemoved_ = nullptr;
     CCArray* spriteBatchArray_ = nullptr;
+    std::vector<std::pair<std::string, CCParticleBatchNodeQuad*>> particleSheetKeeper_;  // first per type
+    CCSpriteBatchNode* lightBatchNode_ = nullptr;
     CCArray* refereceContainer_ = nullptr;
     CCArray* bigActionContainer_ = nullptr;
     CCArray* preLaunchObjects_ = nullptr;

@@ -9,6 +9,7 @@
 #include "CCSpriteSheetPlus.h"
 #include "GameSoundManager.h"
 #include "LevelSource.h"
+#include "ObjectAnimationManager.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
 #include "audio/SimpleAudioEngine.h"
@@ -33,8 +34,9 @@ CCSprite* PlayLayer::playEffect(const std::string& effectName, CGPoint position)
     effect->setPosition(position);
     if (effectName == "def_hit") effect->setScale(kDefHitScale);
     effectsSheet_->addChild(effect);
-    // The effect's animation comes with the object animation table; until then it goes next frame.
-    effect->runAction(CCSequence::actionOne(CCDelayTime::actionWithDuration(0),
+    // An effect without frames has no animation: its sprite goes at the next frame.
+    CCFiniteTimeAction* animation = ObjectAnimationManager::sharedState()->getAnimationForType(effectName);
+    effect->runAction(CCSequence::actionOne(animation ? animation : CCDelayTime::actionWithDuration(0),
                                             CCCallFunc::actionWithTarget(effect, &CCNode::removeMeAndCleanup)));
     return effect;
 }
@@ -79,11 +81,6 @@ void PlayLayer::setupSpotlightSystem() {
 void PlayLayer::activateSpotlightSystemWithOpacity(float opacity, bool fade) {}
 
 void PlayLayer::deactivateSpotlightSystem(bool fade) {}
-
-void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& layerType) {
-    // The level's particle layers come with the level sheets; until then systems draw themselves.
-    if (system && actionLayer_) actionLayer_->addChild(system);
-}
 
 // ---- sounds ----
 

@@ -191,8 +191,9 @@ void PlayLayer::refreshView() {
     if (player_) player_->setPosition(player_->spawnPosition());
     quickCameraUpdate();
     cameraLimitTop_ = cameraLimitBottom_ = cameraLimitLeft_ = cameraLimitRight_ = 0;
-    zoomTarget_ = zoomValue_ = 1;
-    offCameraX_ = offCameraY_ = offCameraXTarget_ = offCameraYTarget_ = 0;
+    setZoomTargetValue(1, true, 0, "");
+    setOffCameraXTarget(0, true, 0, "");
+    setOffCameraYTarget(0, true, 0, "");
     staticCamera_ = false;
 }
 

@@ -27,7 +27,8 @@ CCArray* newList() {
 bool PlayLayer::readPlist(const platform::PlistValue& level) {
     GameManager* game = GameManager::sharedState();
     game->savedLevelInfoExists(levelSelect_, 1.0f);
-    if (!level.get("sheetContainer").empty()) skipContainer(level, "sheetContainer", "the level sheets");
+    loadSpriteSheets(level);
+    addSpriteSheets();
 
     CCArray* locked = CCArray::array();
     std::unordered_map<std::string, BaseGameEntity*> byID;

@@ -43,6 +43,62 @@ MeleeBurst meleeBurstFor(int damageType, int strength) {
     return {"hitBurst", 1.5f};
 }
 
+float zoomLayerScale(float zoomValue, float factor) { return 1.0f - zoomValue * factor * 0.00313f; }
+
+CameraLimits zoomedCameraLimits(const CameraLimits& limits, CGSize screen, float layerScale) {
+    const float mW = (screen.width / layerScale - screen.width) * 0.5f;
+    const float mH = (screen.height / layerScale - screen.height) * 0.5f;
+    return CameraLimits{limits.top - mH, limits.bottom + mH, limits.left + mW, limits.right - mW};
+}
+
+float cameraAxisGoal(float follow, float low, float high, bool highSet, float size) {
+    const float half = size / 2;
+    if (follow < low + half) return low;
+    if (highSet && follow > high - half) return high - size;
+    return follow - half;
+}
+
+CGPoint clampCameraPosition(CGPoint position, const CameraLimits& raw, const CameraLimits& zoomed, CGSize screen) {
+    position.x = std::max(position.x, zoomed.left);
+    if (raw.right != 0) position.x = std::min(position.x, zoomed.right - screen.width);
+    position.y = std::max(position.y, zoomed.bottom);
+    if (raw.top != 0) position.y = std::min(position.y, zoomed.top - screen.height);
+    return position;
+}
+
+float cameraShakeOffset(float strength, long randomValue) {
+    return strength * (static_cast<float>(static_cast<double>(randomValue) / 1073741824.0 - 1.0));
+}
+
+int zValueForLayerType(const std::string* type) {
+    if (!type) return -1;
+    std::string name = *type;
+    int shift = 0;
+    if (size_t minus = name.find('-'); minus != std::string::npos) {
+        name.erase(minus, 1);
+        shift = -1;
+    } else if (size_t plus = name.find('+'); plus != std::string::npos) {
+        name.erase(plus, 1);
+        shift = 1;
+    }
+    static const struct {
+        const char* name;
+        int z;
+    } kLayers[] = {{"F1", 160}, {"F2", 150}, {"F3", 140}, {"F4", 130}, {"P1", 120}, {"NPC", 90},
+                   {"B1", 50},  {"B2", 40},  {"B3", 30},  {"B4", 20},  {"particle", 0}};
+    for (const auto& layer : kLayers)
+        if (name == layer.name) return layer.z + shift;
+    return shift;
+}
+
+int damageTypeFromName(const std::string* name) {
+    if (!name) return 5;
+    if (*name == "Fire") return 0;
+    if (*name == "Frost") return 1;
+    if (*name == "Magic") return 4;
+    return 5;
+}
+
 CGRect layerViewRect(CGPoint camera, CGSize screen, float layerScale) {
     const float w = screen.width / layerScale, h = screen.height / layerScale;
     return CGRect{{camera.x + screen.width / 2 - w / 2, camera.y + screen.height / 2 - h / 2}, {w, h}};

@@ -1,7 +1,9 @@
 #pragma once
 // The play world's small formulas, as functions of plain numbers: the frame factor, sound gain by
 // distance, the one-way platform tolerance, the collision window of a mover, the melee burst and
-// the culling rectangles.
+// the culling rectangles, the camera's follow, limits and zoom, and the level's layer and damage names.
+#include <string>
+
 #include "CGGeometry.h"
 
 namespace glimward {
@@ -36,5 +38,33 @@ MeleeBurst meleeBurstFor(int damageType, int strength);
 // What part of a layer the screen shows: (c.x + W/2 - W/s/2, c.y + H/2 - H/s/2, W/s, H/s) for the
 // camera position c, the screen W x H and the layer's scale s.
 CGRect layerViewRect(CGPoint camera, CGSize screen, float layerScale);
+
+// The layer scale at zoom z: 1 - z x factor x 0.00313 (factor 1.5 foreground, 0.6 mid-ground).
+float zoomLayerScale(float zoomValue, float factor = 1.0f);
+
+// The camera's limits widened by what a zoomed-out view shows beyond the screen: m = (size / s - size)
+// x 0.5 per axis. Top and right of 0 mean none.
+struct CameraLimits {
+    float top = 0, bottom = 0, left = 0, right = 0;
+};
+CameraLimits zoomedCameraLimits(const CameraLimits& limits, CGSize screen, float layerScale);
+
+// The camera's goal on one axis for the follow point f: low when f is within half a screen of it,
+// high - size when the high limit is set (not 0) and f is within half a screen of it, else f - half.
+float cameraAxisGoal(float follow, float low, float high, bool highSet, float size);
+
+// Keeps the camera corner inside the widened limits (top and right only when set).
+CGPoint clampCameraPosition(CGPoint position, const CameraLimits& raw, const CameraLimits& zoomed, CGSize screen);
+
+// One shake offset from a value of random() (0 .. 2^31 - 1): strength x (r x 2^-30 - 1), in
+// [-strength, +strength).
+float cameraShakeOffset(float strength, long randomValue);
+
+// The z of a level layer type ("F1" 160 ... "B4" 20, "P1" 120, "NPC" 90, other 0); one "-" or "+"
+// anywhere in the name shifts it by -1 or +1. A null type gives -1.
+int zValueForLayerType(const std::string* type);
+
+// "Fire" 0, "Frost" 1, "Magic" 4, anything else (or null) 5.
+int damageTypeFromName(const std::string* name);
 
 }  // namespace glimward

@@ -26,9 +26,10 @@ TEST_F(PlayLayerGroupsTest, ModesReachEveryMemberInOrderWithTheCallType) {
     const Case cases[] = {
         {kGroupActivate, {"a.activate:2", "b.activate:2"}},
         {kGroupDeactivate, {"a.deactivate:2", "b.deactivate:2"}},
-        // Mode 2 activates what was never activated and resumes the rest.
-        {kGroupActivateOrResume, {"a.activate:2", "b.resume:2", "b.activate:2"}},
-        {kGroupPause, {"a.pause:2", "a.deactivate:2", "b.pause:2", "b.deactivate:2"}},
+        // Mode 2 activates what was never activated and resumes the rest; a block's pause and
+        // resume only stop and restart its own actions.
+        {kGroupActivateOrResume, {"a.activate:2", "b.resume:2"}},
+        {kGroupPause, {"a.pause:2", "b.pause:2"}},
         {4, {}},
     };
     for (const Case& c : cases) {

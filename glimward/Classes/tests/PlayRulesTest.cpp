@@ -75,5 +75,42 @@ TEST(PlayRules, ViewRectanglesWidenAsTheLayerShrinks) {
     EXPECT_TRUE(CGRectEqualToRect(half, CGRectMake(-240, -160, 960, 640)));
 }
 
+TEST(PlayRules, LayerTypesGiveTheirZShiftedByOneSign) {
+    struct Case {
+        const char* type;
+        int z;
+    };
+    for (const Case& c : {Case{"B1+", 51}, {"F2-", 149}, {"-P1", 119}, {"NPC", 90}, {"xyz", 0}, {"F1", 160},
+                          {"B4", 20}, {"particle", 0}, {"B-3", 29}, {"", 0}}) {
+        const std::string type = c.type;
+        EXPECT_EQ(zValueForLayerType(&type), c.z) << c.type;
+    }
+    EXPECT_EQ(zValueForLayerType(nullptr), -1);
+}
+
+TEST(PlayRules, DamageNamesGiveTheirTypes) {
+    struct Case {
+        const char* name;
+        int type;
+    };
+    for (const Case& c : {Case{"Fire", 0}, {"Frost", 1}, {"Magic", 4}, {"fire", 5}, {"", 5}}) {
+        const std::string name = c.name;
+        EXPECT_EQ(damageTypeFromName(&name), c.type) << c.name;
+    }
+    EXPECT_EQ(damageTypeFromName(nullptr), 5);
+}
+
+TEST(PlayRules, CameraGoalsKeepToTheLimitsOnEachAxis) {
+    struct Case {
+        float follow, low, high;
+        bool highSet;
+        float goal;
+    };
+    // size 320: half 160
+    for (const Case& c : {Case{100, 0, 0, false, 0}, {500, 0, 0, false, 340}, {900, 0, 1000, true, 680},
+                          {900, 0, 0, false, 740}, {200, 50, 0, false, 50}})
+        EXPECT_FLOAT_EQ(cameraAxisGoal(c.follow, c.low, c.high, c.highSet, 320), c.goal) << c.follow;
+}
+
 }  // namespace
 }  // namespace glimward

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <GLES/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,10 @@
 #include "Block.h"
 #include "CCLabelBMFont.h"
 #include "CCParallaxNode.h"
+#include "CCParticleBatchNodeQuad.h"
 #include "CCParticleSystem.h"
+#include "CCParticleSystemQuadExtra.h"
+#include "CCTextureCache.h"
 #include "CCScene.h"
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteSheetPlus.h"
@@ -177,7 +181,8 @@ TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
     EXPECT_EQ(player->calls().front(), "createProjectiles");
     EXPECT_NE(std::find(player->calls().begin(), player->calls().end(), "activateObject:0"), player->calls().end());
     EXPECT_EQ(player->commands()->count(), 3u) << "the walk-in of a level without fadeEntry";
-    EXPECT_EQ(layer->lastSection(), layer->sectionForPos(CGPointMake(120, 64))) << "the window around the player";
+    const CGPoint centre = CGPointMake(layer->cameraPos().x + 240, layer->cameraPos().y + 160);
+    EXPECT_EQ(layer->lastSection(), layer->sectionForPos(centre)) << "the window around the view's centre";
     ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
     ASSERT_TRUE(hooks.playerHealth);
     player->updatePlayerHealth(7);
@@ -252,6 +257,121 @@ TEST_F(PlayLayerLoadTest, MeleeHitsCycleTheirPoolsAndStrongHitsBurstBigger) {
     CCSprite* hit = layer->playEffect("def_hit", CGPointMake(5, 5));
     ASSERT_NE(hit, nullptr);
     EXPECT_FLOAT_EQ(hit->scale(), 0.9f);
+}
+
+// The batches of the level sheets, in load order, as "name/type@z in parent".
+std::vector<std::string> sheetPlacement(PlayLayer* layer) {
+    std::vector<std::string> out;
+    for (uint32_t i = 0; i < layer->spriteBatchArray()->count(); ++i) {
+        auto* sheet = static_cast<CCSpriteSheetPlus*>(layer->spriteBatchArray()->objectAtIndex(i));
+        CCNode* parent = sheet->parent();
+        const char* where = parent == layer->actionLayer()      ? "action"
+                            : parent == layer->middleParallax() ? "middle"
+                            : parent == layer->frontParallax()  ? "front"
+                            : parent == nullptr                 ? "nowhere"
+                                                                : "other";
+        out.push_back(sheet->sheetName() + "/" + sheet->sheetType() + "@" + std::to_string(sheet->zOrder()) + " in " +
+                      where);
+    }
+    return out;
+}
+
+TEST_F(PlayLayerLoadTest, LevelSheetsGoIntoTheirLayersByType) {
+    platform::LogCapture log;
+    PlayLayer* layer = load("LevelSheetsFirst.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    EXPECT_EQ(sheetPlacement(layer), (std::vector<std::string>{
+                                         "SheetShared/B1@50 in action",
+                                         "SheetShared/F1@160 in action",
+                                         "SheetFirstOnly/B2+@41 in action",
+                                         "CommonSheet_01/B3@30 in action",
+                                         "lightSheet/B4@20 in action",
+                                         "SheetFirstOnly/mg@0 in middle",
+                                         "SheetFirstOnly/bg@0 in nowhere",
+                                     }));
+    auto* shared = static_cast<CCSpriteSheetPlus*>(layer->spriteBatchArray()->objectAtIndex(0));
+    auto* front = static_cast<CCSpriteSheetPlus*>(layer->spriteBatchArray()->objectAtIndex(1));
+    auto* light = static_cast<CCSpriteSheetPlus*>(layer->spriteBatchArray()->objectAtIndex(4));
+    EXPECT_EQ(shared->texture(), front->texture()) << "one texture, two batches";
+    EXPECT_EQ(light->blendFunc().dst, static_cast<GLenum>(GL_ONE));
+    EXPECT_NE(shared->blendFunc().dst, static_cast<GLenum>(GL_ONE));
+    EXPECT_GE(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) { return line.find("SheetNotInBundle") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) { return line.find("../SheetShared") != std::string::npos; }),
+              1);
+
+    const std::string sharedName = "SheetShared", b1 = "B1", f1 = "F1", light_ = "light", none = "B9";
+    const std::string effects = "effectsSheet";
+    EXPECT_EQ(layer->getSpriteBatchNode(&sharedName, &f1), front);
+    EXPECT_EQ(layer->getSpriteBatchNode(&sharedName, &none), nullptr);
+    EXPECT_EQ(layer->getSpriteBatchNode(&effects, &b1), layer->effectsSheet());
+    EXPECT_EQ(layer->getSpriteBatchNode(&sharedName, &light_), layer->lightBatchNode());
+    EXPECT_EQ(layer->getSpriteBatchNode(nullptr, &b1), nullptr);
+    CCSprite* tile = CCSprite::spriteWithSpriteFrameName("shared_tile.png");
+    ASSERT_NE(tile, nullptr);
+    layer->placeIntoSpriteBatchNode(tile, 7, "SheetShared", "F1");
+    EXPECT_EQ(tile->parent(), front);
+    EXPECT_EQ(tile->zOrder(), 7);
+    CCSprite* stray = CCSprite::spriteWithSpriteFrameName("shared_tile.png");
+    layer->placeIntoSpriteBatchNode(stray, 7, "SheetShared", "F4");
+    EXPECT_EQ(stray->parent(), nullptr);
+}
+
+TEST_F(PlayLayerLoadTest, ParticleLayersSitTwoAboveTheirTypeAndTheFirstOfATypeWins) {
+    PlayLayer* layer = load("LevelSheetsFirst.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    struct Case {
+        const char* type;
+        int z;
+    };
+    for (const Case& c : {Case{"P1", 122}, {"B1", 52}, {"P2", 2}, {"F2", 152}}) {
+        CCParticleBatchNodeQuad* batch = layer->particleLayer(c.type);
+        ASSERT_NE(batch, nullptr) << c.type;
+        EXPECT_EQ(batch->parent(), layer->actionLayer()) << c.type;
+        EXPECT_EQ(batch->zOrder(), c.z) << c.type;
+        EXPECT_FALSE(batch->timeWarpImmune()) << c.type;
+        EXPECT_FALSE(batch->globalTimeWarpImmune()) << c.type;
+    }
+    int f2Layers = 0;
+    for (uint32_t i = 0; i < layer->actionLayer()->children()->count(); ++i) {
+        auto* node = static_cast<CCNode*>(layer->actionLayer()->children()->objectAtIndex(i));
+        if (dynamic_cast<CCParticleBatchNodeQuad*>(node) && node->zOrder() == 152) ++f2Layers;
+    }
+    EXPECT_EQ(f2Layers, 2) << "the second F2 layer stays, without systems";
+    EXPECT_EQ(layer->particleLayer("P1")->children()->count(), 25u) << "melee pools and coin effects";
+
+    CCParticleSystem* system = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
+    ASSERT_NE(system, nullptr);
+    layer->addParticleSystem(system, "P2");
+    EXPECT_EQ(system->parent(), layer->particleLayer("B1"));
+    EXPECT_FALSE(system->globalTimeWarpImmune());
+    CCParticleSystem* lost = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
+    layer->addParticleSystem(lost, "F3");
+    EXPECT_EQ(lost->parent(), nullptr);
+}
+
+TEST_F(PlayLayerLoadTest, TheNextLevelKeepsSharedSheetsAndFreesTheRest) {
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    ASSERT_EQ(load("LevelSheetsFirst.plist")->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    CCTexture2D* shared = textures->textureForKey("SheetShared.pvr.ccz");
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(textures->textureForKey("SheetFirstOnly.pvr.ccz"), nullptr);
+    ASSERT_NE(frames->spriteFrameByName("first_tile.png"), nullptr);
+    discardAll();
+
+    ASSERT_EQ(load("LevelSheetsSecond.plist")->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    EXPECT_EQ(textures->textureForKey("SheetShared.pvr.ccz"), shared) << "kept, not loaded again";
+    EXPECT_NE(frames->spriteFrameByName("shared_tile.png"), nullptr);
+    EXPECT_EQ(textures->textureForKey("SheetFirstOnly.pvr.ccz"), nullptr);
+    EXPECT_EQ(frames->spriteFrameByName("first_tile.png"), nullptr) << "its frames go with it";
+    EXPECT_NE(textures->textureForKey("CommonSheet_01.pvr.ccz"), nullptr);
+    EXPECT_NE(textures->textureForKey("lightSheet.pvr.ccz"), nullptr);
+    const platform::PlistValue& loaded = GameManager::sharedState()->currentlyLoaded();
+    EXPECT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded.contains("SheetShared"));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "CCAction.h"
 #include "CCActionManager.h"
 #include "CCCamera.h"
+#include "CCGrid3D.h"
 #include "CCGridBase.h"
+#include "CCTiledGrid3D.h"
 #include "ccCreate.h"
 #include "ccDirectorServices.h"
 #include "ccGLMatrix.h"
@@ -357,6 +359,18 @@ void CCNode::visit() {
     }
     if (grid_ && grid_->active()) grid_->afterDraw(this);
     ccGLPopMatrix();
+}
+
+void CCNode::layout() {
+    if (!(isTransformDirty_ && isInverseDirty_ && isTransformGLDirty_)) return;
+    layoutChildren();
+    if (!grid_ || !grid_->active()) return;
+    CCGridBase* fresh = nullptr;
+    if (dynamic_cast<CCTiledGrid3D*>(grid_)) fresh = CCTiledGrid3D::gridWithSize(grid_->gridSize());
+    else if (dynamic_cast<CCGrid3D*>(grid_)) fresh = CCGrid3D::gridWithSize(grid_->gridSize());
+    if (!fresh) return;
+    setGrid(fresh);
+    fresh->setActive(true);
 }
 
 void CCNode::transform() {

@@ -120,6 +120,13 @@ public:
     virtual void transform();
     void transformAncestors();
 
+    // ---- layout ----
+    // Marks the transform changed in all three respects, so the next layout() lays out.
+    virtual void setNeedsLayout() { markDirty(); }
+    // Only while all three marks are set: layoutChildren, then a fresh grid of the running kind.
+    void layout();
+    virtual void layoutChildren() {}
+
     // ---- actions ----
     // Copies the node's time warp into the action; it stays paused while the node is not running.
     CCAction* runAction(CCAction* action);

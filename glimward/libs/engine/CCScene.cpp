@@ -1,5 +1,7 @@
 #include "CCScene.h"
 
+#include "CCDirector.h"
+#include "EAGLView.h"
 #include "ccCreate.h"
 #include "ccDirectorServices.h"
 
@@ -17,6 +19,13 @@ bool CCScene::init() {
     const ccDirectorServices* director = ccGetDirectorServices();
     setContentSize(director ? director->winSize() : CGSize{0, 0});
     return true;
+}
+
+void CCScene::setNeedsLayout() {
+    CCDirector* director = CCDirector::existingDirector();
+    if (director && director->openGLView()) setContentSize(director->openGLView()->bounds().size);
+    if (CCArray* kids = children())
+        for (NSObject* child : *kids) static_cast<CCNode*>(child)->setNeedsLayout();
 }
 
 }  // namespace glimward

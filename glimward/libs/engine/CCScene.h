@@ -10,6 +10,8 @@ public:
     bool init() override;
     // Transition scenes answer true: the director then leaves the enter and exit calls to them.
     virtual bool isTransition() const { return false; }
+    // Takes the GL view's frame size, then marks every child for layout.
+    void setNeedsLayout() override;
 };
 
 }  // namespace glimward

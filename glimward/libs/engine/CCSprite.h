@@ -132,9 +132,9 @@ public:
     void removeChild(CCNode* child, bool cleanup) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     bool flipX() const { return flipX_; }
-    void setFlipX(bool flipX);
+    virtual void setFlipX(bool flipX);
     bool flipY() const { return flipY_; }
-    void setFlipY(bool flipY);
+    virtual void setFlipY(bool flipY);
     void draw() override;
 
     // ---- batched mode and culling ----

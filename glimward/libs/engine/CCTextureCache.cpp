@@ -184,6 +184,30 @@ CCTexture2D* CCTextureCache::textureForKey(const std::string& key) {
     return found == textures_.end() ? nullptr : found->second;
 }
 
+bool CCTextureCache::containsFilename(const std::string& key) const {
+    std::lock_guard<std::recursive_mutex> lock(dictLock_);
+    return textures_.count(key) != 0;
+}
+
+std::string CCTextureCache::filenameForTexture(const CCTexture2D* texture) const {
+    std::lock_guard<std::recursive_mutex> lock(dictLock_);
+    std::string found;
+    for (const auto& entry : textures_) {
+        if (entry.second != texture) continue;
+        NSAssert(found.empty(), "CCTextureCache: There are more than 1 key for this texture!");
+        found = entry.first;
+    }
+    return found;
+}
+
+std::vector<std::string> CCTextureCache::allCachedNames() const {
+    std::lock_guard<std::recursive_mutex> lock(dictLock_);
+    std::vector<std::string> names;
+    names.reserve(textures_.size());
+    for (const auto& entry : textures_) names.push_back(entry.first);
+    return names;
+}
+
 void CCTextureCache::removeAllTextures() {
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
     std::map<std::string, CCTexture2D*> textures;

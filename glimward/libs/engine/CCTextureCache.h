@@ -67,6 +67,10 @@ public:
     CCTexture2D* addPVRTCImage(const std::string& path, int bpp, bool hasAlpha, int width);
     // Plain lookup, no suffix removal.
     CCTexture2D* textureForKey(const std::string& key);
+    bool containsFilename(const std::string& key) const;
+    // The one key the texture is kept under, or "" when the cache does not hold it.
+    std::string filenameForTexture(const CCTexture2D* texture) const;
+    std::vector<std::string> allCachedNames() const;
 
     void removeAllTextures();
     // Drops every texture that only the cache holds.

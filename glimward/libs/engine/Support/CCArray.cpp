@@ -151,4 +151,62 @@ std::string CCArray::description() const {
     return text + ")";
 }
 
+// ---- sorted use ----
+
+namespace {
+
+uint32_t sortKey(const NSObject* object) {
+    const auto* sortable = dynamic_cast<const CCSortableObject*>(object);
+    NSAssert(sortable != nullptr, "CCArray: a sorted array holds only sortable objects");
+    return sortable->objectID();
+}
+
+// The first index whose id is not below the id.
+uint32_t lowerBound(const ccArray* data, uint32_t objectID) {
+    uint32_t low = 0, high = data->count;
+    while (low < high) {
+        const uint32_t mid = low + (high - low) / 2;
+        if (sortKey(data->items[mid]) < objectID) low = mid + 1;
+        else high = mid;
+    }
+    return low;
+}
+
+}  // namespace
+
+uint32_t CCArray::indexOfSortedObject(const NSObject* object) const {
+    if (!object) return NSNotFound;
+    return lowerBound(data, sortKey(object));
+}
+
+void CCArray::insertSortedObject(NSObject* object) {
+    const uint32_t index = indexOfSortedObject(object);
+    if (index != NSNotFound) insertObject(object, index);
+}
+
+void CCArray::removeSortedObject(const NSObject* object) {
+    if (count() == 0) return;
+    const uint32_t index = indexOfSortedObject(object);
+    if (index < count() && sortKey(objectAtIndex(index)) == sortKey(object)) removeObjectAtIndex(index);
+}
+
+void CCArray::setObjectID(uint32_t objectID, NSObject* object) {
+    const uint32_t index = indexOfSortedObject(object);
+    if (index >= count()) return;
+    NSObject* found = objectAtIndex(index);
+    if (sortKey(found) != sortKey(object)) return;
+    found->retain();
+    removeObjectAtIndex(index);
+    dynamic_cast<CCSortableObject*>(found)->setObjectID(objectID);
+    insertSortedObject(found);
+    found->release();
+}
+
+NSObject* CCArray::objectWithObjectID(uint32_t objectID) const {
+    const uint32_t index = lowerBound(data, objectID);
+    if (index >= count()) return nullptr;
+    NSObject* found = objectAtIndex(index);
+    return sortKey(found) == objectID ? found : nullptr;
+}
+
 }  // namespace glimward

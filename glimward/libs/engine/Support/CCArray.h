@@ -12,6 +12,14 @@
 
 namespace glimward {
 
+// What a sorted array orders its elements by: an unsigned id, ascending.
+class CCSortableObject {
+public:
+    virtual ~CCSortableObject() = default;
+    virtual uint32_t objectID() const = 0;
+    virtual void setObjectID(uint32_t objectID) = 0;
+};
+
 class CCArray : public NSObject {
 public:
     // Autoreleased.
@@ -62,6 +70,17 @@ public:
     void makeObjectsPerformSelector(void (T::*selector)());
     template <class T, class Arg>
     void makeObjectsPerformSelector(void (T::*selector)(Arg), typename std::common_type<Arg>::type withObject);
+
+    // ---- sorted use: every element a CCSortableObject, kept in ascending id order ----
+    // Index of an element with the object's id, else where one would go; NSNotFound for null.
+    uint32_t indexOfSortedObject(const NSObject* object) const;
+    void insertSortedObject(NSObject* object);
+    // Removes the element at the object's place when it carries the same id.
+    void removeSortedObject(const NSObject* object);
+    // Gives the element the new id and moves it to its new place.
+    void setObjectID(uint32_t objectID, NSObject* object);
+    // Null when no element has the id.
+    NSObject* objectWithObjectID(uint32_t objectID) const;
 
     // A new array (owned by the caller) holding the same objects, each retained again.
     CCArray* copy() const;

@@ -153,13 +153,18 @@ void CCTouchDispatcher::setPriority(int priority, NSObject* delegate) {
 
 void CCTouchDispatcher::touches(const NSSet& touches, UIEvent* event, unsigned phase) {
     NSAssert(phase < 4, "Invalid idx value");
+    // A delegate may cancel a touch for everyone while a dispatch runs (a layer stealing it):
+    // the inner dispatch keeps its own set and leaves the lock and the queues to the outer one.
+    const bool nested = locked_;
+    NSSet nestedUnswallowed;
+    NSSet& unswallowed = nested ? nestedUnswallowed : unswallowed_;
     locked_ = true;
     const int bit = 1 << phase;
     const size_t targetedCount = targetedHandlers_.size();
     const size_t standardCount = standardHandlers_.size();
     const bool copy = targetedCount > 0 && standardCount > 0;
-    if (copy) unswallowed_.assign(touches.begin(), touches.end());
-    const NSSet& forStandard = copy ? unswallowed_ : touches;
+    if (copy) unswallowed.assign(touches.begin(), touches.end());
+    const NSSet& forStandard = copy ? unswallowed : touches;
 
     if (targetedCount > 0) {
         for (UITouch* touch : touches) {
@@ -187,7 +192,10 @@ void CCTouchDispatcher::touches(const NSSet& touches, UIEvent* event, unsigned p
                     }
                 }
                 if (claimedHere && handler->swallowsTouches()) {
-                    if (copy) unswallowed_.erase(std::find(unswallowed_.begin(), unswallowed_.end(), touch));
+                    if (copy) {
+                        auto left = std::find(unswallowed.begin(), unswallowed.end(), touch);
+                        if (left != unswallowed.end()) unswallowed.erase(left);
+                    }
                     break;
                 }
             }
@@ -205,6 +213,7 @@ void CCTouchDispatcher::touches(const NSSet& touches, UIEvent* event, unsigned p
         }
     }
 
+    if (nested) return;
     unswallowed_.clear();
     locked_ = false;
 

@@ -1,0 +1,56 @@
+#include "TriggerCameraMove.h"
+
+#include "CCActionInterval.h"
+#include "CCSendMessages.h"
+#include "GameManager.h"
+#include "PlayLayer.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+TriggerCameraMove* TriggerCameraMove::createTriggerCameraMove() {
+    TriggerCameraMove* trigger = new TriggerCameraMove();
+    return ccAutoreleased(trigger, trigger->init());
+}
+
+bool TriggerCameraMove::init() {
+    if (!Block::init()) return false;
+    setType(kBlockTrigger);
+    setVisible(false);
+    return true;
+}
+
+void TriggerCameraMove::setupLastActionDuration(float duration, const std::string& easing, float delay,
+                                                const std::string& spawnGroup) {
+    returnDuration_ = duration;
+    easingType_ = easing;
+    checkPointDelay_ = delay;
+    checkPointSpawnGroup_ = spawnGroup;
+}
+
+CCFiniteTimeAction* TriggerCameraMove::getActionBasic() {
+    CCFiniteTimeAction* call = nullptr;
+    if (checkPointSpawnGroup_ != "0") {
+        auto* send = CCSendMessages::actionWithTarget(GameManager::sharedState());
+        send->addMessage().call(&GameManager::activateGroupID, checkPointSpawnGroup_);
+        call = send;
+    }
+    CCFiniteTimeAction* wait = checkPointDelay_ != 0 ? CCDelayTime::actionWithDuration(checkPointDelay_) : nullptr;
+    if (call && wait) return CCSequence::actionOne(call, wait);
+    return call ? call : wait;
+}
+
+CCFiniteTimeAction* TriggerCameraMove::getActionToPos(CGPoint point) {
+    CCActionInterval* move = CCMoveTo::actionWithDuration(returnDuration_, point);
+    PlayLayer* layer = GameManager::sharedState()->playLayer();
+    CCActionInterval* eased = layer ? layer->getEasedAction(easingType_, move) : move;
+    CCFiniteTimeAction* basic = getActionBasic();
+    return basic ? static_cast<CCFiniteTimeAction*>(CCSequence::actionOne(basic, eased)) : eased;
+}
+
+void TriggerCameraMove::activateAllGroups() {
+    GameManager* game = GameManager::sharedState();
+    for (const std::string& group : callGroupArray_) game->activateGroupID(group);
+}
+
+}  // namespace glimward

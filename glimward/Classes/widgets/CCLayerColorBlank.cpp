@@ -1,0 +1,21 @@
+#include "CCLayerColorBlank.h"
+
+#include "ccCreate.h"
+
+namespace glimward {
+
+CCLayerColorBlank* CCLayerColorBlank::layerWithColor(ccColor4B color) {
+    auto* layer = new CCLayerColorBlank();
+    return ccAutoreleased(layer, layer->initWithColor(color));
+}
+
+void CCLayerColorBlank::setChildOpacity(uint8_t opacity) {
+    if (!children()) return;
+    for (NSObject* object : *children()) {
+        auto* child = static_cast<CCNode*>(object);
+        if (!child->visible()) continue;
+        if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->setOpacity(opacity);
+    }
+}
+
+}  // namespace glimward
