@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "CCLabelBMFont.h"
 #include "CCMenu.h"
 #include "CCScene.h"
@@ -191,9 +192,12 @@ TEST_F(AlertLayerTest, ACancelledTouchEndsTheTrackingAndTheSecondButtonAnswersTr
 
 TEST_F(AlertLayerTest, TheBackKeyPressesTheFirstButtonAndANullDelegateStillCloses) {
     MVAlertLayer* made = shown(alert());
-    made->keyBackClicked();
+    made->retain();
+    AppDelegate::get()->backKeyPressed();  // what Escape does
     EXPECT_EQ(delegate_.clicks, std::vector<bool>{false});
     EXPECT_EQ(made->parent(), nullptr);
+    EXPECT_TRUE(AppDelegate::get()->backKeys().empty()) << "a closed alert gives the back key back";
+    made->release();
 
     MVAlertLayer* orphan = alert("OK", "No one listens");
     orphan->setPParent(nullptr);

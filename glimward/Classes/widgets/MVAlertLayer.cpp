@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AppDelegate.h"
 #include "ButtonSprite.h"
 #include "CCActionEase.h"
 #include "CCActionInterval.h"
@@ -119,6 +120,19 @@ void MVAlertLayer::onBtn2() { clicked(true); }
 void MVAlertLayer::keyBackClicked() {
     if (!menu_->children() || menu_->children()->count() == 0) return;
     static_cast<CCMenuItem*>(menu_->children()->objectAtIndex(0))->activate();
+}
+
+void MVAlertLayer::onEnter() {
+    CCLayerColor::onEnter();
+    AppDelegate::get()->backKeys().push(this, [this] {
+        retain()->autorelease();  // the press removes the alert
+        keyBackClicked();
+    });
+}
+
+void MVAlertLayer::onExit() {
+    AppDelegate::get()->backKeys().pop(this);
+    CCLayerColor::onExit();
 }
 
 void MVAlertLayer::registerWithTouchDispatcher() {

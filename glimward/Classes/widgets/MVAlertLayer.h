@@ -44,8 +44,10 @@ public:
     void show();
     void onBtn1();
     void onBtn2();
-    // The back key's action: presses the first button.
+    // The back key's action: presses the first button. A shown alert owns the back key.
     void keyBackClicked();
+    void onEnter() override;
+    void onExit() override;
 
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(UITouch* touch, UIEvent* event) override;
