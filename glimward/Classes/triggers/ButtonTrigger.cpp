@@ -70,7 +70,7 @@ void ButtonTrigger::switchTrigger(bool on) {
         setSleeping(true);
         unschedule(&ButtonTrigger::checkState);
     }
-    runDelayed(on ? &Trigger::activateTrigger : static_cast<void (Trigger::*)()>(&ButtonTrigger::deactivateTriggerStep));
+    runDelayed(on ? &Trigger::activateTrigger : static_cast<void (Trigger::*)()>(&ButtonTrigger::deactivateTrigger));
 }
 
 void ButtonTrigger::deactivateTrigger() {

@@ -30,7 +30,6 @@ public:
     bool currentState() const { return currentState_; }
 
 private:
-    void deactivateTriggerStep() { deactivateTrigger(); }
     CCArray* callerGroup();
 
     std::string callerGroupID_;
