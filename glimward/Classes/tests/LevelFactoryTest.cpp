@@ -155,6 +155,18 @@ TEST_F(LevelFactoryTest, UnknownKindsFailTheLoadWithOneLine) {
     }
 }
 
+TEST_F(LevelFactoryTest, ABlockWithoutATextureIsSkippedWithOneLine) {
+    loadLevelOfSize(1000, 400);
+    for (const char* kind : {"solid", "moving", "damaging"}) {
+        PlistValue e = PlistValue::dict();
+        e.set("type", PlistValue::string(kind));
+        platform::LogCapture log;
+        EXPECT_EQ(layer_->createBlock(kind, e), nullptr) << kind;
+        EXPECT_TRUE(log.contains("names no texture")) << kind;
+        EXPECT_FALSE(layer_->loadingFailed()) << kind;
+    }
+}
+
 TEST_F(LevelFactoryTest, TriggersAndRandomSpawnsFromTheSetup) {
     ASSERT_TRUE(load("LevelFactoryTriggers.plist"));
     auto& banned = layer_->bannedGlobalGroups();
