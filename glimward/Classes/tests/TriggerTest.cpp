@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ActionTrigger.h"
 #include "ButtonTrigger.h"
 #include "PlayWorldTest.h"
 #include "Trigger.h"
@@ -202,6 +203,40 @@ TEST_F(TriggerTest, AButtonSwitchesItsGroupWhileACallerRestsOnIt) {
     EXPECT_TRUE(log_.empty()) << "a deactivated button tests nothing";
     button->executeTrigger();
     EXPECT_TRUE(log_.empty()) << "the hero does not press a button";
+}
+
+TEST_F(TriggerTest, ADefaultOnButtonSwitchesOnWhenActiveAndWorksInReverseAfterItsDelay) {
+    member("door", "20");
+    RecordingBlock* crate = member("crate", "crates", CGRectMake(500, 500, 20, 20));
+    ButtonTrigger* button = place(ButtonTrigger::buttonTrigger(false, true, "crates", "10", "20"));
+    button->setTriggerDelay(0.5f);
+    button->activateObject(kCallSection);
+    EXPECT_EQ(log_, CallLog{"door.activate:0"}) << "at once, without the delay";
+    log_.clear();
+    crate->setPosition(CGPointMake(100, 100));
+    run(0.3f);
+    EXPECT_TRUE(log_.empty());
+    run(0.3f);
+    EXPECT_EQ(log_, CallLog{"door.deactivate:0"});
+}
+
+TEST_F(TriggerTest, AnActionTriggerReadsItsButtonPlaceAndCalls) {
+    struct Case {
+        const char* position;
+        CGPoint expected;
+    };
+    for (const Case& c : {Case{nullptr, CGPointZero}, Case{"{40, -12.5}", CGPointMake(40, -12.5f)}}) {
+        PlistValue e = PlistValue::dict();
+        if (c.position) e.set("buttonPosition", PlistValue::string(c.position));
+        e.set("startCall", PlistValue::string("7"));
+        auto* trigger = new ActionTrigger();
+        trigger->init();
+        trigger->autorelease();
+        trigger->commonSetup(e);
+        EXPECT_TRUE(CGPointEqualToPoint(trigger->buttonPosition(), c.expected)) << (c.position ? c.position : "absent");
+        EXPECT_EQ(trigger->startCall(), "7");
+        EXPECT_EQ(trigger->endCall(), "");
+    }
 }
 
 TEST_F(TriggerTest, AOnceOnlyButtonReactsToItsFirstPressOnly) {
