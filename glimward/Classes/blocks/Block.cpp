@@ -6,6 +6,7 @@
 #include "CCSpriteFrame.h"
 #include "PlayLayer.h"
 #include "ccCreate.h"
+#include "platform/Log.h"
 
 namespace glimward {
 
@@ -28,6 +29,11 @@ bool Block::init() {
 }
 
 bool Block::initWithSpriteFrameName(const std::string& frameName) {
+    // The engine stops on an empty frame name; a level element without a texture must not.
+    if (frameName.empty()) {
+        platform::logLine("Block: an element names no texture; nothing is built");
+        return false;
+    }
     if (!CCSpritePlus::initWithSpriteFrameName(frameName)) return false;
     baseBlockSetup();
     return true;

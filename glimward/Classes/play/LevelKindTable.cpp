@@ -17,6 +17,8 @@ LevelKindTable& LevelKindTable::blocks() {
                                  "megaContainer", "superContainer", "particle", "light", "gate", "moving",
                                  "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
                                  "movable", "statue", "damaging", "bouncy"});
+    static const bool connected = (connectLevelKinds(table, true), true);
+    (void)connected;
     return table;
 }
 
@@ -32,6 +34,8 @@ LevelKindTable& LevelKindTable::triggers() {
                                  "TriggerEventLightning", "TriggerEventToggleShadow", "TriggerEventFallDeath",
                                  "TriggerEventSafeSpot", "TriggerMovableDespawner", "TriggerEventStopCameraMove",
                                  "TriggerRandomSpawn", "TriggerAdvancedRandomSpawn", "TriggerItemSensitiveGroup"});
+    static const bool connected = (connectLevelKinds(table, false), true);
+    (void)connected;
     return table;
 }
 

@@ -51,4 +51,7 @@ private:
     mutable std::mutex mutex_;  // loader threads build levels while tests connect kinds
 };
 
+// Connects the kinds whose classes exist to their creators (the block table, or the trigger table).
+void connectLevelKinds(LevelKindTable& table, bool blocks);
+
 }  // namespace glimward

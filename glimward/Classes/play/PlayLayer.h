@@ -49,6 +49,7 @@ class ControlLayer;
 class NPC;
 class Player;
 class Projectile;
+class Trigger;
 class TriggerCameraMove;
 class WeatherManager;
 
@@ -109,6 +110,19 @@ public:
     bool readPlist(const platform::PlistValue& level);
     // The start of play, on the main thread after a successful load.
     void initLevel();
+
+    // ---- the level factories ----
+    // One element of "blockContainer" / of "setup" or "triggerContainer": the object, or null when
+    // its global group is banned, its kind builds nothing here, or the kind is unknown (which fails
+    // the load).
+    BaseGameEntity* createBlock(const std::string& kind, const platform::PlistValue& element);
+    BaseGameEntity* createTrigger(const std::string& kind, const platform::PlistValue& element);
+    // The common keys and filing of every block and trigger the kinds build.
+    Block* finishBlock(Block* block, const std::string& kind, const platform::PlistValue& element, bool resets);
+    Trigger* finishTrigger(Trigger* trigger, const platform::PlistValue& element);
+    // Loader instructions: bans global groups for the rest of the load.
+    void randomSpawn(const platform::PlistValue& element);
+    void advancedRandomSpawn(const platform::PlistValue& element);
 
     // ---- the frame and the level flow ----
     void update(float dt) override;
@@ -430,6 +444,7 @@ private:
                      std::unordered_map<std::string, BaseGameEntity*>* byID);
     void connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID);
     void skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy);
+    void fileBlock(Block* block, const std::string& kind, const platform::PlistValue& element, bool resets);
 
     // The pass's reactions.
     CCArray* registryFor(const BaseGameEntity* object) const;

@@ -136,16 +136,12 @@ void PlayLayer::readSettings(const platform::PlistValue& settings) {
 void PlayLayer::buildContainer(const platform::PlistValue& level, const char* key, bool blocks, CCArray* locked,
                                std::unordered_map<std::string, BaseGameEntity*>* byID) {
     const platform::PlistValue& container = level.get(key);
-    LevelKindTable& kinds = blocks ? LevelKindTable::blocks() : LevelKindTable::triggers();
     for (size_t i = 0; i < container.size() && !loadingFailed_ && !cancelLoad_; ++i) {
         const platform::PlistValue& element = container.at(i);
         if (!element.isDict()) continue;
-        BaseGameEntity* object = nullptr;
         const std::string kind = levelString(element, blocks ? "type" : "Type");
-        if (kinds.build(kind, this, element, &object) == LevelKindTable::Result::kUnknown) {
-            fail("");
-            return;
-        }
+        BaseGameEntity* object = blocks ? createBlock(kind, element) : createTrigger(kind, element);
+        if (loadingFailed_) return;
         if (object && locked) registerIDs(object, element, locked, byID);
     }
 }

@@ -1,0 +1,25 @@
+#include "TriggerDeactivate.h"
+
+#include "PlayLayer.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+TriggerDeactivate* TriggerDeactivate::triggerWithGroup(const std::string& spawnGroupID) {
+    TriggerDeactivate* trigger = new TriggerDeactivate();
+    return ccAutoreleased(trigger, trigger->initWithGroup(spawnGroupID));
+}
+
+bool TriggerDeactivate::initWithGroup(const std::string& spawnGroupID) {
+    if (!init()) return false;
+    setCallOnlyOnce(true);
+    setCallGroupID(spawnGroupID);
+    return true;
+}
+
+void TriggerDeactivate::activateTrigger() {
+    if (playLayer()) playLayer()->activateGroupID(callGroupID(), kGroupDeactivate, false, true, kCallDirect);
+    playTriggeredSound();
+}
+
+}  // namespace glimward
