@@ -1,11 +1,16 @@
 #include "Actor.h"
 
+#include <GLES/gl.h>
+
 #include <cmath>
 
 #include "Block.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
+#include "CCActionTween.h"
+#include "CCStroke.h"
 #include "GameManager.h"
+#include "MVObjectManager.h"
 #include "ccCreate.h"
 
 namespace glimward {
@@ -19,6 +24,7 @@ const float kEtheralBlinkSeconds = 1.3f;
 const int kEtheralBlinks = 14;
 const float kEtheralSeconds = 1.4f;
 const uint8_t kEtheralOpacity = 200;
+const float kFlashStrokeThickness = 5.0f;
 }  // namespace
 
 Actor* Actor::node() {
@@ -171,8 +177,16 @@ void Actor::hitGround() {
 }
 
 void Actor::showStrokeWithColor(uint32_t color) {
-    // Outline strokes arrive with the stroke manager.
-    (void)color;
+    if (!sprite_ || sprite_->hasStroke()) return;
+    const ccColor3B rgb{uint8_t(color & 0xFF), uint8_t((color >> 8) & 0xFF), uint8_t((color >> 16) & 0xFF)};
+    CCStroke* stroke = MVObjectManager::sharedState()->createCCStroke(sprite_, this, kFlashStrokeThickness, rgb, false);
+    if (!stroke) return;
+    stroke->setOpacity(0);
+    stroke->sprite()->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
+    stroke->runAction(CCSequence::actions(CCActionTween::actionWithDuration(0.2f, "opacity", 0, 200),
+                                          CCDelayTime::actionWithDuration(0),
+                                          CCActionTween::actionWithDuration(0.3f, "opacity", 200, 0),
+                                          CCCallFunc::actionWithTarget(stroke, &CCStroke::removeStroke)));
 }
 
 }  // namespace glimward
