@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <GLES/gl.h>
+
+#include "Actor.h"
 #include "CCAnimateFrameCache.h"
 #include "CCAnimatedSprite.h"
 #include "CCFileUtils.h"
@@ -151,6 +154,26 @@ TEST_F(StrokeGLTest, AMultiPartSpriteIsStampedPartByPartAtEveryAngle) {
     EXPECT_EQ(drawn, 24);
     EXPECT_EQ(knight->parent(), nullptr);
     EXPECT_EQ(knight->batchNode(), nullptr);
+}
+
+TEST_F(StrokeGLTest, AnActorFlashesOneAdditiveOutlineOfItsSprite) {
+    Actor* actor = Actor::node();
+    actor->showStrokeWithColor(0x0000FF);
+    EXPECT_FALSE(MVObjectManager::hasSharedState()) << "no sprite, no outline";
+    CCSpritePlus* look = spriteOf(texture(10, 10));
+    actor->setSprite(look);
+    actor->showStrokeWithColor(0xFF0000);
+    ASSERT_TRUE(look->hasStroke());
+    CCStroke* stroke = look->spriteStroke();
+    EXPECT_EQ(stroke->color().b, 255) << "packed 0xBBGGRR";
+    EXPECT_EQ(stroke->color().r, 0);
+    EXPECT_FLOAT_EQ(stroke->contentSize().width, 20) << "thickness 5";
+    EXPECT_EQ(stroke->sprite()->opacity(), 0);
+    EXPECT_EQ(stroke->sprite()->blendFunc().dst, static_cast<unsigned>(GL_ONE));
+    actor->showStrokeWithColor(0x00FF00);
+    EXPECT_EQ(MVObjectManager::sharedState()->activeStrokeCount(), 1u) << "one outline at a time";
+    stroke->removeStroke();
+    EXPECT_EQ(MVObjectManager::sharedState()->activeStrokeCount(), 0u);
 }
 
 TEST_F(StrokeGLTest, ASolidSpriteAddsItsColourWhereTheTextureIsOpaque) {
