@@ -142,14 +142,12 @@ public:
     CCSpriteBatchNode* flashBatchParent() const { return flashBatchParent_; }
     void setFlashBatchParent(CCSpriteBatchNode* batch) { flashBatchParent_ = batch; }
 
-protected:
-    bool locked_ = false;
-    bool superiorLock_ = false;
-
 private:
     void etheralTimeUp(float) { deactivateEtheral(); }
 
     CCSpritePlus* sprite_ = nullptr;  // not owned
+    bool locked_ = false;
+    bool superiorLock_ = false;
     CGPoint targetPosition_;
     int actorWeight_ = 0;
     bool hitTop_ = false;

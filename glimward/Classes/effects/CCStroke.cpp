@@ -98,7 +98,7 @@ bool CCStroke::initStroke(CCSpritePlus* sprite, CCSpritePlus* owner, float thick
 }
 
 CCStroke::~CCStroke() {
-    if (strokeSprite_) strokeSprite_->strokeInactive();
+    if (strokeSprite_ && strokeSprite_->spriteStroke() == this) strokeSprite_->strokeInactive();
     if (batchNode_) batchNode_->release();
     if (batchNode2_) batchNode2_->release();
 }

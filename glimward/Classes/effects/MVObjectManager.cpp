@@ -24,6 +24,10 @@ MVObjectManager* MVObjectManager::sharedState() {
 
 bool MVObjectManager::hasSharedState() { return shared != nullptr; }
 
+void MVObjectManager::purgeSharedState() {
+    if (shared) shared->release();
+}
+
 bool MVObjectManager::initManager() {
     if (!CCNode::init()) return false;
     activeStrokes_ = new CCArray();

@@ -15,6 +15,8 @@ public:
     static MVObjectManager* sharedState();
     // True while a shared instance exists.
     static bool hasSharedState();
+    // Releases the shared instance (its strokes go with it); the level's end calls it.
+    static void purgeSharedState();
     ~MVObjectManager() override;
 
     // Null while six or more strokes are live, whatever force says. Otherwise the stroke goes into

@@ -28,7 +28,7 @@ class StrokeGLTest : public DirectorGLTest {
 protected:
     void SetUp() override { ASSERT_TRUE(startDirector(160, 240, 1)); }
     void TearDown() override {
-        if (MVObjectManager::hasSharedState()) MVObjectManager::sharedState()->release();
+        MVObjectManager::purgeSharedState();
         CCAnimateFrameCache::purgeSharedSpriteFrameCache();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         DirectorGLTest::TearDown();
