@@ -9,16 +9,20 @@ set(PROJECT_TEST_ENV
     "SDL_AUDIODRIVER=dummy"
     "LIBGL_ALWAYS_SOFTWARE=1")
 
-# project_module_layout(<dir> SOURCES <var> INCLUDE_DIRS <var>)
+# project_module_layout(<dir> SOURCES <var> INCLUDE_DIRS <var> [SUBFOLDERS_ONLY])
 # A module of folders: its sources are every .cpp under <dir> outside tests/ and fuzz/, its include
-# path <dir> and every folder below it but those.
+# path <dir> and every folder below it but those (SUBFOLDERS_ONLY leaves <dir> itself out), so code
+# includes a header by its class name alone.
 function(project_module_layout dir)
-  cmake_parse_arguments(ARG "" "SOURCES;INCLUDE_DIRS" "" ${ARGN})
+  cmake_parse_arguments(ARG "SUBFOLDERS_ONLY" "SOURCES;INCLUDE_DIRS" "" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "(^|/)(tests|fuzz)/")
   list(TRANSFORM sources PREPEND ${dir}/)
   file(GLOB_RECURSE entries LIST_DIRECTORIES true CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
-  set(include_dirs ${dir})
+  set(include_dirs "")
+  if(NOT ARG_SUBFOLDERS_ONLY)
+    set(include_dirs ${dir})
+  endif()
   foreach(entry ${entries})
     if(IS_DIRECTORY ${dir}/${entry} AND NOT entry MATCHES "(^|/)(tests|fuzz)(/|$)")
       list(APPEND include_dirs ${dir}/${entry})

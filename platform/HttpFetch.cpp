@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 struct Sink {
-    std::string* bytes;
+    std::vector<char>* bytes;
     std::size_t maxBytes;
     bool tooLarge = false;
 };
@@ -21,7 +21,7 @@ std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* u
         sink->tooLarge = true;
         return 0;  // aborts the transfer
     }
-    sink->bytes->append(data, n);
+    sink->bytes->insert(sink->bytes->end(), data, data + n);
     return n;
 }
 
@@ -30,51 +30,94 @@ int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return *cancelled && (*cancelled)() ? 1 : 0;
 }
 
+// Every option or none: a handle half set up is never performed.
+CURLcode configure(const CurlLibrary& api, CURL* curl, const HttpRequestParts& parts, const HttpFetchOptions& options,
+                   Sink& sink, char* errorBuffer, curl_slist* headers) {
+    const bool follow = parts.followRedirects && !parts.postData;
+    CURLcode code = api.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    const auto set = [&](CURLoption option, auto value) {
+        if (code == CURLE_OK) code = api.easy_setopt(curl, option, value);
+    };
+    set(CURLOPT_URL, parts.url.c_str());
+    set(CURLOPT_PROTOCOLS_STR, options.protocols.c_str());
+    set(CURLOPT_REDIR_PROTOCOLS_STR, options.protocols.c_str());
+    // Peer and host checks are libcurl's defaults; set them anyway so nobody turns them off by accident.
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TIMEOUT, options.timeoutSeconds);
+    set(CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
+    set(CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+    set(CURLOPT_MAXREDIRS, 10L);
+    set(CURLOPT_WRITEFUNCTION, collectBody);
+    set(CURLOPT_WRITEDATA, &sink);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, checkCancelled);
+    set(CURLOPT_XFERINFODATA, &options.cancelled);
+    if (headers) set(CURLOPT_HTTPHEADER, headers);
+    if (parts.postData) {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDS, parts.postData);
+        set(CURLOPT_POSTFIELDSIZE, static_cast<long>(parts.postLength));
+    }
+    return code;
+}
+
 }  // namespace
 
 void prepareHttp() { CurlLibrary::get(); }
 
-bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::string& bytes, std::string* error) {
-    bytes.clear();
+HttpAnswer performHttp(const HttpRequestParts& parts, const HttpFetchOptions& options, std::vector<char>& body) {
+    HttpAnswer answer;
+    body.clear();
     const CurlLibrary* library = CurlLibrary::get();
-    CURL* curl = library ? library->easy_init() : nullptr;
-    if (!curl) {
-        if (error) *error = "no HTTP session";
-        return false;
+    if (!library) {
+        answer.error = "libcurl is not available";
+        return answer;
     }
     const CurlLibrary& api = *library;
-    Sink sink{&bytes, options.maxBytes};
-    api.easy_setopt(curl, CURLOPT_URL, url.c_str());
-    api.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, options.protocols.c_str());
-    api.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, options.protocols.c_str());
-    api.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    api.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    api.easy_setopt(curl, CURLOPT_TIMEOUT, options.timeoutSeconds);
-    api.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
-    api.easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectBody);
-    api.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    api.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    api.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancelled);
-    api.easy_setopt(curl, CURLOPT_XFERINFODATA, &options.cancelled);
-    const CURLcode result = api.easy_perform(curl);
-    // Only a 200 carries the file: the body of a redirect or of "204 No Content" is not it.
-    long status = 0;
-    if (result == CURLE_OK) api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    CURL* curl = api.easy_init();
+    if (!curl) {
+        answer.error = "no HTTP session";
+        return answer;
+    }
+    curl_slist* headers = nullptr;
+    for (const std::string& line : parts.headers) headers = api.slist_append(headers, line.c_str());
+    // A fresh buffer per transfer, so a failure never reports an earlier transfer's message.
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    Sink sink{&body, options.maxBytes};
+    CURLcode result = configure(api, curl, parts, options, sink, errorBuffer, headers);
+    if (result == CURLE_OK) result = api.easy_perform(curl);
+    api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
     api.easy_cleanup(curl);
-    const bool ok = result == CURLE_OK && status == 200;
-    if (!ok) {
-        bytes.clear();
-        if (error) {
-            if (sink.tooLarge) {
-                *error = "larger than " + std::to_string(options.maxBytes) + " bytes";
-            } else if (result == CURLE_OK) {
-                *error = "answer " + std::to_string(status);
-            } else {
-                *error = api.easy_strerror(result);
-            }
+    if (headers) api.slist_free_all(headers);
+    answer.transferred = result == CURLE_OK;
+    answer.tooLarge = sink.tooLarge;
+    if (!answer.transferred) answer.error = errorBuffer[0] ? errorBuffer : api.easy_strerror(result);
+    return answer;
+}
+
+bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::string& bytes, std::string* error) {
+    bytes.clear();
+    HttpRequestParts parts;
+    parts.url = url;
+    std::vector<char> body;
+    const HttpAnswer answer = performHttp(parts, options, body);
+    // Only a 200 carries the file: the body of a redirect or of "204 No Content" is not it.
+    if (answer.ok()) {
+        bytes.assign(body.begin(), body.end());
+        return true;
+    }
+    if (error) {
+        if (answer.tooLarge) {
+            *error = "larger than " + std::to_string(options.maxBytes) + " bytes";
+        } else if (answer.transferred) {
+            *error = "answer " + std::to_string(answer.status);
+        } else {
+            *error = answer.error;
         }
     }
-    return ok;
+    return false;
 }
 
 }  // namespace platform

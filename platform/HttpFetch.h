@@ -1,9 +1,10 @@
 #pragma once
-// One blocking HTTP(S) download with limits: the body of a 200 answer, and never more than the
-// given size. For worker threads; no call blocks longer than the time-outs.
+// Blocking HTTP(S) requests over the lazily opened libcurl, for worker threads; no call blocks
+// longer than the time-outs. performHttp is the one transfer; fetchUrl is a download on top of it.
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,11 +18,33 @@ struct HttpFetchOptions {
     std::function<bool()> cancelled;
 };
 
-// libcurl's one-time global set-up; fetchUrl calls it too.
+struct HttpRequestParts {
+    std::string url;
+    // Non-null: a POST of postLength bytes. A POST is never redirected.
+    const char* postData = nullptr;
+    std::size_t postLength = 0;
+    std::vector<std::string> headers;  // "Name: value" lines
+    // Up to 10 redirects for a GET; otherwise a redirect is the answer.
+    bool followRedirects = false;
+};
+
+struct HttpAnswer {
+    bool transferred = false;  // libcurl finished the transfer, whatever the status
+    long status = 0;           // 0 when no answer came
+    bool tooLarge = false;     // the body passed maxBytes and the transfer was cut
+    std::string error;         // libcurl's words when not transferred
+    bool ok() const { return transferred && status == 200; }
+};
+
+// libcurl's one-time global set-up; the first request calls it too.
 void prepareHttp();
 
-// False (and bytes empty) on any error, an answer other than 200, a body over maxBytes or a
-// cancel; error then says why in a few words.
+// Sends one request; body gets the answer's body whatever its status, up to options.maxBytes.
+// Peer and host are always verified.
+HttpAnswer performHttp(const HttpRequestParts& parts, const HttpFetchOptions& options, std::vector<char>& body);
+
+// A GET without redirects. False (and bytes empty) on any error, an answer other than 200, a body
+// over maxBytes or a cancel; error then says why in a few words.
 bool fetchUrl(const std::string& url, const HttpFetchOptions& options, std::string& bytes,
               std::string* error = nullptr);
 

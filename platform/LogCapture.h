@@ -26,6 +26,11 @@ public:
             if (line.find(part) != std::string::npos) return true;
         return false;
     }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(part) != std::string::npos;
+        return n;
+    }
     // Every line, one a line, for failure messages.
     std::string all() const {
         std::string out;

@@ -1,5 +1,6 @@
 #include "MailComposer.h"
 
+#include "Base64.h"
 #include "DataFolders.h"
 #include "Log.h"
 
@@ -25,27 +26,9 @@ bool isAscii(const std::string& s) {
     return true;
 }
 
-std::string base64(const std::string& in) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
-        out += table[v >> 18 & 63], out += table[v >> 12 & 63], out += table[v >> 6 & 63], out += table[v & 63];
-    }
-    if (i + 1 == in.size()) {
-        unsigned v = (unsigned char)in[i] << 16;
-        out += table[v >> 18 & 63], out += table[v >> 12 & 63], out += "==";
-    } else if (i + 2 == in.size()) {
-        unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8;
-        out += table[v >> 18 & 63], out += table[v >> 12 & 63], out += table[v >> 6 & 63], out += '=';
-    }
-    return out;
-}
-
 std::string encodedSubject(const std::string& subject) {
     std::string s = headerValue(subject);
-    return isAscii(s) ? s : "=?UTF-8?B?" + base64(s) + "?=";
+    return isAscii(s) ? s : "=?UTF-8?B?" + base64Encode(s) + "?=";
 }
 
 std::string rfc2822Date(std::time_t t) {

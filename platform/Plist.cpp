@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/Base64.h"
 #include "platform/Log.h"
 #include "platform/FileIO.h"
 
@@ -18,8 +19,6 @@ const char kHeader[] =
     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
     "<plist version=\"1.0\">\n";
 
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string trimmed(const std::string& s) {
@@ -27,59 +26,6 @@ std::string trimmed(const std::string& s) {
     while (b < e && isSpace(s[b])) ++b;
     while (e > b && isSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
-}
-
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-bool decodeBase64(const std::string& text, std::string& out) {
-    out.clear();
-    unsigned bits = 0;
-    int nbits = 0, digits = 0;
-    bool padded = false;
-    for (char c : text) {
-        if (isSpace(c)) continue;
-        if (c == '=') {
-            padded = true;
-            continue;
-        }
-        int d = base64Digit(c);
-        if (d < 0 || padded) return false;
-        bits = (bits << 6) | static_cast<unsigned>(d);
-        nbits += 6;
-        ++digits;
-        if (nbits >= 8) {
-            nbits -= 8;
-            out.push_back(static_cast<char>((bits >> nbits) & 0xFF));
-        }
-    }
-    return digits % 4 != 1;
-}
-
-void encodeBase64(const std::string& in, std::string& out) {
-    std::size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        unsigned n = (static_cast<unsigned char>(in[i]) << 16) | (static_cast<unsigned char>(in[i + 1]) << 8) |
-                     static_cast<unsigned char>(in[i + 2]);
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += kBase64[(n >> 6) & 63];
-        out += kBase64[n & 63];
-    }
-    if (i < in.size()) {
-        unsigned n = static_cast<unsigned char>(in[i]) << 16;
-        if (i + 1 < in.size()) n |= static_cast<unsigned char>(in[i + 1]) << 8;
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += i + 1 < in.size() ? kBase64[(n >> 6) & 63] : '=';
-        out += '=';
-    }
 }
 
 // Outside text in a log line, cut short so a hostile file cannot flood the log.
@@ -133,7 +79,7 @@ public:
         }
         if (std::strcmp(name, "data") == 0) {
             std::string bytes;
-            if (!decodeBase64(elementText(node), bytes)) return fail("bad base64 in <data>");
+            if (!base64Decode(elementText(node), Base64Mode::Strict, bytes)) return fail("bad base64 in <data>");
             out = PlistValue::data(std::move(bytes));
             return true;
         }
@@ -232,7 +178,7 @@ public:
             case PlistValue::Type::Boolean: out_ += v.asBool() ? "<true/>\n" : "<false/>\n"; break;
             case PlistValue::Type::Data: {
                 out_ += "<data>";
-                encodeBase64(v.asData(), out_);
+                out_ += base64Encode(v.asData());
                 out_ += "</data>\n";
                 break;
             }

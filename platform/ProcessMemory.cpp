@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace platform {
@@ -14,5 +15,7 @@ long residentKilobytes(int pid) {
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
 }
+
+void returnFreeHeapMemory() { ::malloc_trim(0); }
 
 }  // namespace platform

@@ -1,10 +1,14 @@
 #pragma once
-// How much memory a running process holds, read from /proc; for the memory checks of tests and
-// benchmarks that watch a game from outside.
+// How much memory a running process holds, read from /proc, for the memory checks of tests and
+// benchmarks that watch a game from outside; and giving a process's unused heap back.
 
 namespace platform {
 
 // The process's resident size in KB (VmRSS); 0 when it cannot be read, as for a process that has ended.
 long residentKilobytes(int pid);
+
+// Hands the heap's free pages back to the system, in every thread's arena; for after a burst of
+// large, short-lived buffers (decoded pictures) that the allocator would otherwise keep resident.
+void returnFreeHeapMemory();
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 // Shared by the audio tests: generated sound files, a per-process scratch folder, captured log
 // lines and the wave file OpenAL Soft renders into (see test_main.cpp).
 #include "audio/AudioHooks.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <sndfile.h>
 
@@ -53,18 +53,7 @@ struct ScratchResolver {
     ~ScratchResolver() { audio::setPathResolver(nullptr); }
 };
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        platform::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~LogCapture() { platform::setLogSink(nullptr); }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const std::string& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
+using platform::LogCapture;
 
 // Peak absolute sample of a sound file, or -1 when it cannot be read.
 inline double peakOf(const std::string& path) {

@@ -2,25 +2,11 @@
 
 #include <zlib.h>
 
+#include "platform/Base64.h"
+
 namespace bundlegen {
 
 using platform::PlistValue;
-
-std::string base64Encode(const std::vector<uint8_t>& bytes) {
-    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= bytes[i + 2];
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? table[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? table[v & 63] : '=';
-    }
-    return out;
-}
 
 bool gzipCompress(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out) {
     z_stream stream{};
@@ -150,7 +136,7 @@ bool particlePlist(const ParticleSpec& spec, FrameArt& art, PlistValue& out, std
         if (error.empty()) error = spec.name + ": cannot embed its texture";
         return false;
     }
-    out.set("textureImageData", PlistValue::string(base64Encode(packed)));
+    out.set("textureImageData", PlistValue::string(platform::base64Encode(packed.data(), packed.size())));
     return true;
 }
 

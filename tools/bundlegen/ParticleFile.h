@@ -10,7 +10,6 @@
 
 namespace bundlegen {
 
-std::string base64Encode(const std::vector<uint8_t>& bytes);
 bool gzipCompress(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out);
 
 // Presets: "fall" (a trail of sparks dropping with a falling star) and "burst" (a ring of sparks).

@@ -2,6 +2,7 @@
 
 #include "CCAction.h"
 #include "CCSpriteFrameCache.h"
+#include "AppDelegate.h"
 #include "audio/SimpleAudioEngine.h"
 #include "GameSettings.h"
 #include "GameSoundManager.h"
@@ -67,7 +68,11 @@ const std::vector<std::string>& GameManager::resourceSheets() {
     return sheets;
 }
 
-void GameManager::setup() { loadResources(); }
+void GameManager::setup() {
+    loadResources();
+    loadGeneralInfo();
+    AppDelegate::get()->setGMLoaded(true);
+}
 
 void GameManager::loadResources() {
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();

@@ -17,6 +17,7 @@ namespace glimward {
 
 class ControlLayer;
 class ItemManager;
+class KeyedUnarchiver;
 class PlayLayer;
 class Player;
 class WeatherManager;
@@ -31,12 +32,34 @@ public:
     ~GameManager() override;
     bool init() override;
 
-    // Start-up on the loader thread: the shared sprite sheets first.
+    // Start-up on the loader thread: the shared sprite sheets, then the general file; then the
+    // application's GMLoaded flag is set.
     void setup();
     // The six sheets every screen uses, in order, into the shared frame cache (it locks itself).
     void loadResources();
     // The names loadResources reads, in its order.
     static const std::vector<std::string>& resourceSheets();
+
+    // ---- save files in Documents: "GameManager.dat" and "GameSave_%03d.dat" of slots 1 to 3 ----
+    // A file that exists but cannot be read is set aside (one log line) and treated as missing.
+    // Without a general file: no slot summaries and volumes 1.0.
+    void loadGeneralInfo();
+    void saveGeneralInfo();
+    // Nothing while no slot is loaded (slot 0).
+    void saveCurrentGame();
+    void saveCurrentState();
+    // From the slot's file, or a fresh slot written at once; either way 10 more time warps and
+    // elemental bombs.
+    void loadSaveNumber(int slot);
+    void createNewSaveInSlot(int slot, const std::string& name);
+    void deleteSave(int slot);
+    // The slot's summary from the general file; null when it has none.
+    const platform::PlistValue* getSaveInfo(int slot) const;
+    // Whether the slot's file exists and reads as an archive.
+    bool doesSaveExist(int slot) const;
+    bool getDataForFile(const std::string& name, std::string& out) const;
+    void resetSaveSpecificValues();
+    static std::string slotFileName(int slot);
 
     // ---- gold ----
     // A negative amount adds nothing.
@@ -164,7 +187,16 @@ public:
     bool melee3_unlocked() const { return melee3_unlocked_; }
     void setMelee3_unlocked(bool unlocked) { melee3_unlocked_ = unlocked; }
 
+    bool firstItemPurchased() const { return firstItemPurchased_; }
+    void setFirstItemPurchased(bool purchased) { firstItemPurchased_ = purchased; }
+
 private:
+    enum class ArchiveRead { Missing, Bad, Ok };
+    static ArchiveRead readArchive(const std::string& name, KeyedUnarchiver& coder);
+    static void setFileAside(const std::string& name);
+    void loadSlot(const KeyedUnarchiver& coder);
+    void startFreshSlot();
+
     static const platform::PlistValue* present(const platform::PlistValue& value) {
         return value.isNull() ? nullptr : &value;
     }
@@ -208,6 +240,7 @@ private:
     float timeValue_ = 0;
     int32_t playerManaShards_ = 0;
     int shotsFired_ = 0;
+    bool firstItemPurchased_ = false;
 };
 
 }  // namespace glimward

@@ -1,21 +1,11 @@
 #include "ItemInstance.h"
 
+#include "GameStoreManager.h"
 #include "KeyedUnarchiver.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {
-
-namespace {
-
-ItemInstance::CatalogueLookup& catalogueLookup() {
-    static ItemInstance::CatalogueLookup lookup;
-    return lookup;
-}
-
-}  // namespace
-
-void ItemInstance::setCatalogueLookup(CatalogueLookup lookup) { catalogueLookup() = std::move(lookup); }
 
 ItemInstance* ItemInstance::createItem(const std::string& itemID) {
     return createItem(itemID, "", 1, platform::PlistValue());
@@ -62,7 +52,7 @@ bool ItemInstance::consume(int32_t amount) {
 
 platform::PlistValue ItemInstance::setupDict() const {
     if (!setupDict_.isNull()) return setupDict_;
-    return catalogueLookup() ? catalogueLookup()(itemID_) : platform::PlistValue();
+    return GameStoreManager::sharedState()->getSetupDictForItem(itemID_);
 }
 
 bool ItemInstance::isUsable() const { return setupDict().getBool("usable"); }

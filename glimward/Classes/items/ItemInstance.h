@@ -3,7 +3,6 @@
 // optional unique id, a count and optionally its own properties; without its own, the entry's
 // properties come from the catalogue.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "KeyedArchiver.h"
@@ -17,11 +16,6 @@ class KeyedUnarchiver;
 class ItemInstance : public NSObject, public KeyedArchivable {
 public:
     static constexpr const char* kArchiveClassName = "ItemInstance";
-
-    // The catalogue's properties of an item id (a null value for an unknown id). Until the store is
-    // connected every item reads as an empty dictionary.
-    using CatalogueLookup = std::function<platform::PlistValue(const std::string& itemID)>;
-    static void setCatalogueLookup(CatalogueLookup lookup);
 
     // All autoreleased. Count 1, no unique id, no own properties.
     static ItemInstance* createItem(const std::string& itemID);
@@ -45,7 +39,7 @@ public:
     bool consume(int32_t amount);
     void updateCount(int32_t count) { count_ = count; }
 
-    // The entry's own properties, else the catalogue's.
+    // The entry's own properties, else the store's catalogue entry (null for an unknown id).
     platform::PlistValue setupDict() const;
     void setSetupDict(platform::PlistValue setupDict) { setupDict_ = std::move(setupDict); }
     bool hasOwnSetupDict() const { return !setupDict_.isNull(); }

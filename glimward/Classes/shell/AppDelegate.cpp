@@ -1,16 +1,242 @@
 #include "AppDelegate.h"
 
+#include <GLES/gl.h>
+
+#include <cmath>
+
+#include "BootScene.h"
+#include "CCDirectorIOS.h"
+#include "CCTexture2D.h"
+#include "EAGLView.h"
+#include "FileSaveManager.h"
+#include "GameManager.h"
+#include "GameSettings.h"
+#include "GameSoundManager.h"
+#include "GameStatsManager.h"
+#include "GameStoreManager.h"
+#include "NSAutoreleasePool.h"
+#include "PlayScene.h"
+#include "ProgressHUD.h"
+#include "RootViewController.h"
+#include "audio/CDAudioManager.h"
+#include "platform/LaunchOptions.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/SharedGLContext.h"
+#include "platform/Window.h"
 
 namespace glimward {
+
+namespace {
+
+constexpr float kHUDLaunchXOffset = 202;
+constexpr float kHUDLaunchYOffset = 122;
+
+CCDirectorIOS* director() { return static_cast<CCDirectorIOS*>(CCDirector::sharedDirector()); }
+
+}  // namespace
 
 AppDelegate* AppDelegate::get() {
     static AppDelegate delegate;
     return &delegate;
 }
 
+AppDelegate::AppDelegate() : viewController_(new RootViewController) {}
+
+AppDelegate::~AppDelegate() {
+    joinLoader();
+    if (HUD_) HUD_->release();
+}
+
+void AppDelegate::startBetaClient() {
+    // The beta-testing service does not exist here: its token is read and goes nowhere.
+    const std::string token = GameSettings::shared().get("betaToken");
+    (void)token;
+}
+
+bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& options) {
+    startBetaClient();
+    platform::WindowOptions windowOptions;
+    windowOptions.title = "Morvane";
+    windowOptions.device = options.device;
+    windowOptions.glVersion = platform::GLVersion::ES11;
+    windowOptions.landscape = true;
+    windowOptions.hidden = options.headless;
+    windowOptions.vsync = !options.headless;
+    window_ = platform::Window::create(windowOptions);
+    if (!window_) {
+        platform::logLine("Morvane: no window could be opened");
+        return false;
+    }
+    if (!CCDirector::setDirectorType(kCCDirectorTypeDisplayLink)) CCDirector::setDirectorType(kCCDirectorTypeNSTimer);
+    allowRotation_ = true;
+    if (!configureDirector(options)) return false;
+    CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
+    removeStartupFlicker();
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
+    createHUD();
+    if (options.hasSeed) {
+        platform::seedRandom(options.seed);
+    } else {
+        platform::logLine("Morvane: random seed " + std::to_string(platform::seedRandomFromClock()));
+    }
+    GameSoundManager::setGameManagerLoadedQuery([] { return AppDelegate::get()->GMLoaded(); });
+    director()->runWithScene(BootScene::node());
+    startLoader(*window_);
+    return true;
+}
+
+void AppDelegate::startLoader(platform::Window& window) {
+    loadingFinished_.store(false, std::memory_order_release);
+    loaderContext_ = window.createSharedContext();
+    loader_ = std::thread([this] { loadManagers(); });
+}
+
+bool AppDelegate::configureDirector(const platform::LaunchOptions& options) {
+    EAGLView* view = EAGLView::viewWithWindow(window_.get(), kEAGLColorFormatRGB565, 0, false, false, 0);
+    if (!view) {
+        platform::logLine("Morvane: no GL view could be made");
+        return false;
+    }
+    CCDirectorIOS* shared = director();
+    shared->setOpenGLView(view);
+    shared->enableRetinaDisplay(true);
+    shared->setDepthTest(false);
+    glDisable(GL_ALPHA_TEST);
+    shared->setDeviceOrientation(kCCDeviceOrientationLandscapeLeft);
+    shared->setAnimationInterval(1.0 / 60);
+    shared->setDisplayFPS(false);
+    shared->setProjection(kCCDirectorProjection2D);
+    // A fixed-step run goes as fast as it can draw.
+    shared->setFramePacing(!options.fixedStep);
+    return true;
+}
+
+void AppDelegate::createHUD() {
+    HUD_ = ProgressHUD::showHUDAddedTo(true);
+    if (!HUD_) return;
+    HUD_->retain();
+    HUD_->setRotationTransform(static_cast<float>(M_PI / 2));
+    HUD_->hide(false);
+    HUD_->setXOffset(kHUDLaunchXOffset);
+    HUD_->setYOffset(kHUDLaunchYOffset);
+}
+
+void AppDelegate::loadManagers() {
+    {
+        NSAutoreleasePool pool;
+        const bool glReady = loaderContext_ && loaderContext_->makeCurrent();
+        if (!glReady) platform::logLine("Morvane: no GL context for the start-up loader; sheets load without one");
+        GameSoundManager::sharedManager()->setup();
+        GameManager::sharedState()->setup();
+        FileSaveManager::sharedState()->setup();
+        GameStatsManager::sharedState()->setup();
+        GameStoreManager::sharedState()->setup();
+        if (glReady) {
+            // The main thread may draw the loaded textures as soon as it sees the flag.
+            glFinish();
+            loaderContext_->release();
+        }
+        pool.drain();
+    }
+    loadingFinished_.store(true, std::memory_order_release);
+}
+
+void AppDelegate::joinLoader() {
+    if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
+}
+
+void AppDelegate::showHUD() {
+    if (HUD_) HUD_->show(true);
+}
+
+void AppDelegate::hideHUD() {
+    if (HUD_) HUD_->hide(true);
+}
+
+void AppDelegate::updateHUDOrientation() {
+    if (HUD_) HUD_->updateOrientation();
+}
+
+void AppDelegate::offsetHUD(CGPoint p) {
+    if (!HUD_) return;
+    HUD_->setXOffset(p.x);
+    HUD_->setYOffset(-p.y);
+    HUD_->layoutSubviews();
+}
+
+void AppDelegate::levelFinishedLoading() {
+    // The loading screen that shows the outcome is not built yet; the game manager still hears of it.
+    platform::logLine("AppDelegate: a level finished loading");
+    GameManager::sharedState()->nextLevel();
+}
+
+void AppDelegate::levelLoadingFailed() { platform::logLine("AppDelegate: a level failed to load"); }
+
+void AppDelegate::runLoadingScene(const std::string& levelName) {
+    platform::logLine("AppDelegate: no loading scene yet for " + levelName);
+}
+
 void AppDelegate::runLoadingSceneWithoutFade(const std::string& levelName) {
     platform::logLine("AppDelegate: no loading scene yet for " + levelName);
 }
+
+void AppDelegate::applicationWillResignActive() {
+    CCDirector* shared = CCDirector::sharedDirector();
+    if (auto* play = dynamic_cast<PlayScene*>(shared->runningScene()))
+        if (!paused_) play->pauseGame();
+    if (audio::CDAudioManager* audio = audio::CDAudioManager::existingManager()) audio->applicationWillResignActive();
+    shared->stopAnimation();
+    shared->pause();
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    CCDirector* shared = CCDirector::sharedDirector();
+    shared->stopAnimation();
+    shared->resume();
+    shared->startAnimation();
+    audioResumeAt_ = now_ + kAudioResumeDelay;
+}
+
+void AppDelegate::runTimers(double now) {
+    now_ = now;
+    if (audioResumeAt_ < 0 || now < audioResumeAt_) return;
+    audioResumeAt_ = -1;
+    if (audio::CDAudioManager* audio = audio::CDAudioManager::existingManager()) audio->applicationDidBecomeActive();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    if (loadingFinished()) GameManager::sharedState()->saveCurrentState();
+    CCDirector* shared = CCDirector::sharedDirector();
+    shared->stopAnimation();
+    shared->pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() { CCDirector::sharedDirector()->startAnimation(); }
+
+void AppDelegate::applicationWillTerminate() {
+    // Decided before the wait: a quit during start-up keeps the files as they were.
+    const bool started = loadingFinished();
+    joinLoader();
+    if (started) GameManager::sharedState()->saveCurrentState();
+    for (GManager* store : {static_cast<GManager*>(FileSaveManager::sharedState()),
+                            static_cast<GManager*>(GameStatsManager::sharedState()),
+                            static_cast<GManager*>(GameStoreManager::sharedState())})
+        store->joinSaveThread();
+    if (HUD_) {
+        HUD_->onExit();
+        HUD_->release();
+        HUD_ = nullptr;
+    }
+    if (CCDirector* shared = CCDirector::existingDirector()) {
+        shared->setNotificationNode(nullptr);
+        shared->end();
+    }
+    CCDirector::purgeSharedDirector();
+    loaderContext_.reset();
+    window_.reset();
+}
+
+void AppDelegate::applicationSignificantTimeChange() { CCDirector::sharedDirector()->setNextDeltaTimeZero(true); }
 
 }  // namespace glimward

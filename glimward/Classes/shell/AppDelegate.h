@@ -1,27 +1,128 @@
 #pragma once
-// The application's meeting point for the flags the shell's screens share. A stand-in with the
-// flags the play world uses until the application delegate is built.
+// Morvane's application object and the shell's meeting point. It launches the window, GL view and
+// director, shows the boot scene while a loader thread sets the managers up, carries the flags the
+// shell's screens hand work over with, owns the progress overlay and the back-key stack, and
+// answers the life-cycle events: focus lost/gained pause and resume (sound a second later),
+// minimising saves and pauses, and every way out saves (once start-up is done) before it ends.
 #include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
+
+#include "BackKeyStack.h"
+#include "CGGeometry.h"
+
+namespace platform {
+class SharedGLContext;
+class Window;
+struct LaunchOptions;
+}  // namespace platform
 
 namespace glimward {
 
+class CCScene;
+class ProgressHUD;
+class RootViewController;
+
 class AppDelegate {
 public:
+    // The running application's delegate.
     static AppDelegate* get();
 
-    // The level in play is paused; the play layer sets and clears it, the loading scene clears it.
-    bool paused() const { return paused_; }
-    void setPaused(bool paused) { paused_ = paused; }
-    // A new level may be built; the play layer sets it when it goes.
+    AppDelegate();
+    ~AppDelegate();
+
+    // The launch sequence: window, director, overlay, boot scene, loader thread. False (logged)
+    // when no window or GL view can be had.
+    bool applicationDidFinishLaunching(const platform::LaunchOptions& options);
+    // Starts the loader thread with a GL context sharing the window's (made here, on its thread).
+    void startLoader(platform::Window& window);
+    // The loader thread's body: sound manager, game manager, catalogue, statistics and gold stores.
+    void loadManagers();
+    // Waits for the loader thread (the way out, tests).
+    void joinLoader();
+
+    // ---- progress overlay ----
+    // The overlay made at launch: hidden, turned a quarter, offset (202, 122).
+    void createHUD();
+    void showHUD();
+    void hideHUD();
+    void updateHUDOrientation();
+    // Horizontal offset p.x, vertical offset -p.y.
+    void offsetHUD(CGPoint p);
+    ProgressHUD* HUD() const { return HUD_; }
+
+    // ---- levels ----
+    void levelFinishedLoading();
+    void levelLoadingFailed();
+    void runLoadingScene(const std::string& levelName);
+    void runLoadingSceneWithoutFade(const std::string& levelName);
+    void menuLoadComplete() {}
+    void removeStartupFlicker() {}
+
+    // ---- life cycle ----
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
+    void applicationDidReceiveMemoryWarning() {}
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    // Saves (only once start-up is done: the unread general file would lose the slot list),
+    // waits for every writer and takes the director down.
+    void applicationWillTerminate();
+    void applicationSignificantTimeChange();
+    // Timers of the application, run by the frame loop with its clock's time.
+    void runTimers(double now);
+    void setTime(double now) { now_ = now; }
+    // The audio comes back this long after the picture.
+    static constexpr double kAudioResumeDelay = 1.0;
+    bool audioResumePending() const { return audioResumeAt_ >= 0; }
+
+    // ---- back key ----
+    BackKeyStack& backKeys() { return backKeys_; }
+    // Escape: the top screen's action.
+    void backKeyPressed() { backKeys_.runTop(); }
+    // Ends the frame loop; the way out then runs as for a closed window.
+    void requestQuit() { quitRequested_.store(true, std::memory_order_release); }
+    bool quitRequested() const { return quitRequested_.load(std::memory_order_acquire); }
+
+    // ---- flags ----
+    RootViewController* viewController() const { return viewController_.get(); }
+    platform::Window* window() const { return window_.get(); }
+    bool loadingFinished() const { return loadingFinished_.load(std::memory_order_acquire); }
+    bool GMLoaded() const { return GMLoaded_.load(std::memory_order_acquire); }
+    void setGMLoaded(bool loaded) { GMLoaded_.store(loaded, std::memory_order_release); }
     bool readyToLoad() const { return readyToLoad_; }
     void setReadyToLoad(bool ready) { readyToLoad_ = ready; }
-    // The loading scene is the application's; until it exists the request is only logged.
-    void runLoadingSceneWithoutFade(const std::string& levelName);
+    bool allowRotation() const { return allowRotation_; }
+    void setAllowRotation(bool allow) { allowRotation_ = allow; }
+    bool paused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
+    CCScene* loadingScene() const { return loadingScene_; }
+    void setLoadingScene(CCScene* scene) { loadingScene_ = scene; }
+    CCScene* menuScene() const { return menuScene_; }
+    void setMenuScene(CCScene* scene) { menuScene_ = scene; }
 
 private:
-    bool paused_ = false;
+    void startBetaClient();
+    bool configureDirector(const platform::LaunchOptions& options);
+
+    std::unique_ptr<platform::Window> window_;
+    std::unique_ptr<RootViewController> viewController_;
+    bool allowRotation_ = false;
+    ProgressHUD* HUD_ = nullptr;  // retained
+    std::atomic<bool> loadingFinished_{false};
+    CCScene* loadingScene_ = nullptr;
+    CCScene* menuScene_ = nullptr;
     std::atomic<bool> readyToLoad_{true};
+    std::atomic<bool> GMLoaded_{false};
+    bool paused_ = false;
+
+    std::unique_ptr<platform::SharedGLContext> loaderContext_;
+    std::thread loader_;
+    BackKeyStack backKeys_;
+    std::atomic<bool> quitRequested_{false};
+    double now_ = 0;
+    double audioResumeAt_ = -1;
 };
 
 }  // namespace glimward

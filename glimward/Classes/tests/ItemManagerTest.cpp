@@ -6,6 +6,7 @@
 #include "CCAction.h"
 #include "EngineTest.h"
 #include "GameManager.h"
+#include "GameStoreManager.h"
 #include "ItemInstance.h"
 #include "KeyedArchiver.h"
 #include "KeyedUnarchiver.h"
@@ -28,13 +29,10 @@ PlistValue properties(bool usable, bool consumable, bool unique = false) {
 class ItemManagerTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        ItemInstance::setCatalogueLookup([](const std::string& id) {
-            if (id == "kItemTimeWarp" || id == "kItemElementalBomb" || id == "kItemHealthPotion" ||
-                id == "kItemManaPotion")
-                return properties(true, true);
-            if (id == "kItemGem") return properties(false, false, true);
-            return PlistValue::dict();
-        });
+        for (const char* id : {"kItemTimeWarp", "kItemElementalBomb", "kItemHealthPotion", "kItemManaPotion"})
+            catalogue_.set(id, properties(true, true));
+        catalogue_.set("kItemGem", properties(false, false, true));
+        GameStoreManager::sharedState()->useCatalogue(&catalogue_);
         game_.init();
         game_.setPlayerHealth(12);
         items_ = game_.itemManager();
@@ -53,13 +51,14 @@ protected:
         };
     }
     void TearDown() override {
-        ItemInstance::setCatalogueLookup(nullptr);
+        GameStoreManager::sharedState()->useCatalogue(nullptr);
         test::EngineTest::TearDown();
     }
     void pickUp(const std::string& id, int count = 1) {
         items_->addToInventory(ItemInstance::createItem(id, "", count, PlistValue()));
     }
 
+    PlistValue catalogue_ = PlistValue::dict();
     GameManager game_;
     ItemManager* items_ = nullptr;
     int health_ = 12;

@@ -5,6 +5,7 @@
 #include "CCSpriteFrameCache.h"
 #include "GLCanvas.h"
 #include "GameManager.h"
+#include "SaveTestHome.h"
 #include "platform/LogCapture.h"
 #include "NSAutoreleasePool.h"
 #include "platform/SharedGLContext.h"
@@ -26,6 +27,8 @@ protected:
 // the main thread then draws their frames.
 TEST_F(GameManagerResourcesTest, TheLoaderThreadReadsEverySharedSheet) {
     CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
+    // The set-up reads the general save file too: from a home of the test's own.
+    SaveTestHome home;
     GameManager manager;
     manager.init();
     auto context = canvas_->gl().window().createSharedContext();

@@ -101,4 +101,6 @@ void ccDrawColor4B(unsigned char r, unsigned char g, unsigned char b, unsigned c
 
 void ccPointSize(float size) { s_fPointSize = size; }
 
+void ccLineWidth(float width) { glLineWidth(width); }
+
 }  // namespace engine

@@ -23,5 +23,7 @@ void ccDrawSolidPoly(const CCPoint* vertices, unsigned int count, ccColor4F colo
 // The colour of lines, points and outlines; opaque white until set.
 void ccDrawColor4B(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
 void ccPointSize(float size);
+// The width of lines in pixels; 1 until set. Set it back to 1 after drawing, as the state is shared.
+void ccLineWidth(float width);
 
 }  // namespace engine

@@ -5,11 +5,10 @@
 #include "CCMacros.h"
 #include "CCScheduler.h"
 
-#include "platform/CurlLibrary.h"
+#include "platform/HttpFetch.h"
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -36,96 +35,6 @@ namespace {
 
 CCHttpClient* s_pHttpClient = nullptr;
 
-struct WriteTarget {
-    std::vector<char>* data;
-    bool tooLarge = false;
-};
-
-size_t writeData(char* bytes, size_t size, size_t count, void* stream) {
-    WriteTarget* target = static_cast<WriteTarget*>(stream);
-    const size_t length = size * count;
-    if (target->data->size() + length > CCHttpClient::kMaxResponseDataSize) {
-        target->tooLarge = true;
-        return 0;  // makes libcurl abort the transfer
-    }
-    target->data->insert(target->data->end(), bytes, bytes + length);
-    return length;
-}
-
-bool configureCURL(const platform::CurlLibrary& curl, CURL* handle, char* errorBuffer,
-                   const CCHttpClient::SharedState& shared) {
-    if (!handle)
-        return false;
-    // Peer and host checks are libcurl's defaults; set them anyway so nobody turns them off by accident.
-    return curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer) == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(shared.readTimeout.load())) == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(shared.connectTimeout.load())) ==
-               CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-           curl.easy_setopt(handle, CURLOPT_MAXREDIRS, 10L) == CURLE_OK;
-}
-
-// GET follows redirects; POST does not, so a redirected POST fails with its 3xx status.
-CURLcode setMethodOptions(const platform::CurlLibrary& curl, CURL* handle, CCHttpRequest* request,
-                          WriteTarget* target) {
-    CURLcode code = curl.easy_setopt(handle, CURLOPT_URL, request->getUrl());
-    if (code == CURLE_OK && request->getRequestType() == CCHttpRequest::kHttpGet)
-        code = curl.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    if (code == CURLE_OK)
-        code = curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeData);
-    if (code == CURLE_OK)
-        code = curl.easy_setopt(handle, CURLOPT_WRITEDATA, target);
-    if (code == CURLE_OK && request->getRequestType() == CCHttpRequest::kHttpPost) {
-        code = curl.easy_setopt(handle, CURLOPT_POST, 1L);
-        if (code == CURLE_OK)
-            code = curl.easy_setopt(handle, CURLOPT_POSTFIELDS, request->getRequestData());
-        if (code == CURLE_OK)
-            code = curl.easy_setopt(handle, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->getRequestDataSize()));
-    }
-    return code;
-}
-
-// Returns true when the transfer failed or the status is not 200.
-bool processTask(CCHttpRequest* request, WriteTarget* target, long* responseCode, char* errorBuffer,
-                 const CCHttpClient::SharedState& shared) {
-    // The first request loads libcurl here, on the worker, so the main thread never waits for it.
-    const platform::CurlLibrary* library = platform::CurlLibrary::get();
-    if (!library) {
-        std::snprintf(errorBuffer, CURL_ERROR_SIZE, "libcurl is not available");
-        return true;
-    }
-    const platform::CurlLibrary& curl = *library;
-    CURL* handle = curl.easy_init();
-    curl_slist* headers = nullptr;
-    CURLcode code = CURL_LAST;
-    if (configureCURL(curl, handle, errorBuffer, shared)) {
-        code = CURLE_OK;
-        for (const std::string& line : request->getHeaders())
-            headers = curl.slist_append(headers, line.c_str());
-        if (headers)
-            code = curl.easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-        if (code == CURLE_OK)
-            code = setMethodOptions(curl, handle, request, target);
-        if (code == CURLE_OK)
-            code = curl.easy_perform(handle);
-        if (code == CURLE_OK) {
-            if (curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, responseCode) != CURLE_OK || *responseCode != 200)
-                code = CURLE_HTTP_RETURNED_ERROR;
-        } else {
-            curl.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, responseCode);
-        }
-    }
-    if (headers)
-        curl.slist_free_all(headers);
-    if (handle)
-        curl.easy_cleanup(handle);
-    return code != CURLE_OK;
-}
-
 void performRequest(CCHttpResponse* response, const CCHttpClient::SharedState& shared) {
     CCHttpRequest* request = response->getHttpRequest();
     const CCHttpRequest::HttpRequestType type = request->getRequestType();
@@ -136,21 +45,34 @@ void performRequest(CCHttpResponse* response, const CCHttpClient::SharedState& s
         response->setErrorBuffer("unknown request type");
         return;
     }
-    // A fresh buffer per transfer, so a failure never reports an earlier transfer's message.
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    WriteTarget target{response->getResponseData()};
-    long responseCode = -1;
-    const bool failed = processTask(request, &target, &responseCode, errorBuffer, shared);
-    response->setResponseCode(static_cast<int>(responseCode == 0 ? -1 : responseCode));
-    response->setSucceed(!failed);
-    if (target.tooLarge) {
+    platform::HttpRequestParts parts;
+    parts.url = request->getUrl();
+    parts.headers = request->getHeaders();
+    // GET follows redirects; POST does not, so a redirected POST fails with its 3xx status.
+    parts.followRedirects = type == CCHttpRequest::kHttpGet;
+    if (type == CCHttpRequest::kHttpPost) {
+        // A POST with no data still posts: libcurl is given an empty body, not none.
+        parts.postData = request->getRequestData() ? request->getRequestData() : "";
+        parts.postLength = request->getRequestDataSize();
+    }
+    platform::HttpFetchOptions options;
+    options.maxBytes = CCHttpClient::kMaxResponseDataSize;
+    options.timeoutSeconds = shared.readTimeout.load();
+    options.connectTimeoutSeconds = shared.connectTimeout.load();
+    // The first request loads libcurl here, on the worker, so the main thread never waits for it.
+    const platform::HttpAnswer answer = platform::performHttp(parts, options, *response->getResponseData());
+    response->setResponseCode(static_cast<int>(answer.status == 0 ? -1 : answer.status));
+    response->setSucceed(answer.ok());
+    if (answer.tooLarge) {
         CCLog("HTTP response for \"%s\" refused: body larger than %zu bytes", request->getTag(),
               CCHttpClient::kMaxResponseDataSize);
-        target.data->clear();
-        target.data->shrink_to_fit();
+        response->getResponseData()->clear();
+        response->getResponseData()->shrink_to_fit();
         response->setErrorBuffer("response body too large");
-    } else if (failed) {
-        response->setErrorBuffer(errorBuffer);
+    } else if (!answer.transferred) {
+        response->setErrorBuffer(answer.error.c_str());
+    } else if (!answer.ok()) {
+        response->setErrorBuffer("");
     }
 }
 

@@ -198,13 +198,13 @@ bool CCParticleSystem::initTextureFromDictionary(CCDictionary* dictionary) {
     const int inflatedLength = ccInflateMemory(decoded, static_cast<unsigned int>(decodedLength), &inflated);
     std::free(decoded);
     if (!inflated || inflatedLength <= 0) {
-        delete[] inflated;
+        std::free(inflated);
         CCLog("Particle system: \"%s\" has textureImageData that does not inflate", m_sPlistFile.c_str());
         return false;
     }
     CCImage* image = new CCImage();
     const bool decodedImage = image->initWithImageData(inflated, inflatedLength, CCImage::kFmtUnKnown, 0, 0, 8);
-    delete[] inflated;
+    std::free(inflated);
     if (!decodedImage) {
         image->release();
         CCLog("Particle system: \"%s\" has textureImageData that is no image", m_sPlistFile.c_str());

@@ -10,8 +10,7 @@
 #include "CCTexture2D.h"
 #include "ccGLStateCache.h"
 
-// Vertex array objects: the ES 3 names, which the driver also serves for OES_vertex_array_object.
-#include <GLES3/gl3.h>
+#include "platform/GLVertexArrayApi.h"
 
 #include <cmath>
 #include <cstddef>
@@ -23,6 +22,15 @@ namespace engine {
 namespace {
 
 const char* const kForegroundEvent = "event_come_to_foreground";
+
+// The extension's calls, loaded once; null when the driver lacks one, and then no system uses them.
+const platform::GLVertexArrayApi* vertexArrays() {
+    static const platform::GLVertexArrayApi* api = [] {
+        static platform::GLVertexArrayApi loaded;
+        return loaded.load() ? &loaded : nullptr;
+    }();
+    return api;
+}
 
 // Truncates toward zero like the plain cast, but a colour pushed out of 0..1 by a bad file stays a byte.
 GLubyte toByte(float component) {
@@ -115,10 +123,10 @@ void CCParticleSystemQuad::bindAttributes() {
 void CCParticleSystemQuad::setupBuffers() {
     // A regrown system must not leak the buffers of its earlier size.
     deleteBuffers();
-    m_bUseVAO = CCConfiguration::sharedConfiguration()->isSupportsShareableVAO();
+    m_bUseVAO = CCConfiguration::sharedConfiguration()->isSupportsShareableVAO() && vertexArrays();
     if (m_bUseVAO) {
-        glGenVertexArrays(1, &m_uVAOname);
-        glBindVertexArray(m_uVAOname);
+        vertexArrays()->genVertexArrays(1, &m_uVAOname);
+        vertexArrays()->bindVertexArray(m_uVAOname);
     }
     glGenBuffers(2, m_pBuffersVBO);
     glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);
@@ -134,7 +142,7 @@ void CCParticleSystemQuad::setupBuffers() {
         glEnableVertexAttribArray(kCCVertexAttrib_Color);
         glEnableVertexAttribArray(kCCVertexAttrib_TexCoords);
         bindAttributes();
-        glBindVertexArray(0);
+        vertexArrays()->bindVertexArray(0);
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -146,7 +154,7 @@ void CCParticleSystemQuad::deleteBuffers() {
         m_pBuffersVBO[0] = m_pBuffersVBO[1] = 0;
     }
     if (m_uVAOname) {
-        glDeleteVertexArrays(1, &m_uVAOname);
+        vertexArrays()->deleteVertexArrays(1, &m_uVAOname);
         m_uVAOname = 0;
     }
 }
@@ -280,9 +288,9 @@ void CCParticleSystemQuad::draw() {
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
     const GLsizei indexCount = static_cast<GLsizei>(m_uParticleIdx * 6);
     if (m_bUseVAO) {
-        glBindVertexArray(m_uVAOname);
+        vertexArrays()->bindVertexArray(m_uVAOname);
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
-        glBindVertexArray(0);
+        vertexArrays()->bindVertexArray(0);
     } else {
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
         glBindBuffer(GL_ARRAY_BUFFER, m_pBuffersVBO[0]);

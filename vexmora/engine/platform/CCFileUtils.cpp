@@ -44,52 +44,11 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string envOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-std::string executableFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : exe.parent_path().string();
-}
-
-std::string defaultBundlePath() {
-    const std::string fromEnv = envOrEmpty("VEXMORA_BUNDLE");
-    return fromEnv.empty() ? executableFolder() + "/vexmora-bundle" : fromEnv;
-}
-
-std::string defaultWritablePath() {
-    const std::string home = envOrEmpty("VEXMORA_HOME");
-    if (!home.empty()) {
-        return home + "/Documents";
-    }
-    std::string data = envOrEmpty("XDG_DATA_HOME");
-    if (data.empty()) {
-        data = envOrEmpty("HOME") + "/.local/share";
-    }
-    return data + "/vexmora/Documents";
-}
-
-// Relative names stay inside the bundle: a ".." component is never looked up there.
-bool climbsOut(const std::string& name) {
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
+// The game's folders follow the platform's one set of rules (<GAME>_BUNDLE, --home, <GAME>_HOME, XDG).
+platform::DataFolders gameFolders() { return platform::DataFolders::resolve("vexmora"); }
 
 std::string bundleResource(const std::string& name) {
-    if (name.empty() || climbsOut(name)) {
+    if (!platform::isSafeRelativeName(name)) {
         return std::string();
     }
     const std::string& bundle = CCFileUtils::getBundlePath();
@@ -209,7 +168,7 @@ void CCFileUtils::setBundlePath(const std::string& path) { s_bundlePath = path; 
 
 const std::string& CCFileUtils::getBundlePath() {
     if (s_bundlePath.empty()) {
-        s_bundlePath = defaultBundlePath();
+        s_bundlePath = gameFolders().bundle();
     }
     return s_bundlePath;
 }
@@ -345,7 +304,7 @@ CCDictionary* CCFileUtils::dictionaryWithContentsOfFile(const char* name) {
 
 std::string CCFileUtils::getWritablePath() {
     if (s_writablePath.empty()) {
-        s_writablePath = defaultWritablePath();
+        s_writablePath = gameFolders().documents();
     }
     std::error_code error;
     std::filesystem::create_directories(s_writablePath, error);

@@ -3,7 +3,10 @@
 #include "CCDictionary.h"
 #include "CCGLProgram.h"
 #include "CCLog.h"
+#include "ccGLStateCache.h"
 #include "ccShaders.h"
+
+#include <string>
 
 namespace engine {
 
@@ -41,10 +44,9 @@ CCShaderCache* sharedCache = nullptr;
 }  // namespace
 
 CCShaderCache* CCShaderCache::sharedShaderCache() {
-    if (!sharedCache) {
+    // Each built-in program is built when first asked for: the driver's compile is costly at launch.
+    if (!sharedCache)
         sharedCache = new CCShaderCache();
-        sharedCache->loadDefaultShaders();
-    }
     return sharedCache;
 }
 
@@ -59,12 +61,20 @@ CCShaderCache::CCShaderCache() : m_pPrograms(new CCDictionary()) {}
 CCShaderCache::~CCShaderCache() { m_pPrograms->release(); }
 
 void CCShaderCache::loadDefaultShaders() {
-    for (int type = 0; type < kCCShaderType_MAX; ++type) {
-        CCGLProgram* program = new CCGLProgram();
-        if (loadDefaultShader(program, type))
-            m_pPrograms->setObject(program, kBuiltIns[type].name);
-        program->release();
+    for (int type = 0; type < kCCShaderType_MAX; ++type)
+        buildDefaultShader(type);
+}
+
+CCGLProgram* CCShaderCache::buildDefaultShader(int type) {
+    m_uTriedBuiltIns |= 1u << type;
+    CCGLProgram* program = new CCGLProgram();
+    CCGLProgram* built = nullptr;
+    if (loadDefaultShader(program, type)) {
+        m_pPrograms->setObject(program, kBuiltIns[type].name);
+        built = program;
     }
+    program->release();
+    return built;
 }
 
 bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
@@ -85,7 +95,22 @@ bool CCShaderCache::loadDefaultShader(CCGLProgram* program, int type) {
 }
 
 CCGLProgram* CCShaderCache::programForKey(const char* key) {
-    return key ? static_cast<CCGLProgram*>(m_pPrograms->objectForKey(std::string(key))) : nullptr;
+    if (!key)
+        return nullptr;
+    const std::string name(key);
+    if (auto* program = static_cast<CCGLProgram*>(m_pPrograms->objectForKey(name)))
+        return program;
+    for (int type = 0; type < kCCShaderType_MAX; ++type) {
+        if (name != kBuiltIns[type].name || (m_uTriedBuiltIns & (1u << type)))
+            continue;
+        // Building binds the new program; a caller may be between binding its own and drawing.
+        GLint bound = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+        CCGLProgram* program = buildDefaultShader(type);
+        ccGLUseProgram(static_cast<GLuint>(bound));
+        return program;
+    }
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Builds the engine's seven programs once and hands them out by name.
+// Builds each of the engine's seven programs once, when first asked for, and hands them out by name.
 #include "CCObject.h"
 
 namespace engine {
@@ -43,7 +43,11 @@ public:
     CCGLProgram* programForKey(const char* key);
 
 private:
+    // Builds and stores one built-in program; null (logged) when it does not build, and never tried again.
+    CCGLProgram* buildDefaultShader(int type);
+
     CCDictionary* m_pPrograms;
+    unsigned m_uTriedBuiltIns = 0;  // a bit for each built-in type already built or failed
 };
 
 }  // namespace engine

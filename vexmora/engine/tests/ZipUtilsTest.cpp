@@ -70,7 +70,7 @@ std::string inflateToString(const std::string& compressed, unsigned int hint) {
     const int length = ccInflateMemoryWithHint(reinterpret_cast<unsigned char*>(const_cast<char*>(compressed.data())),
                                                static_cast<unsigned int>(compressed.size()), &out, hint);
     std::string result = out ? std::string(reinterpret_cast<char*>(out), length) : std::string("<null>");
-    delete[] out;
+    std::free(out);
     return result;
 }
 
@@ -101,7 +101,7 @@ TEST(ZipUtils, OutputGrowsPastTheHint) {
                                        static_cast<unsigned int>(compressed.size()), &out);
     ASSERT_EQ(length, 1 << 20);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), length), data);
-    delete[] out;
+    std::free(out);
     EXPECT_EQ(inflateToString(compressed, 1), data) << "a tiny hint still works";
 }
 

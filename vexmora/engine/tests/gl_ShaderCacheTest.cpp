@@ -48,6 +48,23 @@ TEST_F(ShaderCacheTest, AllSevenProgramsCompileAndLink) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(ShaderCacheTest, AProgramBuiltOnFirstRequestLeavesTheBoundProgramBound) {
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCGLProgram* sprite = cache->programForKey(kCCShader_PositionTextureColor);
+    ASSERT_NE(sprite, nullptr);
+    sprite->use();
+    CCGLProgram* primitives = cache->programForKey(kCCShader_Position_uColor);
+    ASSERT_NE(primitives, nullptr);
+    GLint bound = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), sprite->getProgram());
+    // The state cache agrees with the driver, so switching to the new program really binds it.
+    primitives->use();
+    glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), primitives->getProgram());
+    EXPECT_EQ(cache->programForKey(kCCShader_Position_uColor), primitives) << "built once";
+}
+
 TEST_F(ShaderCacheTest, AttributesKeepTheirFixedIndices) {
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
     ASSERT_NE(program, nullptr);

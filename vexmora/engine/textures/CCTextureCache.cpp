@@ -10,6 +10,7 @@
 #include "CCMacros.h"
 #include "CCTexture2D.h"
 #include "CCTexturePrefetcher.h"
+#include "platform/ProcessMemory.h"
 
 namespace engine {
 
@@ -108,7 +109,11 @@ void CCTextureCache::prefetchImage(const char* path) {
         m_pPrefetcher->prefetch(key, CCTexture2D::defaultAlphaPixelFormat());
 }
 
-void CCTextureCache::dropPrefetchedImages() { m_pPrefetcher->clear(); }
+void CCTextureCache::dropPrefetchedImages() {
+    m_pPrefetcher->clear();
+    // The decoding threads' freed pixel buffers would otherwise stay resident in their arenas.
+    platform::returnFreeHeapMemory();
+}
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
     if (!path)

@@ -36,7 +36,7 @@ public:
     // is resolved now, so the scale factors that pick "-hd" files must already be set, but no GL
     // view is needed.
     void prefetchImage(const char* path);
-    // Drops the prefetched pictures no addImage has taken.
+    // Drops the prefetched pictures no addImage has taken, and gives the memory decoding used back.
     void dropPrefetchedImages();
 
 private:

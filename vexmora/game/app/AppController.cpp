@@ -10,6 +10,7 @@
 #include "PlatformServices.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
+#include "platform/QuitSignals.h"
 
 #include <GLES2/gl2.h>
 
@@ -47,17 +48,7 @@ void endStuckStartup(int) {
 }  // namespace
 
 void AppController::installQuitSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = quitOnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction previous {};
-        // A signal the caller chose to ignore stays ignored.
-        if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
-            continue;
-        sigaction(signal, &action, nullptr);
-    }
+    platform::installQuitSignalHandlers(quitOnSignal);
     struct sigaction stuck {};
     stuck.sa_handler = endStuckStartup;
     sigemptyset(&stuck.sa_mask);

@@ -70,9 +70,9 @@ AppDelegate* AppDelegate::get() { return dynamic_cast<AppDelegate*>(CCApplicatio
 
 void AppDelegate::configureFolders() {
     const std::string& home = getLaunchOptions().homeDir;
-    // The save files and the bridge resolve their folders from the environment.
+    // The save files and the bridge ask the platform services for their folders.
     if (!home.empty())
-        setenv("VEXMORA_HOME", home.c_str(), 1);
+        PlatformServices::setHomeFolder(home);
     const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, home);
     CCFileUtils::setBundlePath(folders.bundle());
     CCFileUtils::setWritablePath(folders.documents());

@@ -38,8 +38,17 @@ std::function<void()> gRatingPrompt;
 float gContentScale = 1.0f;
 float gIPadScale = 1.0f;
 
-// Resolved on every call: cheap, and a changed VEXMORA_HOME (tests, --home) is seen at once.
-platform::DataFolders folders() { return platform::DataFolders::resolve(kGame); }
+std::string gHomeFolder;  // --home; guarded by gHookMutex
+
+// Resolved on every call: cheap, and a changed VEXMORA_HOME (tests) is seen at once.
+platform::DataFolders folders() {
+    std::string home;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        home = gHomeFolder;
+    }
+    return platform::DataFolders::resolve(kGame, home);
+}
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -53,6 +62,11 @@ std::string timestamp() {
 bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 }  // namespace
+
+void PlatformServices::setHomeFolder(const std::string& home) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gHomeFolder = home;
+}
 
 std::string PlatformServices::documentsDirectory() { return folders().documents(); }
 

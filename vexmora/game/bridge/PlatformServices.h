@@ -12,8 +12,9 @@ class CCSprite;
 
 class PlatformServices {
 public:
-    // Data folders: VEXMORA_HOME/{Documents,Library}, else $XDG_DATA_HOME (or ~/.local/share)/vexmora/...
-    // Both are created on first use.
+    // Data folders: the --home folder, else VEXMORA_HOME, else $XDG_DATA_HOME (or ~/.local/share)/vexmora,
+    // each with Documents and Library; both are created on first use.
+    static void setHomeFolder(const std::string& home);
     static std::string documentsDirectory();
     static std::string libraryDirectory();
     // VEXMORA_BUNDLE, else the folder vexmora-bundle beside the executable.

@@ -1,5 +1,7 @@
 #include "ColorLevelPatterns.h"
 
+#include "GameMode.h"
+
 #include <cstddef>
 
 namespace {
@@ -268,7 +270,7 @@ const ColorArea kAreas[3][kColorAreas] = {
 
 const char* colorLevelPattern(int mode, int levelID)
 {
-    if (mode < 3 || mode > 6)
+    if (mode < kGameModeTwoColors || mode > kGameModeFiveColors)
         return nullptr;
     const int areaIndex = levelID / 1000 - 1;
     const int index = levelID % 1000 - 1;
@@ -278,7 +280,7 @@ const char* colorLevelPattern(int mode, int levelID)
     const ColorArea& shape = kAreas[0][areaIndex];
     if (index >= shape.count)
         return nullptr;
-    if (mode == 6)
+    if (mode == kGameModeFiveColors)
         return kEmptyBoards[areaIndex];
     return kAreas[mode - 3][areaIndex].patterns[index];
 }

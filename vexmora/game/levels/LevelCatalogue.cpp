@@ -1,6 +1,7 @@
 #include "LevelCatalogue.h"
 
 #include "ColorLevelPatterns.h"
+#include "GameMode.h"
 
 #include <cstddef>
 #include <string>
@@ -338,13 +339,13 @@ constexpr AreaCounts counts(const int (&values)[N])
 AreaCounts areaCountsForMode(int mode)
 {
     switch (mode) {
-    case 1: return counts(kAreaLevelCounts);
-    case 2: return counts(kChallengeLevelCounts);
-    case 3:
-    case 4:
-    case 5:
-    case 6: return counts(kColorLevelCounts);
-    case 7: return counts(kPatternLevelCounts);
+    case kGameModeArea: return counts(kAreaLevelCounts);
+    case kGameModeChallenge: return counts(kChallengeLevelCounts);
+    case kGameModeTwoColors:
+    case kGameModeThreeColors:
+    case kGameModeFourColors:
+    case kGameModeFiveColors: return counts(kColorLevelCounts);
+    case kGameModePattern: return counts(kPatternLevelCounts);
     default: return {nullptr, 0};
     }
 }
@@ -420,19 +421,19 @@ bool LevelCatalogue::lookup(int mode, int levelID, LevelEntry& entry)
     found.levelID = levelID;
     bool known = false;
     switch (mode) {
-    case 1: known = lookupPlain(levelID, found); break;
-    case 2: known = lookupChallenge(levelID, found); break;
-    case 3:
-    case 4:
-    case 5:
-    case 6: known = lookupColor(mode, levelID, found); break;
-    case 7: known = lookupPattern(levelID, found); break;
+    case kGameModeArea: known = lookupPlain(levelID, found); break;
+    case kGameModeChallenge: known = lookupChallenge(levelID, found); break;
+    case kGameModeTwoColors:
+    case kGameModeThreeColors:
+    case kGameModeFourColors:
+    case kGameModeFiveColors: known = lookupColor(mode, levelID, found); break;
+    case kGameModePattern: known = lookupPattern(levelID, found); break;
     default: break;
     }
     if (!known)
         return false;
     // The first level of a mode is a gentle start; Pattern mode derives even that one.
-    found.time = (levelID == 1001 && mode != 7) ? 30.0f : -1.0f;
+    found.time = (levelID == 1001 && mode != kGameModePattern) ? 30.0f : -1.0f;
     entry = std::move(found);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "ChallengeDefinition.h"
 #include "ChallengeObject.h"
 #include "ColorModeDefinition.h"
+#include "GameMode.h"
 #include "LevelCatalogue.h"
 #include "PatternModeDefinition.h"
 
@@ -29,16 +30,16 @@ LevelDefinition* defaultForMode(int levelID, int mode)
 {
     const float derived = LevelDefinition::kDerivedTime;
     switch (mode) {
-    case 1: return LevelDefinition::create(levelID, 3, 3, derived);
-    case 2: {
+    case kGameModeArea: return LevelDefinition::create(levelID, 3, 3, derived);
+    case kGameModeChallenge: {
         engine::CCArray* list = engine::CCArray::create();
         list->addObject(engine::CCString::createWithFormat("%i", static_cast<int>(kChallengeFlipHorizontal)));
         return ChallengeDefinition::create(levelID, 3, 3, derived, list);
     }
-    case 3:
-    case 4:
-    case 5:
-    case 6: return ColorModeDefinition::create(levelID, 3, "000000000", derived, mode);
+    case kGameModeTwoColors:
+    case kGameModeThreeColors:
+    case kGameModeFourColors:
+    case kGameModeFiveColors: return ColorModeDefinition::create(levelID, 3, "000000000", derived, mode);
     default:
         // Pattern mode and unknown modes fall back to the very first plain level, id included.
         return LevelDefinition::create(1001, 3, 3, derived);
@@ -53,10 +54,10 @@ LevelDefinition* LevelDefinition::definitionForLevel(int levelID, int mode)
     if (!LevelCatalogue::lookup(mode, levelID, entry))
         return defaultForMode(levelID, mode);
     switch (mode) {
-    case 1: return create(levelID, entry.gridSize, entry.litCount, entry.time);
-    case 2: return ChallengeDefinition::create(levelID, entry.gridSize, entry.litCount, entry.time,
+    case kGameModeArea: return create(levelID, entry.gridSize, entry.litCount, entry.time);
+    case kGameModeChallenge: return ChallengeDefinition::create(levelID, entry.gridSize, entry.litCount, entry.time,
                                                challengeListOf(entry));
-    case 7: return PatternModeDefinition::create(levelID, entry.gridSize, entry.pattern, entry.time, 7);
+    case kGameModePattern: return PatternModeDefinition::create(levelID, entry.gridSize, entry.pattern, entry.time, kGameModePattern);
     default: return ColorModeDefinition::create(levelID, entry.gridSize, entry.pattern, entry.time, mode);
     }
 }
@@ -64,7 +65,7 @@ LevelDefinition* LevelDefinition::definitionForLevel(int levelID, int mode)
 LevelDefinition* LevelDefinition::create(int levelID, int gridSize, int litCount, float time)
 {
     auto* definition = new LevelDefinition();
-    definition->m_levelType = 1;
+    definition->m_levelType = kGameModeArea;
     definition->m_levelID = levelID;
     definition->m_gridSize = gridSize;
     definition->m_litCount = litCount;
@@ -90,7 +91,7 @@ std::string LevelDefinition::nameForLevel(int levelID, int mode)
     static const char* const kFormats[] = {
         "Area %i", "Challenge %i", "2 Color %i", "3 Color %i", "4 Color %i", nullptr, "Pattern %i",
     };
-    if (mode < 1 || mode > 7 || !kFormats[mode - 1])
+    if (mode < kGameModeArea || mode > kGameModePattern || !kFormats[mode - 1])
         return "Unknown";
     char name[32];
     std::snprintf(name, sizeof name, kFormats[mode - 1], levelID / 1000);

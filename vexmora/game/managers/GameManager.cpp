@@ -8,6 +8,7 @@
 #include "CCDictionary.h"
 #include "CCScene.h"
 #include "CCString.h"
+#include "GameMode.h"
 #include "GameSoundManager.h"
 #include "LevelDefinition.h"
 #include "MoreGamesManager.h"
@@ -53,24 +54,24 @@ std::string achievementId(const char* group, int number) {
 
 const char* completionGroup(int mode) {
     switch (mode) {
-        case 1: return "area";
-        case 2: return "ch";
-        case 3: return "color2";
-        case 4: return "color3";
-        case 5: return "color4";
-        case 7: return "pat";
+        case kGameModeArea: return "area";
+        case kGameModeChallenge: return "ch";
+        case kGameModeTwoColors: return "color2";
+        case kGameModeThreeColors: return "color3";
+        case kGameModeFourColors: return "color4";
+        case kGameModePattern: return "pat";
         default: return nullptr;
     }
 }
 
 const char* starGroup(int mode) {
     switch (mode) {
-        case 1: return "areastar";
-        case 2: return "chstar";
-        case 3: return "color2Star";
-        case 4: return "color3Star";
-        case 5: return "color4Star";
-        case 7: return "patStar";
+        case kGameModeArea: return "areastar";
+        case kGameModeChallenge: return "chstar";
+        case kGameModeTwoColors: return "color2Star";
+        case kGameModeThreeColors: return "color3Star";
+        case kGameModeFourColors: return "color4Star";
+        case kGameModePattern: return "patStar";
         default: return nullptr;
     }
 }
@@ -118,12 +119,12 @@ const std::vector<int>& GameManager::areaSizesForMode(int mode) {
     static const std::vector<int> pattern = {9, 12, 16};
     static const std::vector<int> none;
     switch (mode) {
-        case 1: return area;
-        case 2: return challenge;
-        case 3:
-        case 4:
-        case 5: return color;
-        case 7: return pattern;
+        case kGameModeArea: return area;
+        case kGameModeChallenge: return challenge;
+        case kGameModeTwoColors:
+        case kGameModeThreeColors:
+        case kGameModeFourColors: return color;
+        case kGameModePattern: return pattern;
         default: return none;
     }
 }
@@ -210,7 +211,7 @@ void GameManager::checkStarAchievements(int mode) {
         if (getStarsForLevelRange(first, first + size - 1, mode) == getMaxStarsForLevelRange(first, first + size - 1))
             achievements->reportAchievementWithID(id, kPercentDone);
     }
-    if (mode != 1) return;
+    if (mode != kGameModeArea) return;
     CCArray* areaStars = CCArray::create();
     for (int area = 1; area <= static_cast<int>(sizes.size()); ++area)
         areaStars->addObject(CCString::create(starAchievementForArea(mode, area)));

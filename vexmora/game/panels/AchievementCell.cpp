@@ -95,8 +95,8 @@ void AchievementCell::loadFromDictionary(CCDictionary* entry) {
 
 void AchievementCell::draw() {
     const float f = iPadFactor();
-    glLineWidth(2 * f);
+    ccLineWidth(2 * f);
     ccDrawColor4B(255, 179, 112, 255);
     ccDrawLine(CCPoint(1, 80 * f), CCPoint(300 * f - 1, 80 * f));
-    glLineWidth(1);
+    ccLineWidth(1);
 }

@@ -2,7 +2,7 @@
 
 #include "CCApplication.h"
 #include "CCDirector.h"
-#include "CCEGLView.h"
+#include "CCClipping.h"
 #include "MemoryGrid.h"
 
 using namespace engine;
@@ -17,14 +17,12 @@ void beginClip(CCNode* node, const CCRect& rect)
     CCDirector* director = CCDirector::sharedDirector();
     const CCPoint origin = node->getParent()->convertToWorldSpace(rect.origin);
     const float screen = director->getScreenScaleFactor();
-    glEnable(GL_SCISSOR_TEST);
-    CCEGLView::sharedOpenGLView()->setScissorInPoints(origin.x, origin.y, rect.size.width * screen,
-                                                      rect.size.height * screen);
+    ccBeginClip(CCRect(origin.x, origin.y, rect.size.width * screen, rect.size.height * screen));
 }
 
 void endClip()
 {
-    glDisable(GL_SCISSOR_TEST);
+    ccEndClip();
 }
 
 }  // namespace

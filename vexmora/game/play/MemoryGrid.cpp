@@ -8,6 +8,7 @@
 #include "CCTouchDispatcher.h"
 #include "ChallengeDefinition.h"
 #include "ColorModeDefinition.h"
+#include "GameMode.h"
 #include "LevelDefinition.h"
 #include "MemoryNode.h"
 #include "PatternModeDefinition.h"
@@ -187,7 +188,7 @@ void MemoryGrid::setupTarget(LevelDefinition* level)
         }
         return;
     }
-    if (level->getLevelType() == 7) {
+    if (level->getLevelType() == kGameModePattern) {
         if (auto* patternLevel = dynamic_cast<PatternModeDefinition*>(level)) {
             const std::string p = patternLevel->getPattern();
             showPattern(p, true);
@@ -196,7 +197,7 @@ void MemoryGrid::setupTarget(LevelDefinition* level)
         return;
     }
     createRandomTarget(level->getLitCount());
-    if (level->getLevelType() == 2)
+    if (level->getLevelType() == kGameModeChallenge)
         if (auto* challengeLevel = dynamic_cast<ChallengeDefinition*>(level))
             answer = applyChallenges(pattern, challengeLevel->getChallenges(), false);
 }

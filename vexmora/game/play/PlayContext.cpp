@@ -1,5 +1,6 @@
 #include "PlayContext.h"
 
+#include "GameMode.h"
 #include "LevelDefinition.h"
 
 namespace {
@@ -25,7 +26,7 @@ bool PlayContext::recolorsOnTouch()
 {
     LevelDefinition* level = levelInPlay();
     // Colour modes and pattern mode light a cell in the picked colour.
-    return level && (level->isColorMode() || level->getLevelType() == 7);
+    return level && (level->isColorMode() || level->getLevelType() == kGameModePattern);
 }
 
 int PlayContext::selectedColor()

@@ -8,6 +8,7 @@
 #include "CCScene.h"
 #include "CCSprite.h"
 #include "GameManager.h"
+#include "GameMode.h"
 #include "LevelDefinition.h"
 #include "LevelSelectLayer.h"
 #include "MemoryGrid.h"
@@ -96,7 +97,7 @@ bool PlayLayer::initWithDefinition(LevelDefinition* level)
     levelDefinition->retain();
     const int type = levelDefinition->getLevelType();
     // Digits help only where colours tell the rows apart; the board reads this while it is built.
-    manager->setColorBlindActive(manager->getColorBlindMode() && type != 1 && type != 7);
+    manager->setColorBlindActive(manager->getColorBlindMode() && type != kGameModeArea && type != kGameModePattern);
 
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
@@ -174,11 +175,11 @@ void PlayLayer::levelComplete()
 const char* PlayLayer::modeName(int mode)
 {
     switch (mode) {
-    case 1: return "Normal";
-    case 2: return "Challenge";
-    case 3: return "Color2";
-    case 4: return "Color3";
-    case 5: return "Color4";
+    case kGameModeArea: return "Normal";
+    case kGameModeChallenge: return "Challenge";
+    case kGameModeTwoColors: return "Color2";
+    case kGameModeThreeColors: return "Color3";
+    case kGameModeFourColors: return "Color4";
     default: return "Unknown";
     }
 }

@@ -41,7 +41,7 @@ void TutorialGrid::draw()
     const float h = GridSprite::windowSide() / 2;
     const float i = CCDirector::sharedDirector()->getIPadScaleFactor();  // the frame's inset
     ccDrawColor4B(255, 179, 112, 255);
-    glLineWidth(2);
+    ccLineWidth(2);
     ccDrawLine(CCPoint(-h + i, -h + i), CCPoint(h, -h + i));
     ccDrawLine(CCPoint(-h + i, -h + i), CCPoint(-h + i, h));
     ccDrawLine(CCPoint(h - i, -h + i), CCPoint(h - i, h));

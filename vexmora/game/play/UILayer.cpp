@@ -20,6 +20,7 @@
 #include "ChallengeTutPopup.h"
 #include "ColorModeDefinition.h"
 #include "GameManager.h"
+#include "GameMode.h"
 #include "LevelDefinition.h"
 #include "LevelRandom.h"
 #include "MemoryGrid.h"
@@ -118,12 +119,11 @@ bool UILayer::init(MemoryGrid* board)
 
     if (definition->isColorMode()) {
         createColorPalette();
-    } else if (definition->getLevelType() == 7) {
+    } else if (definition->getLevelType() == kGameModePattern) {
         if (auto* pattern = dynamic_cast<PatternModeDefinition*>(definition))
             selectedColor = pattern->getPatternColor();
     }
-    elapsed = 0;
-    levelTime = definition->getTime();
+    clock.reset(definition->getTime());
 
     char title[96];
     std::snprintf(title, sizeof title, "%s : %i",
@@ -287,15 +287,14 @@ unsigned int UILayer::standingStars() const
 
 void UILayer::update(float dt)
 {
-    elapsed += dt;
+    clock.tick(dt);
     updateTimeBar();
 }
 
 void UILayer::updateTimeBar()
 {
     // An allowance of nothing leaves an empty bar and ends the level at the first tick of the clock.
-    float width = levelTime > 0 ? fullBarWidth * (levelTime - elapsed) / levelTime : 0.0f;
-    width = std::min(width, fullBarWidth);
+    const float width = fullBarWidth * clock.remainingFraction();
     const float height = bar->getContentSize().height;
     bar->setTextureRect(CCRect(0, 0, std::max(width, 0.0f), height));
     const float barRight = barLeftInHud().x + width;
@@ -317,7 +316,7 @@ void UILayer::updateTimeBar()
         }
         star->release();
     }
-    if (levelTime < elapsed)
+    if (clock.isTimeUp())
         timeUp();
 }
 
@@ -367,10 +366,9 @@ void UILayer::onStartButton(CCObject*)
             layer->levelComplete();
         return;
     }
-    const int type = definition ? definition->getLevelType() : 1;
-    const float marks = type == 2 ? 0.6f : (definition && definition->isColorMode() ? 1.4f : 1.0f);
-    grid->showMistakes("", marks);
-    addPenalty(type == 2 ? levelTime / 3 : levelTime / 4);
+    const int type = definition ? definition->getLevelType() : kGameModeArea;
+    grid->showMistakes("", RoundClock::mistakeMarkScale(type, definition && definition->isColorMode()));
+    addPenalty(RoundClock::wrongCheckPenalty(type, clock.getLevelTime()));
 }
 
 CCSprite* UILayer::barPieceSprite()
@@ -384,7 +382,7 @@ CCSprite* UILayer::barPieceSprite()
 void UILayer::addPenalty(float penalty)
 {
     const float before = bar->getTextureRect().size.width;
-    elapsed += penalty;
+    clock.addPenalty(penalty);
     updateTimeBar();
     const float after = bar->getTextureRect().size.width;
     CCSprite* piece = barPieceSprite();
@@ -402,7 +400,7 @@ void UILayer::addPenalty(float penalty)
 void UILayer::showRowColors()
 {
     LevelDefinition* definition = level();
-    if (definition && definition->getLevelType() == 2)
+    if (definition && definition->getLevelType() == kGameModeChallenge)
         grid->showRowColors(static_cast<ChallengeDefinition*>(definition)->getChallenges());
 }
 
@@ -466,7 +464,7 @@ void UILayer::showTutorials()
         manager->setShowedColorTutorial(true);
         return;
     }
-    if (!definition || definition->getLevelType() != 2) {
+    if (!definition || definition->getLevelType() != kGameModeChallenge) {
         startCountdown();
         return;
     }
@@ -537,21 +535,22 @@ void UILayer::startCountdown()
     }
     countdownSign->setPosition(CCPoint(getContentSize().width / 2, grid->getGridTop() - 140 * ipad()));
     addChild(countdownSign, 18);
-    countdown = 3;
+    countdown.start();
     countdownStep();
 }
 
 void UILayer::countdownStep()
 {
-    if (countdown < 0) {
+    const int sign = countdown.step();
+    if (sign < 0) {
         startRound();
         return;
     }
     char name[32];
-    if (countdown == 0)
+    if (sign == 0)
         std::snprintf(name, sizeof name, "count_Go_001.png");
     else
-        std::snprintf(name, sizeof name, "count_%02d_001.png", countdown);
+        std::snprintf(name, sizeof name, "count_%02d_001.png", sign);
     if (CCSpriteFrame* frame = frameNamed(name))
         countdownSign->setDisplayFrame(frame);
     countdownSign->setOpacity(0);
@@ -559,7 +558,6 @@ void UILayer::countdownStep()
     countdownSign->runAction(CCSequence::create(
         CCSpawn::createWithTwoActions(CCFadeIn::create(0.3f), CCEaseExponentialOut::create(CCScaleTo::create(0.6f, 1.0f))),
         CCDelayTime::create(0.05f), CCCallFunc::create(this, callfunc_selector(UILayer::countdownStep)), nullptr));
-    countdown -= 1;
 }
 
 void UILayer::startRound()

@@ -4,6 +4,7 @@
 // palette of colour levels, the start/check button, and the outcome handed to the play layer.
 // Touches reach the board only once the start button has been pressed.
 #include "CCLayerColor.h"
+#include "RoundClock.h"
 
 #include <string>
 
@@ -23,7 +24,7 @@ public:
     ~UILayer() override;
 
     void keyBackClicked() override;
-    virtual float getElapsedTime() { return elapsed; }
+    virtual float getElapsedTime() { return clock.getElapsed(); }
     virtual int getSelectedColor() { return selectedColor; }
 
     void update(float dt) override;
@@ -80,14 +81,13 @@ private:
     engine::CCSprite* barTop = nullptr;
     engine::CCSprite* countdownSign = nullptr;
     float fullBarWidth = 0.0f;
-    float levelTime = 0.0f;
-    int countdown = 0;
+    RoundClock clock;
+    RoundCountdown countdown;
     int challengeIndex = 0;
     bool inputLocked = true;
     bool started = false;
     bool ended = false;
     MemoryGrid* grid = nullptr;
-    float elapsed = 0.0f;
     engine::CCSprite* selectionRing = nullptr;
     int selectedColor = 0;
     CCMenuItemSpriteExtra* startButton = nullptr;

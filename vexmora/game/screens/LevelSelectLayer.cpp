@@ -12,6 +12,7 @@
 #include "CCTransitionFade.h"
 #include "ColorSelectLayer.h"
 #include "GameManager.h"
+#include "GameMode.h"
 #include "LevelDefinition.h"
 #include "LevelPage.h"
 #include "MenuLayer.h"
@@ -33,10 +34,10 @@ struct PageSpec {
 // The areas of each mode; the page after the last announces the next area.
 std::vector<PageSpec> pageSpecsForMode(int mode) {
     switch (mode) {
-    case 1:
+    case kGameModeArea:
         return {{1001, 1009, 3, 1.0f}, {2001, 2012, 3, 1.0f}, {3001, 3016, 4, 1.0f}, {4001, 4025, 5, 0.8f},
                 {5001, 5030, 6, 0.68f}};
-    case 2: {
+    case kGameModeChallenge: {
         std::vector<PageSpec> specs = {{1001, 1009, 3, 1.0f}, {2001, 2012, 4, 1.0f}, {3001, 3012, 4, 1.0f},
                                        {4001, 4009, 3, 1.0f}, {5001, 5012, 4, 1.0f}, {6001, 6012, 4, 1.0f},
                                        {7001, 7009, 3, 1.0f}};
@@ -44,18 +45,18 @@ std::vector<PageSpec> pageSpecsForMode(int mode) {
             specs.push_back({area * 1000 + 1, area * 1000 + 12, 4, 1.0f});
         return specs;
     }
-    case 3:
-    case 4:
-    case 5:
+    case kGameModeTwoColors:
+    case kGameModeThreeColors:
+    case kGameModeFourColors:
         return {{1001, 1009, 3, 1.0f}, {2001, 2012, 3, 0.95f}, {3001, 3016, 4, 0.95f}, {4001, 4025, 5, 0.8f}};
-    case 7:
+    case kGameModePattern:
         return {{1001, 1009, 3, 1.0f}, {2001, 2012, 3, 1.0f}, {3001, 3016, 4, 1.0f}};
     default:
         return {};
     }
 }
 
-bool isColorMode(int mode) { return mode >= 3 && mode <= 5; }
+bool isColorMode(int mode) { return mode >= kGameModeTwoColors && mode <= kGameModeFourColors; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "CCActionEase.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
+#include "CCClipping.h"
 #include "CCDirector.h"
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
@@ -215,19 +216,16 @@ void CCScrollLayerExt::visit() {
     CCNode::visit();
     if (clips)
         endClipping();
-    glDisable(GL_SCISSOR_TEST);
+    ccEndClip();
 }
 
 void CCScrollLayerExt::beginClipping(const CCRect& rect) {
     if (!isVisible())
         return;
-    glEnable(GL_SCISSOR_TEST);
-    CCDirector* director = CCDirector::sharedDirector();
-    const float s = director->getContentScaleFactor();
-    const float k = director->getScreenScaleFactor();
+    // The clip starts at the layer's own position; the size is in design points.
+    const float k = CCDirector::sharedDirector()->getScreenScaleFactor();
     const CCPoint world = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
-    glScissor(static_cast<GLint>(world.x * s), static_cast<GLint>(world.y * s),
-              static_cast<GLsizei>(s * k * rect.size.width), static_cast<GLsizei>(s * k * rect.size.height));
+    ccBeginClip(CCRect(world.x, world.y, k * rect.size.width, k * rect.size.height));
 }
 
-void CCScrollLayerExt::endClipping() { glDisable(GL_SCISSOR_TEST); }
+void CCScrollLayerExt::endClipping() { ccEndClip(); }

@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-CCPoint glPoint(CCTouch* touch) { return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()); }
+CCPoint worldPointOf(CCTouch* touch) { return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()); }
 
 }  // namespace
 
@@ -184,7 +184,7 @@ void CCTableView::deleteCell(CCTableViewCell* cell) {
 }
 
 CCTableViewCell* CCTableView::cellAtTouch(CCTouch* touch) {
-    const CCPoint location = glPoint(touch);
+    const CCPoint location = worldPointOf(touch);
     const unsigned int count = m_pCells->count();
     for (unsigned int i = 0; i < count; ++i) {
         CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(i));
@@ -199,7 +199,7 @@ bool CCTableView::ccTouchBegan(CCTouch* touch, CCEvent* event) {
     if (!CCScrollLayerExt::ccTouchBegan(touch, event))
         return false;
     m_pTableTouch = touch;
-    m_tableTouchStart = glPoint(touch);
+    m_tableTouchStart = worldPointOf(touch);
     m_tableLastTouch = m_tableTouchStart;
     m_fLastClaimY = m_tableTouchStart.y;
     if (!m_bEdgeCheckScheduled) {
@@ -214,7 +214,7 @@ void CCTableView::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     setIsTouching(true);
     if (touch != m_pTableTouch)
         return;
-    m_tableLastTouch = glPoint(touch);
+    m_tableLastTouch = worldPointOf(touch);
     if (std::fabs(m_tableLastTouch.y - m_fLastClaimY) >= 10) {
         m_fLastClaimY = m_tableLastTouch.y;
         claimTouchFromOthers(this, touch, m_bCancellingOthers);
@@ -244,7 +244,7 @@ void CCTableView::stopEdgeCheck() {
 
 void CCTableView::handleTouchRelease(CCTouch* touch) {
     if (touch == m_pTableTouch) {
-        const CCPoint release = glPoint(touch);
+        const CCPoint release = worldPointOf(touch);
         const float dx = m_tableTouchStart.x - release.x;
         const float dy = m_tableTouchStart.y - release.y;
         m_pTouchedCell = cellAtTouch(touch);

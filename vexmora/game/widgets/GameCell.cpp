@@ -33,10 +33,10 @@ bool isGameCode(const std::string& code) {
 }  // namespace
 
 void drawCellSeparator(float width, float height, const ccColor4B& color) {
-    glLineWidth(2 * CCDirector::sharedDirector()->getIPadScaleFactor());
+    ccLineWidth(2 * CCDirector::sharedDirector()->getIPadScaleFactor());
     ccDrawColor4B(color.r, color.g, color.b, color.a);
     ccDrawLine(CCPoint(1, height), CCPoint(width - 1, height));
-    glLineWidth(1);
+    ccLineWidth(1);
 }
 
 std::string GameCell::downloadLink(const std::string& code) {

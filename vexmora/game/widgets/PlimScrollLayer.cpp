@@ -25,7 +25,7 @@ const int kSlideTag = 2;
 
 double clockSeconds() { return CCDirector::sharedDirector()->getClock()->now(); }
 
-CCPoint glPoint(CCTouch* touch) { return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()); }
+CCPoint worldPointOf(CCTouch* touch) { return CCDirector::sharedDirector()->convertToGL(touch->getLocationInView()); }
 
 // Remainder in 0..n-1, also for negative pages.
 int wrap(int page, int n) { return ((page % n) + n) % n; }
@@ -237,7 +237,7 @@ void PlimScrollLayer::snapToPage(int page) {
 }
 
 bool PlimScrollLayer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    const CCPoint location = glPoint(touch);
+    const CCPoint location = worldPointOf(touch);
     if (!m_touchRect.containsPoint(location) || m_pTrackedTouch)
         return false;
     m_pTrackedTouch = touch;
@@ -250,7 +250,7 @@ bool PlimScrollLayer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 void PlimScrollLayer::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     if (touch != m_pTrackedTouch)
         return;
-    const float x = glPoint(touch).x;
+    const float x = worldPointOf(touch).x;
     if (m_nState != 1) {
         if (std::fabs(x - m_fTouchStartX) < m_fDragStartDistance)
             return;
@@ -279,7 +279,7 @@ void PlimScrollLayer::ccTouchEnded(CCTouch* touch, CCEvent* event) {
     if (touch != m_pTrackedTouch)
         return;
     m_pTrackedTouch = nullptr;
-    const float x = glPoint(touch).x;
+    const float x = worldPointOf(touch).x;
     const float d = std::fabs(x - m_fTouchStartX);
     const double t = clockSeconds() - m_touchStartTime;
     m_fSwipeSpeed = t > 0 ? static_cast<float>(d / t) : m_fFastSpeed + 1;

@@ -4,12 +4,12 @@
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCArray.h"
+#include "CCClipping.h"
 #include "CCDirector.h"
 #include "CCNode.h"
 #include "MVAlertLayer.h"
 #include "PlatformBridge.h"
 
-#include <GLES2/gl2.h>
 
 using namespace engine;
 
@@ -83,16 +83,13 @@ void beginScissorClip(CCNode* node, const CCRect& rect, CCNode* layer)
         return;
     if (!layer)
         layer = node->getParent();
-    glEnable(GL_SCISSOR_TEST);
-    CCDirector* director = CCDirector::sharedDirector();
-    const float s = director->getContentScaleFactor();
-    const float k = director->getScreenScaleFactor();
+    // The size is in design points; the screen factor brings it to world points.
+    const float k = CCDirector::sharedDirector()->getScreenScaleFactor();
     const CCPoint world = layer ? layer->convertToWorldSpace(rect.origin) : rect.origin;
-    glScissor(static_cast<GLint>(world.x * s), static_cast<GLint>(world.y * s),
-              static_cast<GLsizei>(rect.size.width * s * k), static_cast<GLsizei>(rect.size.height * s * k));
+    ccBeginClip(CCRect(world.x, world.y, rect.size.width * k, rect.size.height * k));
 }
 
 void endScissorClip()
 {
-    glDisable(GL_SCISSOR_TEST);
+    ccEndClip();
 }

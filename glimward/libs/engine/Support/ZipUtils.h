@@ -1,13 +1,14 @@
 #pragma once
-// Whole-file loading and zlib/gzip inflating into malloc'd buffers the caller frees with free().
-// The CCZ container: a 16-byte big-endian header ("CCZ!", compression type 0 = zlib, version < 3,
-// 4 reserved bytes, inflated length) followed by one zlib stream.
+// Whole-file loading and zlib/gzip/CCZ inflating into malloc'd buffers the caller frees with
+// free(), over the platform's one capped inflater.
 #include <cstddef>
+
+#include "platform/Inflate.h"
 
 namespace glimward {
 
 // Nothing this engine loads inflates past this; bigger output is refused as damaged or hostile data.
-constexpr size_t kCCMaxInflatedLength = 64u * 1024u * 1024u;
+constexpr size_t kCCMaxInflatedLength = platform::kMaxInflatedBytes;
 
 // The file's length with the whole file in *out; -1 with *out null when it cannot be read.
 long ccLoadFileIntoMemory(const char* path, unsigned char** out);
@@ -16,8 +17,8 @@ long ccLoadFileIntoMemory(const char* path, unsigned char** out);
 size_t ccInflateMemoryWithHint(const unsigned char* in, size_t inLength, unsigned char** out, size_t outLengthHint);
 size_t ccInflateMemory(const unsigned char* in, size_t inLength, unsigned char** out);
 long ccInflateGZipFile(const char* path, unsigned char** out);
-// The header's length with the data; -1 when the file is not a CCZ file this engine reads or its
-// data does not inflate to exactly that length.
+// The header's length with the data; -1 (logged) when the file is not a CCZ file this engine reads,
+// its header claims a length its body cannot hold, or its data does not inflate to exactly that length.
 long ccInflateCCZFile(const char* path, unsigned char** out);
 
 }  // namespace glimward

@@ -1,0 +1,136 @@
+#include "AppController.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "CCDirectorIOS.h"
+#include "CCFileUtils.h"
+#include "EAGLView.h"
+#include "platform/DataFolders.h"
+#include "platform/FileIO.h"
+#include "platform/InstanceLock.h"
+#include "platform/Log.h"
+#include "platform/QuitSignals.h"
+#include "platform/Window.h"
+
+namespace glimward {
+
+namespace {
+
+const char kGameName[] = "glimward";
+
+volatile std::sig_atomic_t quitSignalled = 0;
+
+// Only a flag: the frame loop stops and the way out saves on the main thread.
+void quitOnSignal(int) { quitSignalled = 1; }
+
+}  // namespace
+
+void AppController::configureFolders(const platform::LaunchOptions& options) {
+    const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, options.homeDir);
+    CCFileUtils::setBundlePath(folders.bundle());
+    CCFileUtils::setDocumentsPath(folders.documents());
+    CCFileUtils::setIsIpad(options.device.isPad);
+}
+
+int AppController::applicationMain(int argc, const char* const* argv) {
+    platform::LaunchOptions options;
+    std::string error;
+    if (!platform::LaunchOptions::parse(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(),
+                     platform::LaunchOptions::usage(argc > 0 ? argv[0] : kGameName).c_str());
+        return platform::kUsageExitCode;
+    }
+    options.applyToEnvironment();
+    const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, options.homeDir);
+    platform::InstanceLock lock;
+    if (!lock.acquire(folders.root())) return platform::kHomeInUseExitCode;
+    // Only this process writes here now: a temporary file left is from one killed mid-write.
+    platform::removeStaleTempFiles(folders.documents());
+    configureFolders(options);
+    platform::installQuitSignalHandlers(quitOnSignal);
+
+    AppDelegate& application = *AppDelegate::get();
+    const bool launched = application.applicationDidFinishLaunching(options);
+    if (launched) {
+        AppController controller(application, options);
+        controller.run();
+    }
+    application.applicationWillTerminate();
+    return launched ? 0 : 1;
+}
+
+AppController::AppController(AppDelegate& application, const platform::LaunchOptions& options)
+    : application_(application), options_(options) {
+    if (options.fixedStep)
+        clock_.reset(new platform::FixedStepClock(1.0 / 60.0));
+    else
+        clock_.reset(new platform::MonotonicClock());
+    CCDirector::sharedDirector()->setClock(clock_.get());
+    if (!options.inputFile.empty()) {
+        script_.reset(new platform::InputScript());
+        if (!script_->loadFile(options.inputFile)) script_.reset();
+    }
+    events_.reserve(16);
+}
+
+long long AppController::run() {
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    platform::Window* window = application_.window();
+    long long frame = 0;
+    if (!director->isAnimating()) director->startAnimation();
+    while (!closed_ && !quitSignalled && !application_.quitRequested()) {
+        events_.clear();
+        translator_.setViewMapping(window->viewMapping());
+        translator_.pollEvents(events_);
+        if (script_) script_->eventsForFrame(frame, events_);
+        for (const platform::InputEvent& event : events_) deliver(event);
+        if (closed_ || quitSignalled || application_.quitRequested()) break;
+
+        clock_->tick();
+        application_.runTimers(clock_->now());
+        const bool drawing = director->isAnimating();
+        if (drawing) director->mainLoop();
+        const bool lastFrame = options_.frames > 0 && frame + 1 >= options_.frames;
+        takeScreenshots(frame, lastFrame);
+        ++frame;
+        if (lastFrame) break;
+        // In the background nothing draws; the loop only waits for the window to come back.
+        if (!drawing && !options_.fixedStep) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return frame;
+}
+
+void AppController::takeScreenshots(long long frame, bool lastFrame) {
+    platform::Window* window = application_.window();
+    const auto& timed = options_.timedScreenshots;
+    while (nextTimedShot_ < timed.size() && timed[nextTimedShot_].frame < frame) ++nextTimedShot_;
+    if (nextTimedShot_ < timed.size() && timed[nextTimedShot_].frame == frame)
+        window->saveScreenshot(timed[nextTimedShot_++].file);
+    if (lastFrame && !options_.screenshotFile.empty()) window->saveScreenshot(options_.screenshotFile);
+}
+
+void AppController::deliver(const platform::InputEvent& event) {
+    using Type = platform::InputEvent::Type;
+    switch (event.type) {
+        case Type::TouchBegan:
+        case Type::TouchMoved:
+        case Type::TouchEnded:
+        case Type::TouchCancelled:
+            if (EAGLView* view = CCDirector::sharedDirector()->openGLView()) view->handleInputEvent(event);
+            break;
+        case Type::BackKey: application_.backKeyPressed(); break;
+        case Type::FocusLost: application_.applicationWillResignActive(); break;
+        case Type::FocusGained: application_.applicationDidBecomeActive(); break;
+        case Type::Minimised: application_.applicationDidEnterBackground(); break;
+        case Type::Restored: application_.applicationWillEnterForeground(); break;
+        case Type::QuitRequested: closed_ = true; break;
+        case Type::MenuKey:
+        case Type::Text: break;
+    }
+}
+
+}  // namespace glimward

@@ -1,0 +1,82 @@
+#include "BootScene.h"
+
+#include "AppDelegate.h"
+#include "CCDirector.h"
+#include "CCSprite.h"
+#include "CCTextureCache.h"
+#include "MenuScene.h"
+#include "ProgressHUD.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+namespace {
+const char* const kSplashImage = "Default.png";
+constexpr float kSpinnerBelowCentre = 100;
+// The splash is a portrait picture on the landscape screen.
+constexpr float kSplashRotation = -90;
+constexpr float kHUDLoadingOpacity = 0.9f;
+}  // namespace
+
+BootScene* BootScene::node() {
+    auto* scene = new BootScene();
+    return ccAutoreleased(scene, scene->init());
+}
+
+bool BootScene::init() {
+    if (!CCScene::init()) return false;
+    layer_ = BootLayer::node();
+    if (!layer_) return false;
+    addChild(layer_);
+    return true;
+}
+
+BootLayer* BootLayer::node() {
+    auto* layer = new BootLayer();
+    return ccAutoreleased(layer, layer->init());
+}
+
+BootLayer::~BootLayer() {
+    removeAllChildrenWithCleanup(true);
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(kSplashImage);
+}
+
+bool BootLayer::init() {
+    if (!CCLayer::init()) return false;
+    const CGSize size = CCDirector::sharedDirector()->winSize();
+    AppDelegate* app = AppDelegate::get();
+    if (ProgressHUD* hud = app->HUD()) {
+        hud->setLabelText("");
+        hud->setOpacity(0);
+    }
+    app->showHUD();
+    app->offsetHUD(CGPoint{0, -kSpinnerBelowCentre});
+    if (CCSprite* splash = CCSprite::spriteWithFile(kSplashImage)) {
+        splash->setPosition(CGPoint{size.width / 2, size.height / 2});
+        splash->setRotation(kSplashRotation);
+        addChild(splash);
+    }
+    schedule(&BootLayer::checkLoaded);
+    return true;
+}
+
+void BootLayer::checkLoaded(float dt) {
+    if (!AppDelegate::get()->loadingFinished()) return;
+    unscheduleAllSelectors();
+    loadingFinished();
+}
+
+void BootLayer::loadingFinished() {
+    AppDelegate* app = AppDelegate::get();
+    if (ProgressHUD* hud = app->HUD()) {
+        hud->setLabelText("Loading");
+        hud->hide(false);
+        hud->setOpacity(kHUDLoadingOpacity);
+    }
+    app->hideHUD();
+    CCScene* menu = MenuScene::scene();
+    app->setMenuScene(menu);
+    if (menu) CCDirector::sharedDirector()->replaceScene(menu);
+}
+
+}  // namespace glimward

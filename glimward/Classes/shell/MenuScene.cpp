@@ -1,0 +1,90 @@
+#include "MenuScene.h"
+
+#include "AppDelegate.h"
+#include "CCDirector.h"
+#include "CCMenu.h"
+#include "CCMenuItemSprite.h"
+#include "CCParticleSystemQuad.h"
+#include "CCScene.h"
+#include "CCSprite.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
+#include "GameManager.h"
+#include "GameSoundManager.h"
+#include "audio/SimpleAudioEngine.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+namespace {
+constexpr float kPlayButtonBelowCentre = 75;
+constexpr float kMenuPadding = 10;
+constexpr float kLogoLeft = 5;
+constexpr float kLogoTopMargin = 15;
+}  // namespace
+
+CCScene* MenuScene::scene() {
+    CCScene* scene = CCScene::node();
+    MenuScene* layer = node();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer, 1);
+    return scene;
+}
+
+MenuScene* MenuScene::node() {
+    auto* layer = new MenuScene();
+    return ccAutoreleased(layer, layer->init());
+}
+
+bool MenuScene::init() {
+    if (!CCLayer::init()) return false;
+    GameManager* game = GameManager::sharedState();
+    game->setCurrentSaveGame(0);
+    game->resetSaveSpecificValues();
+    CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
+    CCTextureCache::sharedTextureCache()->addImage("MenuSheet.pvr.ccz");
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist");
+    const CGSize size = CCDirector::sharedDirector()->winSize();
+
+    CCSprite* play = CCSprite::spriteWithSpriteFrameName("play_btn.png");
+    if (play) {
+        CCMenuItemSprite* item = CCMenuItemSprite::itemFromNormalSprite(play, nullptr, this, &MenuScene::onPlay);
+        if (CCMenu* menu = item ? CCMenu::menuWithItems(item) : nullptr) {
+            menu->alignItemsVerticallyWithPadding(kMenuPadding);
+            menu->setPosition(CGPoint{menu->position().x, menu->position().y - kPlayButtonBelowCentre});
+            addChild(menu, 1);
+        }
+    }
+    CCSprite* logo = CCSprite::spriteWithSpriteFrameName("morvane_logo_menu.png");
+    if (logo) {
+        const CGPoint at{size.width / 2 - kLogoLeft, size.height - logo->contentSize().height / 2 - kLogoTopMargin};
+        logo->setPosition(at);
+        addChild(logo, 2);
+        if (CCParticleSystemQuad* sparkle = CCParticleSystemQuad::particleWithFile("logoEffect.plist")) {
+            sparkle->setPosition(at);
+            addChild(sparkle, 1);
+        }
+    }
+    return true;
+}
+
+void MenuScene::onEnter() {
+    CCLayer::onEnter();
+    AppDelegate* app = AppDelegate::get();
+    app->backKeys().push(this, [app] { app->requestQuit(); });
+}
+
+void MenuScene::onExit() {
+    AppDelegate::get()->backKeys().pop(this);
+    CCLayer::onExit();
+}
+
+void MenuScene::onPlay(NSObject* sender) {
+    GameSoundManager* sound = GameSoundManager::sharedManager();
+    // A sound engine still starting (or failed) is not waited for: the button stays silent.
+    if (sound->state() != GameSoundManager::kStateReady) return;
+    if (audio::SimpleAudioEngine* engine = sound->soundEngine()) engine->playEffect(kStartSound);
+}
+
+}  // namespace glimward

@@ -1,0 +1,84 @@
+#include "ProgressHUD.h"
+
+#include "CCActionInterval.h"
+#include "CCAction.h"
+#include "CCDirector.h"
+#include "CCLabelTTF.h"
+#include "CCLayer.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+namespace {
+constexpr float kSpinnerTurnSeconds = 1.0f;
+}  // namespace
+
+ProgressHUD* ProgressHUD::showHUDAddedTo(bool animated) {
+    auto* hud = new ProgressHUD();
+    hud = ccAutoreleased(hud, hud->init());
+    if (!hud) return nullptr;
+    CCDirector::sharedDirector()->setNotificationNode(hud);
+    // Not in a scene: entered here so that the spinner's action runs.
+    hud->onEnter();
+    hud->show(animated);
+    return hud;
+}
+
+bool ProgressHUD::init() {
+    if (!CCNode::init()) return false;
+    panel_ = CCLayerColor::layerWithColor(ccColor4B{0, 0, 0, 204}, kPanelSide, kPanelSide);
+    spinner_ = CCLayerColor::layerWithColor(ccColor4B{255, 255, 255, 230}, 6, 28);
+    if (!panel_ || !spinner_) return false;
+    panel_->setIsRelativeAnchorPoint(true);
+    panel_->setAnchorPoint(CGPoint{0.5f, 0.5f});
+    spinner_->setIsRelativeAnchorPoint(true);
+    spinner_->setAnchorPoint(CGPoint{0.5f, 0.5f});
+    addChild(panel_, 0);
+    addChild(spinner_, 1);
+    spinner_->runAction(
+        CCRepeatForever::actionWithAction(CCRotateBy::actionWithDuration(kSpinnerTurnSeconds, 360)));
+    setVisible(false);
+    layoutSubviews();
+    return true;
+}
+
+void ProgressHUD::show(bool animated) {
+    shown_ = true;
+    setVisible(true);
+}
+
+void ProgressHUD::hide(bool animated) {
+    shown_ = false;
+    setVisible(false);
+}
+
+void ProgressHUD::setLabelText(const std::string& text) {
+    labelText_ = text;
+    if (text.empty()) {
+        if (label_) label_->setVisible(false);
+    } else if (!label_) {
+        label_ = CCLabelTTF::labelWithString(text, "Helvetica", 14);
+        if (label_) addChild(label_, 2);
+    } else {
+        label_->setString(text);
+        label_->setVisible(true);
+    }
+    layoutSubviews();
+}
+
+void ProgressHUD::setOpacity(float opacity) {
+    opacity_ = opacity < 0 ? 0 : (opacity > 1 ? 1 : opacity);
+    if (panel_) panel_->setOpacity(static_cast<uint8_t>(opacity_ * 255.0f + 0.5f));
+}
+
+void ProgressHUD::layoutSubviews() {
+    const CGSize size = CCDirector::sharedDirector()->winSize();
+    // The platform's y runs down the screen; the engine's runs up.
+    setPosition(CGPoint{size.width / 2 + xOffset_, size.height / 2 - yOffset_});
+    const bool labelled = label_ && !labelText_.empty();
+    if (panel_) panel_->setPosition(CGPoint{0, 0});
+    if (spinner_) spinner_->setPosition(CGPoint{0, labelled ? 12.0f : 0.0f});
+    if (label_) label_->setPosition(CGPoint{0, -28});
+}
+
+}  // namespace glimward

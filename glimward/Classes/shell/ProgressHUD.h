@@ -1,0 +1,53 @@
+#pragma once
+// The progress overlay: a spinner, with an optional label, on a panel laid over every scene (the
+// director's notification node). Offsets move it from the screen's centre, y downwards as the
+// platform's views count it.
+#include <string>
+
+#include "CCNode.h"
+
+namespace glimward {
+
+class CCLabelTTF;
+class CCLayerColor;
+
+class ProgressHUD : public CCNode {
+public:
+    // Autoreleased; installed as the director's notification node.
+    static ProgressHUD* showHUDAddedTo(bool animated);
+    bool init() override;
+
+    void show(bool animated);
+    void hide(bool animated);
+    bool isShown() const { return shown_; }
+    // A transform the view keeps; the director's orientation already turns what it draws.
+    void setRotationTransform(float radians) { rotationTransform_ = radians; }
+    float rotationTransform() const { return rotationTransform_; }
+    // Empty: no label.
+    void setLabelText(const std::string& text);
+    const std::string& labelText() const { return labelText_; }
+    // The panel's opacity, 0 to 1 (0 leaves a bare spinner).
+    void setOpacity(float opacity);
+    float opacity() const { return opacity_; }
+    void setXOffset(float x) { xOffset_ = x; }
+    void setYOffset(float y) { yOffset_ = y; }
+    float xOffset() const { return xOffset_; }
+    float yOffset() const { return yOffset_; }
+    void updateOrientation() { layoutSubviews(); }
+    void layoutSubviews();
+
+private:
+    static constexpr float kPanelSide = 100.0f;
+    static constexpr float kFadeSeconds = 0.3f;
+
+    CCLayerColor* panel_ = nullptr;
+    CCLayerColor* spinner_ = nullptr;
+    CCLabelTTF* label_ = nullptr;
+    std::string labelText_;
+    bool shown_ = false;
+    float opacity_ = 0.8f;
+    float rotationTransform_ = 0;
+    float xOffset_ = 0, yOffset_ = 0;
+};
+
+}  // namespace glimward

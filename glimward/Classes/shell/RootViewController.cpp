@@ -1,0 +1,18 @@
+#include "RootViewController.h"
+
+#include "AppDelegate.h"
+#include "CCDirectorIOS.h"
+
+namespace glimward {
+
+bool RootViewController::shouldAutorotateToInterfaceOrientation(int orientation) {
+    if (!AppDelegate::get()->allowRotation()) return false;
+    if (orientation == kLandscapeLeft || orientation == kLandscapeRight) {
+        auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+        director->setDeviceOrientation(orientation);
+        AppDelegate::get()->updateHUDOrientation();
+    }
+    return orientation == kPortrait;
+}
+
+}  // namespace glimward
