@@ -14,6 +14,7 @@ bool Player::init() {
     setMyType(kEntityPlayer);
     setSpriteWidth(20);
     setSpriteHeight(40);
+    setHealth(12);
     commands_ = new CCArray();
     commands_->init();
     return true;

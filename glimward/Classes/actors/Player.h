@@ -18,8 +18,7 @@ public:
 
     void createProjectiles() { record("createProjectiles"); }
 
-    int health() const { return health_; }
-    void updatePlayerHealth(int health) { health_ = health; }
+    void updatePlayerHealth(int health) { setHealth(health); }
     int totalLives() const { return totalLives_; }
     void setPlayerLives(int lives) { totalLives_ = lives; }
 
@@ -62,7 +61,6 @@ public:
 private:
     void record(const std::string& call) { calls_.push_back(call); }
 
-    int health_ = 12;
     int totalLives_ = 0;
     bool jumping_ = false;
     bool firestanceUnlocked_ = false, meleeUnlocked_ = false, melee3Unlocked_ = false;

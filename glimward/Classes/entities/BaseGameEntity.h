@@ -210,7 +210,7 @@ public:
     float getDeltaValue(float seconds) const;
     // Sets the warp; with a duration and a value other than 1 it returns to 1 after that many
     // unwarped seconds. A second call replaces the pending return.
-    void applyTimeWarp(float value, float duration);
+    virtual void applyTimeWarp(float value, float duration);
     void resetTimeWarp() { applyTimeWarp(1.0f, 0); }
     virtual void updateTimeWarp(float value);
     float timeWarp() const { return timeWarpValue(); }

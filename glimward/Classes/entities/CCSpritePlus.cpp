@@ -1,10 +1,15 @@
 #include "CCSpritePlus.h"
 
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "CCActionTween.h"
 #include "CCArray.h"
+#include "CCStroke.h"
 
 namespace glimward {
 
 CCSpritePlus::~CCSpritePlus() {
+    if (spriteStroke_) spriteStroke_->forgetSprite();
     if (attachedNodes_) attachedNodes_->release();
 }
 
@@ -27,22 +32,50 @@ void CCSpritePlus::strokeInactive() {
     hasStroke_ = false;
 }
 
+void CCSpritePlus::updateStroke() {
+    if (!hasStroke_) return;
+    if (spriteStroke_) {
+        spriteStroke_->updateStroke(spriteStroke_->color());
+        spriteStroke_->setVisible(true);
+    }
+}
+
+void CCSpritePlus::deactivateStroke() {
+    if (hasStroke_ && spriteStroke_) spriteStroke_->removeStroke();
+}
+
+void CCSpritePlus::fadeOutStroke() {
+    if (!hasStroke_ || !spriteStroke_) return;
+    spriteStroke_->stopAllActions();
+    spriteStroke_->runAction(CCSequence::actionOne(CCActionTween::actionWithDuration(0.4f, "opacity", spriteStroke_->sprite()->opacity(), 0),
+                                                   CCCallFunc::actionWithTarget(spriteStroke_, &CCStroke::removeStroke)));
+}
+
+void CCSpritePlus::fadeInStroke() {
+    if (!hasStroke_ || !spriteStroke_) return;
+    spriteStroke_->stopAllActions();
+    spriteStroke_->runAction(CCActionTween::actionWithDuration(0.2f, "opacity", 0, 200));
+}
+
 void CCSpritePlus::setDisplayFrame(CCSpriteFrame* frame) {
     lastFrame_ = frame;
     CCSprite::setDisplayFrame(frame);
     // A hidden follower keeps its frame until updateFollowerFrame.
     if (hasFollower_ && follower_ && follower_->visible()) follower_->setDisplayFrame(frame);
+    updateStroke();
     rectDirty_ = true;
 }
 
 void CCSpritePlus::setFlipX(bool flipX) {
     CCSprite::setFlipX(flipX);
     if (hasFollower_ && follower_) follower_->setFlipX(flipX);
+    if (hasStroke_ && spriteStroke_) spriteStroke_->sprite()->setFlipX(flipX);
 }
 
 void CCSpritePlus::setFlipY(bool flipY) {
     CCSprite::setFlipY(flipY);
     if (hasFollower_ && follower_) follower_->setFlipY(flipY);
+    if (hasStroke_ && spriteStroke_) spriteStroke_->sprite()->setFlipY(flipY);
 }
 
 CGRect CCSpritePlus::viewBoundingBox() {

@@ -26,6 +26,14 @@ public:
     // ---- outline ----
     void strokeActive(CCStroke* stroke);
     void strokeInactive();
+    // Renders the outline again in its own colour and shows it.
+    void updateStroke();
+    // Removes the outline at once.
+    void deactivateStroke();
+    // Fades the outline out in 0.4 s, then removes it.
+    void fadeOutStroke();
+    // Fades the outline in to 200 in 0.2 s.
+    void fadeInStroke();
     CCStroke* spriteStroke() const { return spriteStroke_; }
     bool hasStroke() const { return hasStroke_; }
     void setHasStroke(bool has) { hasStroke_ = has; }

@@ -26,6 +26,7 @@
 #include "GameSoundManager.h"
 #include "LevelSource.h"
 #include "NSAutoreleasePool.h"
+#include "MVObjectManager.h"
 #include "ObjectAnimationManager.h"
 #include "Player.h"
 #include "audio/SimpleAudioEngine.h"
@@ -401,6 +402,7 @@ PlayLayer::~PlayLayer() {
     collisionDummy_ = nullptr;
     if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
     ObjectAnimationManager::purgeSharedState();
+    MVObjectManager::purgeSharedState();
     CCAnimationCache::purgeSharedAnimationCache();
     if (!bgName_.empty()) CCTextureCache::sharedTextureCache()->removeTextureForKey(bgName_);
     // The slot's save at teardown comes with the save files.

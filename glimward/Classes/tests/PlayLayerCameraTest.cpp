@@ -233,7 +233,7 @@ TEST_F(PlayLayerCameraTest, SkippingACinematicFlightEndsItBehindTheFadeAndCallsI
     layer_->storeBlockInGroup(four, "4");
     layer_->storeBlockInGroup(six, "6");
     layer_->startCameraMove(CCMoveTo::actionWithDuration(10, CGPointMake(3000, 3000)), trigger, true);
-    EXPECT_TRUE(player()->frozen());
+    EXPECT_TRUE(player()->superiorLock());
     frames(30);
     layer_->skipCameraMove();
     EXPECT_TRUE(layer_->skippingCameraMove());
@@ -243,7 +243,7 @@ TEST_F(PlayLayerCameraTest, SkippingACinematicFlightEndsItBehindTheFadeAndCallsI
     EXPECT_EQ(log_, (CallLog{"g4.activate:0", "g6.activate:0"}));
     frames(60);
     EXPECT_FALSE(layer_->cameraMoveActive());
-    EXPECT_FALSE(player()->frozen());
+    EXPECT_FALSE(player()->superiorLock());
     EXPECT_FALSE(layer_->overlayLayer()->visible());
 }
 
