@@ -153,7 +153,7 @@ void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& l
     system->setTimeWarpImmune(false);
     system->setGlobalTimeWarpImmune(false);
     CCParticleBatchNodeQuad* layer = particleLayer(layerType == "P2" ? std::string("B1") : layerType);
-    if (layer) layer->addSystem(system);
+    if (layer) layer->addChild(system);
 }
 
 // ---- projectiles, lasers and damage names ----

@@ -340,12 +340,17 @@ TEST_F(PlayLayerLoadTest, ParticleLayersSitTwoAboveTheirTypeAndTheFirstOfATypeWi
         if (dynamic_cast<CCParticleBatchNodeQuad*>(node) && node->zOrder() == 152) ++f2Layers;
     }
     EXPECT_EQ(f2Layers, 2) << "the second F2 layer stays, without systems";
-    EXPECT_EQ(layer->particleLayer("P1")->children()->count(), 25u) << "melee pools and coin effects";
+    uint32_t p1Systems = 0;
+    CCArray* groups = layer->particleLayer("P1")->children();
+    for (uint32_t i = 0; groups && i < groups->count(); ++i)
+        p1Systems += static_cast<CCNode*>(groups->objectAtIndex(i))->children()->count();
+    EXPECT_EQ(p1Systems, 25u) << "melee pools and coin effects";
 
     CCParticleSystem* system = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
     ASSERT_NE(system, nullptr);
     layer->addParticleSystem(system, "P2");
-    EXPECT_EQ(system->parent(), layer->particleLayer("B1"));
+    ASSERT_NE(system->parent(), nullptr);
+    EXPECT_EQ(system->parent()->parent(), layer->particleLayer("B1"));
     EXPECT_FALSE(system->globalTimeWarpImmune());
     CCParticleSystem* lost = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
     layer->addParticleSystem(lost, "F3");

@@ -203,6 +203,8 @@ public:
     const sCCParticle* particles() const { return particles_.get(); }
 
 protected:
+    // Emission on or off, nothing else touched (a subclass resuming a stopped system).
+    void setActive(bool active) { active_ = active; }
     // The texture step of initWithDictionary, with the "textureFileName" value: by that name
     // through the texture cache, else from "textureImageData". False (one log line) when no texture
     // results. Subclasses that find the name elsewhere first (a sprite frame) override it.
