@@ -2,6 +2,7 @@
 // their classes in the kind tables, and the loader's random-spawn instructions.
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <unordered_set>
 
 #include "ButtonTrigger.h"
@@ -11,6 +12,7 @@
 #include "LevelValues.h"
 #include "MovingBlock.h"
 #include "ObjectAnimationManager.h"
+#include "ParticleBlock.h"
 #include "PlayLayer.h"
 #include "Trigger.h"
 #include "TriggerDeactivate.h"
@@ -79,6 +81,26 @@ Block* damagingBlock(PlayLayer* layer, const PlistValue& element) {
     return block;
 }
 
+// "r g b" as 0xBBGGRR, each part taken modulo 256.
+uint32_t packedStartColour(const std::string& text) {
+    std::istringstream parts(text);
+    long r = 0, g = 0, b = 0;
+    parts >> r >> g >> b;
+    return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF) << 16;
+}
+
+Block* particleBlock(PlayLayer*, const PlistValue& element) {
+    const std::string sheetType = levelString(element, "sheetType");
+    ParticleBlock* block = ParticleBlock::particleBlockWithType(
+        levelString(element, "texture"), sheetType == "particle" ? "P2" : sheetType, levelBool(element, "freeMode"));
+    if (!block) return nullptr;
+    block->setType(kBlockParticle);
+    if (levelBool(element, "customXVar")) block->setXVariance(levelPoint(element, "customVar").x);
+    if (levelBool(element, "customYVar")) block->setYVariance(levelPoint(element, "customVar").y);
+    if (element.find("startColor")) block->setStartColor(packedStartColour(levelString(element, "startColor")));
+    return block;
+}
+
 void connectBlockKinds(LevelKindTable& table) {
     auto plain = [](int type) {
         return [type](PlayLayer* layer, const PlistValue& element) -> Block* {
@@ -95,6 +117,7 @@ void connectBlockKinds(LevelKindTable& table) {
                      }));
     table.setCreator("moving", blockKind(true, movingBlock));
     table.setCreator("damaging", blockKind(false, damagingBlock));
+    table.setCreator("particle", blockKind(false, particleBlock));
 }
 
 void connectTriggerKinds(LevelKindTable& table) {
