@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CCArray.h"
+#include "CCParticleSystemQuad.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "CCTexture2D.h"
 #include "ccCreate.h"
@@ -91,18 +92,7 @@ bool ParticleManager::firstRun() {
     return true;
 }
 
-void ParticleManager::initIndices() {
-    for (int i = 0; i < allocated_; ++i) {
-        const uint16_t first = static_cast<uint16_t>(i * 4);
-        uint16_t* six = &indices_[i * 6];
-        six[0] = first;
-        six[1] = first + 1;
-        six[2] = first + 2;
-        six[3] = first + 3;
-        six[4] = first + 2;
-        six[5] = first + 1;
-    }
-}
+void ParticleManager::initIndices() { ccFillQuadIndices(indices_.get(), static_cast<unsigned>(allocated_)); }
 
 // ---- per frame ----
 

@@ -51,10 +51,10 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned numberOfParticles) {
     return true;
 }
 
-void CCParticleSystemQuad::initIndices() {
-    for (unsigned i = 0; i < allocatedParticles(); ++i) {
+void ccFillQuadIndices(uint16_t* indices, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
         const uint16_t first = static_cast<uint16_t>(i * 4);
-        uint16_t* six = &indices_[i * 6];
+        uint16_t* six = &indices[i * 6];
         six[0] = first;
         six[1] = first + 1;
         six[2] = first + 2;
@@ -63,6 +63,8 @@ void CCParticleSystemQuad::initIndices() {
         six[5] = first + 1;
     }
 }
+
+void CCParticleSystemQuad::initIndices() { ccFillQuadIndices(indices_.get(), allocatedParticles()); }
 
 // ---- texture ----
 

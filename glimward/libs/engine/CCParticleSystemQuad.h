@@ -10,6 +10,10 @@ namespace glimward {
 
 class CCSpriteFrame;
 
+// Six indices a quad for count quads: two triangles, bottom-left, bottom-right, top-left and
+// top-right, top-left, bottom-right.
+void ccFillQuadIndices(uint16_t* indices, unsigned count);
+
 class CCParticleSystemQuad : public CCParticleSystem {
 public:
     // Autoreleased; null (one log line) when the file is missing or not a usable description.
