@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "CCLog.h"
+#include "GameKitHelper.h"
 #include "PlatformServices.h"
 #include "PromoDownloader.h"
 #include "platform/DataFolders.h"
@@ -120,15 +121,16 @@ void logAnalyticsEvent(const std::string& name) {
 
 // --- game service ---
 
-void authenticateGameCenter() { PlatformServices::gameServiceAuthenticate(); }
+// The game's helper keeps failed reports until the next sign-in.
+void authenticateGameCenter() { GameKitHelper::sharedInstance()->authenticateLocalPlayer(); }
 
-bool isGameCenterAuthenticated() { return PlatformServices::gameServiceIsAuthenticated(); }
+bool isGameCenterAuthenticated() { return GameKitHelper::sharedInstance()->isLocalPlayerAuthenticated(); }
 
 void reportGameCenterAchievement(const std::string& achievementId, int percent) {
-    PlatformServices::gameServiceReport(achievementId, static_cast<float>(percent));
+    GameKitHelper::sharedInstance()->reportAchievementWithID(achievementId, static_cast<float>(percent));
 }
 
-void showGameCenterAchievements() { PlatformServices::gameServiceShowAchievements(); }
+void showGameCenterAchievements() { GameKitHelper::sharedInstance()->showAchievements(); }
 
 // --- mail and rating ---
 

@@ -15,9 +15,7 @@
 #include "CCImage.h"
 #include "CCLog.h"
 #include "CCSprite.h"
-#include "GameKitHelper.h"
 #include "platform/DataFolders.h"
-#include "platform/GameService.h"
 #include "platform/HttpFetch.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -108,22 +106,6 @@ bool PlatformServices::composeMail(const std::string& subject, const std::string
     // A line break in a header would let the text add headers of its own.
     if (hasLineBreak(subject) || hasLineBreak(recipient)) return false;
     return !platform::MailComposer(libraryDirectory()).send({recipient, subject, body}).empty();
-}
-
-// The game service goes through the game's helper, which keeps failed reports until the next sign-in.
-void PlatformServices::gameServiceAuthenticate() { GameKitHelper::sharedInstance()->authenticateLocalPlayer(); }
-
-bool PlatformServices::gameServiceIsAuthenticated() { return GameKitHelper::sharedInstance()->isLocalPlayerAuthenticated(); }
-
-void PlatformServices::gameServiceReport(const std::string& achievementId, float percent) {
-    GameKitHelper::sharedInstance()->reportAchievementWithID(achievementId, percent);
-}
-
-void PlatformServices::gameServiceShowAchievements() { GameKitHelper::sharedInstance()->showAchievements(); }
-
-void PlatformServices::resetGameServiceForTesting() {
-    GameKitHelper::purgeSharedInstance();
-    platform::GameService::shared().resetForTesting();
 }
 
 void PlatformServices::setRatingPromptHandler(std::function<void()> handler) {

@@ -33,14 +33,6 @@ public:
     // Writes the mail as an .eml file into Library/Outbox; false when it cannot.
     static bool composeMail(const std::string& subject, const std::string& body, const std::string& recipient);
 
-    // The game service, through GameKitHelper over the local service (Library/GameService.plist);
-    // the setting gameService false starts it offline.
-    static void gameServiceAuthenticate();
-    static bool gameServiceIsAuthenticated();
-    static void gameServiceReport(const std::string& achievementId, float percent);
-    static void gameServiceShowAchievements();
-    static void resetGameServiceForTesting();
-
     // The rating prompt's delegate (the application controller) installs its entry here.
     static void setRatingPromptHandler(std::function<void()> handler);
     static void promptForRating();

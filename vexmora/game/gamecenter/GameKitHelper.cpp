@@ -31,6 +31,11 @@ void GameKitHelper::purgeSharedInstance() {
     gSharedInstance = nullptr;
 }
 
+void GameKitHelper::resetForTesting() {
+    purgeSharedInstance();
+    platform::GameService::shared().resetForTesting();
+}
+
 GameKitHelper::GameKitHelper() {
     service().setStoreFolder(PlatformServices::libraryDirectory());
     if (!PlatformServices::settings().getBool("gameService", true)) service().setOnline(false);

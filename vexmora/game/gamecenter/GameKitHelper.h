@@ -39,6 +39,8 @@ public:
     static GameKitHelper* sharedInstance();
     // Writes the cache and forgets the instance, as at the end of a run (tests, shutdown).
     static void purgeSharedInstance();
+    // Forgets the instance and clears the local service's players and reports (tests).
+    static void resetForTesting();
 
     ~GameKitHelper();
 

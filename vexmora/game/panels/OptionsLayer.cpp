@@ -1,12 +1,12 @@
 #include "OptionsLayer.h"
 
+#include "AppDelegate.h"
 #include "ButtonSprite.h"
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "GameManager.h"
-#include "PanelPlatform.h"
 #include "PlatformBridge.h"
 #include "SupportLayer.h"
 
@@ -56,7 +56,9 @@ void OptionsLayer::customSetup()
     }
     if (CCMenuItemSpriteExtra* support = textButton("Support", menu_selector(OptionsLayer::onSupport)))
         m_menu->addChild(support);
-    const bool gameService = panelPlatformNumber() == 1;
+    // Platform 1 also when no application object runs (tests).
+    AppDelegate* app = AppDelegate::get();
+    const bool gameService = !app || app->getPlatform() == 1;
     if (gameService) {
         m_enableGameCenter = textButton("Enable GameCenter", menu_selector(OptionsLayer::onGameCenterToggle));
         if (m_enableGameCenter)

@@ -1,5 +1,6 @@
 #include "SupportLayer.h"
 
+#include "AppDelegate.h"
 #include "ButtonSprite.h"
 #include "CCApplication.h"
 #include "CCDirector.h"
@@ -7,7 +8,6 @@
 #include "CCMenuItemSpriteExtra.h"
 #include "CCScale9Sprite.h"
 #include "CCSprite.h"
-#include "PanelPlatform.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
 #include "Toolbox.h"
@@ -81,9 +81,11 @@ void SupportLayer::enableUI()
 
 std::string SupportLayer::supportMailBody()
 {
+    // Platform 1 also when no application object runs (tests).
+    AppDelegate* app = AppDelegate::get();
     char body[256];
     std::snprintf(body, sizeof body, "\n\nGame: Vexmora\n\nUserID: %s\n\nPlatform: %i", getDeviceIdentifier().c_str(),
-                  panelPlatformNumber());
+                  app ? app->getPlatform() : 1);
     return body;
 }
 

@@ -26,11 +26,11 @@ protected:
         SaveTestFixture::SetUp();
         std::filesystem::create_directories(home + "/bundle");
         installDescriptions(std::string(TEST_SOURCE_DIR) + "/../../resources/AchievementsDesc.plist");
-        PlatformServices::resetGameServiceForTesting();
+        GameKitHelper::resetForTesting();
     }
     void TearDown() override {
         restartGame();
-        PlatformServices::resetGameServiceForTesting();
+        GameKitHelper::resetForTesting();
         audio::SimpleAudioEngine::end();
         engine::CCEngineServices::purge();
         SaveTestFixture::TearDown();

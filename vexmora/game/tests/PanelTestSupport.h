@@ -65,7 +65,7 @@ protected:
         platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
         WidgetTestFixture::SetUp();
         loadSheets();
-        PlatformServices::resetGameServiceForTesting();
+        GameKitHelper::resetForTesting();
         GameManager::sharedState()->setup();
     }
     // The run's state ends as quitting does; the save file stays.
@@ -96,7 +96,7 @@ protected:
     {
         WidgetTestFixture::TearDown();
         restartGame();
-        PlatformServices::resetGameServiceForTesting();
+        GameKitHelper::resetForTesting();
         audio::SimpleAudioEngine::end();
         platform::setLogSink(nullptr);
         std::error_code ignored;

@@ -9,6 +9,7 @@
 
 #include "CCScheduler.h"
 #include "GameManager.h"
+#include "GameKitHelper.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
 #include "PlatformServices.h"
@@ -96,7 +97,7 @@ TEST_F(PlatformBridgeTest, MailGoesToTheOutboxAndHeaderBreaksAreRefused) {
 }
 
 TEST_F(PlatformBridgeTest, GameServiceKeepsTheBestReport) {
-    PlatformServices::resetGameServiceForTesting();
+    GameKitHelper::resetForTesting();
     GameManager::sharedState()->setGameCenterEnabled(true);
     EXPECT_FALSE(isGameCenterAuthenticated());
     authenticateGameCenter();
@@ -108,7 +109,7 @@ TEST_F(PlatformBridgeTest, GameServiceKeepsTheBestReport) {
     EXPECT_DOUBLE_EQ(stored.get("achievements").getReal("vx.first"), 50.0);
     showGameCenterAchievements();
     EXPECT_TRUE(loggedContaining("0 earned, 1 in progress"));
-    PlatformServices::resetGameServiceForTesting();
+    GameKitHelper::resetForTesting();
     GameManager::purgeSharedState();
 }
 

@@ -15,6 +15,7 @@
 #include "CCTouch.h"
 #include "CCTouchDispatcher.h"
 #include "EAGLView.h"
+#include "GameKitHelper.h"
 #include "GameStateTestFixture.h"
 #include "GameViewTestSupport.h"
 #include "PlayLayer.h"
@@ -53,7 +54,7 @@ protected:
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
         restartGame();
-        PlatformServices::resetGameServiceForTesting();
+        GameKitHelper::resetForTesting();
         audio::SimpleAudioEngine::end();
         SaveTestFixture::TearDown();
     }

@@ -8,6 +8,7 @@
 #include "CCLabelBMFont.h"
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
+#include "GameKitHelper.h"
 #include "MVAlertLayer.h"
 #include "OptionsLayer.h"
 #include "PlatformBridge.h"
@@ -112,7 +113,7 @@ TEST_F(OptionsLayerTest, EnablingTheGameServiceSignsInAndShowsDisableInTheSamePl
     EXPECT_EQ(enable->getPosition().y, disable->getPosition().y);
     tapNode(enable);
     EXPECT_TRUE(GameManager::sharedState()->getGameCenterEnabled());
-    EXPECT_TRUE(PlatformServices::gameServiceIsAuthenticated());
+    EXPECT_TRUE(GameKitHelper::sharedInstance()->isLocalPlayerAuthenticated());
     EXPECT_FALSE(enable->isVisible());
     EXPECT_TRUE(disable->isVisible());
     tapNode(disable);

@@ -20,6 +20,7 @@
 #include "ChallengeSprite.h"
 #include "ChallengeTutPopup.h"
 #include "EAGLView.h"
+#include "GameKitHelper.h"
 #include "GameStateTestFixture.h"
 #include "LevelDefinition.h"
 #include "LevelSelectLayer.h"
@@ -112,7 +113,7 @@ protected:
         // As the shared fixture ends, but the director keeps its scheduler and action manager for
         // the next test.
         restartGame();
-        PlatformServices::resetGameServiceForTesting();
+        GameKitHelper::resetForTesting();
         audio::SimpleAudioEngine::end();
         SaveTestFixture::TearDown();
     }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::remove(store.c_str());
     writeFile(data[0] % 2 ? store : archive, data + 1, size - 1);
 
-    PlatformServices::resetGameServiceForTesting();
+    GameKitHelper::resetForTesting();
     GameKitHelper* helper = GameKitHelper::sharedInstance();
     const std::size_t cached = helper->cachedAchievementCount();
     helper->authenticateLocalPlayer();
