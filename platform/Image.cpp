@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include "FileIO.h"
 #include "Log.h"
 
 #include <csetjmp>
@@ -44,16 +45,14 @@ void onJpegError(j_common_ptr info) {
 }  // namespace
 
 bool Image::savePng(const std::string& path) const {
+    // Written whole under a temporary name and renamed, so a reader never sees a half-written file.
     png_image img;
     if (!describeForWriting(*this, img)) {
         logLine("platform: no picture to write to " + path);
         return false;
     }
-    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0, nullptr)) {
-        logLine("platform: cannot write PNG " + path + ": " + img.message);
-        return false;
-    }
-    return true;
+    std::string bytes;
+    return encodePng(bytes, true) && writeFileAtomically(path, bytes, 0644);
 }
 
 bool Image::encodePng(std::string& out, bool withAlpha) const {
