@@ -1,20 +1,20 @@
 // Sheets of formats 0 to 3 from the generated bundle load their frames; sheets in fixtures
 // cover aliases, first-sheet-wins and the texture-name rules.
-#include <fstream>
-
 #include "CCContentManager.h"
 #include "CCDirector.h"
 #include "CCSprite.h"
 #include "CCSpriteFrame.h"
 #include "SpriteGLSupport.h"
+#include "platform/FileIO.h"
 
 namespace spritetest {
 
 class SpriteSheetTest : public GLSpriteTest {
 protected:
     void useBundle() { CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle"); }
+    // Whole files only: tests of this suite run side by side and rewrite the same fixtures.
     static void writeFile(const std::string& name, const std::string& text) {
-        std::ofstream(std::string(TEST_BINARY_DIR) + "/" + name) << text;
+        platform::writeFileAtomically(std::string(TEST_BINARY_DIR) + "/" + name, text, 0644);
     }
 };
 
@@ -102,8 +102,8 @@ TEST_F(SpriteSheetTest, FixtureSheetRulesHold) {
 TEST_F(SpriteSheetTest, SheetWithoutTextureIsNotRecordedAsLoaded) {
     std::vector<std::string> lines;
     platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
-    std::ofstream(std::string(TEST_BINARY_DIR) + "/lonely.plist")
-        << "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict/></dict></plist>\n";
+    writeFile("lonely.plist",
+              "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict/></dict></plist>\n");
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("lonely.plist");
     EXPECT_FALSE(CCSpriteFrameCache::sharedSpriteFrameCache()->isFileLoaded("lonely.plist"));
     EXPECT_FALSE(lines.empty());
