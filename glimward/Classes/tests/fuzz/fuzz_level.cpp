@@ -12,12 +12,15 @@
 #include "LevelValues.h"
 #include "NSAutoreleasePool.h"
 #include "PlayLayer.h"
+#include "SectionGrid.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 
 namespace {
 
 using platform::PlistValue;
+
+constexpr int kMaxFuzzedSections = 20000;
 
 void readEverything(const PlistValue& value, int depth) {
     if (depth > 64) return;
@@ -41,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!level.isDict()) return 0;
     // The background and music need the GL view and the sound engine.
     level.remove("settings");
+    // A level near the section cap is valid and costs its millions of section lists (seconds under
+    // the sanitizers); the cap itself is unit-tested, so large grids are left out here.
+    glimward::SectionGrid grid;
+    if (glimward::SectionGrid::forLevelSize(glimward::levelPoint(level, "levelSize"), &grid) &&
+        grid.total > kMaxFuzzedSections)
+        return 0;
     {
         glimward::NSAutoreleasePool pool;
         auto* layer = new glimward::PlayLayer();
