@@ -91,9 +91,9 @@ public:
     virtual bool handleActorCollision(Actor* other) { return false; }
 
     // ---- facing ----
-    void flip(bool flipped) { setFlipX(flipped); }
-    bool isFlipped() const { return flipX(); }
-    void turnAround() { setFlipX(!flipX()); }
+    virtual void flip(bool flipped) { setFlipX(flipped); }
+    virtual bool isFlipped() const { return flipX(); }
+    virtual void turnAround() { setFlipX(!flipX()); }
 
     // Flash outline in the packed colour 0xBBGGRR, unless the sprite already has one.
     void showStrokeWithColor(uint32_t color);
