@@ -120,11 +120,7 @@ TEST_F(AIBrainTest, PurgedBrainShutsDownOnTheNextStepAndCommandsRunInOrder) {
 
 TEST_F(AIBrainTest, DeactivateCommandCallsAndDrops) {
     groupWatcher("after");
-    PlistValue e = entry("Plain");
-    e.set("callTriggerID", PlistValue::string("after"));
-    TestNPC* npc = spawn(e);
-    giveDrop(npc);
-    npc->activateObject(kCallDirect);
+    TestNPC* npc = droppingEnemy();
     npc->queueCommand(command("AICommandDeactivate"));
     npc->activateBrain();
     tick(1.0f / 60);

@@ -111,11 +111,7 @@ TEST_F(NPCDamageTest, DontDieStaysCallsAndDrops) {
 
 TEST_F(NPCDamageTest, DeathWithoutAnimationBlinksOutQuietly) {
     groupWatcher("after");
-    PlistValue e = entry("Plain");
-    e.set("callTriggerID", PlistValue::string("after"));
-    TestNPC* npc = spawn(e);
-    giveDrop(npc);
-    npc->activateObject(kCallDirect);
+    TestNPC* npc = droppingEnemy();
     npc->takeDamage(CGPointZero, 0, 0, 5, kDamageMagic, 0);
     EXPECT_TRUE(npc->dead());
     EXPECT_TRUE(npc->sleeping());
@@ -130,11 +126,7 @@ TEST_F(NPCDamageTest, DeactivationByGroupCallDropsAndCallsBySectionsNot) {
     struct Case { int callType; CallLog expected; };
     for (const Case& c : {Case{kCallDirect, {"after.activate:0", "drop at 100"}}, Case{kCallSection, {}}}) {
         log_.clear();
-        PlistValue e = entry("Plain");
-        e.set("callTriggerID", PlistValue::string("after"));
-        TestNPC* npc = spawn(e);
-        giveDrop(npc);
-        npc->activateObject(kCallDirect);
+        TestNPC* npc = droppingEnemy();
         npc->deactivateObject(c.callType);
         EXPECT_FALSE(npc->activated());
         EXPECT_EQ(log_, c.expected) << c.callType;

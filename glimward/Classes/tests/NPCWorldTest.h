@@ -117,6 +117,15 @@ protected:
         drop.set("chance", platform::PlistValue::real(1));
         npc->setItemDropper(ItemDropper::createItemDropper(drop));
     }
+    // An active "Plain" enemy whose death call activates "after" and which drops one pickup.
+    TestNPC* droppingEnemy() {
+        platform::PlistValue e = entry("Plain");
+        e.set("callTriggerID", platform::PlistValue::string("after"));
+        TestNPC* npc = spawn(e);
+        giveDrop(npc);
+        npc->activateObject(kCallDirect);
+        return npc;
+    }
     // A block in the group that logs its activations.
     RecordingBlock* groupWatcher(const std::string& group) {
         RecordingBlock* watcher = RecordingBlock::make(group, &log_);
