@@ -118,6 +118,14 @@ TEST_F(NPCManagerTest, MissingDefinitionsFileLogsOnceAndDefinesNothing) {
     EXPECT_EQ(log.count("NPCManager: no readable enemyDefinitions.plist"), 1) << log.all();
 }
 
+TEST_F(NPCManagerTest, NamesFromDataStayInsideTheBundle) {
+    platform::LogCapture log;
+    TestNPC* sneaky = spawn("Sneaky");
+    ASSERT_NE(sneaky, nullptr);
+    EXPECT_EQ(log.count("refused"), 3) << log.all();
+    EXPECT_EQ(sneaky->texture(), nullptr);
+}
+
 // The shipped file: every entry is readable and its AI type is one the factory tests.
 TEST(EnemyDefinitions, EveryShippedEntryNamesAKnownAIType) {
     PlistValue file;
