@@ -239,7 +239,7 @@ void NPC::setupNPC(const platform::PlistValue& d) {
     setSpriteHeight(levelReal(d, "height"));
     setIgnoreDamage(levelBool(d, "ignoreDamage"));
     if (spriteWidth() == 0 && spriteHeight() == 0) setWidthAndHeight();
-    immunity_ = d.contains("immunity") ? kImmuneNone : kImmuneNone;
+    immunity_ = kImmuneNone;
     if (d.contains("immunity")) setImmunityForType(levelString(d, "immunity"));
     if (levelBool(d, "useEffect")) {
         useEffect_ = true;
@@ -774,7 +774,7 @@ void NPC::bounceOffAndFade() {
     if (sprite()) sprite()->runAction(CCFadeOut::actionWithDuration(1.0f));
 }
 
-void NPC::spinDebris(const std::string& frame, float spreadX, float spreadY, float baseY, bool scaled) {
+void NPC::spinDebris(const std::string& frame, bool scaled) {
     PlayLayer* play = currentPlayLayer();
     BaseGameEntity* piece = play ? play->playItemEffect(frame, position(), true) : nullptr;
     if (!piece) return;
@@ -793,12 +793,12 @@ void NPC::playDeathEffect() {
         const int i = int(randomFloatBetween(1, 5));
         if (npcID_ == "Skeleton" || npcID_ == "SkelelingCharger") {
             std::snprintf(frame, sizeof frame, "Bone_%02d_001.png", i);
-            spinDebris(frame, 0, 0, 0, false);
+            spinDebris(frame, false);
         } else if (npcID_.find("Knight") != std::string::npos) {
-            spinDebris(npcID_ + "_p_" + std::to_string(i) + "_001.png", 2, 2, 2, true);
+            spinDebris(npcID_ + "_p_" + std::to_string(i) + "_001.png", true);
         } else if (npcID_ == "ZombieBunny") {
             std::snprintf(frame, sizeof frame, "ZombiePart_%02d_001.png", i);
-            spinDebris(frame, 4, 3, 4, false);
+            spinDebris(frame, false);
         } else {
             return;
         }

@@ -214,7 +214,8 @@ private:
     CCParticleSystemQuadExtra* makeParticles(const platform::PlistValue& definition, const std::string& key,
                                              const std::string& layer);
     void setupParticles(const platform::PlistValue& definition);
-    void spinDebris(const std::string& frame, float spreadX, float spreadY, float baseY, bool scaled);
+    // One piece of debris from the play layer's item effects, spinning for ever.
+    void spinDebris(const std::string& frame, bool scaled);
     void quietDeactivate() { deactivateObject(kCallSection); }
     void stopParticles(CCParticleSystemQuadExtra* system);
     static void restartAt(CCParticleSystemQuadExtra* system, CGPoint at);
