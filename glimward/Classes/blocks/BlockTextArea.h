@@ -1,7 +1,7 @@
 #pragma once
 // A piece of level text as a level object, so group calls show and hide it and the AI brain's
-// dialog command can fade it in and out. This holds what the dialog command uses; the full text
-// block (speech bubble, colours, the guide trigger's timer) replaces it.
+// dialog command can fade it in and out. A stand-in with what the dialog command uses until the
+// full text block (speech bubble, colours, the guide trigger's timer) is built.
 #include <cstdint>
 #include <string>
 
