@@ -4,7 +4,7 @@
 #include "CCDirector.h"
 #include "CCLog.h"
 #include "GameManager.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 
 using namespace engine;
 
@@ -47,7 +47,7 @@ void GameAdManager::setupBanner()
     const float width = pad ? window.width : 320.0f;
     const float height = pad ? 90.0f : 50.0f;
     m_bannerView = std::make_unique<AdBannerView>(width, height,
-                                                  PlatformServices::settings().get("adBannerUnitId"));
+                                                  GameSettings::shared().get("adBannerUnitId"));
     m_bannerView->loadRequest();
     AdRect frame;
     frame.x = pad ? (window.width - width) / 2 : 0.0f;
@@ -60,7 +60,7 @@ void GameAdManager::setupBanner()
 
 void GameAdManager::setupInterstitials()
 {
-    const platform::Settings& settings = PlatformServices::settings();
+    const platform::Settings& settings = GameSettings::shared();
     AdInterstitialClient* client = AdInterstitialClient::sharedInstance();
     client->setAppId(settings.get("adInterstitialAppId"), settings.get("adInterstitialAppSignature"));
     client->start();

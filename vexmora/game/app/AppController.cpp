@@ -7,7 +7,6 @@
 #include "EAGLView.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/QuitSignals.h"
@@ -91,7 +90,7 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
 
 AppController::AppController(AppDelegate& application) : m_application(application) {}
 
-AppController::~AppController() { PlatformServices::setRatingPromptHandler(nullptr); }
+AppController::~AppController() { setRatingPromptHandler(nullptr); }
 
 const AppController::RatingPromptSettings& AppController::ratingPromptSettings() {
     static const RatingPromptSettings settings;
@@ -108,7 +107,7 @@ bool AppController::didFinishLaunching(const platform::LaunchOptions& options) {
         return false;
     }
     m_viewController.reset(new RootViewController());
-    PlatformServices::setRatingPromptHandler([this] { promptForRating(); });
+    setRatingPromptHandler([this] { promptForRating(); });
     m_application.run();
     return true;
 }
@@ -123,7 +122,7 @@ void AppController::applicationWillEnterForeground() { m_application.application
 
 void AppController::applicationWillTerminate() {
     m_application.shutDown();
-    PlatformServices::setRatingPromptHandler(nullptr);
+    setRatingPromptHandler(nullptr);
 }
 
 void AppController::applicationDidReceiveMemoryWarning() { CCDirector::sharedDirector()->purgeCachedData(); }

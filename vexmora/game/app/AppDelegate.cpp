@@ -20,7 +20,8 @@
 #include "LoadingLayer.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
+#include "GameFolders.h"
 #include "PlayLayer.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/AudioHooks.h"
@@ -70,9 +71,9 @@ AppDelegate* AppDelegate::get() { return dynamic_cast<AppDelegate*>(CCApplicatio
 
 void AppDelegate::configureFolders() {
     const std::string& home = getLaunchOptions().homeDir;
-    // The save files and the bridge ask the platform services for their folders.
+    // The save files and the bridge ask the game folders for theirs.
     if (!home.empty())
-        PlatformServices::setHomeFolder(home);
+        GameFolders::setHomeFolder(home);
     const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, home);
     CCFileUtils::setBundlePath(folders.bundle());
     CCFileUtils::setWritablePath(folders.documents());
@@ -103,14 +104,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The director does not pass its scales on, and "-hd" files are picked by them.
     CCFileUtils::setContentScaleFactor(director->getContentScaleFactor());
     CCFileUtils::setIPadScaleFactor(director->getIPadScaleFactor());
-    PlatformServices::setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
+    setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
     MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
 
     loadingCircle = LoadingCircle::create();
     if (loadingCircle)
         loadingCircle->retain();
     CCContentManager::sharedManager();
-    startAnalyticsSession(PlatformServices::settings().get("analyticsKey"));
+    startAnalyticsSession(GameSettings::shared().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
     GameManager::sharedState()->showMainMenuAd();  // the ad glue's set-up: this game shows none
     // A finished level ends in its popup over the play layer.

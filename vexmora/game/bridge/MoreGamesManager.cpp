@@ -10,7 +10,7 @@
 #include "CCLog.h"
 #include "CCString.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "PlistDictionary.h"
 
 using engine::CCArray;
@@ -43,7 +43,7 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string serverAddress() {
-    std::string server = PlatformServices::settings().get("serverHost");
+    std::string server = GameSettings::shared().get("serverHost");
     while (!server.empty() && server.back() == '/') server.pop_back();
     return server;
 }

@@ -6,7 +6,7 @@
 #include "CCTextureCache.h"
 #include "CustomListView.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
 #include "PlimListLayer.h"
 
 using namespace engine;
@@ -18,7 +18,7 @@ MoreGamesLayer::~MoreGamesLayer() {
     // The rows' pictures are cached under the name they were loaded by: the "-hd" one on
     // high-resolution screens, and the Library path for downloaded pictures.
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    const std::string library = PlatformServices::libraryDirectory() + "/";
+    const std::string library = GameFolders::libraryDirectory() + "/";
     for (unsigned int i = 0; i < m_pGames->count(); ++i) {
         const std::string name =
             MoreGamesManager::promoImageName(static_cast<CCString*>(m_pGames->objectAtIndex(i))->m_sString);

@@ -9,7 +9,7 @@
 #include "CCScale9Sprite.h"
 #include "CCSprite.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "Toolbox.h"
 
 #include <cstdio>
@@ -93,12 +93,12 @@ void SupportLayer::onEmailSupport(CCObject*)
 {
     if (!checkNetworkWithAlert())
         return;
-    sendMail("Vexmora Support", supportMailBody(), PlatformServices::settings().get("supportMail"));
+    sendMail("Vexmora Support", supportMailBody(), GameSettings::shared().get("supportMail"));
 }
 
 void SupportLayer::openSetting(const char* key)
 {
-    const std::string address = PlatformServices::settings().get(key);
+    const std::string address = GameSettings::shared().get(key);
     if (CCApplication* app = CCApplication::sharedApplication())
         app->openURL(address.c_str());
 }

@@ -19,7 +19,7 @@
 #include "MoreGamesManager.h"
 #include "OptionsLayer.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "Toolbox.h"
 
 #include <GLES2/gl2.h>
@@ -208,7 +208,7 @@ void MenuLayer::onMoreGames(CCObject*) {
 void MenuLayer::onLogo(CCObject*) {
     if (!checkNetworkWithAlert())
         return;
-    const std::string site = PlatformServices::settings().get("makerWebsite");
+    const std::string site = GameSettings::shared().get("makerWebsite");
     if (AppDelegate* app = AppDelegate::get())
         app->openURL(site.c_str());
 }

@@ -8,7 +8,7 @@
 #include "CCArray.h"
 #include "CCString.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "PlistDictionary.h"
 #include "SaveTestFixture.h"
 
@@ -121,12 +121,12 @@ TEST_F(MoreGamesManagerTest, ThePanelListsPresentGamesButNeverThisOne) {
 }
 
 TEST_F(MoreGamesManagerTest, HighResolutionScreensUseTheHdPictureNames) {
-    PlatformServices::setScaleFactors(2.0f, 1.0f);
+    setScaleFactors(2.0f, 1.0f);
     EXPECT_EQ(MoreGamesManager::promoImageName("qz"), "promo_qz-hd.png");
     picture(library(), "qz");  // only the low-resolution file: not present for this screen
     manager()->setMoreGamesString("qz");
     EXPECT_EQ(manager()->getMoreGames()->count(), 0u);
-    PlatformServices::setScaleFactors(1.0f, 1.0f);
+    setScaleFactors(1.0f, 1.0f);
     EXPECT_EQ(MoreGamesManager::promoImageName("qz"), "promo_qz.png");
 }
 

@@ -8,7 +8,6 @@
 #include "GameKitHelper.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
-#include "PlatformServices.h"
 #include "platform/Log.h"
 #include "SlideInLayer.h"
 #include "audio/SimpleAudioEngine.h"

@@ -13,7 +13,7 @@
 #include "CCScale9Sprite.h"
 #include "CCSprite.h"
 #include "GameSoundManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "TextArea.h"
 #include "audio/SimpleAudioEngine.h"
 
@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override
     {
-        PlatformServices::setNetworkCheck(nullptr);
+        setNetworkCheck(nullptr);
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
         WidgetTestFixture::TearDown();
@@ -268,10 +268,10 @@ TEST_F(AlertLayerTest, ACancelledTouchReleasesTheButtonsForTheNextTouch)
 
 TEST_F(AlertLayerTest, NetworkCheckShowsOneAlertPerCallOnlyWhenOffline)
 {
-    PlatformServices::setNetworkCheck([] { return true; });
+    setNetworkCheck([] { return true; });
     EXPECT_TRUE(checkNetworkWithAlert());
     EXPECT_EQ(countOfKind<MVAlertLayer>(scene), 0);
-    PlatformServices::setNetworkCheck([] { return false; });
+    setNetworkCheck([] { return false; });
     EXPECT_FALSE(checkNetworkWithAlert());
     EXPECT_EQ(countOfKind<MVAlertLayer>(scene), 1);
     MVAlertLayer* alert = childOfKind<MVAlertLayer>(scene);

@@ -27,11 +27,11 @@ protected:
     void SetUp() override
     {
         PanelTestFixture::SetUp();
-        PlatformServices::setNetworkCheck([] { return true; });
+        setNetworkCheck([] { return true; });
     }
     void TearDown() override
     {
-        PlatformServices::setNetworkCheck(nullptr);
+        setNetworkCheck(nullptr);
         PanelTestFixture::TearDown();
     }
     OptionsLayer* openOptions()
@@ -181,7 +181,7 @@ TEST_F(OptionsLayerTest, SupportMailFileHoldsTheBody)
 
 TEST_F(OptionsLayerTest, WithoutNetworkNoMailIsWritten)
 {
-    PlatformServices::setNetworkCheck([] { return false; });
+    setNetworkCheck([] { return false; });
     SupportLayer* support = SupportLayer::create();
     SlideInLayer::openPanel(support, scene);
     advance(0.6);

@@ -96,7 +96,7 @@ TEST_F(PanelListsTest, MoreGamesPanelListsPresentGamesLowersTheFlagAndTakesItsCo
 TEST_F(PanelListsTest, ClosingTheMoreGamesPanelDropsTheHdPictureItLoaded) {
     reattach(true);
     loadSheets();
-    PlatformServices::setScaleFactors(1, 2);
+    setScaleFactors(1, 2);
     picture("promo_ab-hd.png");
     MoreGamesManager::sharedState()->setMoreGamesString("ab");
     MoreGamesLayer* panel = openPanel(MoreGamesLayer::create());

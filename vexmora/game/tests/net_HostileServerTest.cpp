@@ -31,7 +31,7 @@
 #include "CCScheduler.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 #include "platform/Clock.h"
@@ -441,7 +441,7 @@ protected:
         fs::current_path(home + "/cwd");
 
         setenv("VEXMORA_SERVER_HOST", server.url().c_str(), 1);
-        PlatformServices::setNetworkCheck([] { return true; });
+        setNetworkCheck([] { return true; });
         MoreGamesManager::purgeSharedState();
         MoreGamesManager::setTodayForTesting(14, 11);
 
@@ -462,7 +462,7 @@ protected:
         director->setClock(nullptr);
         MoreGamesManager::setTodayForTesting(0, 0);
         MoreGamesManager::purgeSharedState();
-        PlatformServices::setNetworkCheck(nullptr);
+        setNetworkCheck(nullptr);
         unsetenv("VEXMORA_SERVER_HOST");
         fs::current_path(m_oldCwd);
         SaveTestFixture::TearDown();

@@ -13,7 +13,7 @@
 #include "LocalHttpServer.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 
@@ -27,14 +27,14 @@ protected:
         SaveTestFixture::SetUp();
         MoreGamesManager::purgeSharedState();
         setenv("VEXMORA_SERVER_HOST", server.url().c_str(), 1);
-        PlatformServices::setNetworkCheck([this] { return online; });
+        setNetworkCheck([this] { return online; });
         MoreGamesManager::setTodayForTesting(14, 11);
     }
     void TearDown() override {
         runUntil([] { return PromoDownloader::shared().pendingCount() == 0; });
         MoreGamesManager::setTodayForTesting(0, 0);
         MoreGamesManager::purgeSharedState();
-        PlatformServices::setNetworkCheck(nullptr);
+        setNetworkCheck(nullptr);
         unsetenv("VEXMORA_SERVER_HOST");
         engine::CCEngineServices::purge();
         SaveTestFixture::TearDown();

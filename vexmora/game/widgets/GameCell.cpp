@@ -7,7 +7,7 @@
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "ccGLStateCache.h"
 #include "platform/Log.h"
 
@@ -43,7 +43,7 @@ std::string GameCell::downloadLink(const std::string& code) {
     // The code goes into a URL and a file name: letters and digits only.
     if (!isGameCode(code))
         return "";
-    std::string server = PlatformServices::settings().get("serverHost");
+    std::string server = GameSettings::shared().get("serverHost");
     while (!server.empty() && server.back() == '/')
         server.pop_back();
     if (server.empty())
