@@ -3,7 +3,7 @@
 #include "GameAdManager.h"
 #include "GameStateTestFixture.h"
 
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -13,26 +13,18 @@ protected:
     void SetUp() override
     {
         GameStateTestFixture::SetUp();
-        previousSink = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
+        capture.lines.clear();  // only what the ads log
     }
     void TearDown() override
     {
         GameAdManager::purgeSharedState();
         AdInterstitialClient::purgeSharedInstance();
-        platform::setLogSink(previousSink);
         GameStateTestFixture::TearDown();
     }
-    int linesWith(const std::string& text)
-    {
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.find(text) != std::string::npos;
-        return count;
-    }
+    int linesWith(const std::string& text) { return capture.count(text); }
     AdInterstitialClient* client() { return AdInterstitialClient::sharedInstance(); }
 
-    std::vector<std::string> lines;
-    platform::LogSink previousSink;
+    platform::LogCapture capture;
 };
 
 TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverFills)

@@ -8,7 +8,7 @@
 #include "GameKitHelper.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 #include "SlideInLayer.h"
 #include "audio/SimpleAudioEngine.h"
 
@@ -61,7 +61,6 @@ protected:
         ASSERT_FALSE(home.empty());
         setenv("VEXMORA_HOME", home.c_str(), 1);
         setenv("VEXMORA_BUNDLE", (std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle").c_str(), 1);
-        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
         WidgetTestFixture::SetUp();
         loadSheets();
         GameKitHelper::resetForTesting();
@@ -74,13 +73,7 @@ protected:
         GameSoundManager::purgeSharedManager();
         GameKitHelper::purgeSharedInstance();
     }
-    bool loggedContaining(const std::string& text) const
-    {
-        for (const std::string& line : logged)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool loggedContaining(const std::string& text) const { return log.contains(text); }
     void reattachPanels(bool pad)
     {
         reattach(pad);
@@ -97,7 +90,6 @@ protected:
         restartGame();
         GameKitHelper::resetForTesting();
         audio::SimpleAudioEngine::end();
-        platform::setLogSink(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }
@@ -120,5 +112,5 @@ protected:
     bool forcePriorityOn() { return director->getTouchDispatcher()->getForcePrio(); }
 
     std::string home;
-    std::vector<std::string> logged;
+    platform::LogCapture log;
 };

@@ -10,7 +10,7 @@
 #include "CCString.h"
 #include "GameCell.h"
 #include "ListCell.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <cstdlib>
 #include <string>
@@ -112,8 +112,7 @@ TEST_F(PlimListViewTest, DownloadLinksTakeLettersAndDigitsOnly) {
         bool linked;
     };
     setenv("VEXMORA_SERVER_HOST", "https://games.test/", 1);
-    std::vector<std::string> log;
-    platform::setLogSink([&](const std::string& line) { log.push_back(line); });
+    platform::LogCapture log;
     for (const Case& c : {Case{"qz", true}, {"Plim42", true}, {"", false}, {"a/../b", false}, {"a b", false},
                           {"x?y=1", false}, {"caf\xc3\xa9", false}}) {
         const std::string link = GameCell::downloadLink(c.code);
@@ -125,13 +124,12 @@ TEST_F(PlimListViewTest, DownloadLinksTakeLettersAndDigitsOnly) {
         }
         GameCell* cell = new GameCell("cell-identifier", 300, 117);
         cell->autorelease();
-        log.clear();
+        log.lines.clear();
         cell->setupWithGame(c.code);
         EXPECT_EQ(cell->getLink(), link);
-        EXPECT_EQ(log.empty(), c.linked) << c.code;
+        EXPECT_EQ(log.lines.empty(), c.linked) << c.code;
         cell->openLink(nullptr);  // without a link nothing is opened
     }
-    platform::setLogSink(nullptr);
     unsetenv("VEXMORA_SERVER_HOST");
 }
 

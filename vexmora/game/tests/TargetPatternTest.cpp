@@ -6,7 +6,7 @@
 #include "CCArray.h"
 #include "CCAutoreleasePool.h"
 #include "CCEngineServices.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +23,9 @@ protected:
     void SetUp() override
     {
         platform::seedRandom(2024);
-        platform::setLogToStderr(false);
     }
     void TearDown() override
     {
-        platform::setLogSink(nullptr);
-        platform::setLogToStderr(true);
         engine::CCPoolManager::purgePoolManager();
         engine::CCEngineServices::purge();
     }
@@ -58,6 +55,8 @@ protected:
             s += std::to_string(c);
         return s;
     }
+
+    platform::LogCapture log;
 };
 
 TEST_F(TargetPatternTest, SeededDrawsRepeat)
@@ -130,8 +129,6 @@ TEST_F(TargetPatternTest, FirstAndLastCandidatesGetHalfTheWeight)
 
 TEST_F(TargetPatternTest, LineRuleWorksOnIndicesAlone)
 {
-    std::vector<std::string> logged;
-    platform::setLogSink([&](const std::string& line) { logged.push_back(line); });
     struct Case {
         std::vector<int> selection;
         bool allowed;
@@ -143,8 +140,8 @@ TEST_F(TargetPatternTest, LineRuleWorksOnIndicesAlone)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TargetPattern::isAllowedSelection(c.selection), c.allowed) << joinedSorted(c.selection);
-    ASSERT_EQ(logged.size(), std::size(cases));
-    EXPECT_NE(logged[1].find("Selected: 678"), std::string::npos) << logged[1];
+    ASSERT_EQ(log.lines.size(), std::size(cases));
+    EXPECT_NE(log.lines[1].find("Selected: 678"), std::string::npos) << log.lines[1];
 }
 
 TEST_F(TargetPatternTest, RowStringNumbersEachRow)

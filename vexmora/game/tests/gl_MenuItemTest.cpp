@@ -7,7 +7,7 @@
 #include "CCSprite.h"
 #include "GameSoundManager.h"
 #include "audio/SimpleAudioEngine.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -40,11 +40,10 @@ protected:
     {
         setenv("ALSOFT_DRIVERS", "null", 0);
         WidgetTestFixture::SetUp();
-        previousSink = platform::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        capture.lines.clear();  // only what the items log
     }
     void TearDown() override
     {
-        platform::setLogSink(previousSink);
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
         WidgetTestFixture::TearDown();
@@ -75,17 +74,10 @@ protected:
     {
         return item->getParent()->convertToWorldSpace(item->getPosition());
     }
-    int clicksOf(const std::string& sound)
-    {
-        int count = 0;
-        for (const std::string& line : logLines)
-            count += line.find(sound) != std::string::npos;
-        return count;
-    }
+    int clicksOf(const std::string& sound) { return capture.count(sound); }
 
     Listener listener;
-    std::vector<std::string> logLines;
-    platform::LogSink previousSink;
+    platform::LogCapture capture;
 };
 
 TEST_F(MenuItemTest, ButtonTakesItsImagesScaledSizeAndCentresIt)
@@ -203,9 +195,9 @@ TEST_F(MenuItemTest, ActivationPlaysItsOwnCopyOfTheClickSoundOrNone)
 
     item->setClickSound(nullptr);
     EXPECT_EQ(item->clickSound(), nullptr);
-    const std::size_t lines = logLines.size();
+    const std::size_t lines = capture.lines.size();
     item->activate();
-    EXPECT_EQ(logLines.size(), lines) << "silent";
+    EXPECT_EQ(capture.lines.size(), lines) << "silent";
     EXPECT_EQ(listener.senders.size(), 2u) << "but the target still fires";
 }
 

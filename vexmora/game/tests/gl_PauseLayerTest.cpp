@@ -122,7 +122,7 @@ TEST_F(PauseLayerTest, MainMenuAndBackKeyLeaveForTheModesLevelSelectAtTheLevelsA
 {
     for (bool backKey : {false, true}) {
         SCOPED_TRACE(backKey ? "back key" : "Main Menu");
-        logged.clear();
+        log.lines.clear();
         PlayLayer* layer = play(3002, 3);
         ASSERT_NE(layer, nullptr);
         PauseLayer* panel = pausedPanel(layer);
