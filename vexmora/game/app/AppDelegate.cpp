@@ -100,16 +100,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
     CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
-    platform = 1;
+    m_platform = 1;
     // The director does not pass its scales on, and "-hd" files are picked by them.
     CCFileUtils::setContentScaleFactor(director->getContentScaleFactor());
     CCFileUtils::setIPadScaleFactor(director->getIPadScaleFactor());
     setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
     MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
 
-    loadingCircle = LoadingCircle::create();
-    if (loadingCircle)
-        loadingCircle->retain();
+    m_loadingCircle = LoadingCircle::create();
+    if (m_loadingCircle)
+        m_loadingCircle->retain();
     CCContentManager::sharedManager();
     startAnalyticsSession(GameSettings::shared().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
@@ -126,7 +126,7 @@ void AppDelegate::applicationDidEnterBackground() {
     director->stopAnimation();
     director->pause();
     audioFacade()->pauseAllEffects();
-    if (!m_bLoadingFinished)
+    if (!m_loadingFinished)
         return;
     audioFacade()->pauseBackgroundMusic();
     notifyEnteredBackground();
@@ -143,21 +143,21 @@ void AppDelegate::applicationWillEnterForeground() {
     notifyDidEnterForeground();
 
     // The refresh runs on the next frame, once, however often the game came back meanwhile.
-    if (!m_pRefreshTarget) {
-        m_pRefreshTarget = LevelSelectRefresher::create();
-        m_pRefreshTarget->retain();
+    if (!m_refreshTarget) {
+        m_refreshTarget = LevelSelectRefresher::create();
+        m_refreshTarget->retain();
     }
     CCActionManager* actions = director->getActionManager();
-    actions->removeActionByTag(kRefreshActionTag, m_pRefreshTarget);
+    actions->removeActionByTag(kRefreshActionTag, m_refreshTarget);
     CCAction* refresh = CCSequence::createWithTwoActions(
         CCDelayTime::create(0),
-        CCCallFunc::create(m_pRefreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
+        CCCallFunc::create(m_refreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
     refresh->setTag(kRefreshActionTag);
-    actions->addAction(refresh, m_pRefreshTarget, false);
+    actions->addAction(refresh, m_refreshTarget, false);
 }
 
 void AppDelegate::refreshLevelSelect() {
-    ++m_nLevelSelectRefreshes;
+    ++m_levelSelectRefreshes;
     // The player may have rated the game while away: the shown level select opens its Pattern pages.
     if (LevelSelectLayer* levelSelect = GameManager::sharedState()->getLevelSelectLayer())
         levelSelect->updateRatedPages();
@@ -166,23 +166,23 @@ void AppDelegate::refreshLevelSelect() {
 void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::sharedState()->willSwitchToScene(scene); }
 
 void AppDelegate::loadingFinished() {
-    m_bLoadingFinished = true;
+    m_loadingFinished = true;
     AppController::startupDidFinish();
     CCLog("Loading finished");
     notifyLoadingFinished();
 }
 
 void AppDelegate::saveGameData() {
-    if (m_bLoadingFinished)
+    if (m_loadingFinished)
         GameManager::sharedState()->save();
 }
 
 void AppDelegate::showLoadingCircle(bool blockTouches) {
-    if (loadingCircle) {
-        loadingCircle->cleanup();
-        loadingCircle->removeFromParentAndCleanup(true);
-        loadingCircle->release();
-        loadingCircle = nullptr;
+    if (m_loadingCircle) {
+        m_loadingCircle->cleanup();
+        m_loadingCircle->removeFromParentAndCleanup(true);
+        m_loadingCircle->release();
+        m_loadingCircle = nullptr;
     }
     LoadingCircle* circle = LoadingCircle::create();
     if (!circle)
@@ -192,18 +192,18 @@ void AppDelegate::showLoadingCircle(bool blockTouches) {
     circle->show();
     // Retained while current so a circle that was never shown cannot dangle.
     circle->retain();
-    loadingCircle = circle;
+    m_loadingCircle = circle;
     if (blockTouches)
         notifyLoadingCircle(true);
 }
 
 void AppDelegate::hideLoadingCircle() {
     notifyLoadingCircle(false);
-    if (!loadingCircle)
+    if (!m_loadingCircle)
         return;
-    loadingCircle->fadeAndRemove();
-    loadingCircle->release();
-    loadingCircle = nullptr;
+    m_loadingCircle->fadeAndRemove();
+    m_loadingCircle->release();
+    m_loadingCircle = nullptr;
 }
 
 void AppDelegate::resumeAudio() {
@@ -220,14 +220,14 @@ void AppDelegate::shutDown() {
         director->end();
         director->mainLoop();
     }
-    if (loadingCircle) {
-        loadingCircle->release();
-        loadingCircle = nullptr;
+    if (m_loadingCircle) {
+        m_loadingCircle->release();
+        m_loadingCircle = nullptr;
     }
-    if (m_pRefreshTarget) {
-        director->getActionManager()->removeAllActionsFromTarget(m_pRefreshTarget);
-        m_pRefreshTarget->release();
-        m_pRefreshTarget = nullptr;
+    if (m_refreshTarget) {
+        director->getActionManager()->removeAllActionsFromTarget(m_refreshTarget);
+        m_refreshTarget->release();
+        m_refreshTarget = nullptr;
     }
     director->setSceneDelegate(nullptr);
     // The audio engine goes while the process's other statics are still alive.
