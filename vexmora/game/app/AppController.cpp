@@ -58,8 +58,7 @@ void AppController::startupDidFinish() { startupFinished = 1; }
 
 bool AppController::takeHome(const platform::LaunchOptions& options, platform::InstanceLock& lock) {
     const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, options.homeDir);
-    if (!lock.acquire(folders.root()))
-        return false;
+    if (!lock.acquire(folders.root())) return false;
     // Only this process writes here now: a temporary file left is from one that was killed mid-write.
     platform::removeStaleTempFiles(folders.documents());
     platform::removeStaleTempFiles(folders.library());
@@ -75,8 +74,7 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
         return platform::kUsageExitCode;
     }
     platform::InstanceLock lock;
-    if (!takeHome(options, lock))
-        return platform::kHomeInUseExitCode;
+    if (!takeHome(options, lock)) return platform::kHomeInUseExitCode;
     application.setLaunchOptions(options);
     // Before the window exists, so a quit signal always takes the way out a closed window takes.
     installQuitSignalHandlers();
@@ -145,8 +143,7 @@ void AppController::couldNotConnectToStore() {
 }
 
 bool AppController::shouldPromptForRating() {
-    if (!rateClicked_)
-        return true;
+    if (!rateClicked_) return true;
     rateClicked_ = false;
     m_application.hideLoadingCircle();
     CCLog("Rating: there is no store ratings page on this platform");

@@ -45,8 +45,7 @@ public:
         return node;
     }
     void refresh() {
-        if (AppDelegate* app = AppDelegate::get())
-            app->refreshLevelSelect();
+        if (AppDelegate* app = AppDelegate::get()) app->refreshLevelSelect();
     }
 };
 
@@ -54,8 +53,7 @@ public:
 // (".mp3" asked, ".ogg" shipped) are tried in the bundle rather than the working folder.
 std::string resolveAudioPath(const std::string& name) {
     std::string path = CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
-    if (!path.empty() && path[0] == '/')
-        return path;
+    if (!path.empty() && path[0] == '/') return path;
     return CCFileUtils::getBundlePath() + "/" + name;
 }
 
@@ -72,8 +70,7 @@ AppDelegate* AppDelegate::get() { return dynamic_cast<AppDelegate*>(CCApplicatio
 void AppDelegate::configureFolders() {
     const std::string& home = getLaunchOptions().homeDir;
     // The save files and the bridge ask the game folders for theirs.
-    if (!home.empty())
-        GameFolders::setHomeFolder(home);
+    if (!home.empty()) GameFolders::setHomeFolder(home);
     const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, home);
     CCFileUtils::setBundlePath(folders.bundle());
     CCFileUtils::setWritablePath(folders.documents());
@@ -95,8 +92,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     configureFolders();
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(CCEGLView::sharedOpenGLView());
-    if (getTargetPlatform() == kTargetIphone)
-        director->enableRetinaDisplay(true);
+    if (getTargetPlatform() == kTargetIphone) director->enableRetinaDisplay(true);
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
     CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
@@ -108,8 +104,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
 
     m_loadingCircle = LoadingCircle::create();
-    if (m_loadingCircle)
-        m_loadingCircle->retain();
+    if (m_loadingCircle) m_loadingCircle->retain();
     CCContentManager::sharedManager();
     startAnalyticsSession(GameSettings::shared().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
@@ -126,8 +121,7 @@ void AppDelegate::applicationDidEnterBackground() {
     director->stopAnimation();
     director->pause();
     audioFacade()->pauseAllEffects();
-    if (!m_loadingFinished)
-        return;
+    if (!m_loadingFinished) return;
     audioFacade()->pauseBackgroundMusic();
     notifyEnteredBackground();
 }
@@ -137,8 +131,7 @@ void AppDelegate::applicationWillEnterForeground() {
     director->stopAnimation();
     director->resume();
     director->startAnimation();
-    if (shouldResumeAudio())
-        resumeAudio();
+    if (shouldResumeAudio()) resumeAudio();
     notifyWillEnterForeground();
     notifyDidEnterForeground();
 
@@ -150,8 +143,7 @@ void AppDelegate::applicationWillEnterForeground() {
     CCActionManager* actions = director->getActionManager();
     actions->removeActionByTag(kRefreshActionTag, m_refreshTarget);
     CCAction* refresh = CCSequence::createWithTwoActions(
-        CCDelayTime::create(0),
-        CCCallFunc::create(m_refreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
+        CCDelayTime::create(0), CCCallFunc::create(m_refreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
     refresh->setTag(kRefreshActionTag);
     actions->addAction(refresh, m_refreshTarget, false);
 }
@@ -173,8 +165,7 @@ void AppDelegate::loadingFinished() {
 }
 
 void AppDelegate::saveGameData() {
-    if (m_loadingFinished)
-        GameManager::sharedState()->save();
+    if (m_loadingFinished) GameManager::sharedState()->save();
 }
 
 void AppDelegate::showLoadingCircle(bool blockTouches) {
@@ -185,22 +176,19 @@ void AppDelegate::showLoadingCircle(bool blockTouches) {
         m_loadingCircle = nullptr;
     }
     LoadingCircle* circle = LoadingCircle::create();
-    if (!circle)
-        return;
+    if (!circle) return;
     circle->setFade(true);
     circle->setTouchEnabled(blockTouches);
     circle->show();
     // Retained while current so a circle that was never shown cannot dangle.
     circle->retain();
     m_loadingCircle = circle;
-    if (blockTouches)
-        notifyLoadingCircle(true);
+    if (blockTouches) notifyLoadingCircle(true);
 }
 
 void AppDelegate::hideLoadingCircle() {
     notifyLoadingCircle(false);
-    if (!m_loadingCircle)
-        return;
+    if (!m_loadingCircle) return;
     m_loadingCircle->fadeAndRemove();
     m_loadingCircle->release();
     m_loadingCircle = nullptr;
@@ -214,8 +202,7 @@ void AppDelegate::resumeAudio() {
 void AppDelegate::shutDown() {
     CCDirector* director = CCDirector::sharedDirector();
     // The quit prompt ends the director after saving; any other way out still saves here.
-    if (director->getOpenGLView())
-        applicationDidEnterBackground();
+    if (director->getOpenGLView()) applicationDidEnterBackground();
     if (director->getOpenGLView()) {
         director->end();
         director->mainLoop();

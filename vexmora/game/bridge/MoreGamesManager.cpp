@@ -79,7 +79,7 @@ bool MoreGamesManager::isNewDay() {
     int day = gTestDay, month = gTestMonth;
     if (day == 0) {
         std::time_t now = std::time(nullptr);
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         day = local.tm_mday;
         month = local.tm_mon;

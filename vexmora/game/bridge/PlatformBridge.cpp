@@ -47,9 +47,7 @@ std::string saveKey() {
     return kDefaultSaveKey;
 }
 
-std::string documentsPath(const std::string& fileName) {
-    return GameFolders::documentsDirectory() + "/" + fileName;
-}
+std::string documentsPath(const std::string& fileName) { return GameFolders::documentsDirectory() + "/" + fileName; }
 
 // One writer thread for every save of the process.
 platform::SaveWriter& saveWriter() {
@@ -73,7 +71,7 @@ bool isUUID(const std::string& text) {
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
-    std::tm utc {};
+    std::tm utc{};
     gmtime_r(&now, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
@@ -157,9 +155,7 @@ bool shouldResumeAudio() { return true; }
 
 // --- analytics ---
 
-void startAnalyticsSession(const std::string& key) {
-    appendAnalyticsLine("session " + platform::redact(key));
-}
+void startAnalyticsSession(const std::string& key) { appendAnalyticsLine("session " + platform::redact(key)); }
 
 void logAnalyticsEvent(const std::string& name) {
     std::string clean = name;
@@ -224,8 +220,9 @@ void writeEncryptedFileInBackground(std::string text, const std::string& fileNam
     const std::string path = documentsPath(fileName);
     saveWriter().write(path, std::move(text), saveKey(), [path, done = std::move(done)](bool written) {
         if (done)
-            done(written ? SaveWriteResult::Written
-                         : isFile(path) ? SaveWriteResult::FailedPreviousKept : SaveWriteResult::Failed);
+            done(written        ? SaveWriteResult::Written
+                 : isFile(path) ? SaveWriteResult::FailedPreviousKept
+                                : SaveWriteResult::Failed);
     });
 }
 
@@ -247,7 +244,7 @@ std::string readEncryptedFile(const std::string& fileName, SaveFileState* state)
     SaveFileState found = SaveFileState::Read;
     // A link is refused: the save is ours, and writing would replace the link, not what it names.
     if (!platform::readFile(documentsPath(fileName), bytes, platform::kMaxSaveFileBytes, platform::Links::Refuse)) {
-        found = errno == ENOENT ? SaveFileState::Missing
+        found = errno == ENOENT  ? SaveFileState::Missing
                 : errno == EFBIG ? SaveFileState::Damaged
                                  : SaveFileState::Unreadable;
     } else {
@@ -282,8 +279,7 @@ bool isHighResolution() { return gContentScale == 2.0f || gIPadScale == 2.0f; }
 
 bool fileExistsInBundleOrLibrary(const std::string& name) {
     if (!platform::isSafeRelativeName(name)) return false;
-    return isFile(GameFolders::bundleDirectory() + "/" + name) ||
-           isFile(GameFolders::libraryDirectory() + "/" + name);
+    return isFile(GameFolders::bundleDirectory() + "/" + name) || isFile(GameFolders::libraryDirectory() + "/" + name);
 }
 
 // --- promotion images ---

@@ -207,7 +207,8 @@ void GameKitHelper::readCache() {
     if (!platform::readFile(path, bytes, platform::kMaxPlistFileBytes)) return;  // no cache yet
     platform::PlistValue root;
     if (!platform::Plist::readData(bytes, root, kCacheFileName) || !root.isDict()) {
-        platform::logLine(std::string("GameKitHelper: ") + kCacheFileName + " is unreadable; starting with an empty cache");
+        platform::logLine(std::string("GameKitHelper: ") + kCacheFileName +
+                          " is unreadable; starting with an empty cache");
         return;
     }
     for (std::size_t i = 0; i < root.size(); ++i) {

@@ -46,6 +46,7 @@ void MoreGamesLayer::customSetup() {
 
 void MoreGamesLayer::setListColor(int packed) {
     if (!m_pListPanel) return;
-    m_pListPanel->setColor(ccColor3B{static_cast<unsigned char>(packed & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
+    m_pListPanel->setColor(ccColor3B{static_cast<unsigned char>(packed & 0xFF),
+                                     static_cast<unsigned char>((packed >> 8) & 0xFF),
                                      static_cast<unsigned char>((packed >> 16) & 0xFF)});
 }

@@ -10,13 +10,11 @@
 
 class AdGlueTest : public GameStateTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameStateTestFixture::SetUp();
         capture.lines.clear();  // only what the ads log
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         GameAdManager::purgeSharedState();
         AdInterstitialClient::purgeSharedInstance();
         GameStateTestFixture::TearDown();
@@ -27,8 +25,7 @@ protected:
     platform::LogCapture capture;
 };
 
-TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverFills)
-{
+TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverFills) {
     setupAds();
     GameAdManager* ads = GameAdManager::sharedState();
     ASSERT_NE(ads->bannerView(), nullptr);
@@ -47,8 +44,7 @@ TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverF
     EXPECT_EQ(client()->cacheRequestCount(AdInterstitialClient::kDefaultLocation), 1) << "set up once";
 }
 
-TEST_F(AdGlueTest, BannerIsAddedOnceAndRemoved)
-{
+TEST_F(AdGlueTest, BannerIsAddedOnceAndRemoved) {
     GameAdManager* ads = GameAdManager::sharedState();
     enableBannerAd();
     EXPECT_TRUE(ads->isBannerActive());
@@ -62,8 +58,7 @@ TEST_F(AdGlueTest, BannerIsAddedOnceAndRemoved)
     EXPECT_FALSE(ads->isBannerActive());
 }
 
-TEST_F(AdGlueTest, FailedLoadsAreLoggedAndCachedOnesAnnounced)
-{
+TEST_F(AdGlueTest, FailedLoadsAreLoggedAndCachedOnesAnnounced) {
     setupAds();
     cacheInterstitialAdForLocation("mainMenu");
     EXPECT_EQ(linesWith("Failed to load"), 1) << "the setup's request went to no delegate yet";
@@ -80,8 +75,7 @@ TEST_F(AdGlueTest, FailedLoadsAreLoggedAndCachedOnesAnnounced)
     EXPECT_TRUE(hasCachedInterstitialAd());
 }
 
-TEST_F(AdGlueTest, ShownInterstitialRecachesWhenDismissedAndWaitsForTheReturnFromTheWeb)
-{
+TEST_F(AdGlueTest, ShownInterstitialRecachesWhenDismissedAndWaitsForTheReturnFromTheWeb) {
     setupAds();
     client()->setFillsRequests(true);
     cacheInterstitialAdForLocation("level");

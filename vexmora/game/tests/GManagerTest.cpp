@@ -328,8 +328,7 @@ TEST_F(GManagerTest, PermissionAndInputOutputErrorsLeaveTheSaveUntouched) {
     };
     const std::string path = savePath();
     const Case cases[] = {
-        {"permission denied",
-         [&] { return ::geteuid() == 0 ? ::setuid(65534) == 0 : ::chmod(path.c_str(), 0) == 0; },
+        {"permission denied", [&] { return ::geteuid() == 0 ? ::setuid(65534) == 0 : ::chmod(path.c_str(), 0) == 0; },
          "Permission denied"},
         {"input/output error",
          [&] {

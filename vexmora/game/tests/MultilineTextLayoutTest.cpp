@@ -78,8 +78,11 @@ TEST(MultilineTextLayout, MarkupBecomesSpansOfThePlainText) {
         char letter;
         engine::ccColor3B color;
     };
-    for (const Case& c : {Case{'b', {74, 82, 225}}, {'o', {255, 165, 75}}, {'r', {255, 90, 90}},
-                          {'y', {255, 255, 0}}, {'G', {255, 0, 0}}})
+    for (const Case& c : {Case{'b', {74, 82, 225}},
+                          {'o', {255, 165, 75}},
+                          {'r', {255, 90, 90}},
+                          {'y', {255, 255, 0}},
+                          {'G', {255, 0, 0}}})
         EXPECT_TRUE(sameColor(MultilineTextLayout::colorForLetter(c.letter), c.color)) << c.letter;
 }
 

@@ -155,8 +155,12 @@ TEST_F(PlatformBridgeTest, FilesAreFoundInTheBundleFirstThenLibrary) {
         const char* name;
         bool found;
     };
-    for (const Case& c : {Case{"in_bundle.png", true}, {"in_library.png", true}, {"absent.png", false},
-                          {"../outside.png", false}, {"", false}, {"/etc/passwd", false}})
+    for (const Case& c : {Case{"in_bundle.png", true},
+                          {"in_library.png", true},
+                          {"absent.png", false},
+                          {"../outside.png", false},
+                          {"", false},
+                          {"/etc/passwd", false}})
         EXPECT_EQ(fileExistsInBundleOrLibrary(c.name), c.found) << c.name;
 }
 
@@ -165,8 +169,12 @@ TEST_F(PlatformBridgeTest, PromoDownloadsAcceptOnlyLetterAndDigitCodes) {
         const char* fileName;
         const char* code;
     };
-    for (const Case& c : {Case{"promo_../x.png", "ab"}, {"promo_ab.png", "a/b"}, {"promo_a b.png", "ab"},
-                          {"promo_.png", ""}, {"promo_ab.png?x=1", "ab"}, {"other_ab.png", "ab"},
+    for (const Case& c : {Case{"promo_../x.png", "ab"},
+                          {"promo_ab.png", "a/b"},
+                          {"promo_a b.png", "ab"},
+                          {"promo_.png", ""},
+                          {"promo_ab.png?x=1", "ab"},
+                          {"other_ab.png", "ab"},
                           {"promo_ab.png", "ab\n"}}) {
         logged.clear();
         downloadPromoImage(c.fileName, c.code);

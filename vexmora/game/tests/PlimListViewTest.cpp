@@ -26,8 +26,7 @@ protected:
     // A list of `count` entries, 300 x 240 at (10, 100), over a white backdrop.
     PlimListView* runList(int count, int listType) {
         CCArray* entries = CCArray::create();
-        for (int i = 0; i < count; ++i)
-            entries->addObject(CCString::create("nopicture" + std::to_string(i)));
+        for (int i = 0; i < count; ++i) entries->addObject(CCString::create("nopicture" + std::to_string(i)));
         PlimListView* list = PlimListView::create(entries, 240, 300, 0, listType);
         EXPECT_NE(list, nullptr);
         list->setPosition(CCPoint(10, 100));
@@ -113,8 +112,13 @@ TEST_F(PlimListViewTest, DownloadLinksTakeLettersAndDigitsOnly) {
     };
     setenv("VEXMORA_SERVER_HOST", "https://games.test/", 1);
     platform::LogCapture log;
-    for (const Case& c : {Case{"qz", true}, {"Plim42", true}, {"", false}, {"a/../b", false}, {"a b", false},
-                          {"x?y=1", false}, {"caf\xc3\xa9", false}}) {
+    for (const Case& c : {Case{"qz", true},
+                          {"Plim42", true},
+                          {"", false},
+                          {"a/../b", false},
+                          {"a b", false},
+                          {"x?y=1", false},
+                          {"caf\xc3\xa9", false}}) {
         const std::string link = GameCell::downloadLink(c.code);
         if (c.linked) {
             const std::string tail = std::string("/download/") + c.code + "1";

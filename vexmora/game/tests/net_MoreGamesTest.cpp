@@ -17,9 +17,7 @@
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class MoreGamesCheckTest : public SaveTestFixture {
 protected:
@@ -68,7 +66,12 @@ protected:
 
 TEST_F(MoreGamesCheckTest, OneRequestPerNewDayAndNoneOffline) {
     MoreGamesManager* manager = MoreGamesManager::sharedState();
-    struct Step { bool online; int day, month; std::size_t requests; int lastDay; };
+    struct Step {
+        bool online;
+        int day, month;
+        std::size_t requests;
+        int lastDay;
+    };
     const Step steps[] = {
         {true, 14, 11, 1, 14},   // first start: asks
         {true, 14, 11, 1, 14},   // same day: no request
@@ -96,7 +99,12 @@ TEST_F(MoreGamesCheckTest, OneRequestPerNewDayAndNoneOffline) {
 }
 
 TEST_F(MoreGamesCheckTest, FailedEmptyOrGarbageRepliesKeepTheListAndAskAgainNextStart) {
-    struct Case { int status; std::string body; bool failed; const char* list; };
+    struct Case {
+        int status;
+        std::string body;
+        bool failed;
+        const char* list;
+    };
     const Case cases[] = {
         {404, "qz_ab", true, "qz_plim"},
         {500, "", true, "qz_plim"},
