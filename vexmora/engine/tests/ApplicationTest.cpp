@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CCApplication.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 namespace {
 
@@ -69,12 +69,11 @@ TEST(Application, ABadCommandLineIsAUsageError) {
 
 TEST(Application, OnlyPlainWebAndMailLinksAreOpened) {
     TestApp app;
-    std::vector<std::string> lines;
-    platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     for (const char* url : {"file:///etc/passwd", "https://example.com/\xc3\xa9", "javascript:alert(1)"}) {
-        lines.clear();
+        log.lines.clear();
         app.openURL(url);
-        EXPECT_FALSE(lines.empty()) << "a refused link is logged: " << url;
+        EXPECT_FALSE(log.lines.empty()) << "a refused link is logged: " << url;
     }
     app.openURL(nullptr);
     platform::setLogSink(nullptr);

@@ -21,7 +21,6 @@
 #include "Mat4.h"
 #include "ccGLStateCache.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
 #include "platform/OffscreenGL.h"
 
 namespace labeltest {
@@ -54,7 +53,6 @@ protected:
         CCFileUtils::setBundlePath(previousBundle);
         CCFileUtils::purgeSharedFileUtils();
         ccGLInvalidateStateCache();
-        platform::setLogSink(nullptr);
     }
     // One point per pixel, origin at the bottom left.
     static void project() {

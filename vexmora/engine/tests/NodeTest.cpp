@@ -3,7 +3,7 @@
 #include "CCActionInterval.h"
 #include "CCCamera.h"
 #include "NodeTestSupport.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -269,21 +269,18 @@ TEST_F(NodeTest, RefusesNullAndAlreadyParentedChildren) {
     CCNode* a = CCNode::create();
     CCNode* b = CCNode::create();
     CCNode* child = CCNode::create();
-    platform::setLogToStderr(false);
+    platform::LogCapture quiet;
     a->addChild(child);
     b->addChild(child);
     a->addChild(nullptr);
-    platform::setLogToStderr(true);
     EXPECT_EQ(child->getParent(), a);
     EXPECT_EQ(b->getChildrenCount(), 0u);
     EXPECT_EQ(a->getChildrenCount(), 1u);
 }
 
 TEST_F(NodeTest, TweenHookLogsValueAndKey) {
-    std::vector<std::string> lines;
-    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     CCNode::create()->updateTween(0.5f, "opacity");
-    platform::setLogSink(previous);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Tween called 0.500000 opacity"), std::string::npos) << lines[0];
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Tween called 0.500000 opacity"), std::string::npos) << log.lines[0];
 }

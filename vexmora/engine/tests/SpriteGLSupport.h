@@ -21,7 +21,6 @@
 #include "Mat4.h"
 #include "ccGLStateCache.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
 #include "platform/OffscreenGL.h"
 
 namespace spritetest {
@@ -60,7 +59,6 @@ protected:
         CCFileUtils::setBundlePath(previousBundle);
         CCFileUtils::purgeSharedFileUtils();
         ccGLInvalidateStateCache();
-        platform::setLogSink(nullptr);
     }
     void clear() {
         glClearColor(0, 0, 0, 1);

@@ -10,7 +10,7 @@
 #include "audio/CDLongAudioSource.h"
 #include "audio/CDSoundEngine.h"
 #include "audio/SimpleAudioEngine.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 #include "tools/bundlegen/Manifest.h"
 
 #include <unistd.h>
@@ -51,13 +51,12 @@ protected:
         audio::setPathResolver([](const std::string& name) {
             return CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
         });
-        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
+        log.lines.clear();  // only what the sounds log
         sound = audio::SimpleAudioEngine::sharedEngine();
         ASSERT_TRUE(sound->audioManager()->soundEngine()->functioning());
     }
     void TearDown() override {
         audio::SimpleAudioEngine::end();
-        platform::setLogSink(nullptr);
         audio::setPathResolver(nullptr);
         CCFileUtils::setContentScaleFactor(1);
         CCFileUtils::setBundlePath(previousBundle);
@@ -67,7 +66,7 @@ protected:
 
     bundlegen::Manifest manifest;
     std::string previousBundle;
-    std::vector<std::string> logged;
+    platform::LogCapture log;
     audio::SimpleAudioEngine* sound = nullptr;
 };
 
@@ -88,9 +87,7 @@ TEST_P(BundleSoundTest, EveryEffectAndTheMusicPreload) {
     }
     EXPECT_GT(effects, 0);
     EXPECT_EQ(music, 1);
-    std::string lines;
-    for (const std::string& line : logged) lines += "\n  " + line;
-    EXPECT_TRUE(logged.empty()) << lines;
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentScale, BundleSoundTest, ::testing::Values(1, 2),

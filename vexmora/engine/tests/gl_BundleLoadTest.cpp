@@ -17,7 +17,7 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 #include "tools/bundlegen/Manifest.h"
 
 #include <algorithm>
@@ -44,12 +44,6 @@ const bundlegen::Manifest& manifest() {
     return parsed;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += "\n  " + line;
-    return out;
-}
-
 class BundleFixture : public ::testing::Test {
 protected:
     void open(int factor, int widthPoints = 320, int heightPoints = 480) {
@@ -66,10 +60,9 @@ protected:
         director->setOpenGLView(CCEGLView::sharedOpenGLView());
         if (factor == 2) ASSERT_TRUE(director->enableRetinaDisplay(true));
         ASSERT_EQ(director->getContentScaleFactor(), static_cast<float>(factor));
-        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
+        log.lines.clear();  // only what loading the bundle logs
     }
     void TearDown() override {
-        platform::setLogSink(nullptr);
         if (!director) return;
         director->end();
         director->mainLoop();
@@ -97,7 +90,7 @@ protected:
     CCDirector* director = nullptr;
     ManualClock clock;
     std::string previousBundle;
-    std::vector<std::string> logged;
+    platform::LogCapture log;
 };
 
 class BundleLoadTest : public BundleFixture, public ::testing::WithParamInterface<int> {};
@@ -130,7 +123,7 @@ TEST_P(BundleLoadTest, EverySheetLoadsAndEveryListedFrameResolvesAtItsSize) {
             EXPECT_NE(CCSprite::createWithSpriteFrameName(spec.name.c_str()), nullptr) << spec.name;
         }
     }
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 TEST_P(BundleLoadTest, EveryImageLoadsThroughTheTextureCache) {
@@ -140,7 +133,7 @@ TEST_P(BundleLoadTest, EveryImageLoadsThroughTheTextureCache) {
         CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(image.name.c_str());
         expectScaled(texture, image.width, image.height, image.name);
     }
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 TEST_P(BundleLoadTest, EveryBitmapFontSetsPrintableAscii) {
@@ -159,7 +152,7 @@ TEST_P(BundleLoadTest, EveryBitmapFontSetsPrintableAscii) {
         // One glyph sprite per character, blank included.
         EXPECT_EQ(label->getChildrenCount(), ascii.size()) << font.name;
     }
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 TEST_P(BundleLoadTest, EveryParticleFileMakesASystem) {
@@ -172,7 +165,7 @@ TEST_P(BundleLoadTest, EveryParticleFileMakesASystem) {
         EXPECT_NE(system->getTexture(), nullptr) << particle.name;
         EXPECT_GT(system->getTotalParticles(), 0u) << particle.name;
     }
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 TEST_P(BundleLoadTest, CharMapServesTheStatisticsLabel) {
@@ -181,7 +174,7 @@ TEST_P(BundleLoadTest, CharMapServesTheStatisticsLabel) {
     ASSERT_NE(label, nullptr);
     expectScaled(label->getTexture(), 144, 32, "fps_images.png");
     EXPECT_FLOAT_EQ(label->getContentSize().width, 12 * 11);
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 TEST_P(BundleLoadTest, DataPropertyListsReadAsDictionaries) {
@@ -199,7 +192,7 @@ TEST_P(BundleLoadTest, DataPropertyListsReadAsDictionaries) {
         if (c.someKey) EXPECT_NE(dictionary->objectForKey(c.someKey), nullptr) << c.file;
         dictionary->release();
     }
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 // Each achievement names an icon frame the sheets hold.
@@ -221,7 +214,7 @@ TEST_P(BundleLoadTest, AchievementIconsAreFramesOfTheSheets) {
     }
     achievements->release();
     EXPECT_GT(icons, 0);
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentScale, BundleLoadTest, ::testing::Values(1, 2),
@@ -262,7 +255,7 @@ TEST_F(ContactSheetTest, EveryFrameAndImageDrawsInItsCell) {
     for (const std::string& name : frames) place(CCSprite::createWithSpriteFrameName(name.c_str()), name);
     for (const std::string& name : images) place(CCSprite::create(name.c_str()), name);
     director->runWithScene(scene);
-    EXPECT_TRUE(logged.empty()) << joined(logged);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
 
     const std::string path = TEST_BINARY_DIR "/engine-contact-sheet.png";
     std::remove(path.c_str());

@@ -8,7 +8,7 @@
 #include "CCGridBase.h"
 #include "CCMatrixStack.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <array>
 #include <cstdio>
@@ -241,17 +241,13 @@ TEST_F(DrawingPrimitivesTest, GrabberPutsTheFramebufferAndClearColourBack) {
 }
 
 TEST_F(DrawingPrimitivesTest, GrabberRefusesAFramebufferItCannotDrawInto) {
-    std::vector<std::string> lines;
-    platform::setLogToStderr(false);
-    platform::LogSink old = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     CCGrabber* grabber = new CCGrabber();
     const GLint screen = boundFramebuffer();
     EXPECT_FALSE(grabber->grab(0));
     EXPECT_EQ(boundFramebuffer(), screen);
-    platform::setLogSink(old);
-    platform::setLogToStderr(true);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("CCGrabber"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("CCGrabber"), std::string::npos);
     grabber->release();
 }
 

@@ -172,12 +172,11 @@ TEST_F(LabelBMFontTest, ContentScaleTwoHalvesPointsAndRects) {
 
 TEST_F(LabelBMFontTest, MissingGlyphIsSkippedWithOneLogLine) {
     const std::string font = writeBoxFont("missing", "ab");
-    std::vector<std::string> logged;
-    platform::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    platform::LogCapture log;
     CCLabelBMFont* label = CCLabelBMFont::create("a?b", font.c_str());
     ASSERT_NE(label, nullptr);
     int missing = 0;
-    for (const std::string& line : logged) missing += line.find("no glyph for character 63") != std::string::npos;
+    for (const std::string& line : log.lines) missing += line.find("no glyph for character 63") != std::string::npos;
     EXPECT_EQ(missing, 1) << "one line although the label lays out several times";
     EXPECT_EQ(label->getChildByTag(1), nullptr);
     EXPECT_FLOAT_EQ(glyph(label, 2)->getPosition().x, 15) << "the missing character takes no room";
@@ -185,8 +184,7 @@ TEST_F(LabelBMFontTest, MissingGlyphIsSkippedWithOneLogLine) {
 }
 
 TEST_F(LabelBMFontTest, BrokenFontsFailCreationWithALogLine) {
-    std::vector<std::string> logged;
-    platform::setLogSink([&logged](const std::string& line) { logged.push_back(line); });
+    platform::LogCapture log;
     const std::string noPage = path("nopage.fnt");
     std::ofstream(noPage) << "common lineHeight=12\nchar id=97 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1\n";
     const std::string badId = writeBoxFont("badid", "a", "char id=99999 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 "
@@ -194,9 +192,9 @@ TEST_F(LabelBMFontTest, BrokenFontsFailCreationWithALogLine) {
     const std::string noImage = path("noimage.fnt");
     std::ofstream(noImage) << "common lineHeight=12\npage id=0 file=\"absent.png\"\n";
     for (const std::string& file : {noPage, badId, noImage, path("absent.fnt")}) {
-        logged.clear();
+        log.lines.clear();
         EXPECT_EQ(CCLabelBMFont::create("a", file.c_str()), nullptr) << file;
-        EXPECT_FALSE(logged.empty()) << file;
+        EXPECT_FALSE(log.lines.empty()) << file;
     }
 }
 

@@ -14,7 +14,7 @@
 #include "CCTouchDispatcher.h"
 #include "CCTouchHandler.h"
 #include "platform/Image.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 
 namespace enginetest {
@@ -104,7 +104,6 @@ protected:
         director->setClock(nullptr);
         CCFileUtils::setBundlePath(previousBundle);
         CCFileUtils::purgeSharedFileUtils();
-        platform::setLogSink(nullptr);
     }
     void frame(double seconds = 1.0 / 60.0) {
         clock.advance(seconds);
@@ -377,14 +376,12 @@ TEST_F(MenuTest, PressedSpriteItemDrawsItsSelectedImage) {
 }
 
 TEST_F(MenuTest, ImageItemNeedsItsNormalImage) {
-    std::vector<std::string> lines;
-    platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     writeSolid("menu_ok.png", 8, 8, 0, 255, 0);
     EXPECT_EQ(CCMenuItemImage::create("menu_missing.png", "menu_ok.png", nullptr, nullptr), nullptr);
     EXPECT_EQ(CCMenuItemImage::create(nullptr, "menu_ok.png", nullptr, nullptr), nullptr);
-    platform::setLogSink(nullptr);
     bool logged = false;
-    for (const std::string& line : lines)
+    for (const std::string& line : log.lines)
         logged = logged || line.find("menu_missing.png") != std::string::npos;
     EXPECT_TRUE(logged);
 

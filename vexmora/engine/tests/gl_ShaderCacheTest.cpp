@@ -7,7 +7,7 @@
 #include "CCGLProgram.h"
 #include "CCShaderCache.h"
 #include "ccGLStateCache.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 #include "platform/OffscreenGL.h"
 
 namespace {
@@ -24,7 +24,6 @@ protected:
     void TearDown() override {
         CCShaderCache::purgeSharedShaderCache();
         ccGLInvalidateStateCache();
-        platform::setLogSink(nullptr);
     }
     std::unique_ptr<platform::OffscreenGL> gl;
 };
@@ -73,18 +72,17 @@ TEST_F(ShaderCacheTest, AttributesKeepTheirFixedIndices) {
 }
 
 TEST_F(ShaderCacheTest, CompileAndLinkFailuresAreLoggedWithTheDriversLog) {
-    std::vector<std::string> lines;
-    platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
 
     CCGLProgram* broken = new CCGLProgram();
     EXPECT_FALSE(broken->initWithVertexShaderByteArray("void main() { gl_Position = nothing; }",
                                                        "void main() { gl_FragColor = vec4(1.0); }"));
     broken->release();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0].find("failed to compile vertex shader"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("nothing"), std::string::npos) << "the driver's log names the fault: " << lines[0];
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines[0].find("failed to compile vertex shader"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("nothing"), std::string::npos) << "the driver's log names the fault: " << log.lines[0];
 
-    lines.clear();
+    log.lines.clear();
     // Both stages compile, but the fragment stage reads a varying the vertex stage never writes.
     CCGLProgram* unlinkable = new CCGLProgram();
     EXPECT_TRUE(unlinkable->initWithVertexShaderByteArray(
@@ -92,8 +90,8 @@ TEST_F(ShaderCacheTest, CompileAndLinkFailuresAreLoggedWithTheDriversLog) {
         "precision lowp float; varying vec4 v_missing; void main() { gl_FragColor = v_missing; }"));
     EXPECT_FALSE(unlinkable->link());
     unlinkable->release();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0].find("failed to link"), std::string::npos) << lines[0];
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines[0].find("failed to link"), std::string::npos) << log.lines[0];
 }
 
 }  // namespace

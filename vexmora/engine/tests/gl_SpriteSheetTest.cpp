@@ -6,6 +6,7 @@
 #include "CCSpriteFrame.h"
 #include "SpriteGLSupport.h"
 #include "platform/FileIO.h"
+#include "platform/LogCapture.h"
 
 namespace spritetest {
 
@@ -100,13 +101,12 @@ TEST_F(SpriteSheetTest, FixtureSheetRulesHold) {
 }
 
 TEST_F(SpriteSheetTest, SheetWithoutTextureIsNotRecordedAsLoaded) {
-    std::vector<std::string> lines;
-    platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     writeFile("lonely.plist",
               "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict/></dict></plist>\n");
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("lonely.plist");
     EXPECT_FALSE(CCSpriteFrameCache::sharedSpriteFrameCache()->isFileLoaded("lonely.plist"));
-    EXPECT_FALSE(lines.empty());
+    EXPECT_FALSE(log.lines.empty());
 }
 
 TEST_F(SpriteSheetTest, RotatedFrameTextureCoordinates) {
@@ -153,19 +153,15 @@ TEST_F(SpriteSheetTest, DamagedHdSheetFallsBackToTheStandardSheet) {
             writeQuadrants(name + "-hd.png", 16, kRed, kBlue, kGreen, kWhite);
         writeFile(name + "-hd.plist", c.damagedList ? "<plist><dict><key>frames" : sheet(name + "-hd", 16));
 
-        std::vector<std::string> lines;
-        platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        platform::LogCapture log;
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile((name + ".plist").c_str());
-        platform::setLogSink(nullptr);
         CCSpriteFrame* frame =
             CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName((name + "_all.png").c_str());
         ASSERT_NE(frame, nullptr) << c.name;
         EXPECT_FLOAT_EQ(frame->getRectInPixels().size.width, c.expectedSize) << c.name;
         ASSERT_NE(frame->getTexture(), nullptr) << c.name;
         EXPECT_EQ(frame->getTexture()->getPixelsWide(), static_cast<unsigned>(c.expectedSize)) << c.name;
-        int fallbacks = 0;
-        for (const std::string& line : lines) fallbacks += line.find("the standard-resolution") != std::string::npos;
-        EXPECT_EQ(fallbacks > 0, c.expectedSize == 8) << c.name;
+        EXPECT_EQ(log.contains("the standard-resolution"), c.expectedSize == 8) << c.name;
 
         clear();
         CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);

@@ -7,6 +7,7 @@
 
 #include "CCTexturePVR.h"
 #include "SpriteGLSupport.h"
+#include "platform/LogCapture.h"
 
 namespace spritetest {
 
@@ -37,11 +38,7 @@ std::string binPath(const char* name) { return std::string(TEST_BINARY_DIR) + "/
 
 class TexturePVRTest : public GLSpriteTest {
 protected:
-    void SetUp() override {
-        GLSpriteTest::SetUp();
-        platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    std::vector<std::string> lines;
+    platform::LogCapture log;
 };
 
 TEST_F(TexturePVRTest, PVRTC4LevelsAreWalkedFromTheDataLength) {
@@ -95,10 +92,10 @@ TEST_F(TexturePVRTest, BadFilesAreRefusedWithALogLine) {
         {"empty.pvr", {}},
     };
     for (const RefusedCase& c : cases) {
-        lines.clear();
+        log.lines.clear();
         writeBytes(binPath(c.name), c.bytes);
         EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage(c.name), nullptr) << c.name;
-        EXPECT_FALSE(lines.empty()) << c.name;
+        EXPECT_FALSE(log.lines.empty()) << c.name;
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -2,6 +2,7 @@
 // order they are taken in, equals what it makes of the same files without them; a picture decoded
 // for another pixel format is not used, and a damaged one fails once.
 #include "SpriteGLSupport.h"
+#include "platform/LogCapture.h"
 
 #include "CCSprite.h"
 
@@ -18,7 +19,7 @@ class TexturePrefetchTest : public GLSpriteTest {
 protected:
     void SetUp() override {
         GLSpriteTest::SetUp();
-        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
+        log.lines.clear();  // only what the prefetch logs
         for (int i = 0; i < 3; ++i)
             writeQuadrants(name(i), 8 << i, kHalfRed, kHalfGreen, kClearBlue, kWhite);
     }
@@ -42,14 +43,9 @@ protected:
         CCTextureCache::purgeSharedTextureCache();
         return frames;
     }
-    int loggedContaining(const std::string& text) const {
-        int count = 0;
-        for (const std::string& line : logged)
-            count += line.find(text) != std::string::npos;
-        return count;
-    }
+    int loggedContaining(const std::string& text) const { return log.count(text); }
 
-    std::vector<std::string> logged;
+    platform::LogCapture log;
 };
 
 TEST_F(TexturePrefetchTest, PrefetchedPicturesUploadAsTheFilesDoInWhateverOrderTheyAreTaken) {

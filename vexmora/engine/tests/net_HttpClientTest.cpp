@@ -3,7 +3,7 @@
 #include "CCScheduler.h"
 #include "TestObjects.h"
 
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -295,17 +295,15 @@ TEST_F(HttpClientTest, SlowServerNeverStallsAFrame) {
 }
 
 TEST_F(HttpClientTest, OversizeBodyIsRefusedAndLogged) {
-    std::vector<std::string> lines;
-    platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     auto* receiver = new Receiver(&received, &frame);
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/huge"), "huge", receiver));
     runUntil(1);
-    platform::setLogSink(nullptr);
     EXPECT_FALSE(received[0].succeeded);
     EXPECT_EQ(received[0].body, "");
     EXPECT_NE(received[0].error, "");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("\"huge\" refused"), std::string::npos) << lines[0];
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("\"huge\" refused"), std::string::npos) << log.lines[0];
     receiver->release();
 }
 

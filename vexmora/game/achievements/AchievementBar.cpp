@@ -105,9 +105,9 @@ void AchievementBar::show() {
     scene->addChild(this, kZOrder);
     CCActionInterval* drop = CCEaseInOut::create(CCMoveBy::create(kSlideTime, CCPoint(0, -m_fBarHeight)), kEaseRate);
     CCActionInterval* rise = CCEaseInOut::create(CCMoveBy::create(kSlideTime, CCPoint(0, m_fBarHeight)), kEaseRate);
-    m_pContainer->runAction(CCSequence::create(drop, CCDelayTime::create(kHoldTime), rise,
-                                               CCCallFunc::create(this, callfunc_selector(AchievementBar::displayFinished)),
-                                               nullptr));
+    m_pContainer->runAction(
+        CCSequence::create(drop, CCDelayTime::create(kHoldTime), rise,
+                           CCCallFunc::create(this, callfunc_selector(AchievementBar::displayFinished)), nullptr));
 }
 
 void AchievementBar::displayFinished() { AchievementNotifier::sharedState()->achievementDisplayFinished(); }

@@ -11,7 +11,7 @@
 #include "CCDictionary.h"
 #include "CCString.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 
@@ -73,7 +73,7 @@ bool AchievementManager::init() {
 }
 
 void AchievementManager::loadDescriptions() {
-    std::string path = PlatformServices::bundleDirectory() + "/" + kDescriptionFile;
+    std::string path = GameFolders::bundleDirectory() + "/" + kDescriptionFile;
     platform::PlistValue root;
     if (!platform::Plist::readFile(path, root) || !root.isDict()) {
         platform::logLine(std::string("Achievements: no descriptions in ") + kDescriptionFile);

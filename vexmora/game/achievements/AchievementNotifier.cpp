@@ -60,8 +60,7 @@ void AchievementNotifier::showNextAchievement() {
         gBannersInRow = 0;
         return;
     }
-    GameSoundManager::sharedManager()->playEffect(kChimeFile, 1.0f + kChimePitchStep * gBannersInRow, 0.0f,
-                                                  kChimeGain);
+    GameSoundManager::sharedManager()->playEffect(kChimeFile, 1.0f + kChimePitchStep * gBannersInRow, 0.0f, kChimeGain);
     ++gBannersInRow;
 
     m_pActiveBar = static_cast<AchievementBar*>(m_pQueue->objectAtIndex(0));

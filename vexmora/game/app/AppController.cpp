@@ -7,7 +7,6 @@
 #include "EAGLView.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/QuitSignals.h"
@@ -59,8 +58,7 @@ void AppController::startupDidFinish() { startupFinished = 1; }
 
 bool AppController::takeHome(const platform::LaunchOptions& options, platform::InstanceLock& lock) {
     const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, options.homeDir);
-    if (!lock.acquire(folders.root()))
-        return false;
+    if (!lock.acquire(folders.root())) return false;
     // Only this process writes here now: a temporary file left is from one that was killed mid-write.
     platform::removeStaleTempFiles(folders.documents());
     platform::removeStaleTempFiles(folders.library());
@@ -76,8 +74,7 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
         return platform::kUsageExitCode;
     }
     platform::InstanceLock lock;
-    if (!takeHome(options, lock))
-        return platform::kHomeInUseExitCode;
+    if (!takeHome(options, lock)) return platform::kHomeInUseExitCode;
     application.setLaunchOptions(options);
     // Before the window exists, so a quit signal always takes the way out a closed window takes.
     installQuitSignalHandlers();
@@ -91,7 +88,7 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
 
 AppController::AppController(AppDelegate& application) : m_application(application) {}
 
-AppController::~AppController() { PlatformServices::setRatingPromptHandler(nullptr); }
+AppController::~AppController() { setRatingPromptHandler(nullptr); }
 
 const AppController::RatingPromptSettings& AppController::ratingPromptSettings() {
     static const RatingPromptSettings settings;
@@ -108,7 +105,7 @@ bool AppController::didFinishLaunching(const platform::LaunchOptions& options) {
         return false;
     }
     m_viewController.reset(new RootViewController());
-    PlatformServices::setRatingPromptHandler([this] { promptForRating(); });
+    setRatingPromptHandler([this] { promptForRating(); });
     m_application.run();
     return true;
 }
@@ -123,7 +120,7 @@ void AppController::applicationWillEnterForeground() { m_application.application
 
 void AppController::applicationWillTerminate() {
     m_application.shutDown();
-    PlatformServices::setRatingPromptHandler(nullptr);
+    setRatingPromptHandler(nullptr);
 }
 
 void AppController::applicationDidReceiveMemoryWarning() { CCDirector::sharedDirector()->purgeCachedData(); }
@@ -146,8 +143,7 @@ void AppController::couldNotConnectToStore() {
 }
 
 bool AppController::shouldPromptForRating() {
-    if (!rateClicked_)
-        return true;
+    if (!rateClicked_) return true;
     rateClicked_ = false;
     m_application.hideLoadingCircle();
     CCLog("Rating: there is no store ratings page on this platform");

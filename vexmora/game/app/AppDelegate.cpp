@@ -20,7 +20,8 @@
 #include "LoadingLayer.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
+#include "GameFolders.h"
 #include "PlayLayer.h"
 #include "audio/SimpleAudioEngine.h"
 #include "audio/AudioHooks.h"
@@ -44,8 +45,7 @@ public:
         return node;
     }
     void refresh() {
-        if (AppDelegate* app = AppDelegate::get())
-            app->refreshLevelSelect();
+        if (AppDelegate* app = AppDelegate::get()) app->refreshLevelSelect();
     }
 };
 
@@ -53,8 +53,7 @@ public:
 // (".mp3" asked, ".ogg" shipped) are tried in the bundle rather than the working folder.
 std::string resolveAudioPath(const std::string& name) {
     std::string path = CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
-    if (!path.empty() && path[0] == '/')
-        return path;
+    if (!path.empty() && path[0] == '/') return path;
     return CCFileUtils::getBundlePath() + "/" + name;
 }
 
@@ -70,9 +69,8 @@ AppDelegate* AppDelegate::get() { return dynamic_cast<AppDelegate*>(CCApplicatio
 
 void AppDelegate::configureFolders() {
     const std::string& home = getLaunchOptions().homeDir;
-    // The save files and the bridge ask the platform services for their folders.
-    if (!home.empty())
-        PlatformServices::setHomeFolder(home);
+    // The save files and the bridge ask the game folders for theirs.
+    if (!home.empty()) GameFolders::setHomeFolder(home);
     const platform::DataFolders folders = platform::DataFolders::resolve(kGameName, home);
     CCFileUtils::setBundlePath(folders.bundle());
     CCFileUtils::setWritablePath(folders.documents());
@@ -94,23 +92,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
     configureFolders();
     CCDirector* director = CCDirector::sharedDirector();
     director->setOpenGLView(CCEGLView::sharedOpenGLView());
-    if (getTargetPlatform() == kTargetIphone)
-        director->enableRetinaDisplay(true);
+    if (getTargetPlatform() == kTargetIphone) director->enableRetinaDisplay(true);
     CCTexture2D::setDefaultAlphaPixelFormat(kCCTexture2DPixelFormat_RGBA4444);
     CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
     director->setAnimationInterval(static_cast<double>(1.0f / 60));
-    platform = 1;
+    m_platform = 1;
     // The director does not pass its scales on, and "-hd" files are picked by them.
     CCFileUtils::setContentScaleFactor(director->getContentScaleFactor());
     CCFileUtils::setIPadScaleFactor(director->getIPadScaleFactor());
-    PlatformServices::setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
+    setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
     MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
 
-    loadingCircle = LoadingCircle::create();
-    if (loadingCircle)
-        loadingCircle->retain();
+    m_loadingCircle = LoadingCircle::create();
+    if (m_loadingCircle) m_loadingCircle->retain();
     CCContentManager::sharedManager();
-    startAnalyticsSession(PlatformServices::settings().get("analyticsKey"));
+    startAnalyticsSession(GameSettings::shared().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
     GameManager::sharedState()->showMainMenuAd();  // the ad glue's set-up: this game shows none
     // A finished level ends in its popup over the play layer.
@@ -125,8 +121,7 @@ void AppDelegate::applicationDidEnterBackground() {
     director->stopAnimation();
     director->pause();
     audioFacade()->pauseAllEffects();
-    if (!m_bLoadingFinished)
-        return;
+    if (!m_loadingFinished) return;
     audioFacade()->pauseBackgroundMusic();
     notifyEnteredBackground();
 }
@@ -136,27 +131,25 @@ void AppDelegate::applicationWillEnterForeground() {
     director->stopAnimation();
     director->resume();
     director->startAnimation();
-    if (shouldResumeAudio())
-        resumeAudio();
+    if (shouldResumeAudio()) resumeAudio();
     notifyWillEnterForeground();
     notifyDidEnterForeground();
 
     // The refresh runs on the next frame, once, however often the game came back meanwhile.
-    if (!m_pRefreshTarget) {
-        m_pRefreshTarget = LevelSelectRefresher::create();
-        m_pRefreshTarget->retain();
+    if (!m_refreshTarget) {
+        m_refreshTarget = LevelSelectRefresher::create();
+        m_refreshTarget->retain();
     }
     CCActionManager* actions = director->getActionManager();
-    actions->removeActionByTag(kRefreshActionTag, m_pRefreshTarget);
+    actions->removeActionByTag(kRefreshActionTag, m_refreshTarget);
     CCAction* refresh = CCSequence::createWithTwoActions(
-        CCDelayTime::create(0),
-        CCCallFunc::create(m_pRefreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
+        CCDelayTime::create(0), CCCallFunc::create(m_refreshTarget, callfunc_selector(LevelSelectRefresher::refresh)));
     refresh->setTag(kRefreshActionTag);
-    actions->addAction(refresh, m_pRefreshTarget, false);
+    actions->addAction(refresh, m_refreshTarget, false);
 }
 
 void AppDelegate::refreshLevelSelect() {
-    ++m_nLevelSelectRefreshes;
+    ++m_levelSelectRefreshes;
     // The player may have rated the game while away: the shown level select opens its Pattern pages.
     if (LevelSelectLayer* levelSelect = GameManager::sharedState()->getLevelSelectLayer())
         levelSelect->updateRatedPages();
@@ -165,44 +158,40 @@ void AppDelegate::refreshLevelSelect() {
 void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::sharedState()->willSwitchToScene(scene); }
 
 void AppDelegate::loadingFinished() {
-    m_bLoadingFinished = true;
+    m_loadingFinished = true;
     AppController::startupDidFinish();
     CCLog("Loading finished");
     notifyLoadingFinished();
 }
 
 void AppDelegate::saveGameData() {
-    if (m_bLoadingFinished)
-        GameManager::sharedState()->save();
+    if (m_loadingFinished) GameManager::sharedState()->save();
 }
 
 void AppDelegate::showLoadingCircle(bool blockTouches) {
-    if (loadingCircle) {
-        loadingCircle->cleanup();
-        loadingCircle->removeFromParentAndCleanup(true);
-        loadingCircle->release();
-        loadingCircle = nullptr;
+    if (m_loadingCircle) {
+        m_loadingCircle->cleanup();
+        m_loadingCircle->removeFromParentAndCleanup(true);
+        m_loadingCircle->release();
+        m_loadingCircle = nullptr;
     }
     LoadingCircle* circle = LoadingCircle::create();
-    if (!circle)
-        return;
+    if (!circle) return;
     circle->setFade(true);
     circle->setTouchEnabled(blockTouches);
     circle->show();
     // Retained while current so a circle that was never shown cannot dangle.
     circle->retain();
-    loadingCircle = circle;
-    if (blockTouches)
-        notifyLoadingCircle(true);
+    m_loadingCircle = circle;
+    if (blockTouches) notifyLoadingCircle(true);
 }
 
 void AppDelegate::hideLoadingCircle() {
     notifyLoadingCircle(false);
-    if (!loadingCircle)
-        return;
-    loadingCircle->fadeAndRemove();
-    loadingCircle->release();
-    loadingCircle = nullptr;
+    if (!m_loadingCircle) return;
+    m_loadingCircle->fadeAndRemove();
+    m_loadingCircle->release();
+    m_loadingCircle = nullptr;
 }
 
 void AppDelegate::resumeAudio() {
@@ -213,20 +202,19 @@ void AppDelegate::resumeAudio() {
 void AppDelegate::shutDown() {
     CCDirector* director = CCDirector::sharedDirector();
     // The quit prompt ends the director after saving; any other way out still saves here.
-    if (director->getOpenGLView())
-        applicationDidEnterBackground();
+    if (director->getOpenGLView()) applicationDidEnterBackground();
     if (director->getOpenGLView()) {
         director->end();
         director->mainLoop();
     }
-    if (loadingCircle) {
-        loadingCircle->release();
-        loadingCircle = nullptr;
+    if (m_loadingCircle) {
+        m_loadingCircle->release();
+        m_loadingCircle = nullptr;
     }
-    if (m_pRefreshTarget) {
-        director->getActionManager()->removeAllActionsFromTarget(m_pRefreshTarget);
-        m_pRefreshTarget->release();
-        m_pRefreshTarget = nullptr;
+    if (m_refreshTarget) {
+        director->getActionManager()->removeAllActionsFromTarget(m_refreshTarget);
+        m_refreshTarget->release();
+        m_refreshTarget = nullptr;
     }
     director->setSceneDelegate(nullptr);
     // The audio engine goes while the process's other statics are still alive.

@@ -27,12 +27,12 @@ public:
     void applicationWillEnterForeground() override;
     void willSwitchToScene(engine::CCScene* scene) override;
 
-    virtual bool getGamePaused() { return gamePaused; }
-    virtual void setGamePaused(bool paused) { gamePaused = paused; }
-    virtual engine::CCScene* getScenePointer() { return scenePointer; }
-    virtual void setScenePointer(engine::CCScene* scene) { scenePointer = scene; }
-    virtual bool getLoadingFinished() { return m_bLoadingFinished; }
-    virtual std::uint8_t getPlatform() { return platform; }
+    virtual bool getGamePaused() { return m_gamePaused; }
+    virtual void setGamePaused(bool paused) { m_gamePaused = paused; }
+    virtual engine::CCScene* getScenePointer() { return m_scenePointer; }
+    virtual void setScenePointer(engine::CCScene* scene) { m_scenePointer = scene; }
+    virtual bool getLoadingFinished() { return m_loadingFinished; }
+    virtual std::uint8_t getPlatform() { return m_platform; }
 
     // The loading layer's last step: saving is allowed from now on.
     void loadingFinished();
@@ -41,7 +41,7 @@ public:
     void showLoadingCircle(bool blockTouches);
     void hideLoadingCircle();
     void resumeAudio();
-    LoadingCircle* getLoadingCircle() { return loadingCircle; }
+    LoadingCircle* getLoadingCircle() { return m_loadingCircle; }
 
     // Documents, Library and the bundle for this run (--home wins), given to the file utilities,
     // the save files and the audio engine.
@@ -56,16 +56,15 @@ public:
     // Runs one frame after the game returns to the foreground and refreshes the level select
     // shown, if any. Counted for tests.
     void refreshLevelSelect();
-    int getLevelSelectRefreshes() const { return m_nLevelSelectRefreshes; }
+    int getLevelSelectRefreshes() const { return m_levelSelectRefreshes; }
 
 private:
-
-    LoadingCircle* loadingCircle = nullptr;
-    bool gamePaused = false;
-    engine::CCScene* scenePointer = nullptr;
-    bool m_bLoadingFinished = false;
-    std::uint8_t platform = 0;
+    LoadingCircle* m_loadingCircle = nullptr;
+    bool m_gamePaused = false;
+    engine::CCScene* m_scenePointer = nullptr;
+    bool m_loadingFinished = false;
+    std::uint8_t m_platform = 0;
     // Target of the deferred refresh, so repeated foregrounds replace one pending action.
-    engine::CCNode* m_pRefreshTarget = nullptr;
-    int m_nLevelSelectRefreshes = 0;
+    engine::CCNode* m_refreshTarget = nullptr;
+    int m_levelSelectRefreshes = 0;
 };

@@ -10,7 +10,7 @@
 #include "CCLog.h"
 #include "CCString.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "PlistDictionary.h"
 
 using engine::CCArray;
@@ -43,7 +43,7 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string serverAddress() {
-    std::string server = PlatformServices::settings().get("serverHost");
+    std::string server = GameSettings::shared().get("serverHost");
     while (!server.empty() && server.back() == '/') server.pop_back();
     return server;
 }
@@ -79,7 +79,7 @@ bool MoreGamesManager::isNewDay() {
     int day = gTestDay, month = gTestMonth;
     if (day == 0) {
         std::time_t now = std::time(nullptr);
-        std::tm local {};
+        std::tm local{};
         localtime_r(&now, &local);
         day = local.tm_mday;
         month = local.tm_mon;

@@ -2,14 +2,22 @@
 
 #include <cctype>
 #include <cerrno>
+#include <ctime>
+#include <fstream>
+#include <mutex>
 
+#include "CCFileUtils.h"
 #include "CCLog.h"
+#include "CCSprite.h"
+#include "GameFolders.h"
 #include "GameKitHelper.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "PromoDownloader.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
+#include "platform/MailComposer.h"
+#include "platform/Reachability.h"
 #include "platform/Uuid.h"
 #include "platform/SaveCipher.h"
 #include "platform/SaveWriter.h"
@@ -25,17 +33,21 @@ const char kDeviceIdentifierFile[] = "DeviceIdentifier";
 // Default of the saveKey setting; settings.plist or VEXMORA_SAVE_KEY replace it.
 const char kDefaultSaveKey[] = "Vx7mR2qL9wT4zK8pN3hJ6cB5dF1gS0yA";
 
+std::mutex gHookMutex;
+std::function<bool()> gNetworkCheck;  // guarded by gHookMutex
+std::function<void()> gRatingPrompt;  // guarded by gHookMutex
+float gContentScale = 1.0f;
+float gIPadScale = 1.0f;
+
 std::string saveKey() {
-    std::string key = PlatformServices::settings().get("saveKey", kDefaultSaveKey);
+    std::string key = GameSettings::shared().get("saveKey", kDefaultSaveKey);
     if (!key.empty()) return key;
     // An empty key would encrypt with zeros: a save nobody else can read, and a good one set aside.
     platform::logLine("The saveKey setting is empty; the default save key is used");
     return kDefaultSaveKey;
 }
 
-std::string documentsPath(const std::string& fileName) {
-    return PlatformServices::documentsDirectory() + "/" + fileName;
-}
+std::string documentsPath(const std::string& fileName) { return GameFolders::documentsDirectory() + "/" + fileName; }
 
 // One writer thread for every save of the process.
 platform::SaveWriter& saveWriter() {
@@ -55,6 +67,31 @@ bool isUUID(const std::string& text) {
         if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
     }
     return true;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+void appendAnalyticsLine(const std::string& line) {
+    std::string path = GameFolders::libraryDirectory() + "/analytics.log";
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << timestamp() << ' ' << line << '\n';
+    if (!out) platform::logLine("Analytics: cannot append to " + path);
+}
+
+bool hasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// Only pictures that ship in the bundle; a missing file is no error here.
+engine::CCSprite* bundleSprite(const std::string& name) {
+    std::string path = engine::CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
+    if (path.empty() || path == name || !isFile(path)) return nullptr;
+    return engine::CCSprite::create(name.c_str());
 }
 
 bool isPromoCode(const std::string& code) {
@@ -81,7 +118,7 @@ bool isPromoFileName(const std::string& fileName) {
 std::string createUUIDString() { return platform::newUUIDString(); }
 
 std::string getDeviceIdentifier() {
-    std::string path = PlatformServices::libraryDirectory() + "/" + kDeviceIdentifierFile;
+    std::string path = GameFolders::libraryDirectory() + "/" + kDeviceIdentifierFile;
     std::string stored;
     if (platform::readFile(path, stored, platform::kMaxSmallFileBytes)) {
         while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
@@ -94,7 +131,18 @@ std::string getDeviceIdentifier() {
     return identifier;
 }
 
-bool isNetworkAvailable() { return PlatformServices::isNetworkReachable(); }
+bool isNetworkAvailable() {
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        if (gNetworkCheck) return gNetworkCheck();
+    }
+    return platform::isNetworkReachable();
+}
+
+void setNetworkCheck(std::function<bool()> check) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gNetworkCheck = std::move(check);
+}
 
 // --- hooks ---
 
@@ -107,16 +155,14 @@ bool shouldResumeAudio() { return true; }
 
 // --- analytics ---
 
-void startAnalyticsSession(const std::string& key) {
-    PlatformServices::appendAnalyticsLine("session " + platform::redact(key));
-}
+void startAnalyticsSession(const std::string& key) { appendAnalyticsLine("session " + platform::redact(key)); }
 
 void logAnalyticsEvent(const std::string& name) {
     std::string clean = name;
     // One event per line, whatever the name holds.
     for (char& c : clean)
         if (c == '\n' || c == '\r') c = ' ';
-    PlatformServices::appendAnalyticsLine("event " + clean);
+    appendAnalyticsLine("event " + clean);
 }
 
 // --- game service ---
@@ -134,11 +180,32 @@ void showGameCenterAchievements() { GameKitHelper::sharedInstance()->showAchieve
 
 // --- mail and rating ---
 
-void sendMail(const std::string& subject, const std::string& body, const std::string& recipient) {
-    if (!PlatformServices::composeMail(subject, body, recipient)) CCLog("Send mail failed");
+bool composeMail(const std::string& subject, const std::string& body, const std::string& recipient) {
+    // A line break in a header would let the text add headers of its own.
+    if (hasLineBreak(subject) || hasLineBreak(recipient)) return false;
+    return !platform::MailComposer(GameFolders::libraryDirectory()).send({recipient, subject, body}).empty();
 }
 
-void showRatingPrompt() { PlatformServices::promptForRating(); }
+void sendMail(const std::string& subject, const std::string& body, const std::string& recipient) {
+    if (!composeMail(subject, body, recipient)) CCLog("Send mail failed");
+}
+
+void showRatingPrompt() {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        handler = gRatingPrompt;
+    }
+    if (handler)
+        handler();
+    else
+        platform::logLine("Rating prompt: no prompt installed");
+}
+
+void setRatingPromptHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gRatingPrompt = std::move(handler);
+}
 
 // --- save files ---
 
@@ -153,8 +220,9 @@ void writeEncryptedFileInBackground(std::string text, const std::string& fileNam
     const std::string path = documentsPath(fileName);
     saveWriter().write(path, std::move(text), saveKey(), [path, done = std::move(done)](bool written) {
         if (done)
-            done(written ? SaveWriteResult::Written
-                         : isFile(path) ? SaveWriteResult::FailedPreviousKept : SaveWriteResult::Failed);
+            done(written        ? SaveWriteResult::Written
+                 : isFile(path) ? SaveWriteResult::FailedPreviousKept
+                                : SaveWriteResult::Failed);
     });
 }
 
@@ -176,7 +244,7 @@ std::string readEncryptedFile(const std::string& fileName, SaveFileState* state)
     SaveFileState found = SaveFileState::Read;
     // A link is refused: the save is ours, and writing would replace the link, not what it names.
     if (!platform::readFile(documentsPath(fileName), bytes, platform::kMaxSaveFileBytes, platform::Links::Refuse)) {
-        found = errno == ENOENT ? SaveFileState::Missing
+        found = errno == ENOENT  ? SaveFileState::Missing
                 : errno == EFBIG ? SaveFileState::Damaged
                                  : SaveFileState::Unreadable;
     } else {
@@ -202,14 +270,16 @@ bool setAsideBadSaveFile(const std::string& fileName) {
 
 // --- files and screen ---
 
-bool isHighResolution() {
-    return PlatformServices::contentScaleFactor() == 2.0f || PlatformServices::iPadScaleFactor() == 2.0f;
+void setScaleFactors(float content, float iPad) {
+    gContentScale = content;
+    gIPadScale = iPad;
 }
+
+bool isHighResolution() { return gContentScale == 2.0f || gIPadScale == 2.0f; }
 
 bool fileExistsInBundleOrLibrary(const std::string& name) {
     if (!platform::isSafeRelativeName(name)) return false;
-    return isFile(PlatformServices::bundleDirectory() + "/" + name) ||
-           isFile(PlatformServices::libraryDirectory() + "/" + name);
+    return isFile(GameFolders::bundleDirectory() + "/" + name) || isFile(GameFolders::libraryDirectory() + "/" + name);
 }
 
 // --- promotion images ---
@@ -220,7 +290,7 @@ void downloadPromoImage(const std::string& fileName, const std::string& code) {
         return;
     }
     CCLog("Starting download %s", fileName.c_str());
-    std::string server = PlatformServices::settings().get("serverHost");
+    std::string server = GameSettings::shared().get("serverHost");
     if (server.empty()) return;
     while (!server.empty() && server.back() == '/') server.pop_back();
     PromoDownloader::shared().start(server + "/promo/" + fileName, fileName, code);
@@ -231,8 +301,8 @@ engine::CCSprite* loadPromoSprite(std::string& name) {
         for (std::size_t at = name.find(".png"); at != std::string::npos; at = name.find(".png", at + 7))
             name.replace(at, 4, "-hd.png");
     }
-    if (engine::CCSprite* sprite = PlatformServices::spriteFromTextureCache(name)) return sprite;
+    if (engine::CCSprite* sprite = bundleSprite(name)) return sprite;
     if (!platform::isSafeRelativeName(name)) return nullptr;
-    std::string path = PlatformServices::libraryDirectory() + "/" + name;
-    return isFile(path) ? PlatformServices::spriteFromFile(path) : nullptr;
+    std::string path = GameFolders::libraryDirectory() + "/" + name;
+    return isFile(path) ? engine::CCSprite::create(path.c_str()) : nullptr;
 }

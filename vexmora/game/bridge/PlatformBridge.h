@@ -13,7 +13,10 @@ class CCSprite;
 std::string createUUIDString();
 // The installation's identifier: a UUID made on first use and kept in Library.
 std::string getDeviceIdentifier();
+// True when a network interface other than loopback is up.
 bool isNetworkAvailable();
+// Tests replace the interface check; null restores it.
+void setNetworkCheck(std::function<bool()> check);
 
 // Hooks another platform fills; nothing happens here.
 void notifyLoadingFinished();
@@ -32,9 +35,14 @@ bool isGameCenterAuthenticated();
 void reportGameCenterAchievement(const std::string& achievementId, int percent);
 void showGameCenterAchievements();
 
-// The recipient may be empty. Logs "Send mail failed" when the mail cannot be prepared.
+// The mail is written as an .eml file into Library/Outbox; the recipient may be empty. False when it
+// cannot be prepared (a line break in the subject or recipient is refused).
+bool composeMail(const std::string& subject, const std::string& body, const std::string& recipient);
+// The same, logging "Send mail failed" when the mail cannot be prepared.
 void sendMail(const std::string& subject, const std::string& body, const std::string& recipient);
 void showRatingPrompt();
+// The rating prompt's delegate (the application controller) installs its entry here.
+void setRatingPromptHandler(std::function<void()> handler);
 
 // Save files in Documents, AES-256-ECB with the key of the saveKey setting (an empty setting is
 // refused with a log line and the default key used). The write replaces the file atomically and is
@@ -63,6 +71,8 @@ bool saveFileExists(const std::string& fileName);
 constexpr int kKeptAsideSaves = 5;
 bool setAsideBadSaveFile(const std::string& fileName);
 
+// The director's scales, given by the application once its view exists; 1 before.
+void setScaleFactors(float content, float iPad);
 bool isHighResolution();
 // The bundle is looked at first, then Library. Names that climb out of the folder are refused.
 bool fileExistsInBundleOrLibrary(const std::string& name);

@@ -2,13 +2,22 @@
 
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
+#include "platform/HttpFetch.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
 
 PromoDownloader& PromoDownloader::shared() {
     static PromoDownloader downloader;
     return downloader;
+}
+
+bool PromoDownloader::decodeImageToPng(const std::string& bytes, std::string& png) {
+    png.clear();
+    // The decoder takes PNG and JPEG and refuses oversized or broken pictures (logged).
+    platform::Image picture;
+    return !bytes.empty() && platform::decodeImage(bytes.data(), bytes.size(), picture) && picture.encodePng(png);
 }
 
 PromoDownloader::~PromoDownloader() {
@@ -22,11 +31,11 @@ PromoDownloader::~PromoDownloader() {
 }
 
 void PromoDownloader::start(const std::string& url, const std::string& fileName, const std::string& code) {
-    PlatformServices::prepareHttp();
+    platform::prepareHttp();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_worker.joinable()) m_worker = std::thread(&PromoDownloader::run, this);
     // The folder is resolved here: the environment that names it belongs to the main thread.
-    m_jobs.push_back(Job{url, PlatformServices::libraryDirectory() + "/" + fileName, code});
+    m_jobs.push_back(Job{url, GameFolders::libraryDirectory() + "/" + fileName, code});
     ++m_pending;
     m_wake.notify_one();
 }
@@ -47,8 +56,10 @@ void PromoDownloader::run() {
 
 void PromoDownloader::fetch(const Job& job) {
     std::string bytes, png;
-    bool ok = PlatformServices::fetchUrl(job.url, bytes, kMaxImageBytes, [this] { return m_stopping.load(); }) &&
-              PlatformServices::decodeImageToPng(bytes, png) && !m_stopping &&
+    platform::HttpFetchOptions options;
+    options.maxBytes = kMaxImageBytes;
+    options.cancelled = [this] { return m_stopping.load(); };
+    bool ok = platform::fetchUrl(job.url, options, bytes) && decodeImageToPng(bytes, png) && !m_stopping &&
               platform::writeFileAtomically(job.path, png);
     if (!ok) {
         --m_pending;

@@ -15,6 +15,8 @@ public:
     static constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
 
     static PromoDownloader& shared();
+    // Decodes the bytes as an image (PNG or JPEG) and gives its PNG form; false for anything else.
+    static bool decodeImageToPng(const std::string& bytes, std::string& png);
     ~PromoDownloader();
 
     // Main thread. The strings are copied; the fetch runs later on the worker.

@@ -4,7 +4,8 @@
 
 #include "CCLog.h"
 #include "GameManager.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
+#include "GameFolders.h"
 #include "platform/GameService.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
@@ -37,8 +38,8 @@ void GameKitHelper::resetForTesting() {
 }
 
 GameKitHelper::GameKitHelper() {
-    service().setStoreFolder(PlatformServices::libraryDirectory());
-    if (!PlatformServices::settings().getBool("gameService", true)) service().setOnline(false);
+    service().setStoreFolder(GameFolders::libraryDirectory());
+    if (!GameSettings::shared().getBool("gameService", true)) service().setOnline(false);
     // The local service is always there; the game manager's switch decides the rest.
     m_isGameCenterSupported = true;
     platform::logLine(std::string("GameCenter available = ") + (m_isGameCenterSupported ? "YES" : "NO"));
@@ -184,7 +185,7 @@ void GameKitHelper::uncacheAchievement(const GKAchievement& achievement) {
     writeCache();
 }
 
-std::string GameKitHelper::cachePath() const { return PlatformServices::libraryDirectory() + "/" + kCacheFileName; }
+std::string GameKitHelper::cachePath() const { return GameFolders::libraryDirectory() + "/" + kCacheFileName; }
 
 // The archive is a property list: identifier -> {identifier, percentComplete}.
 void GameKitHelper::writeCache() const {
@@ -206,7 +207,8 @@ void GameKitHelper::readCache() {
     if (!platform::readFile(path, bytes, platform::kMaxPlistFileBytes)) return;  // no cache yet
     platform::PlistValue root;
     if (!platform::Plist::readData(bytes, root, kCacheFileName) || !root.isDict()) {
-        platform::logLine(std::string("GameKitHelper: ") + kCacheFileName + " is unreadable; starting with an empty cache");
+        platform::logLine(std::string("GameKitHelper: ") + kCacheFileName +
+                          " is unreadable; starting with an empty cache");
         return;
     }
     for (std::size_t i = 0; i < root.size(); ++i) {

@@ -10,40 +10,32 @@
 namespace {
 
 // A row from 0 to gridSize - 1.
-int drawRow(int gridSize)
-{
-    return static_cast<int>(std::floor(levelRandomUnit() * gridSize));
-}
+int drawRow(int gridSize) { return static_cast<int>(std::floor(levelRandomUnit() * gridSize)); }
 
 // An entry is a type number, or a list of alternatives of which one is drawn
 // (the two ends half as likely as each inner one).
-int challengeTypeOf(engine::CCObject* entry)
-{
+int challengeTypeOf(engine::CCObject* entry) {
     if (auto* alternatives = dynamic_cast<engine::CCArray*>(entry)) {
         const int count = static_cast<int>(alternatives->count());
-        if (count == 0)
-            return 0;
+        if (count == 0) return 0;
         const int index = static_cast<int>(std::round(levelRandomUnit() * (count - 1)));
         entry = alternatives->objectAtIndex(static_cast<unsigned>(index));
     }
-    if (auto* number = dynamic_cast<engine::CCString*>(entry))
-        return number->intValue();
+    if (auto* number = dynamic_cast<engine::CCString*>(entry)) return number->intValue();
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 ChallengeDefinition* ChallengeDefinition::create(int levelID, int gridSize, int litCount, float time,
-                                                 engine::CCArray* challengeList)
-{
+                                                 engine::CCArray* challengeList) {
     auto* definition = new ChallengeDefinition();
     definition->init(levelID, gridSize, litCount, time, challengeList);
     definition->autorelease();
     return definition;
 }
 
-bool ChallengeDefinition::init(int levelID, int gridSize, int litCount, float time, engine::CCArray* challengeList)
-{
+bool ChallengeDefinition::init(int levelID, int gridSize, int litCount, float time, engine::CCArray* challengeList) {
     m_levelType = 2;
     m_levelID = levelID;
     m_gridSize = gridSize;
@@ -59,47 +51,37 @@ bool ChallengeDefinition::init(int levelID, int gridSize, int litCount, float ti
     return true;
 }
 
-ChallengeDefinition::~ChallengeDefinition()
-{
-    if (m_challenges)
-        m_challenges->release();
+ChallengeDefinition::~ChallengeDefinition() {
+    if (m_challenges) m_challenges->release();
 }
 
-void ChallengeDefinition::setupChallenges(engine::CCArray* challengeList)
-{
-    if (m_challenges)
-        m_challenges->release();
+void ChallengeDefinition::setupChallenges(engine::CCArray* challengeList) {
+    if (m_challenges) m_challenges->release();
     m_challenges = engine::CCArray::create();
     m_challenges->retain();
-    if (!challengeList)
-        return;
+    if (!challengeList) return;
     for (unsigned i = 0; i < challengeList->count(); ++i)
         m_challenges->addObject(createChallenge(challengeTypeOf(challengeList->objectAtIndex(i))));
 }
 
-ChallengeObject* ChallengeDefinition::createChallenge(int type)
-{
+ChallengeObject* ChallengeDefinition::createChallenge(int type) {
     ChallengeObject* challenge = ChallengeObject::create(type);
     switch (type) {
-    case kChallengeInvertRow:
-    case kChallengeShiftRowLeft:
-    case kChallengeShiftRowRight: challenge->setRow(drawRow(m_gridSize)); break;
-    case kChallengeSwapRows: {
-        const int first = drawRow(m_gridSize);
-        challenge->setFirstRow(first);
-        // A grid of one row has no second row to draw; the swap then leaves the board as it is.
-        int second = first;
-        while (m_gridSize > 1 && second == first)
-            second = drawRow(m_gridSize);
-        challenge->setSecondRow(second);
-        break;
-    }
-    default: break;
+        case kChallengeInvertRow:
+        case kChallengeShiftRowLeft:
+        case kChallengeShiftRowRight: challenge->setRow(drawRow(m_gridSize)); break;
+        case kChallengeSwapRows: {
+            const int first = drawRow(m_gridSize);
+            challenge->setFirstRow(first);
+            // A grid of one row has no second row to draw; the swap then leaves the board as it is.
+            int second = first;
+            while (m_gridSize > 1 && second == first) second = drawRow(m_gridSize);
+            challenge->setSecondRow(second);
+            break;
+        }
+        default: break;
     }
     return challenge;
 }
 
-engine::CCArray* ChallengeDefinition::getChallenges() const
-{
-    return m_challenges;
-}
+engine::CCArray* ChallengeDefinition::getChallenges() const { return m_challenges; }

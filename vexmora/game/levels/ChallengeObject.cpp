@@ -1,16 +1,12 @@
 #include "ChallengeObject.h"
 
-ChallengeObject* ChallengeObject::create(int type)
-{
+ChallengeObject* ChallengeObject::create(int type) {
     auto* challenge = new ChallengeObject(type);
     challenge->autorelease();
     return challenge;
 }
 
-ChallengeObject::ChallengeObject(int type)
-    : m_challengeType(type)
-{
-}
+ChallengeObject::ChallengeObject(int type) : m_challengeType(type) {}
 
 int ChallengeObject::getChallengeType() const { return m_challengeType; }
 int ChallengeObject::getRow() const { return m_row; }

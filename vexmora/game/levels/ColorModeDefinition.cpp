@@ -1,16 +1,14 @@
 #include "ColorModeDefinition.h"
 
 ColorModeDefinition* ColorModeDefinition::create(int levelID, int gridSize, const std::string& pattern, float time,
-                                                 int mode)
-{
+                                                 int mode) {
     auto* definition = new ColorModeDefinition();
     definition->init(levelID, gridSize, pattern, time, mode);
     definition->autorelease();
     return definition;
 }
 
-bool ColorModeDefinition::init(int levelID, int gridSize, const std::string& pattern, float time, int mode)
-{
+bool ColorModeDefinition::init(int levelID, int gridSize, const std::string& pattern, float time, int mode) {
     m_levelType = mode;
     m_levelID = levelID;
     m_gridSize = gridSize;
@@ -23,7 +21,4 @@ bool ColorModeDefinition::init(int levelID, int gridSize, const std::string& pat
     return true;
 }
 
-std::string ColorModeDefinition::getPattern() const
-{
-    return m_pattern;
-}
+std::string ColorModeDefinition::getPattern() const { return m_pattern; }

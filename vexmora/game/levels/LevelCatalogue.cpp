@@ -331,122 +331,100 @@ struct AreaCounts {
 };
 
 template <std::size_t N>
-constexpr AreaCounts counts(const int (&values)[N])
-{
+constexpr AreaCounts counts(const int (&values)[N]) {
     return {values, static_cast<int>(N)};
 }
 
-AreaCounts areaCountsForMode(int mode)
-{
+AreaCounts areaCountsForMode(int mode) {
     switch (mode) {
-    case kGameModeArea: return counts(kAreaLevelCounts);
-    case kGameModeChallenge: return counts(kChallengeLevelCounts);
-    case kGameModeTwoColors:
-    case kGameModeThreeColors:
-    case kGameModeFourColors:
-    case kGameModeFiveColors: return counts(kColorLevelCounts);
-    case kGameModePattern: return counts(kPatternLevelCounts);
-    default: return {nullptr, 0};
+        case kGameModeArea: return counts(kAreaLevelCounts);
+        case kGameModeChallenge: return counts(kChallengeLevelCounts);
+        case kGameModeTwoColors:
+        case kGameModeThreeColors:
+        case kGameModeFourColors:
+        case kGameModeFiveColors: return counts(kColorLevelCounts);
+        case kGameModePattern: return counts(kPatternLevelCounts);
+        default: return {nullptr, 0};
     }
 }
 
 template <typename Level, std::size_t N>
-const Level* find(const Level (&levels)[N], int levelID)
-{
+const Level* find(const Level (&levels)[N], int levelID) {
     for (const Level& level : levels) {
-        if (level.levelID == levelID)
-            return &level;
+        if (level.levelID == levelID) return &level;
     }
     return nullptr;
 }
 
-int gridSizeOfPattern(const char* pattern)
-{
+int gridSizeOfPattern(const char* pattern) {
     const std::size_t cells = std::char_traits<char>::length(pattern);
     int n = 1;
-    while (static_cast<std::size_t>(n + 1) * (n + 1) <= cells)
-        ++n;
+    while (static_cast<std::size_t>(n + 1) * (n + 1) <= cells) ++n;
     return n;
 }
 
-bool lookupPlain(int levelID, LevelEntry& entry)
-{
+bool lookupPlain(int levelID, LevelEntry& entry) {
     const PlainLevel* level = find(kAreaLevels, levelID);
-    if (!level)
-        return false;
+    if (!level) return false;
     entry.gridSize = level->gridSize;
     entry.litCount = level->litCount;
     return true;
 }
 
-bool lookupChallenge(int levelID, LevelEntry& entry)
-{
+bool lookupChallenge(int levelID, LevelEntry& entry) {
     const ChallengeLevel* level = find(kChallengeLevels, levelID);
-    if (!level)
-        return false;
+    if (!level) return false;
     entry.gridSize = level->gridSize;
     entry.litCount = level->litCount;
     entry.challengeCount = level->challengeCount;
-    for (int i = 0; i < level->challengeCount; ++i)
-        entry.challenges[i] = level->challenges[i];
+    for (int i = 0; i < level->challengeCount; ++i) entry.challenges[i] = level->challenges[i];
     return true;
 }
 
-bool lookupColor(int mode, int levelID, LevelEntry& entry)
-{
+bool lookupColor(int mode, int levelID, LevelEntry& entry) {
     const char* pattern = colorLevelPattern(mode, levelID);
-    if (!pattern)
-        return false;
+    if (!pattern) return false;
     entry.gridSize = gridSizeOfPattern(pattern);
     entry.pattern = pattern;
     return true;
 }
 
-bool lookupPattern(int levelID, LevelEntry& entry)
-{
+bool lookupPattern(int levelID, LevelEntry& entry) {
     const PatternLevel* level = find(kPatternLevels, levelID);
-    if (!level)
-        return false;
+    if (!level) return false;
     entry.gridSize = level->gridSize;
     entry.pattern = level->pattern;
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool LevelCatalogue::lookup(int mode, int levelID, LevelEntry& entry)
-{
+bool LevelCatalogue::lookup(int mode, int levelID, LevelEntry& entry) {
     LevelEntry found;
     found.mode = mode;
     found.levelID = levelID;
     bool known = false;
     switch (mode) {
-    case kGameModeArea: known = lookupPlain(levelID, found); break;
-    case kGameModeChallenge: known = lookupChallenge(levelID, found); break;
-    case kGameModeTwoColors:
-    case kGameModeThreeColors:
-    case kGameModeFourColors:
-    case kGameModeFiveColors: known = lookupColor(mode, levelID, found); break;
-    case kGameModePattern: known = lookupPattern(levelID, found); break;
-    default: break;
+        case kGameModeArea: known = lookupPlain(levelID, found); break;
+        case kGameModeChallenge: known = lookupChallenge(levelID, found); break;
+        case kGameModeTwoColors:
+        case kGameModeThreeColors:
+        case kGameModeFourColors:
+        case kGameModeFiveColors: known = lookupColor(mode, levelID, found); break;
+        case kGameModePattern: known = lookupPattern(levelID, found); break;
+        default: break;
     }
-    if (!known)
-        return false;
+    if (!known) return false;
     // The first level of a mode is a gentle start; Pattern mode derives even that one.
     found.time = (levelID == 1001 && mode != kGameModePattern) ? 30.0f : -1.0f;
     entry = std::move(found);
     return true;
 }
 
-int LevelCatalogue::areaCount(int mode)
-{
-    return areaCountsForMode(mode).areas;
-}
+int LevelCatalogue::areaCount(int mode) { return areaCountsForMode(mode).areas; }
 
-int LevelCatalogue::levelCount(int mode, int area)
-{
+int LevelCatalogue::levelCount(int mode, int area) {
     const AreaCounts counts = areaCountsForMode(mode);
-    if (area < 1 || area > counts.areas)
-        return 0;
+    if (area < 1 || area > counts.areas) return 0;
     return counts.counts[area - 1];
 }

@@ -8,7 +8,7 @@ struct LevelEntry {
     int mode = 0;
     int levelID = 0;
     int gridSize = 0;
-    float time = -1.0f; // -1 asks the definition to derive the allowance
+    float time = -1.0f;  // -1 asks the definition to derive the allowance
     int litCount = 0;
     int challengeCount = 0;
     int challenges[3] = {0, 0, 0};

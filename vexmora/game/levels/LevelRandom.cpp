@@ -2,7 +2,4 @@
 
 #include "platform/Random.h"
 
-double levelRandomUnit()
-{
-    return static_cast<double>(platform::random()) / 2147483648.0;
-}
+double levelRandomUnit() { return static_cast<double>(platform::random()) / 2147483648.0; }

@@ -1,16 +1,14 @@
 #include "PatternModeDefinition.h"
 
-PatternModeDefinition* PatternModeDefinition::create(int levelID, int gridSize, const std::string& pattern,
-                                                     float time, int mode)
-{
+PatternModeDefinition* PatternModeDefinition::create(int levelID, int gridSize, const std::string& pattern, float time,
+                                                     int mode) {
     auto* definition = new PatternModeDefinition();
     definition->init(levelID, gridSize, pattern, time, mode);
     definition->autorelease();
     return definition;
 }
 
-bool PatternModeDefinition::init(int levelID, int gridSize, const std::string& pattern, float time, int mode)
-{
+bool PatternModeDefinition::init(int levelID, int gridSize, const std::string& pattern, float time, int mode) {
     m_levelType = mode;
     m_levelID = levelID;
     m_gridSize = gridSize;
@@ -28,12 +26,6 @@ bool PatternModeDefinition::init(int levelID, int gridSize, const std::string& p
     return true;
 }
 
-int PatternModeDefinition::getPatternColor() const
-{
-    return m_patternColor;
-}
+int PatternModeDefinition::getPatternColor() const { return m_patternColor; }
 
-std::string PatternModeDefinition::getPattern() const
-{
-    return m_pattern;
-}
+std::string PatternModeDefinition::getPattern() const { return m_pattern; }

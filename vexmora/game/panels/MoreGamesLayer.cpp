@@ -6,7 +6,7 @@
 #include "CCTextureCache.h"
 #include "CustomListView.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
 #include "PlimListLayer.h"
 
 using namespace engine;
@@ -18,7 +18,7 @@ MoreGamesLayer::~MoreGamesLayer() {
     // The rows' pictures are cached under the name they were loaded by: the "-hd" one on
     // high-resolution screens, and the Library path for downloaded pictures.
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    const std::string library = PlatformServices::libraryDirectory() + "/";
+    const std::string library = GameFolders::libraryDirectory() + "/";
     for (unsigned int i = 0; i < m_pGames->count(); ++i) {
         const std::string name =
             MoreGamesManager::promoImageName(static_cast<CCString*>(m_pGames->objectAtIndex(i))->m_sString);
@@ -46,6 +46,7 @@ void MoreGamesLayer::customSetup() {
 
 void MoreGamesLayer::setListColor(int packed) {
     if (!m_pListPanel) return;
-    m_pListPanel->setColor(ccColor3B{static_cast<unsigned char>(packed & 0xFF), static_cast<unsigned char>((packed >> 8) & 0xFF),
+    m_pListPanel->setColor(ccColor3B{static_cast<unsigned char>(packed & 0xFF),
+                                     static_cast<unsigned char>((packed >> 8) & 0xFF),
                                      static_cast<unsigned char>((packed >> 16) & 0xFF)});
 }

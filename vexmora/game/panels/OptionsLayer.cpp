@@ -14,27 +14,21 @@ using namespace engine;
 
 namespace {
 
-ButtonSprite* textSprite(const char* text)
-{
+ButtonSprite* textSprite(const char* text) {
     const float f = CCDirector::sharedDirector()->getIPadScaleFactor();
     return ButtonSprite::create(text, static_cast<int>(200 * f), 0, 1.0f, true);
 }
 
 }  // namespace
 
-OptionsLayer* OptionsLayer::create()
-{
-    return createPanel<OptionsLayer>("OptionsLayer");
-}
+OptionsLayer* OptionsLayer::create() { return createPanel<OptionsLayer>("OptionsLayer"); }
 
-CCMenuItemSpriteExtra* OptionsLayer::textButton(const char* text, SEL_MenuHandler selector)
-{
+CCMenuItemSpriteExtra* OptionsLayer::textButton(const char* text, SEL_MenuHandler selector) {
     ButtonSprite* sprite = textSprite(text);
     return sprite ? CCMenuItemSpriteExtra::create(sprite, nullptr, this, selector) : nullptr;
 }
 
-void OptionsLayer::customSetup()
-{
+void OptionsLayer::customSetup() {
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
     const float f = director->getIPadScaleFactor();
@@ -49,8 +43,8 @@ void OptionsLayer::customSetup()
     ButtonSprite* off = textSprite("Colorblind mode off");
     ButtonSprite* on = textSprite("Colorblind mode on");
     if (off && on) {
-        m_colorBlindToggle = CCMenuItemToggler::itemFromNormalSprite(off, on, this,
-                                                                     menu_selector(OptionsLayer::onColorBlindToggle));
+        m_colorBlindToggle =
+            CCMenuItemToggler::itemFromNormalSprite(off, on, this, menu_selector(OptionsLayer::onColorBlindToggle));
         m_colorBlindToggle->toggle(GameManager::sharedState()->getColorBlindMode());
         m_menu->addChild(m_colorBlindToggle);
     }
@@ -61,8 +55,7 @@ void OptionsLayer::customSetup()
     const bool gameService = !app || app->getPlatform() == 1;
     if (gameService) {
         m_enableGameCenter = textButton("Enable GameCenter", menu_selector(OptionsLayer::onGameCenterToggle));
-        if (m_enableGameCenter)
-            m_menu->addChild(m_enableGameCenter);
+        if (m_enableGameCenter) m_menu->addChild(m_enableGameCenter);
     }
     m_menu->alignItemsVerticallyWithPadding(20 * f);
     if (m_enableGameCenter) {
@@ -80,8 +73,7 @@ void OptionsLayer::customSetup()
                     menu_selector(OptionsLayer::onEffectsVolume), musicY, musicY - 50 * f);
 }
 
-void OptionsLayer::layerHidden()
-{
+void OptionsLayer::layerHidden() {
     if (m_openSupport) {
         m_openSupport = false;
         SlideInLayer::openPanel(SupportLayer::create(), getParent());
@@ -89,47 +81,38 @@ void OptionsLayer::layerHidden()
     SlideInLayer::layerHidden();
 }
 
-void OptionsLayer::onResetTutorial(CCObject*)
-{
+void OptionsLayer::onResetTutorial(CCObject*) {
     MVAlertLayer* alert = MVAlertLayer::create(
         this, "Reset Tutorial",
         "Do you want to <cg>reset</c> the <cy>Tutorial</c>? All guides and hints will be reset.", "Cancel", "Yes");
-    if (!alert)
-        return;
+    if (!alert) return;
     alert->setTag(kResetAlertTag);
     alert->show();
 }
 
-void OptionsLayer::MVAlert(MVAlertLayer* layer, bool btn2)
-{
-    if (btn2 && layer->getTag() == kResetAlertTag)
-        GameManager::sharedState()->resetTutorials();
+void OptionsLayer::MVAlert(MVAlertLayer* layer, bool btn2) {
+    if (btn2 && layer->getTag() == kResetAlertTag) GameManager::sharedState()->resetTutorials();
 }
 
-void OptionsLayer::onColorBlindToggle(CCObject*)
-{
+void OptionsLayer::onColorBlindToggle(CCObject*) {
     GameManager* game = GameManager::sharedState();
     game->setColorBlindMode(!game->getColorBlindMode());
     CCLog("Color blind mode is now: %i", game->getColorBlindMode() ? 1 : 0);
 }
 
-void OptionsLayer::onSupport(CCObject*)
-{
+void OptionsLayer::onSupport(CCObject*) {
     m_openSupport = true;
     hideLayer(nullptr);
 }
 
-void OptionsLayer::onGameCenterToggle(CCObject*)
-{
+void OptionsLayer::onGameCenterToggle(CCObject*) {
     GameManager* game = GameManager::sharedState();
     game->setGameCenterEnabled(!game->getGameCenterEnabled());
-    if (game->getGameCenterEnabled())
-        authenticateGameCenter();
+    if (game->getGameCenterEnabled()) authenticateGameCenter();
     updateGameCenterButtons();
 }
 
-void OptionsLayer::updateGameCenterButtons()
-{
+void OptionsLayer::updateGameCenterButtons() {
     const bool on = GameManager::sharedState()->getGameCenterEnabled();
     if (m_enableGameCenter) {
         m_enableGameCenter->setVisible(!on);
@@ -141,12 +124,6 @@ void OptionsLayer::updateGameCenterButtons()
     }
 }
 
-void OptionsLayer::onMusicVolume(CCObject* sender)
-{
-    m_volumes.musicChanged(sender);
-}
+void OptionsLayer::onMusicVolume(CCObject* sender) { m_volumes.musicChanged(sender); }
 
-void OptionsLayer::onEffectsVolume(CCObject* sender)
-{
-    m_volumes.effectsChanged(sender);
-}
+void OptionsLayer::onEffectsVolume(CCObject* sender) { m_volumes.effectsChanged(sender); }

@@ -15,13 +15,9 @@
 
 using namespace engine;
 
-PauseLayer* PauseLayer::create()
-{
-    return createPanel<PauseLayer>("PauseLayer");
-}
+PauseLayer* PauseLayer::create() { return createPanel<PauseLayer>("PauseLayer"); }
 
-void PauseLayer::customSetup()
-{
+void PauseLayer::customSetup() {
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
     const float f = director->getIPadScaleFactor();
@@ -44,12 +40,11 @@ void PauseLayer::customSetup()
     inner->addChild(m_menu, 1);
 
     const float musicY = win.height / 2 - 70 * f;
-    m_volumes.build(inner, this, menu_selector(PauseLayer::onMusicVolume),
-                    menu_selector(PauseLayer::onEffectsVolume), musicY, musicY - 60 * f);
+    m_volumes.build(inner, this, menu_selector(PauseLayer::onMusicVolume), menu_selector(PauseLayer::onEffectsVolume),
+                    musicY, musicY - 60 * f);
 }
 
-PlayLayer* PauseLayer::levelInPlay()
-{
+PlayLayer* PauseLayer::levelInPlay() {
     PlayLayer* layer = GameManager::sharedState()->getPlayLayer();
     if (!layer || !layer->getLevelDefinition()) {
         CCLog("Pause: no level in play");
@@ -58,72 +53,51 @@ PlayLayer* PauseLayer::levelInPlay()
     return layer;
 }
 
-void PauseLayer::hideLayer(CCObject* sender)
-{
+void PauseLayer::hideLayer(CCObject* sender) {
     SlideInLayer::hideLayer(sender);
-    if (PlayLayer* layer = levelInPlay())
-        layer->resumeGame();
+    if (PlayLayer* layer = levelInPlay()) layer->resumeGame();
 }
 
-void PauseLayer::disableUI()
-{
+void PauseLayer::disableUI() {
     SlideInLayer::disableUI();
     m_menu->setTouchEnabled(false);
     m_volumes.setTouchEnabled(false);
 }
 
-void PauseLayer::enableUI()
-{
+void PauseLayer::enableUI() {
     SlideInLayer::enableUI();
     m_menu->setTouchEnabled(true);
     m_volumes.setTouchEnabled(true);
 }
 
-void PauseLayer::keyBackClicked()
-{
-    onMainMenu(nullptr);
-}
+void PauseLayer::keyBackClicked() { onMainMenu(nullptr); }
 
-void PauseLayer::leaveFor(CCScene* scene)
-{
+void PauseLayer::leaveFor(CCScene* scene) {
     // The panel goes with this scene without closing: the next screen must not inherit the cap.
     releaseForcePriority();
     setKeypadEnabled(false);
     CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, scene));
 }
 
-void PauseLayer::onMainMenu(CCObject*)
-{
+void PauseLayer::onMainMenu(CCObject*) {
     disableUI();
     GameSoundManager::sharedManager()->resumeAllLoopedSounds();
     PlayLayer* layer = levelInPlay();
-    if (!layer)
-        return;
+    if (!layer) return;
     LevelDefinition* level = layer->getLevelDefinition();
     leaveFor(LevelSelectLayer::scene(level->getLevelType(), LevelDefinition::areaIndexForLevel(level->getLevelID())));
 }
 
-void PauseLayer::onRestart(CCObject*)
-{
+void PauseLayer::onRestart(CCObject*) {
     m_menu->setEnabled(false);
     PlayLayer* layer = levelInPlay();
-    if (!layer)
-        return;
+    if (!layer) return;
     LevelDefinition* level = layer->getLevelDefinition();
     leaveFor(PlayLayer::scene(level->getLevelID(), level->getLevelType()));
 }
 
-void PauseLayer::onHelp(CCObject*)
-{
-    GameManager::sharedState()->showHelpTutorial();
-}
+void PauseLayer::onHelp(CCObject*) { GameManager::sharedState()->showHelpTutorial(); }
 
-void PauseLayer::onMusicVolume(CCObject* sender)
-{
-    m_volumes.musicChanged(sender);
-}
+void PauseLayer::onMusicVolume(CCObject* sender) { m_volumes.musicChanged(sender); }
 
-void PauseLayer::onEffectsVolume(CCObject* sender)
-{
-    m_volumes.effectsChanged(sender);
-}
+void PauseLayer::onEffectsVolume(CCObject* sender) { m_volumes.effectsChanged(sender); }

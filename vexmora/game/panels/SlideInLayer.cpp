@@ -18,38 +18,24 @@ namespace {
 // Panels holding the dispatcher's force priority; it goes off when the last one lets go.
 int forcePriorityHolders = 0;
 
-CCTouchDispatcher* touchDispatcher()
-{
-    return CCDirector::sharedDirector()->getTouchDispatcher();
-}
+CCTouchDispatcher* touchDispatcher() { return CCDirector::sharedDirector()->getTouchDispatcher(); }
 
 }  // namespace
 
-SlideInLayer::~SlideInLayer()
-{
-    releaseForcePriority();
-}
+SlideInLayer::~SlideInLayer() { releaseForcePriority(); }
 
-void SlideInLayer::logInitFailure(const char* name)
-{
-    CCLog("%s: the panel could not be set up", name);
-}
+void SlideInLayer::logInitFailure(const char* name) { CCLog("%s: the panel could not be set up", name); }
 
-void SlideInLayer::openPanel(SlideInLayer* panel, CCNode* parent)
-{
-    if (!panel)
-        return;
-    if (!parent)
-        parent = CCDirector::sharedDirector()->getRunningScene();
-    if (!parent)
-        return;
+void SlideInLayer::openPanel(SlideInLayer* panel, CCNode* parent) {
+    if (!panel) return;
+    if (!parent) parent = CCDirector::sharedDirector()->getRunningScene();
+    if (!parent) return;
     panel->setRemoveOnExit(true);
     parent->addChild(panel, kPanelZ);
     panel->showLayer();
 }
 
-void SlideInLayer::takeForcePriority()
-{
+void SlideInLayer::takeForcePriority() {
     if (!m_holdsForcePriority) {
         m_holdsForcePriority = true;
         ++forcePriorityHolders;
@@ -59,10 +45,8 @@ void SlideInLayer::takeForcePriority()
     dispatcher->setTargetPrio(kForcedTouchPriority);
 }
 
-void SlideInLayer::releaseForcePriority()
-{
-    if (!m_holdsForcePriority)
-        return;
+void SlideInLayer::releaseForcePriority() {
+    if (!m_holdsForcePriority) return;
     m_holdsForcePriority = false;
     if (--forcePriorityHolders <= 0) {
         forcePriorityHolders = 0;
@@ -70,8 +54,7 @@ void SlideInLayer::releaseForcePriority()
     }
 }
 
-bool SlideInLayer::init()
-{
+bool SlideInLayer::init() {
     takeForcePriority();
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
@@ -98,8 +81,8 @@ bool SlideInLayer::init()
     m_closeButtonSprite = CCSprite::createWithSpriteFrameName("startBtn_001.png");
     m_menu = CCMenu::create();
     if (m_closeButtonSprite) {
-        m_closeButton = CCMenuItemSpriteExtra::create(m_closeButtonSprite, nullptr, this,
-                                                      menu_selector(SlideInLayer::hideLayer));
+        m_closeButton =
+            CCMenuItemSpriteExtra::create(m_closeButtonSprite, nullptr, this, menu_selector(SlideInLayer::hideLayer));
         m_closeButton->setClickSound("click08.caf");
         m_closeButton->setScale(0.85f);
         m_closeButton->setOriginalScale(0.85f);
@@ -116,39 +99,32 @@ bool SlideInLayer::init()
     return true;
 }
 
-void SlideInLayer::addBottomFiller(float backgroundY)
-{
+void SlideInLayer::addBottomFiller(float backgroundY) {
     CCDirector* director = CCDirector::sharedDirector();
-    if (director->getScreenScaleFactorMax() == 1.0f)
-        return;
+    if (director->getScreenScaleFactorMax() == 1.0f) return;
     const CCSize win = director->getWinSize();
     const float s = win.height - 480 * director->getIPadScaleFactor() + 4;
-    if (s <= 0)
-        return;
+    if (s <= 0) return;
     // Reaches two points up into the background so no seam shows on tall screens.
     CCLayerColor* filler = CCLayerColor::create(ccColor4B{0, 0, 0, 255}, win.width, s);
     filler->setPosition(CCPoint(0, backgroundY - s + 2));
     m_internalLayer->addChild(filler, -3);
 }
 
-void SlideInLayer::showLayer()
-{
+void SlideInLayer::showLayer() {
     enableUI();
     enterLayer(false);
 }
 
-void SlideInLayer::hideLayer(CCObject*)
-{
+void SlideInLayer::hideLayer(CCObject*) {
     setKeypadEnabled(false);
     releaseForcePriority();
-    if (m_delegate)
-        m_delegate->willHideLayer(this);
+    if (m_delegate) m_delegate->willHideLayer(this);
     disableUI();
     exitLayer(false);
 }
 
-void SlideInLayer::enterLayer(bool instant)
-{
+void SlideInLayer::enterLayer(bool instant) {
     m_internalLayer->stopAllActions();
     layerVisible();
     if (instant) {
@@ -157,17 +133,16 @@ void SlideInLayer::enterLayer(bool instant)
         enterAnimFinished();
         return;
     }
-    m_internalLayer->runAction(CCSequence::createWithTwoActions(
-        CCEaseInOut::create(CCMoveTo::create(kSlideDuration, m_shownPosition), 2.0f),
-        CCCallFunc::create(this, callfunc_selector(SlideInLayer::enterAnimFinished))));
+    m_internalLayer->runAction(
+        CCSequence::createWithTwoActions(CCEaseInOut::create(CCMoveTo::create(kSlideDuration, m_shownPosition), 2.0f),
+                                         CCCallFunc::create(this, callfunc_selector(SlideInLayer::enterAnimFinished))));
     // The dimming is this layer's own action: stop a fade-out still running from a quick close.
     stopAllActions();
     setOpacity(0);
     runAction(CCFadeTo::create(kSlideDuration, kDimOpacity));
 }
 
-void SlideInLayer::exitLayer(bool instant)
-{
+void SlideInLayer::exitLayer(bool instant) {
     m_internalLayer->stopAllActions();
     if (instant) {
         m_internalLayer->setPosition(m_hiddenPosition);
@@ -175,57 +150,37 @@ void SlideInLayer::exitLayer(bool instant)
         layerHidden();
         return;
     }
-    m_internalLayer->runAction(CCSequence::createWithTwoActions(
-        CCEaseInOut::create(CCMoveTo::create(kSlideDuration, m_hiddenPosition), 2.0f),
-        CCCallFunc::create(this, callfunc_selector(SlideInLayer::layerHidden))));
+    m_internalLayer->runAction(
+        CCSequence::createWithTwoActions(CCEaseInOut::create(CCMoveTo::create(kSlideDuration, m_hiddenPosition), 2.0f),
+                                         CCCallFunc::create(this, callfunc_selector(SlideInLayer::layerHidden))));
     stopAllActions();
     runAction(CCFadeTo::create(kSlideDuration, 0));
 }
 
-void SlideInLayer::layerVisible()
-{
-    setVisible(true);
-}
+void SlideInLayer::layerVisible() { setVisible(true); }
 
-void SlideInLayer::layerHidden()
-{
+void SlideInLayer::layerHidden() {
     setVisible(false);
-    if (m_removeOnExit && getParent())
-        removeFromParentAndCleanup(true);
+    if (m_removeOnExit && getParent()) removeFromParentAndCleanup(true);
 }
 
-void SlideInLayer::disableUI()
-{
-    m_menu->setTouchEnabled(false);
-}
+void SlideInLayer::disableUI() { m_menu->setTouchEnabled(false); }
 
-void SlideInLayer::enableUI()
-{
-    m_menu->setTouchEnabled(true);
-}
+void SlideInLayer::enableUI() { m_menu->setTouchEnabled(true); }
 
-void SlideInLayer::keyBackClicked()
-{
-    hideLayer(nullptr);
-}
+void SlideInLayer::keyBackClicked() { hideLayer(nullptr); }
 
-void SlideInLayer::onExit()
-{
+void SlideInLayer::onExit() {
     // A panel that leaves with its scene, without closing, must not leave the cap on the next screen.
     releaseForcePriority();
     CCLayerColor::onExit();
 }
 
-void SlideInLayer::draw()
-{
-    if (getOpacity() != 0)
-        CCLayerColor::draw();
+void SlideInLayer::draw() {
+    if (getOpacity() != 0) CCLayerColor::draw();
 }
 
-bool SlideInLayer::ccTouchBegan(CCTouch*, CCEvent*)
-{
-    return true;
-}
+bool SlideInLayer::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
 
 void SlideInLayer::ccTouchMoved(CCTouch*, CCEvent*) {}
 
@@ -233,7 +188,4 @@ void SlideInLayer::ccTouchEnded(CCTouch*, CCEvent*) {}
 
 void SlideInLayer::ccTouchCancelled(CCTouch*, CCEvent*) {}
 
-void SlideInLayer::registerWithTouchDispatcher()
-{
-    touchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
+void SlideInLayer::registerWithTouchDispatcher() { touchDispatcher()->addTargetedDelegate(this, kTouchPriority, true); }

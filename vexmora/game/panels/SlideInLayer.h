@@ -74,8 +74,7 @@ protected:
     SlideInLayer() = default;
     // Allocates a T, runs init and autoreleases it; null (and one log line) when init fails.
     template <class T>
-    static T* createPanel(const char* name)
-    {
+    static T* createPanel(const char* name) {
         T* panel = new T();
         if (panel->init()) {
             panel->autorelease();

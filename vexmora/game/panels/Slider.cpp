@@ -15,16 +15,12 @@ namespace {
 // Half the track, in points before the iPad factor.
 constexpr float kHalfTrack = 100.0f;
 
-float padFactor()
-{
-    return CCDirector::sharedDirector()->getIPadScaleFactor();
-}
+float padFactor() { return CCDirector::sharedDirector()->getIPadScaleFactor(); }
 
 }  // namespace
 
 SliderThumb* SliderThumb::create(CCObject* target, SEL_MenuHandler callback, const char* normalImage,
-                                 const char* selectedImage)
-{
+                                 const char* selectedImage) {
     auto* thumb = new SliderThumb();
     if (thumb->initFromNormalImage(normalImage, selectedImage, nullptr, target, callback)) {
         thumb->autorelease();
@@ -34,21 +30,18 @@ SliderThumb* SliderThumb::create(CCObject* target, SEL_MenuHandler callback, con
     return nullptr;
 }
 
-float SliderThumb::getValue()
-{
+float SliderThumb::getValue() {
     const float f = padFactor();
     return (getPosition().x + kHalfTrack * f) / (2 * kHalfTrack * f);
 }
 
-void SliderThumb::setValue(float value)
-{
+void SliderThumb::setValue(float value) {
     const float f = padFactor();
     setPosition(CCPoint(value * 2 * kHalfTrack * f - kHalfTrack * f, getPosition().y));
 }
 
 SliderTouchLogic* SliderTouchLogic::create(CCObject* target, SEL_MenuHandler callback, const char* thumbImage,
-                                           const char* pressedThumbImage)
-{
+                                           const char* pressedThumbImage) {
     auto* logic = new SliderTouchLogic();
     if (logic->init(target, callback, thumbImage, pressedThumbImage)) {
         logic->autorelease();
@@ -59,10 +52,8 @@ SliderTouchLogic* SliderTouchLogic::create(CCObject* target, SEL_MenuHandler cal
 }
 
 bool SliderTouchLogic::init(CCObject* target, SEL_MenuHandler callback, const char* thumbImage,
-                            const char* pressedThumbImage)
-{
-    if (!CCMenu::init())
-        return false;
+                            const char* pressedThumbImage) {
+    if (!CCMenu::init()) return false;
     // The slider's own space: the value is read from the thumb's x here.
     setPosition(CCPoint(0, 0));
     m_liveDragging = true;
@@ -75,25 +66,20 @@ bool SliderTouchLogic::init(CCObject* target, SEL_MenuHandler callback, const ch
     return true;
 }
 
-void SliderTouchLogic::ccTouchMoved(CCTouch* touch, CCEvent*)
-{
+void SliderTouchLogic::ccTouchMoved(CCTouch* touch, CCEvent*) {
     const float limit = kHalfTrack * padFactor();
     const float x = std::clamp(convertTouchToNodeSpace(touch).x, -limit, limit);
     m_thumb->setPosition(CCPoint(x, 0));
-    if (m_liveDragging)
-        m_thumb->activate();
-    if (m_slider)
-        m_slider->updateBar();
+    if (m_liveDragging) m_thumb->activate();
+    if (m_slider) m_slider->updateBar();
 }
 
-Slider* Slider::create(CCObject* target, SEL_MenuHandler callback)
-{
+Slider* Slider::create(CCObject* target, SEL_MenuHandler callback) {
     return create(target, callback, "sliderBar.png", "slidergroove.png", "sliderthumb.png", "sliderthumbsel.png");
 }
 
 Slider* Slider::create(CCObject* target, SEL_MenuHandler callback, const char* barImage, const char* grooveImage,
-                       const char* thumbImage, const char* pressedThumbImage)
-{
+                       const char* thumbImage, const char* pressedThumbImage) {
     auto* slider = new Slider();
     if (slider->init(target, callback, barImage, grooveImage, thumbImage, pressedThumbImage)) {
         slider->autorelease();
@@ -104,10 +90,8 @@ Slider* Slider::create(CCObject* target, SEL_MenuHandler callback, const char* b
 }
 
 bool Slider::init(CCObject* target, SEL_MenuHandler callback, const char* barImage, const char* grooveImage,
-                  const char* thumbImage, const char* pressedThumbImage)
-{
-    if (!CCLayer::init())
-        return false;
+                  const char* thumbImage, const char* pressedThumbImage) {
+    if (!CCLayer::init()) return false;
     m_touchLogic = SliderTouchLogic::create(target, callback, thumbImage, pressedThumbImage);
     CCSprite* groove = CCSprite::create(grooveImage);
     m_bar = CCSprite::create(barImage);
@@ -131,30 +115,19 @@ bool Slider::init(CCObject* target, SEL_MenuHandler callback, const char* barIma
     return true;
 }
 
-void Slider::setValue(float value)
-{
+void Slider::setValue(float value) {
     m_touchLogic->getThumb()->setValue(value);
     updateBar();
 }
 
-void Slider::updateBar()
-{
+void Slider::updateBar() {
     const float value = m_touchLogic->getThumb()->getValue();
     // A value below 0 (only setValue allows one) leaves the bar empty rather than inverted.
     m_bar->setTextureRect(CCRect(0, 0, std::clamp(value * m_barWidth, 0.0f, m_barWidth), m_barHeight));
 }
 
-bool Slider::ccTouchBegan(CCTouch* touch, CCEvent* event)
-{
-    return m_touchLogic->ccTouchBegan(touch, event);
-}
+bool Slider::ccTouchBegan(CCTouch* touch, CCEvent* event) { return m_touchLogic->ccTouchBegan(touch, event); }
 
-void Slider::ccTouchMoved(CCTouch* touch, CCEvent* event)
-{
-    m_touchLogic->ccTouchMoved(touch, event);
-}
+void Slider::ccTouchMoved(CCTouch* touch, CCEvent* event) { m_touchLogic->ccTouchMoved(touch, event); }
 
-void Slider::ccTouchEnded(CCTouch* touch, CCEvent* event)
-{
-    m_touchLogic->ccTouchEnded(touch, event);
-}
+void Slider::ccTouchEnded(CCTouch* touch, CCEvent* event) { m_touchLogic->ccTouchEnded(touch, event); }

@@ -26,8 +26,8 @@ public:
 // live dragging is on, runs the owner's callback; the release runs it once more.
 class SliderTouchLogic : public engine::CCMenu {
 public:
-    static SliderTouchLogic* create(engine::CCObject* target, engine::SEL_MenuHandler callback,
-                                    const char* thumbImage, const char* pressedThumbImage);
+    static SliderTouchLogic* create(engine::CCObject* target, engine::SEL_MenuHandler callback, const char* thumbImage,
+                                    const char* pressedThumbImage);
     bool init(engine::CCObject* target, engine::SEL_MenuHandler callback, const char* thumbImage,
               const char* pressedThumbImage);
 
@@ -54,8 +54,8 @@ public:
     static Slider* create(engine::CCObject* target, engine::SEL_MenuHandler callback);
     static Slider* create(engine::CCObject* target, engine::SEL_MenuHandler callback, const char* barImage,
                           const char* grooveImage, const char* thumbImage, const char* pressedThumbImage);
-    bool init(engine::CCObject* target, engine::SEL_MenuHandler callback, const char* barImage,
-              const char* grooveImage, const char* thumbImage, const char* pressedThumbImage);
+    bool init(engine::CCObject* target, engine::SEL_MenuHandler callback, const char* barImage, const char* grooveImage,
+              const char* thumbImage, const char* pressedThumbImage);
 
     // Not clamped.
     void setValue(float value);

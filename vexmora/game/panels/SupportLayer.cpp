@@ -9,7 +9,7 @@
 #include "CCScale9Sprite.h"
 #include "CCSprite.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "Toolbox.h"
 
 #include <cstdio>
@@ -17,13 +17,9 @@
 using namespace engine;
 using engine::extension::CCScale9Sprite;
 
-SupportLayer* SupportLayer::create()
-{
-    return createPanel<SupportLayer>("SupportLayer");
-}
+SupportLayer* SupportLayer::create() { return createPanel<SupportLayer>("SupportLayer"); }
 
-void SupportLayer::customSetup()
-{
+void SupportLayer::customSetup() {
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
     const float f = director->getIPadScaleFactor();
@@ -38,8 +34,8 @@ void SupportLayer::customSetup()
 
     m_mailMenu = CCMenu::create();
     if (ButtonSprite* label = ButtonSprite::create("E-Mail Support", static_cast<int>(200 * f), 0, 1.0f, true))
-        m_mailMenu->addChild(CCMenuItemSpriteExtra::create(label, nullptr, this,
-                                                           menu_selector(SupportLayer::onEmailSupport)));
+        m_mailMenu->addChild(
+            CCMenuItemSpriteExtra::create(label, nullptr, this, menu_selector(SupportLayer::onEmailSupport)));
     m_mailMenu->alignItemsVerticallyWithPadding(30 * f);
     m_mailMenu->setPosition(CCPoint(win.width / 2, win.height / 2 + 40 * f));
     inner->addChild(m_mailMenu, 1);
@@ -51,8 +47,7 @@ void SupportLayer::customSetup()
     addLogo("poweredBy_001.png", "engineLogo.png", developedY - 60 * f, menu_selector(SupportLayer::onEngineLogo));
 }
 
-void SupportLayer::addLogo(const char* captionFrame, const char* logoFrame, float captionY, SEL_MenuHandler selector)
-{
+void SupportLayer::addLogo(const char* captionFrame, const char* logoFrame, float captionY, SEL_MenuHandler selector) {
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
     const float f = CCDirector::sharedDirector()->getIPadScaleFactor();
     if (CCSprite* caption = CCSprite::createWithSpriteFrameName(captionFrame)) {
@@ -60,27 +55,23 @@ void SupportLayer::addLogo(const char* captionFrame, const char* logoFrame, floa
         getInternalLayer()->addChild(caption, 0);
     }
     CCSprite* logo = CCSprite::createWithSpriteFrameName(logoFrame);
-    if (!logo)
-        return;
+    if (!logo) return;
     CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(logo, nullptr, this, selector);
     item->setPosition(m_logoMenu->convertToNodeSpace(CCPoint(win.width / 2 + 45 * f, captionY)));
     m_logoMenu->addChild(item);
 }
 
-void SupportLayer::disableUI()
-{
+void SupportLayer::disableUI() {
     m_mailMenu->setTouchEnabled(false);
     SlideInLayer::disableUI();
 }
 
-void SupportLayer::enableUI()
-{
+void SupportLayer::enableUI() {
     m_mailMenu->setTouchEnabled(true);
     SlideInLayer::enableUI();
 }
 
-std::string SupportLayer::supportMailBody()
-{
+std::string SupportLayer::supportMailBody() {
     // Platform 1 also when no application object runs (tests).
     AppDelegate* app = AppDelegate::get();
     char body[256];
@@ -89,26 +80,16 @@ std::string SupportLayer::supportMailBody()
     return body;
 }
 
-void SupportLayer::onEmailSupport(CCObject*)
-{
-    if (!checkNetworkWithAlert())
-        return;
-    sendMail("Vexmora Support", supportMailBody(), PlatformServices::settings().get("supportMail"));
+void SupportLayer::onEmailSupport(CCObject*) {
+    if (!checkNetworkWithAlert()) return;
+    sendMail("Vexmora Support", supportMailBody(), GameSettings::shared().get("supportMail"));
 }
 
-void SupportLayer::openSetting(const char* key)
-{
-    const std::string address = PlatformServices::settings().get(key);
-    if (CCApplication* app = CCApplication::sharedApplication())
-        app->openURL(address.c_str());
+void SupportLayer::openSetting(const char* key) {
+    const std::string address = GameSettings::shared().get(key);
+    if (CCApplication* app = CCApplication::sharedApplication()) app->openURL(address.c_str());
 }
 
-void SupportLayer::onDeveloperLogo(CCObject*)
-{
-    openSetting("makerWebsite");
-}
+void SupportLayer::onDeveloperLogo(CCObject*) { openSetting("makerWebsite"); }
 
-void SupportLayer::onEngineLogo(CCObject*)
-{
-    openSetting("engineWebsite");
-}
+void SupportLayer::onEngineLogo(CCObject*) { openSetting("engineWebsite"); }

@@ -10,8 +10,7 @@
 
 using namespace engine;
 
-AreaClearedLayer* AreaClearedLayer::create(const ccColor3B& color, const std::string& title)
-{
+AreaClearedLayer* AreaClearedLayer::create(const ccColor3B& color, const std::string& title) {
     AreaClearedLayer* layer = new AreaClearedLayer();
     if (layer->init(color, title)) {
         layer->autorelease();
@@ -21,13 +20,10 @@ AreaClearedLayer* AreaClearedLayer::create(const ccColor3B& color, const std::st
     return nullptr;
 }
 
-bool AreaClearedLayer::init(const ccColor3B& color, const std::string& title)
-{
-    if (!CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 175}))
-        return false;
+bool AreaClearedLayer::init(const ccColor3B& color, const std::string& title) {
+    if (!CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 175})) return false;
     innerLayer = CCLayer::create();
-    if (!innerLayer)
-        return false;
+    if (!innerLayer) return false;
     addChild(innerLayer);
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
@@ -55,18 +51,16 @@ bool AreaClearedLayer::init(const ccColor3B& color, const std::string& title)
     return true;
 }
 
-void AreaClearedLayer::showLayer()
-{
+void AreaClearedLayer::showLayer() {
     innerLayer->setScale(0.1f);
     innerLayer->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.5f, 1.0f), 0.6f));
     setOpacity(0);
     runAction(CCFadeTo::create(0.14f, 175));
 }
 
-void AreaClearedLayer::hideLayer()
-{
-    innerLayer->runAction(CCSequence::createWithTwoActions(
-        CCEaseExponentialIn::create(CCScaleTo::create(0.3f, 0.1f)),
-        CCCallFunc::create(this, callfunc_selector(CCNode::removeFromParent))));
+void AreaClearedLayer::hideLayer() {
+    innerLayer->runAction(
+        CCSequence::createWithTwoActions(CCEaseExponentialIn::create(CCScaleTo::create(0.3f, 0.1f)),
+                                         CCCallFunc::create(this, callfunc_selector(CCNode::removeFromParent))));
     runAction(CCFadeTo::create(0.2f, 0));
 }

@@ -12,7 +12,7 @@ namespace engine {
 class CCArray;
 class CCSpriteBatchNode;
 class CCTouch;
-}
+}  // namespace engine
 class ChallengeObject;
 class LevelDefinition;
 class MemoryNode;

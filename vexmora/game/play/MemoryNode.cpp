@@ -17,26 +17,23 @@ namespace {
 // Tag of the pending delayed turn-on, so a turn-off can cancel it.
 constexpr int kDelayedTurnOnTag = 0x4c4f4e;
 
-std::string frameName(const char* format, int number)
-{
+std::string frameName(const char* format, int number) {
     char name[32];
     std::snprintf(name, sizeof(name), format, number);
     return name;
 }
 
 // The light's turn-off timing, stretched by factor: fade late, shrink with ease-in.
-CCFiniteTimeAction* shrinkOut(float factor)
-{
-    CCFiniteTimeAction* fade = CCSequence::createWithTwoActions(CCDelayTime::create(0.09f * factor),
-                                                                CCFadeOut::create(0.03f * factor));
+CCFiniteTimeAction* shrinkOut(float factor) {
+    CCFiniteTimeAction* fade =
+        CCSequence::createWithTwoActions(CCDelayTime::create(0.09f * factor), CCFadeOut::create(0.03f * factor));
     CCFiniteTimeAction* shrink = CCEaseIn::create(CCScaleTo::create(0.12f * factor, 0.1f), 2.0f);
     return CCSpawn::createWithTwoActions(fade, shrink);
 }
 
 }  // namespace
 
-MemoryNode* MemoryNode::create(bool checker, int colorID)
-{
+MemoryNode* MemoryNode::create(bool checker, int colorID) {
     auto* node = new MemoryNode();
     if (!node->init(checker, colorID)) {
         delete node;
@@ -46,8 +43,7 @@ MemoryNode* MemoryNode::create(bool checker, int colorID)
     return node;
 }
 
-bool MemoryNode::init(bool checker, int color)
-{
+bool MemoryNode::init(bool checker, int color) {
     const std::string square = frameName("square_%02d_001.png", checker ? 2 : 1);
     if (!initWithSpriteFrameName(square.c_str())) {
         CCLog("MemoryNode: missing frame %s", square.c_str());
@@ -67,31 +63,19 @@ bool MemoryNode::init(bool checker, int color)
     return true;
 }
 
-int MemoryNode::clampColor(int color)
-{
-    return std::clamp(color, kMinColor, kMaxColor);
-}
+int MemoryNode::clampColor(int color) { return std::clamp(color, kMinColor, kMaxColor); }
 
-std::string MemoryNode::lightFrameName(int color)
-{
-    return frameName("light_%02d_001.png", clampColor(color));
-}
+std::string MemoryNode::lightFrameName(int color) { return frameName("light_%02d_001.png", clampColor(color)); }
 
-std::string MemoryNode::digitFrameName(int color)
-{
-    return frameName("vx_num_%02d_001.png", clampColor(color));
-}
+std::string MemoryNode::digitFrameName(int color) { return frameName("vx_num_%02d_001.png", clampColor(color)); }
 
-CCPoint MemoryNode::centre()
-{
+CCPoint MemoryNode::centre() {
     const CCSize size = getContentSize();
     return CCPoint(size.width / 2, size.height / 2);
 }
 
-void MemoryNode::updateNumberOverlay(int color)
-{
-    if (!PlayContext::colorBlindActive())
-        return;
+void MemoryNode::updateNumberOverlay(int color) {
+    if (!PlayContext::colorBlindActive()) return;
     const std::string name = digitFrameName(color);
     if (numberOverlay) {
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name.c_str()))
@@ -99,25 +83,22 @@ void MemoryNode::updateNumberOverlay(int color)
         return;
     }
     numberOverlay = CCSprite::createWithSpriteFrameName(name.c_str());
-    if (!numberOverlay)
-        return;
+    if (!numberOverlay) return;
     light->addChild(numberOverlay);
     const CCSize lightSize = light->getContentSize();
     numberOverlay->setPosition(CCPoint(lightSize.width / 2, lightSize.height / 2));
 }
 
-void MemoryNode::changeColor(int color)
-{
+void MemoryNode::changeColor(int color) {
     const int clamped = clampColor(color);
-    if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
-            lightFrameName(clamped).c_str()))
+    if (CCSpriteFrame* frame =
+            CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(lightFrameName(clamped).c_str()))
         light->setDisplayFrame(frame);
     colorID = clamped;
     updateNumberOverlay(clamped);
 }
 
-void MemoryNode::turnOn()
-{
+void MemoryNode::turnOn() {
     light->setVisible(true);
     lit = true;
     light->stopAllActions();
@@ -127,61 +108,46 @@ void MemoryNode::turnOn()
                                                    CCEaseExponentialOut::create(CCScaleTo::create(0.3f, 1.0f))));
 }
 
-void MemoryNode::turnOff()
-{
+void MemoryNode::turnOff() {
     lit = false;
     // A light still waiting to pop in must not come on after the cell went dark.
     stopActionByTag(kDelayedTurnOnTag);
     light->stopAllActions();
-    light->runAction(CCSequence::createWithTwoActions(shrinkOut(1.0f),
-                                                      CCCallFunc::create(this, callfunc_selector(MemoryNode::hideLight))));
+    light->runAction(CCSequence::createWithTwoActions(
+        shrinkOut(1.0f), CCCallFunc::create(this, callfunc_selector(MemoryNode::hideLight))));
 }
 
-void MemoryNode::toggleLight()
-{
+void MemoryNode::toggleLight() {
     if (lit)
         turnOff();
     else
         turnOn();
 }
 
-void MemoryNode::turnOnDelayed(float delay)
-{
+void MemoryNode::turnOnDelayed(float delay) {
     lit = true;
     stopActionByTag(kDelayedTurnOnTag);
-    CCAction* action = CCSequence::createWithTwoActions(CCDelayTime::create(delay),
-                                                        CCCallFunc::create(this, callfunc_selector(MemoryNode::turnOn)));
+    CCAction* action = CCSequence::createWithTwoActions(
+        CCDelayTime::create(delay), CCCallFunc::create(this, callfunc_selector(MemoryNode::turnOn)));
     action->setTag(kDelayedTurnOnTag);
     runAction(action);
 }
 
-void MemoryNode::hideLight()
-{
-    light->setVisible(false);
-}
+void MemoryNode::hideLight() { light->setVisible(false); }
 
-void MemoryNode::addMarkFrame(const char* name, float duration)
-{
+void MemoryNode::addMarkFrame(const char* name, float duration) {
     CCSprite* mark = CCSprite::createWithSpriteFrameName(name);
-    if (!mark)
-        return;
+    if (!mark) return;
     addChild(mark, 10);
     mark->setPosition(centre());
     animateMark(mark, duration);
 }
 
-void MemoryNode::showWrongMark(float duration)
-{
-    addMarkFrame("redCircle_001.png", duration);
-}
+void MemoryNode::showWrongMark(float duration) { addMarkFrame("redCircle_001.png", duration); }
 
-void MemoryNode::showMissingMark(float duration)
-{
-    addMarkFrame("greenCircle_001.png", duration);
-}
+void MemoryNode::showMissingMark(float duration) { addMarkFrame("greenCircle_001.png", duration); }
 
-void MemoryNode::showCorrectColor(int color, float duration)
-{
+void MemoryNode::showCorrectColor(int color, float duration) {
     const int clamped = clampColor(color);
     CCSprite* expected = CCSprite::createWithSpriteFrameName(lightFrameName(clamped).c_str());
     if (expected) {
@@ -199,8 +165,7 @@ void MemoryNode::showCorrectColor(int color, float duration)
     showMissingMark(duration);
 }
 
-void MemoryNode::animateMark(CCSprite* mark, float d)
-{
+void MemoryNode::animateMark(CCSprite* mark, float d) {
     mark->setOpacity(0);
     mark->setScale(0.0f);
     mark->stopAllActions();
@@ -208,6 +173,5 @@ void MemoryNode::animateMark(CCSprite* mark, float d)
     CCFiniteTimeAction* appear = CCSpawn::createWithTwoActions(
         CCFadeIn::create(popIn / 2), CCEaseElasticOut::create(CCScaleTo::create(popIn, 1.0f), 0.5f));
     mark->runAction(CCSequence::create(appear, CCDelayTime::create(d / 2), shrinkOut(d),
-                                       CCCallFunc::create(mark, callfunc_selector(CCNode::removeFromParent)),
-                                       nullptr));
+                                       CCCallFunc::create(mark, callfunc_selector(CCNode::removeFromParent)), nullptr));
 }

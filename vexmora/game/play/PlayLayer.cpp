@@ -28,24 +28,19 @@ PlayLayer::EndLevelHandler endLevelHandler;
 
 // The game-paused flag lives on the application object. Without one (tests of other programs)
 // nothing can be paused, and the layer's exit simply runs.
-bool gamePaused()
-{
+bool gamePaused() {
     AppDelegate* app = AppDelegate::get();
     return app && app->getGamePaused();
 }
 
-void setGamePaused(bool paused)
-{
-    if (AppDelegate* app = AppDelegate::get())
-        app->setGamePaused(paused);
+void setGamePaused(bool paused) {
+    if (AppDelegate* app = AppDelegate::get()) app->setGamePaused(paused);
 }
-}
+}  // namespace
 
-CCScene* PlayLayer::scene(int levelId, int mode)
-{
+CCScene* PlayLayer::scene(int levelId, int mode) {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get())
-        app->setScenePointer(scene);
+    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
     if (PlayLayer* layer = PlayLayer::create(levelId, mode)) {
         scene->addChild(layer);
         return scene;
@@ -55,8 +50,7 @@ CCScene* PlayLayer::scene(int levelId, int mode)
     return LevelSelectLayer::scene(mode, LevelDefinition::areaIndexForLevel(levelId));
 }
 
-PlayLayer* PlayLayer::create(int levelId, int mode)
-{
+PlayLayer* PlayLayer::create(int levelId, int mode) {
     PlayLayer* layer = new PlayLayer();
     if (layer->init(levelId, mode)) {
         layer->autorelease();
@@ -68,8 +62,7 @@ PlayLayer* PlayLayer::create(int levelId, int mode)
     return nullptr;
 }
 
-PlayLayer* PlayLayer::createWithDefinition(LevelDefinition* level)
-{
+PlayLayer* PlayLayer::createWithDefinition(LevelDefinition* level) {
     PlayLayer* layer = new PlayLayer();
     if (level && layer->initWithDefinition(level)) {
         layer->autorelease();
@@ -80,15 +73,12 @@ PlayLayer* PlayLayer::createWithDefinition(LevelDefinition* level)
     return nullptr;
 }
 
-bool PlayLayer::init(int levelId, int mode)
-{
+bool PlayLayer::init(int levelId, int mode) {
     return initWithDefinition(LevelDefinition::definitionForLevel(levelId, mode));
 }
 
-bool PlayLayer::initWithDefinition(LevelDefinition* level)
-{
-    if (!level || !CCLayer::init())
-        return false;
+bool PlayLayer::initWithDefinition(LevelDefinition* level) {
+    if (!level || !CCLayer::init()) return false;
     GameManager* manager = GameManager::sharedState();
     manager->setPlayLayer(this);
     PlayContext::setCurrent(this);
@@ -108,59 +98,40 @@ bool PlayLayer::initWithDefinition(LevelDefinition* level)
     }
 
     grid = MemoryGrid::create(levelDefinition->getGridSize());
-    if (!grid)
-        return false;
+    if (!grid) return false;
     addChild(grid);
     uiLayer = UILayer::create(grid);
-    if (!uiLayer)
-        return false;
+    if (!uiLayer) return false;
     addChild(uiLayer);
     return true;
 }
 
-PlayLayer::~PlayLayer()
-{
-    if (levelDefinition)
-        levelDefinition->release();
+PlayLayer::~PlayLayer() {
+    if (levelDefinition) levelDefinition->release();
     // Nothing may reach a level that is gone through the game manager or the board.
-    if (GameManager::sharedState()->getPlayLayer() == this)
-        GameManager::sharedState()->setPlayLayer(nullptr);
-    if (PlayContext::current() == this)
-        PlayContext::setCurrent(nullptr);
+    if (GameManager::sharedState()->getPlayLayer() == this) GameManager::sharedState()->setPlayLayer(nullptr);
+    if (PlayContext::current() == this) PlayContext::setCurrent(nullptr);
 }
 
-int PlayLayer::getSelectedColor()
-{
-    return uiLayer ? uiLayer->getSelectedColor() : 1;
-}
+int PlayLayer::getSelectedColor() { return uiLayer ? uiLayer->getSelectedColor() : 1; }
 
-bool PlayLayer::getColorBlindActive()
-{
-    return GameManager::sharedState()->getColorBlindActive();
-}
+bool PlayLayer::getColorBlindActive() { return GameManager::sharedState()->getColorBlindActive(); }
 
-void PlayLayer::onEnterTransitionDidFinish()
-{
+void PlayLayer::onEnterTransitionDidFinish() {
     setGamePaused(false);
     CCLayer::onEnterTransitionDidFinish();
 }
 
-void PlayLayer::onExit()
-{
+void PlayLayer::onExit() {
     // Pausing has already run the exit; leaving the scene while paused must not run it twice.
-    if (gamePaused())
-        return;
+    if (gamePaused()) return;
     setGamePaused(true);
     CCLayer::onExit();
 }
 
-void PlayLayer::setupTarget()
-{
-    grid->setupTarget(levelDefinition);
-}
+void PlayLayer::setupTarget() { grid->setupTarget(levelDefinition); }
 
-void PlayLayer::levelComplete()
-{
+void PlayLayer::levelComplete() {
     const int id = levelDefinition->getLevelID();
     const int mode = levelDefinition->getLevelType();
     GameManager* manager = GameManager::sharedState();
@@ -172,20 +143,18 @@ void PlayLayer::levelComplete()
         showEndLayer();
 }
 
-const char* PlayLayer::modeName(int mode)
-{
+const char* PlayLayer::modeName(int mode) {
     switch (mode) {
-    case kGameModeArea: return "Normal";
-    case kGameModeChallenge: return "Challenge";
-    case kGameModeTwoColors: return "Color2";
-    case kGameModeThreeColors: return "Color3";
-    case kGameModeFourColors: return "Color4";
-    default: return "Unknown";
+        case kGameModeArea: return "Normal";
+        case kGameModeChallenge: return "Challenge";
+        case kGameModeTwoColors: return "Color2";
+        case kGameModeThreeColors: return "Color3";
+        case kGameModeFourColors: return "Color4";
+        default: return "Unknown";
     }
 }
 
-void PlayLayer::showAreaCleared(int levelId, int mode)
-{
+void PlayLayer::showAreaCleared(int levelId, int mode) {
     char event[64];
     std::snprintf(event, sizeof event, "Complete_%s_%i", modeName(mode), levelId);
     logAnalyticsEvent(event);
@@ -195,32 +164,24 @@ void PlayLayer::showAreaCleared(int levelId, int mode)
         addChild(banner, 99);
         areaCleared = banner;
     }
-    runAction(CCSequence::create(CCDelayTime::create(2.0f),
-                                 CCCallFunc::create(this, callfunc_selector(PlayLayer::hideAreaCleared)),
-                                 CCDelayTime::create(0.3f),
-                                 CCCallFunc::create(this, callfunc_selector(PlayLayer::showEndLayer)), nullptr));
+    runAction(CCSequence::create(
+        CCDelayTime::create(2.0f), CCCallFunc::create(this, callfunc_selector(PlayLayer::hideAreaCleared)),
+        CCDelayTime::create(0.3f), CCCallFunc::create(this, callfunc_selector(PlayLayer::showEndLayer)), nullptr));
 }
 
-void PlayLayer::hideAreaCleared()
-{
-    if (areaCleared)
-        static_cast<AreaClearedLayer*>(areaCleared)->hideLayer();
+void PlayLayer::hideAreaCleared() {
+    if (areaCleared) static_cast<AreaClearedLayer*>(areaCleared)->hideLayer();
     areaCleared = nullptr;
 }
 
-void PlayLayer::showEndLayer()
-{
+void PlayLayer::showEndLayer() {
     // The popup and the saved best time see the time as it is shown, in hundredths.
     finishLevel(roundedTime(uiLayer->getElapsedTime()));
 }
 
-void PlayLayer::levelFailed()
-{
-    finishLevel(-1.0f);
-}
+void PlayLayer::levelFailed() { finishLevel(-1.0f); }
 
-void PlayLayer::finishLevel(float time)
-{
+void PlayLayer::finishLevel(float time) {
     char line[96];
     if (time < 0)
         std::snprintf(line, sizeof line, "Level %i of mode %i failed: time is up", levelDefinition->getLevelID(),
@@ -235,41 +196,31 @@ void PlayLayer::finishLevel(float time)
         recordResult(this, time);
 }
 
-void PlayLayer::setEndLevelHandler(EndLevelHandler handler)
-{
-    endLevelHandler = std::move(handler);
-}
+void PlayLayer::setEndLevelHandler(EndLevelHandler handler) { endLevelHandler = std::move(handler); }
 
-void PlayLayer::recordResult(PlayLayer* layer, float time)
-{
+void PlayLayer::recordResult(PlayLayer* layer, float time) {
     LevelDefinition* level = layer->getLevelDefinition();
-    if (time >= 0)
-        GameManager::sharedState()->completedLevel(level->getLevelID(), time, level->getLevelType());
+    if (time >= 0) GameManager::sharedState()->completedLevel(level->getLevelID(), time, level->getLevelType());
 }
 
-void PlayLayer::pauseGame()
-{
+void PlayLayer::pauseGame() {
     if (!AppDelegate::get()) {
         platform::logLine("PlayLayer: no application object to hold the pause; the level goes on");
         return;
     }
-    if (gamePaused())
-        return;
+    if (gamePaused()) return;
     showPausePanel();
     onExit();
 }
 
-void PlayLayer::showPausePanel()
-{
+void PlayLayer::showPausePanel() {
     // The panel calls resumeGame when the player goes back to the level.
     platform::logLine("PlayLayer: paused");
     SlideInLayer::openPanel(PauseLayer::create(), getParent());
 }
 
-void PlayLayer::resumeGame()
-{
-    if (!gamePaused())
-        return;
+void PlayLayer::resumeGame() {
+    if (!gamePaused()) return;
     setGamePaused(false);
     onEnter();
 }

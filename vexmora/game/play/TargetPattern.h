@@ -37,8 +37,7 @@ public:
     static std::string rowString(int gridSize);
 
     // Challenges of types 7 and 8 run after all others; type 3 is left out when skipType3 is set.
-    static std::string applyChallenges(const std::string& s, int gridSize, engine::CCArray* challenges,
-                                       bool skipType3);
+    static std::string applyChallenges(const std::string& s, int gridSize, engine::CCArray* challenges, bool skipType3);
     // An unknown type gives the string back unchanged.
     static std::string applyChallenge(const std::string& s, int gridSize, ChallengeObject* challenge);
 

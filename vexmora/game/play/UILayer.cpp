@@ -38,37 +38,27 @@ using namespace engine;
 
 namespace {
 
-float ipad()
-{
-    return CCDirector::sharedDirector()->getIPadScaleFactor();
-}
+float ipad() { return CCDirector::sharedDirector()->getIPadScaleFactor(); }
 
-PlayLayer* playLayer()
-{
-    return GameManager::sharedState()->getPlayLayer();
-}
+PlayLayer* playLayer() { return GameManager::sharedState()->getPlayLayer(); }
 
-LevelDefinition* level()
-{
+LevelDefinition* level() {
     PlayLayer* layer = playLayer();
     return layer ? layer->getLevelDefinition() : nullptr;
 }
 
 // Popups of the level go onto the scene the play scene registered; without an application object
 // (tests) they go onto the running scene.
-CCScene* scenePointer()
-{
+CCScene* scenePointer() {
     AppDelegate* app = AppDelegate::get();
     return app ? app->getScenePointer() : nullptr;
 }
 
-CCSpriteFrame* frameNamed(const char* name)
-{
+CCSpriteFrame* frameNamed(const char* name) {
     return CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(name);
 }
 
-void makeBarTexture(CCSprite* sprite)
-{
+void makeBarTexture(CCSprite* sprite) {
     // The stripes repeat along however much of the bar is left.
     ccTexParams params = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
     sprite->getTexture()->setTexParameters(params);
@@ -76,8 +66,7 @@ void makeBarTexture(CCSprite* sprite)
 
 }  // namespace
 
-UILayer* UILayer::create(MemoryGrid* grid)
-{
+UILayer* UILayer::create(MemoryGrid* grid) {
     UILayer* layer = new UILayer();
     if (layer->init(grid)) {
         layer->autorelease();
@@ -88,16 +77,13 @@ UILayer* UILayer::create(MemoryGrid* grid)
     return nullptr;
 }
 
-bool UILayer::init(MemoryGrid* board)
-{
-    if (!board || !CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 0}))
-        return false;
+bool UILayer::init(MemoryGrid* board) {
+    if (!board || !CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 0})) return false;
     setTouchEnabled(true);
     setKeypadEnabled(true);
     grid = board;
     LevelDefinition* definition = level();
-    if (!definition)
-        return false;
+    if (!definition) return false;
 
     CCDirector* director = CCDirector::sharedDirector();
     const float s = ipad();
@@ -106,10 +92,10 @@ bool UILayer::init(MemoryGrid* board)
     const float boardBottom = grid->getGridTop() - 280 * s;
 
     startButtonSprite = CCSprite::createWithSpriteFrameName("startBtn_001.png");
-    startButton = CCMenuItemSpriteExtra::create(startButtonSprite, nullptr, this, menu_selector(UILayer::onStartButton));
+    startButton =
+        CCMenuItemSpriteExtra::create(startButtonSprite, nullptr, this, menu_selector(UILayer::onStartButton));
     menu = CCMenu::create();
-    if (!startButton || !menu)
-        return false;
+    if (!startButton || !menu) return false;
     // The menu shares the HUD's space, so its buttons are placed in HUD coordinates.
     menu->setPosition(CCPointZero);
     startButton->setPosition(CCPoint(right - 50 * s, boardBottom - 70 * s));
@@ -137,8 +123,7 @@ bool UILayer::init(MemoryGrid* board)
         addChild(label, 0);
     }
     createTimeBar();
-    if (!bar)
-        return false;
+    if (!bar) return false;
     updateTimeBar();
     inputLocked = true;
     runAction(CCSequence::createWithTwoActions(CCDelayTime::create(0.4f),
@@ -146,12 +131,10 @@ bool UILayer::init(MemoryGrid* board)
     ended = false;
 
     CCSprite* pauseSprite = CCSprite::createWithSpriteFrameName("PauseBtn_001.png");
-    if (pauseSprite)
-        pauseSprite->setScale(0.8f);
+    if (pauseSprite) pauseSprite->setScale(0.8f);
     pauseButton = CCMenuItemSpriteExtra::create(pauseSprite, nullptr, this, menu_selector(UILayer::onPauseButton));
     pauseMenu = CCMenu::create();
-    if (!pauseButton || !pauseMenu)
-        return false;
+    if (!pauseButton || !pauseMenu) return false;
     pauseMenu->setPosition(CCPointZero);
     pauseButton->setPosition(CCPoint(right - 20 * s, top - 20 * s));
     pauseMenu->addChild(pauseButton);
@@ -159,21 +142,16 @@ bool UILayer::init(MemoryGrid* board)
     return true;
 }
 
-UILayer::~UILayer()
-{
-    if (barStars)
-        barStars->release();
+UILayer::~UILayer() {
+    if (barStars) barStars->release();
 }
 
-void UILayer::createColorPalette()
-{
+void UILayer::createColorPalette() {
     auto* definition = dynamic_cast<ColorModeDefinition*>(level());
-    if (!definition)
-        return;
+    if (!definition) return;
     std::set<int> distinct;
     for (char digit : definition->getPattern())
-        if (digit >= '1' && digit <= '9')
-            distinct.insert(digit - '0');
+        if (digit >= '1' && digit <= '9') distinct.insert(digit - '0');
     const int n = static_cast<int>(distinct.size());
     float spacing = 25, scale = 1.0f;
     if (n == 5) {
@@ -196,8 +174,7 @@ void UILayer::createColorPalette()
         char name[32];
         std::snprintf(name, sizeof name, "light_%02d_001.png", color);
         CCSprite* light = CCSprite::createWithSpriteFrameName(name);
-        if (!light)
-            continue;
+        if (!light) continue;
         // Scaled before the button takes its size, so the touch area matches what is drawn.
         light->setScale(0.9f * scale);
         if (digits) {
@@ -210,22 +187,19 @@ void UILayer::createColorPalette()
         }
         CCMenuItemSpriteExtra* button =
             CCMenuItemSpriteExtra::create(light, nullptr, this, menu_selector(UILayer::onColorSelected));
-        if (!button)
-            continue;
+        if (!button) continue;
         button->setShouldAnimate(false);
         button->setShouldDarken(true);
         button->setTag(color);
         button->setPosition(menu->convertToNodeSpace(
             convertToWorldSpace(CCPoint(grid->getGridLeft() + spacing * s + i * 50 * scale * s, y))));
         menu->addChild(button);
-        if (i == 0)
-            onColorSelected(button);
+        if (i == 0) onColorSelected(button);
         ++i;
     }
 }
 
-void UILayer::onColorSelected(CCObject* sender)
-{
+void UILayer::onColorSelected(CCObject* sender) {
     auto* button = static_cast<CCNode*>(sender);
     selectedColor = button->getTag();
     if (selectionRing) {
@@ -234,8 +208,7 @@ void UILayer::onColorSelected(CCObject* sender)
     }
 }
 
-void UILayer::createTimeBar()
-{
+void UILayer::createTimeBar() {
     const float s = ipad();
     const CCPoint at(getContentSize().width / 2, grid->getGridTop() - 280 * s - 15 * s);
     barBackground = CCSprite::createWithSpriteFrameName("VX_pointsBar_BG_001.png");
@@ -260,39 +233,29 @@ void UILayer::createTimeBar()
     createBarStars();
 }
 
-void UILayer::createBarStars()
-{
+void UILayer::createBarStars() {
     barStars = CCArray::create();
     barStars->retain();
     const CCPoint left = barLeftInHud();
     for (float fraction : {0.75f, 0.5f, 0.25f}) {
         CCSprite* star = CCSprite::createWithSpriteFrameName("VX_bar_star_001.png");
-        if (!star)
-            continue;
+        if (!star) continue;
         star->setPosition(CCPoint(left.x + fraction * fullBarWidth, barBackground->getPosition().y - 11 * ipad()));
         addChild(star, 15);
         barStars->addObject(star);
     }
 }
 
-CCPoint UILayer::barLeftInHud()
-{
-    return convertToNodeSpace(barTop->convertToWorldSpace(bar->getPosition()));
-}
+CCPoint UILayer::barLeftInHud() { return convertToNodeSpace(barTop->convertToWorldSpace(bar->getPosition())); }
 
-unsigned int UILayer::standingStars() const
-{
-    return barStars ? barStars->count() : 0;
-}
+unsigned int UILayer::standingStars() const { return barStars ? barStars->count() : 0; }
 
-void UILayer::update(float dt)
-{
+void UILayer::update(float dt) {
     clock.tick(dt);
     updateTimeBar();
 }
 
-void UILayer::updateTimeBar()
-{
+void UILayer::updateTimeBar() {
     // An allowance of nothing leaves an empty bar and ends the level at the first tick of the clock.
     const float width = fullBarWidth * clock.remainingFraction();
     const float height = bar->getContentSize().height;
@@ -300,8 +263,7 @@ void UILayer::updateTimeBar()
     const float barRight = barLeftInHud().x + width;
     for (unsigned int i = barStars->count(); i-- > 0;) {
         auto* star = static_cast<CCSprite*>(barStars->objectAtIndex(i));
-        if (star->getPosition().x <= barRight)
-            continue;
+        if (star->getPosition().x <= barRight) continue;
         star->retain();
         barStars->removeObjectAtIndex(i);
         fallOff(star, static_cast<float>(levelRandomUnit()) * 720 - 360, 1.0f);
@@ -310,50 +272,42 @@ void UILayer::updateTimeBar()
             sparks->setPosition(star->getPosition());
             addChild(sparks, star->getZOrder() - 1);
             sparks->runAction(CCEaseIn::create(
-                CCMoveTo::create(1.0f, CCPoint(star->getPosition().x, CCDirector::sharedDirector()->getScreenBottom() -
-                                                                           20 * ipad())),
+                CCMoveTo::create(1.0f, CCPoint(star->getPosition().x,
+                                               CCDirector::sharedDirector()->getScreenBottom() - 20 * ipad())),
                 2.0f));
         }
         star->release();
     }
-    if (clock.isTimeUp())
-        timeUp();
+    if (clock.isTimeUp()) timeUp();
 }
 
-void UILayer::fallOff(CCNode* node, float spin, float seconds)
-{
+void UILayer::fallOff(CCNode* node, float spin, float seconds) {
     const CCPoint to(node->getPosition().x, CCDirector::sharedDirector()->getScreenBottom() - 20 * ipad());
-    node->runAction(CCSequence::createWithTwoActions(
-        CCEaseIn::create(CCMoveTo::create(seconds, to), 2.0f),
-        CCCallFunc::create(node, callfunc_selector(CCNode::removeFromParent))));
+    node->runAction(
+        CCSequence::createWithTwoActions(CCEaseIn::create(CCMoveTo::create(seconds, to), 2.0f),
+                                         CCCallFunc::create(node, callfunc_selector(CCNode::removeFromParent))));
     node->runAction(CCRotateBy::create(seconds, spin));
 }
 
-void UILayer::stopPlay()
-{
+void UILayer::stopPlay() {
     inputLocked = true;
     menu->setEnabled(false);
     unscheduleAllSelectors();
 }
 
-void UILayer::timeUp()
-{
-    if (ended)
-        return;
+void UILayer::timeUp() {
+    if (ended) return;
     ended = true;
     stopPlay();
-    if (PlayLayer* layer = playLayer())
-        layer->levelFailed();
+    if (PlayLayer* layer = playLayer()) layer->levelFailed();
 }
 
-void UILayer::onStartButton(CCObject*)
-{
+void UILayer::onStartButton(CCObject*) {
     LevelDefinition* definition = level();
     if (!started) {
-        if (CCSpriteFrame* ok = frameNamed("okBtn_001.png"))
-            startButtonSprite->setDisplayFrame(ok);
-        runAction(CCSequence::createWithTwoActions(CCDelayTime::create(0.12f),
-                                                   CCCallFunc::create(this, callfunc_selector(UILayer::showRowColors))));
+        if (CCSpriteFrame* ok = frameNamed("okBtn_001.png")) startButtonSprite->setDisplayFrame(ok);
+        runAction(CCSequence::createWithTwoActions(
+            CCDelayTime::create(0.12f), CCCallFunc::create(this, callfunc_selector(UILayer::showRowColors))));
         started = true;
         inputLocked = false;
         grid->hideAllLights();
@@ -362,8 +316,7 @@ void UILayer::onStartButton(CCObject*)
     if (grid->checkAnswer()) {
         platform::logLine("Correct!");
         stopPlay();
-        if (PlayLayer* layer = playLayer())
-            layer->levelComplete();
+        if (PlayLayer* layer = playLayer()) layer->levelComplete();
         return;
     }
     const int type = definition ? definition->getLevelType() : kGameModeArea;
@@ -371,23 +324,19 @@ void UILayer::onStartButton(CCObject*)
     addPenalty(RoundClock::wrongCheckPenalty(type, clock.getLevelTime()));
 }
 
-CCSprite* UILayer::barPieceSprite()
-{
+CCSprite* UILayer::barPieceSprite() {
     CCSprite* piece = CCSprite::create("pointsBar.png");
-    if (piece)
-        makeBarTexture(piece);
+    if (piece) makeBarTexture(piece);
     return piece;
 }
 
-void UILayer::addPenalty(float penalty)
-{
+void UILayer::addPenalty(float penalty) {
     const float before = bar->getTextureRect().size.width;
     clock.addPenalty(penalty);
     updateTimeBar();
     const float after = bar->getTextureRect().size.width;
     CCSprite* piece = barPieceSprite();
-    if (!piece || before <= after)
-        return;
+    if (!piece || before <= after) return;
     const float height = bar->getContentSize().height;
     piece->setTextureRect(CCRect(0, 0, before - after, height));
     const CCPoint left = barLeftInHud();
@@ -397,53 +346,34 @@ void UILayer::addPenalty(float penalty)
     piece->runAction(CCFadeOut::create(1.0f));
 }
 
-void UILayer::showRowColors()
-{
+void UILayer::showRowColors() {
     LevelDefinition* definition = level();
     if (definition && definition->getLevelType() == kGameModeChallenge)
         grid->showRowColors(static_cast<ChallengeDefinition*>(definition)->getChallenges());
 }
 
-void UILayer::onPauseButton(CCObject*)
-{
-    if (PlayLayer* layer = playLayer())
-        layer->pauseGame();
+void UILayer::onPauseButton(CCObject*) {
+    if (PlayLayer* layer = playLayer()) layer->pauseGame();
 }
 
-void UILayer::keyBackClicked()
-{
-    onPauseButton(nullptr);
-}
+void UILayer::keyBackClicked() { onPauseButton(nullptr); }
 
-void UILayer::registerWithTouchDispatcher()
-{
+void UILayer::registerWithTouchDispatcher() {
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
 }
 
-bool UILayer::ccTouchBegan(CCTouch* touch, CCEvent* event)
-{
-    if (inputLocked)
-        return false;
+bool UILayer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
+    if (inputLocked) return false;
     return grid->ccTouchBegan(touch, event);
 }
 
-void UILayer::ccTouchMoved(CCTouch* touch, CCEvent* event)
-{
-    grid->ccTouchMoved(touch, event);
-}
+void UILayer::ccTouchMoved(CCTouch* touch, CCEvent* event) { grid->ccTouchMoved(touch, event); }
 
-void UILayer::ccTouchEnded(CCTouch* touch, CCEvent* event)
-{
-    grid->ccTouchEnded(touch, event);
-}
+void UILayer::ccTouchEnded(CCTouch* touch, CCEvent* event) { grid->ccTouchEnded(touch, event); }
 
-void UILayer::ccTouchCancelled(CCTouch* touch, CCEvent* event)
-{
-    grid->ccTouchCancelled(touch, event);
-}
+void UILayer::ccTouchCancelled(CCTouch* touch, CCEvent* event) { grid->ccTouchCancelled(touch, event); }
 
-void UILayer::showTutorials()
-{
+void UILayer::showTutorials() {
     GameManager* manager = GameManager::sharedState();
     LevelDefinition* definition = level();
     if (!manager->getShowedFirstTutorial()) {
@@ -484,8 +414,7 @@ void UILayer::showTutorials()
     showNextChallenge();
 }
 
-void UILayer::showSecondTutorial(CCObject*)
-{
+void UILayer::showSecondTutorial(CCObject*) {
     if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_VX_02.png")) {
         popup->registerForCallback(callfuncO_selector(UILayer::tutorialClosed), this);
         popup->setTargetScene(scenePointer());
@@ -495,13 +424,9 @@ void UILayer::showSecondTutorial(CCObject*)
     }
 }
 
-void UILayer::tutorialClosed(CCObject*)
-{
-    showTutorials();
-}
+void UILayer::tutorialClosed(CCObject*) { showTutorials(); }
 
-void UILayer::showNextChallenge()
-{
+void UILayer::showNextChallenge() {
     auto* definition = dynamic_cast<ChallengeDefinition*>(level());
     CCArray* challenges = definition ? definition->getChallenges() : nullptr;
     if (!challenges || challengeIndex >= static_cast<int>(challenges->count())) {
@@ -513,7 +438,8 @@ void UILayer::showNextChallenge()
     platform::logLine(line);
     const float s = ipad();
     const float boardBottom = grid->getGridTop() - 280 * s;
-    auto* challenge = static_cast<ChallengeObject*>(challenges->objectAtIndex(static_cast<unsigned int>(challengeIndex)));
+    auto* challenge =
+        static_cast<ChallengeObject*>(challenges->objectAtIndex(static_cast<unsigned int>(challengeIndex)));
     ChallengeSprite* icon = ChallengeSprite::create(
         challenge, CCPoint(grid->getGridLeft() + 20 * s + challengeIndex * 50 * s, boardBottom - 64 * s));
     if (icon) {
@@ -521,13 +447,12 @@ void UILayer::showNextChallenge()
         icon->setPosition(CCPoint(getContentSize().width / 2, grid->getGridTop() - 140 * s));
         icon->animateIn();
     }
-    runAction(CCSequence::createWithTwoActions(CCDelayTime::create(1.2f),
-                                               CCCallFunc::create(this, callfunc_selector(UILayer::showNextChallenge))));
+    runAction(CCSequence::createWithTwoActions(
+        CCDelayTime::create(1.2f), CCCallFunc::create(this, callfunc_selector(UILayer::showNextChallenge))));
     challengeIndex += 1;
 }
 
-void UILayer::startCountdown()
-{
+void UILayer::startCountdown() {
     countdownSign = CCSprite::createWithSpriteFrameName("count_03_001.png");
     if (!countdownSign) {
         startRound();
@@ -539,8 +464,7 @@ void UILayer::startCountdown()
     countdownStep();
 }
 
-void UILayer::countdownStep()
-{
+void UILayer::countdownStep() {
     const int sign = countdown.step();
     if (sign < 0) {
         startRound();
@@ -551,17 +475,16 @@ void UILayer::countdownStep()
         std::snprintf(name, sizeof name, "count_Go_001.png");
     else
         std::snprintf(name, sizeof name, "count_%02d_001.png", sign);
-    if (CCSpriteFrame* frame = frameNamed(name))
-        countdownSign->setDisplayFrame(frame);
+    if (CCSpriteFrame* frame = frameNamed(name)) countdownSign->setDisplayFrame(frame);
     countdownSign->setOpacity(0);
     countdownSign->setScale(0.1f);
     countdownSign->runAction(CCSequence::create(
-        CCSpawn::createWithTwoActions(CCFadeIn::create(0.3f), CCEaseExponentialOut::create(CCScaleTo::create(0.6f, 1.0f))),
+        CCSpawn::createWithTwoActions(CCFadeIn::create(0.3f),
+                                      CCEaseExponentialOut::create(CCScaleTo::create(0.6f, 1.0f))),
         CCDelayTime::create(0.05f), CCCallFunc::create(this, callfunc_selector(UILayer::countdownStep)), nullptr));
 }
 
-void UILayer::startRound()
-{
+void UILayer::startRound() {
     if (countdownSign) {
         countdownSign->runAction(CCSequence::createWithTwoActions(
             CCSpawn::createWithTwoActions(
@@ -570,8 +493,7 @@ void UILayer::startRound()
             CCCallFunc::create(countdownSign, callfunc_selector(CCNode::removeFromParent))));
         countdownSign = nullptr;
     }
-    if (PlayLayer* layer = playLayer())
-        layer->setupTarget();
+    if (PlayLayer* layer = playLayer()) layer->setupTarget();
     started = false;
     menu->setEnabled(true);
     schedule(schedule_selector(UILayer::update), 1.0f / 60.0f);

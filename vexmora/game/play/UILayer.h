@@ -12,7 +12,7 @@ namespace engine {
 class CCArray;
 class CCMenu;
 class CCSprite;
-}
+}  // namespace engine
 class CCMenuItemSpriteExtra;
 class MemoryGrid;
 

@@ -34,9 +34,7 @@ std::string streamText(T value) {
 
 }  // namespace
 
-void xml_string_writer::write(const void* data, size_t size) {
-    result.append(static_cast<const char*>(data), size);
-}
+void xml_string_writer::write(const void* data, size_t size) { result.append(static_cast<const char*>(data), size); }
 
 PlistDictionary::PlistDictionary() { resetToEmpty(); }
 
@@ -243,9 +241,7 @@ bool PlistDictionary::getBoolForKey(const std::string& key) {
     return value && hasName(value, {"true", "1"});
 }
 
-std::string PlistDictionary::getStringForKey(const std::string& key) {
-    return findValue(key, kString).child_value();
-}
+std::string PlistDictionary::getStringForKey(const std::string& key) { return findValue(key, kString).child_value(); }
 
 CCObject* PlistDictionary::getObjectForKey(const std::string& key) {
     pugi::xml_node value = findValue(key, kAnyObject);

@@ -11,8 +11,7 @@ CCMenu* addBackArrow(CCNode* parent, CCObject* target, SEL_MenuHandler selector)
     CCDirector* director = CCDirector::sharedDirector();
     const float s = director->getIPadScaleFactor();
     CCSprite* arrow = CCSprite::createWithSpriteFrameName("grayArrow_001.png");
-    if (!arrow)
-        return nullptr;
+    if (!arrow) return nullptr;
     arrow->setFlipX(true);
     arrow->setScale(0.7f);
     CCMenuItemSpriteExtra* back = CCMenuItemSpriteExtra::create(arrow, nullptr, target, selector);

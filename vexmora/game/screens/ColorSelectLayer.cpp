@@ -33,10 +33,8 @@ const ccColor3B kFullCountColor{255, 230, 0};
 
 CCScene* ColorSelectLayer::scene() {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get())
-        app->setScenePointer(scene);
-    if (ColorSelectLayer* layer = ColorSelectLayer::create())
-        scene->addChild(layer);
+    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
+    if (ColorSelectLayer* layer = ColorSelectLayer::create()) scene->addChild(layer);
     return scene;
 }
 
@@ -66,8 +64,7 @@ int ColorSelectLayer::starsForColorMode(int mode) {
 }
 
 bool ColorSelectLayer::init() {
-    if (!CCLayer::init())
-        return false;
+    if (!CCLayer::init()) return false;
     setKeypadEnabled(true);
     CCDirector* director = CCDirector::sharedDirector();
     const CCSize win = director->getWinSize();
@@ -97,8 +94,7 @@ bool ColorSelectLayer::init() {
     addChild(menu);
     for (const Button& button : buttons) {
         CCSprite* image = CCSprite::createWithSpriteFrameName(button.frame);
-        if (!image)
-            continue;
+        if (!image) continue;
         CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(image, nullptr, this, button.selector);
         menu->addChild(item);
         const CCPoint screen(centre.x + button.offset.x * s, centre.y + button.offset.y * s);
@@ -126,17 +122,16 @@ void ColorSelectLayer::addStarCount(const CCPoint& p, int mode) {
     char text[32];
     std::snprintf(text, sizeof text, "%i/%i", earned, max);
     CCLabelBMFont* label = CCLabelBMFont::create(text, "vx1Font.fnt");
-    if (!label)
-        return;
+    if (!label) return;
     label->setScale(0.5f);
     label->setPosition(CCPoint(p.x - 8 * s, p.y));
-    if (earned == max)
-        label->setColor(kFullCountColor);
+    if (earned == max) label->setColor(kFullCountColor);
     addChild(label);
     if (CCSprite* star = CCSprite::createWithSpriteFrameName("levelStar_color_001.png")) {
         star->setAnchorPoint(CCPoint(0, 0.5f));
-        star->setPosition(CCPoint(label->getPosition().x + label->getContentSize().width * label->getScale() / 2 + 1 * s,
-                                  label->getPosition().y + 2 * s));
+        star->setPosition(
+            CCPoint(label->getPosition().x + label->getContentSize().width * label->getScale() / 2 + 1 * s,
+                    label->getPosition().y + 2 * s));
         addChild(star, 10);
     }
 }

@@ -47,27 +47,22 @@ EndLevelLayer* EndLevelLayer::create(float time, LevelDefinition* levelDefinitio
 }
 
 void EndLevelLayer::showOnPlayLayer(PlayLayer* layer, float time) {
-    if (!layer)
-        return;
-    if (EndLevelLayer* popup = create(time, layer->getLevelDefinition()))
-        layer->addChild(popup, kPlayLayerZ);
+    if (!layer) return;
+    if (EndLevelLayer* popup = create(time, layer->getLevelDefinition())) layer->addChild(popup, kPlayLayerZ);
 }
 
 EndLevelLayer::~EndLevelLayer() {
-    if (levelDefinition)
-        levelDefinition->release();
+    if (levelDefinition) levelDefinition->release();
 }
 
 int EndLevelLayer::starsForTime(float time, float allowance) {
     int stars = 0;
-    while (stars < kStarCount && time >= 0 && time <= allowance * kStarShare[stars])
-        ++stars;
+    while (stars < kStarCount && time >= 0 && time <= allowance * kStarShare[stars]) ++stars;
     return stars;
 }
 
 bool EndLevelLayer::init(float time, LevelDefinition* levelDefinition) {
-    if (!initWithColor(ccColor4B{0, 0, 0, kBackdropOpacity}))
-        return false;
+    if (!initWithColor(ccColor4B{0, 0, 0, kBackdropOpacity})) return false;
     setKeypadEnabled(true);
     setTouchEnabled(true);
     m_claimedTouchID = -1;
@@ -93,8 +88,7 @@ bool EndLevelLayer::init(float time, LevelDefinition* levelDefinition) {
     }
     addButtons();
     addTimeLabel();
-    if (!failed)
-        showStars();
+    if (!failed) showStars();
     showLayer();
     return true;
 }
@@ -122,8 +116,7 @@ void EndLevelLayer::addStarOutlines() {
     };
     for (const Outline& o : {Outline{0, 0, 1.0f, 0}, {70, -20, 0.8f, 20}, {-70, -20, 0.8f, -20}}) {
         CCSprite* outline = CCSprite::createWithSpriteFrameName("starOutline_001.png");
-        if (!outline)
-            continue;
+        if (!outline) continue;
         outline->setPosition(CCPoint(starCenter.x + o.dx * s(), starCenter.y + o.dy * s()));
         outline->setScale(o.scale);
         outline->setRotation(o.rotation);
@@ -149,8 +142,7 @@ void EndLevelLayer::addButtons() {
 
 void EndLevelLayer::addTimeLabel() {
     timeLabel = CCCounterLabel::labelWithString("", "goldFont.fnt", 0, 2);
-    if (!timeLabel)
-        return;
+    if (!timeLabel) return;
     // Single precision and truncated, as the counter steps in whole hundredths.
     timeLabel->setTargetCount(static_cast<int>(time * 100.0f));
     timeLabel->disableCounter();
@@ -174,8 +166,7 @@ void EndLevelLayer::showStars() {
     const int earned = starsForTime(time, levelDefinition->getTime());
     for (int i = 0; i < earned; ++i) {
         CCSprite* star = CCSprite::createWithSpriteFrameName("largeStar_001.png");
-        if (!star)
-            continue;
+        if (!star) continue;
         const Place& place = places[i];
         star->setPosition(CCPoint(starCenter.x + place.dx * s(), starCenter.y + place.dy * s()));
         star->setRotation(place.rotation);
@@ -183,12 +174,12 @@ void EndLevelLayer::showStars() {
         star->setOpacity(0);
         star->setScale(2.4f);
         m_internalLayer->addChild(star, 10);
-        CCFiniteTimeAction* land = CCSpawn::createWithTwoActions(
-            CCEaseExponentialIn::create(CCFadeIn::create(0.5f)),
-            CCEaseExponentialIn::create(CCScaleTo::create(0.5f, place.scale)));
-        star->runAction(CCSequence::create(CCDelayTime::create(0.1f + 0.4f * i), land,
-                                           CCCallFuncO::create(this, callfuncO_selector(EndLevelLayer::onStarLanded), star),
-                                           nullptr));
+        CCFiniteTimeAction* land =
+            CCSpawn::createWithTwoActions(CCEaseExponentialIn::create(CCFadeIn::create(0.5f)),
+                                          CCEaseExponentialIn::create(CCScaleTo::create(0.5f, place.scale)));
+        star->runAction(CCSequence::create(
+            CCDelayTime::create(0.1f + 0.4f * i), land,
+            CCCallFuncO::create(this, callfuncO_selector(EndLevelLayer::onStarLanded), star), nullptr));
     }
     if (timeLabel) {
         timeLabel->setVisible(true);
@@ -198,10 +189,11 @@ void EndLevelLayer::showStars() {
 }
 
 void EndLevelLayer::showBest() {
-    const float best = GameManager::sharedState()->getBestTime(levelDefinition->getLevelID(), levelDefinition->getLevelType());
+    const float best =
+        GameManager::sharedState()->getBestTime(levelDefinition->getLevelID(), levelDefinition->getLevelType());
     CCLog("High: %s, Time: %s", timeText(best, 6).c_str(), timeText(time, 6).c_str());
-    const CCPoint anchor = timeLabel ? timeLabel->getPosition()
-                                     : CCPoint(framePosition.x, framePosition.y - 110 * s() + 50 * s());
+    const CCPoint anchor =
+        timeLabel ? timeLabel->getPosition() : CCPoint(framePosition.x, framePosition.y - 110 * s() + 50 * s());
     bestPosition = CCPoint(anchor.x, anchor.y - 30 * s());
     // Both sides in hundredths, as saved and as shown, so a tie with the old best is exact.
     if (best == roundedTime(time)) {
@@ -260,6 +252,5 @@ void EndLevelLayer::onNext(CCObject*) {
 }
 
 void EndLevelLayer::keyBackClicked() {
-    if (m_menu->isEnabled())
-        onMenu(nullptr);
+    if (m_menu->isEnabled()) onMenu(nullptr);
 }

@@ -35,8 +35,7 @@ bool LevelIcon::isLevelLocked(int levelId, int mode) {
 }
 
 bool LevelIcon::init(int levelId, const ccColor3B& color, int mode) {
-    if (!initWithSpriteFrameName("levelBtn_001.png"))
-        return false;
+    if (!initWithSpriteFrameName("levelBtn_001.png")) return false;
     stars = 0;
     const CCSize size = getContentSize();
     const float s = iPadFactor();
@@ -65,9 +64,9 @@ void LevelIcon::addStars(int levelId, int mode) {
     CCArray* row = CCArray::createWithCapacity(3);
     for (int k = 0; k < 3; ++k) {
         const bool lit = best != 0.0f && best <= allowance * fractions[k];
-        CCSprite* star = CCSprite::createWithSpriteFrameName(lit ? "levelStar_color_001.png" : "levelStar_grey_001.png");
-        if (!star)
-            continue;
+        CCSprite* star =
+            CCSprite::createWithSpriteFrameName(lit ? "levelStar_color_001.png" : "levelStar_grey_001.png");
+        if (!star) continue;
         if (lit)
             ++stars;
         else

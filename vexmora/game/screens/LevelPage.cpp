@@ -45,8 +45,7 @@ LevelPage* LevelPage::create(int firstId, int lastId, int columns, float scale, 
 
 bool LevelPage::init(int firstId, int lastId, int columns, float scale, const ccColor3B& color, const char* title,
                      int mode) {
-    if (!CCLayer::init())
-        return false;
+    if (!CCLayer::init()) return false;
     this->mode = mode;
     comingSoon = false;
     addTitle(color, title ? title : "");
@@ -56,8 +55,7 @@ bool LevelPage::init(int firstId, int lastId, int columns, float scale, const cc
     }
     addLevelGrid(firstId, lastId, columns, scale, color);
     addStarCount();
-    if (mode == kPatternMode && !GameManager::sharedState()->getDidRateGame())
-        addRatingLock();
+    if (mode == kPatternMode && !GameManager::sharedState()->getDidRateGame()) addRatingLock();
     return true;
 }
 
@@ -66,13 +64,11 @@ void LevelPage::addTitle(const ccColor3B& color, const char* title) {
     const float s = director->getIPadScaleFactor();
     const CCSize win = director->getWinSize();
     CCLabelBMFont* label = CCLabelBMFont::create(title, "vx1Font.fnt");
-    if (!label)
-        return;
+    if (!label) return;
     label->setColor(color);
     label->setPosition(CCPoint(win.width / 2, director->getScreenTop() - 30 * s));
     const float width = label->getContentSize().width;
-    if (width > kTitleMaxWidth * s)
-        label->setScale(kTitleMaxWidth * s / width);
+    if (width > kTitleMaxWidth * s) label->setScale(kTitleMaxWidth * s / width);
     addChild(label);
     if (CCSprite* line = CCSprite::createWithSpriteFrameName("line_light_white_001.png")) {
         line->setPosition(CCPoint(label->getPosition().x, label->getPosition().y - 30 * s));
@@ -123,15 +119,14 @@ void LevelPage::addLevelGrid(int firstId, int lastId, int columns, float scale, 
         const int row = i / columns;
         const int col = i % columns;
         LevelIcon* icon = LevelIcon::create(id, color, mode);
-        if (!icon)
-            continue;
+        if (!icon) continue;
         icon->setScale(scale);
         CCMenuItemSpriteExtra* item =
             CCMenuItemSpriteExtra::create(icon, nullptr, this, menu_selector(LevelPage::onLevel));
         item->setTag(id);
         levelMenu->addChild(item);
-        item->setPosition(levelMenu->convertToNodeSpace(
-            CCPoint(w / 2.0f + col * colStep + left0, top0 - row * rowStep)));
+        item->setPosition(
+            levelMenu->convertToNodeSpace(CCPoint(w / 2.0f + col * colStep + left0, top0 - row * rowStep)));
         stars += icon->getStars();
         totalStars += 3;
     }
@@ -143,13 +138,11 @@ void LevelPage::addStarCount() {
     char text[32];
     std::snprintf(text, sizeof text, "%i/%i", stars, totalStars);
     starCount = CCLabelBMFont::create(text, "vx1Font.fnt");
-    if (!starCount)
-        return;
+    if (!starCount) return;
     starCount->setScale(0.5f);
     starCount->setAnchorPoint(CCPoint(1, 0.5f));
     starCount->setPosition(CCPoint(director->getScreenRight() - 25 * s, director->getScreenTop() - 20 * s));
-    if (stars == totalStars)
-        starCount->setColor(kFullCountColor);
+    if (stars == totalStars) starCount->setColor(kFullCountColor);
     addChild(starCount);
     if (CCSprite* star = CCSprite::createWithSpriteFrameName("levelStar_color_001.png")) {
         star->setAnchorPoint(CCPoint(0, 0.5f));
@@ -162,16 +155,15 @@ void LevelPage::addRatingLock() {
     CCDirector* director = CCDirector::sharedDirector();
     const float s = director->getIPadScaleFactor();
     const CCSize win = director->getWinSize();
-    if (levelMenu)
-        levelMenu->setEnabled(false);
+    if (levelMenu) levelMenu->setEnabled(false);
     lockLayer = CCLayerColor::create(ccColor4B{0, 0, 0, 125});
-    if (!lockLayer)
-        return;
+    if (!lockLayer) return;
     addChild(lockLayer);
     const float y0 = win.height / 2 - 50 * s;
 
     if (ButtonSprite* rate = ButtonSprite::create("Rate")) {
-        CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(rate, nullptr, this, menu_selector(LevelPage::onRate));
+        CCMenuItemSpriteExtra* item =
+            CCMenuItemSpriteExtra::create(rate, nullptr, this, menu_selector(LevelPage::onRate));
         CCMenu* menu = CCMenu::create();
         menu->addChild(item);
         lockLayer->addChild(menu);
@@ -211,17 +203,13 @@ void LevelPage::onLevel(CCObject* sender) {
 }
 
 void LevelPage::onRate(CCObject*) {
-    if (!checkNetworkWithAlert())
-        return;
+    if (!checkNetworkWithAlert()) return;
     showRatingPrompt();
     GameManager::sharedState()->setDidRateGame(true);
 }
 
 void LevelPage::unlockIfRated() {
-    if (mode != kPatternMode || comingSoon || !GameManager::sharedState()->getDidRateGame())
-        return;
-    if (levelMenu)
-        levelMenu->setEnabled(true);
-    if (lockLayer)
-        lockLayer->setVisible(false);
+    if (mode != kPatternMode || comingSoon || !GameManager::sharedState()->getDidRateGame()) return;
+    if (levelMenu) levelMenu->setEnabled(true);
+    if (lockLayer) lockLayer->setVisible(false);
 }

@@ -28,8 +28,7 @@ LoadingCircle* LoadingCircle::create() {
 
 bool LoadingCircle::init() {
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    if (!CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 0}, win.width, win.height))
-        return false;
+    if (!CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 0}, win.width, win.height)) return false;
     circleSprite = CCSprite::create("loadingCircle.png");
     if (circleSprite) {
         circleSprite->setPosition(CCPoint(win.width / 2, win.height / 2));
@@ -40,8 +39,7 @@ bool LoadingCircle::init() {
 }
 
 void LoadingCircle::draw() {
-    if (fade)
-        CCLayerColor::draw();
+    if (fade) CCLayerColor::draw();
 }
 
 void LoadingCircle::registerWithTouchDispatcher() {
@@ -50,16 +48,14 @@ void LoadingCircle::registerWithTouchDispatcher() {
 
 void LoadingCircle::show() {
     CCNode* parent = parentLayer ? parentLayer : CCDirector::sharedDirector()->getRunningScene();
-    if (parent)
-        parent->addChild(this, kZOrder);
+    if (parent) parent->addChild(this, kZOrder);
     if (fade) {
         setOpacity(0);
         CCAction* fadeIn = CCFadeTo::create(0.4f, 150);
         fadeIn->setTag(kBackgroundFadeTag);
         runAction(fadeIn);
     }
-    if (!circleSprite)
-        return;
+    if (!circleSprite) return;
     circleSprite->runAction(CCRepeatForever::create(CCRotateBy::create(1.0f, 360)));
     circleSprite->setOpacity(0);
     CCAction* fadeIn = CCFadeTo::create(0.4f, 200);

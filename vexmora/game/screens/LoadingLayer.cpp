@@ -29,12 +29,28 @@ using namespace engine;
 namespace {
 
 // Draw 0 and entry 20 are the same text, so it comes up twice as often.
-const char* const kTips[LoadingLayer::kTipCount] = {
-    "Prepare for battle!", "I R Memory", "Prepare to Memorize", "I R Game Master", "So worth the wait",
-    "Bah, humbug!", "Memorize this!", "1 + 1 = 3", "Random Nonsence", "Wait for my signal!", "It's a trap!",
-    "Waiting is optional", "Look closely...", "Arr, here be dragons!", "Best loading screen EVER!",
-    "Do a barrel roll", "Uh oh...", "Quickly, hide!", "Awesome entertainment imminent", "zzzZZZ...",
-    "Prepare for battle!", "Look behind you"};
+const char* const kTips[LoadingLayer::kTipCount] = {"Prepare for battle!",
+                                                    "I R Memory",
+                                                    "Prepare to Memorize",
+                                                    "I R Game Master",
+                                                    "So worth the wait",
+                                                    "Bah, humbug!",
+                                                    "Memorize this!",
+                                                    "1 + 1 = 3",
+                                                    "Random Nonsence",
+                                                    "Wait for my signal!",
+                                                    "It's a trap!",
+                                                    "Waiting is optional",
+                                                    "Look closely...",
+                                                    "Arr, here be dragons!",
+                                                    "Best loading screen EVER!",
+                                                    "Do a barrel roll",
+                                                    "Uh oh...",
+                                                    "Quickly, hide!",
+                                                    "Awesome entertainment imminent",
+                                                    "zzzZZZ...",
+                                                    "Prepare for battle!",
+                                                    "Look behind you"};
 
 void loadSheet(const char* name) {
     const std::string base(name);
@@ -52,14 +68,11 @@ void LoadingLayer::prefetchTextures() {
         cache->prefetchImage(image);
 }
 
-const char* LoadingLayer::tipForDraw(int draw) {
-    return draw >= 0 && draw < kTipCount ? kTips[draw] : kTips[0];
-}
+const char* LoadingLayer::tipForDraw(int draw) { return draw >= 0 && draw < kTipCount ? kTips[draw] : kTips[0]; }
 
 CCScene* LoadingLayer::scene() {
     CCScene* scene = CCScene::create();
-    if (LoadingLayer* layer = LoadingLayer::create())
-        scene->addChild(layer);
+    if (LoadingLayer* layer = LoadingLayer::create()) scene->addChild(layer);
     return scene;
 }
 
@@ -87,8 +100,7 @@ CCSprite* LoadingLayer::addFrameSprite(const char* frameName, const CCPoint& pos
 }
 
 bool LoadingLayer::init() {
-    if (!CCLayer::init())
-        return false;
+    if (!CCLayer::init()) return false;
     // The process-wide generator was seeded at launch (from the clock, or --seed for repeatable runs).
     loadSheet("VX_LaunchSheet");
 
@@ -109,29 +121,24 @@ bool LoadingLayer::init() {
 
     GameManager* game = GameManager::sharedState();
     game->setup();
-    if (game->getGameCenterEnabled())
-        authenticateGameCenter();
+    if (game->getGameCenterEnabled()) authenticateGameCenter();
     MoreGamesManager::sharedState()->checkMoreGames();
     CCLog("Network access: %i", isNetworkAvailable() ? 1 : 0);
     // The installation's id is persistent, so only its start goes to the log.
-    CCLog("PlayerID: %s, PlayerUID: %s", createUUIDString().c_str(),
-          platform::redact(getDeviceIdentifier()).c_str());
+    CCLog("PlayerID: %s, PlayerUID: %s", createUUIDString().c_str(), platform::redact(getDeviceIdentifier()).c_str());
     return true;
 }
 
 void LoadingLayer::addTip(const CCSize& win, float tablet) {
     const int draw = static_cast<int>(platform::random() % kTipCount);
     tipLabel = CCLabelBMFont::create(tipForDraw(draw), "goldFont.fnt", kCCLabelAutomaticWidth, 0, CCPointZero);
-    if (!tipLabel)
-        return;
+    if (!tipLabel) return;
     addChild(tipLabel);
     tipLabel->setPosition(CCPoint(win.width / 2, win.height / 2 - 70 * tablet));
     tipLabel->setScale(0.7f);
     const float width = tipLabel->getContentSize().width;
-    if (width > 300 * tablet)
-        tipLabel->setScale(300 * tablet / width);
-    if (tipLabel->getScale() >= 0.7f)
-        tipLabel->setScale(0.7f);
+    if (width > 300 * tablet) tipLabel->setScale(300 * tablet / width);
+    if (tipLabel->getScale() >= 0.7f) tipLabel->setScale(0.7f);
 }
 
 void LoadingLayer::addProgressBar(float tablet) {
@@ -155,8 +162,7 @@ void LoadingLayer::addProgressBar(float tablet) {
 }
 
 void LoadingLayer::setProgress(int percent) {
-    if (!progressBar)
-        return;
+    if (!progressBar) return;
     const float width = std::min(barFullWidth, percent / 100.0f * barFullWidth);
     progressBar->setTextureRect(CCRect(0, 0, width, barHeight));
 }

@@ -19,7 +19,7 @@
 #include "MoreGamesManager.h"
 #include "OptionsLayer.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "Toolbox.h"
 
 #include <GLES2/gl2.h>
@@ -40,10 +40,8 @@ CCScene* parentSceneForPopups() {
 
 CCScene* MenuLayer::scene() {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get())
-        app->setScenePointer(scene);
-    if (MenuLayer* layer = MenuLayer::create())
-        scene->addChild(layer);
+    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
+    if (MenuLayer* layer = MenuLayer::create()) scene->addChild(layer);
     return scene;
 }
 
@@ -69,8 +67,7 @@ CCMenuItemSpriteExtra* MenuLayer::frameButton(const char* frameName, SEL_MenuHan
 }
 
 bool MenuLayer::init() {
-    if (!CCLayer::init())
-        return false;
+    if (!CCLayer::init()) return false;
     GameManager* game = GameManager::sharedState();
     game->setInMainMenu(true);
     setKeypadEnabled(true);
@@ -97,8 +94,7 @@ bool MenuLayer::init() {
 
     const bool firstSetup = game->getFirstSetup();
     game->setFirstSetup(false);
-    if (firstSetup && AppDelegate::get() && AppDelegate::get()->getPlatform() == 1)
-        showGameCenterPrompt();
+    if (firstSetup && AppDelegate::get() && AppDelegate::get()->getPlatform() == 1) showGameCenterPrompt();
     game->showMainMenuAd();
     return true;
 }
@@ -117,8 +113,7 @@ void MenuLayer::addMainColumn(const CCSize& win, float f) {
     menu->setPosition(CCPoint(win.width / 2, win.height / 2 + 15 * f));
     addChild(menu);
     for (const Entry& entry : entries)
-        if (CCMenuItemSpriteExtra* item = frameButton(entry.frame, entry.selector))
-            menu->addChild(item);
+        if (CCMenuItemSpriteExtra* item = frameButton(entry.frame, entry.selector)) menu->addChild(item);
     menu->alignItemsVerticallyWithPadding(10 * f);
     // Left-aligned: every item's left edge at W / 2 - 120 points.
     const float leftEdge = menu->convertToNodeSpace(CCPoint(win.width / 2 - 120 * f, 0)).x;
@@ -158,8 +153,7 @@ void MenuLayer::addBottomRow(float f) {
         addMenu(more, CCPoint(right - 43 * f, y0 + 15 * f));
     }
     CCMenuItemSpriteExtra* trophy = frameButton("trophyBtn_001.png", menu_selector(MenuLayer::onAchievements));
-    if (!trophy)
-        return;
+    if (!trophy) return;
     trophy->setScale(0.7f);
     CCMenu* achievements = addMenu(trophy, CCPoint(left + 30 * f, y0 + 40 * f));
     AppDelegate* app = AppDelegate::get();
@@ -200,17 +194,14 @@ void MenuLayer::onAchievements(CCObject*) { SlideInLayer::openPanel(Achievements
 void MenuLayer::onMoreGames(CCObject*) {
     logAnalyticsEvent("MoreGames");
     MoreGamesLayer* panel = MoreGamesLayer::create();
-    if (panel)
-        panel->setListColor(MoreGamesLayer::kMainMenuListColor);
+    if (panel) panel->setListColor(MoreGamesLayer::kMainMenuListColor);
     SlideInLayer::openPanel(panel, getParent());
 }
 
 void MenuLayer::onLogo(CCObject*) {
-    if (!checkNetworkWithAlert())
-        return;
-    const std::string site = PlatformServices::settings().get("makerWebsite");
-    if (AppDelegate* app = AppDelegate::get())
-        app->openURL(site.c_str());
+    if (!checkNetworkWithAlert()) return;
+    const std::string site = GameSettings::shared().get("makerWebsite");
+    if (AppDelegate* app = AppDelegate::get()) app->openURL(site.c_str());
 }
 
 void MenuLayer::onGameCenter(CCObject*) {
@@ -225,30 +216,27 @@ void MenuLayer::showGameCenterPrompt() {
                                                "Do you want to <cg>enable</c>\n<cy>Game Center</c>? You can change "
                                                "this anytime in the options menu.",
                                                "NO", "YES");
-    if (!alert)
-        return;
+    if (!alert) return;
     alert->setTag(kGameCenterPromptTag);
     alert->setTargetScene(parentSceneForPopups());
     alert->show();
 }
 
 void MenuLayer::keyBackClicked() {
-    MVAlertLayer* alert = MVAlertLayer::create(this, "Quit Game", "Are you sure you want to <cr>Quit</c>?", "Cancel", "Yes");
-    if (!alert)
-        return;
+    MVAlertLayer* alert =
+        MVAlertLayer::create(this, "Quit Game", "Are you sure you want to <cr>Quit</c>?", "Cancel", "Yes");
+    if (!alert) return;
     alert->setTag(kQuitPromptTag);
     alert->setTargetScene(CCDirector::sharedDirector()->getRunningScene());
     alert->show();
 }
 
 void MenuLayer::MVAlert(MVAlertLayer* layer, bool btn2) {
-    if (!btn2)
-        return;
+    if (!btn2) return;
     if (layer->getTag() == kGameCenterPromptTag) {
         GameManager::sharedState()->setGameCenterEnabled(true);
         authenticateGameCenter();
-        if (isGameCenterAuthenticated())
-            onGameCenter(nullptr);
+        if (isGameCenterAuthenticated()) onGameCenter(nullptr);
     } else if (layer->getTag() == kQuitPromptTag) {
         if (AppDelegate* app = AppDelegate::get()) {
             app->saveGameData();

@@ -10,7 +10,7 @@
 #include "AchievementManager.h"
 #include "AchievementNotifier.h"
 #include "GameSoundManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "WidgetTestFixture.h"
 #include "audio/SimpleAudioEngine.h"
 
@@ -38,7 +38,7 @@ protected:
         // After the scene has gone: leaving it may still reach the sound manager.
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
-        PlatformServices::setScaleFactors(1, 1);
+        setScaleFactors(1, 1);
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
     }

@@ -47,8 +47,14 @@ protected:
 };
 
 TEST_F(AchievementTest, ProgressOnlyRisesAndIsSentOncePerRise) {
-    struct Step { int percent; int stored; std::size_t sent; unsigned banners; };
-    const Step steps[] = {{50, 50, 1, 0}, {30, 50, 1, 0}, {50, 50, 1, 0}, {100, 100, 2, 1}, {100, 100, 2, 1}, {120, 100, 2, 1}};
+    struct Step {
+        int percent;
+        int stored;
+        std::size_t sent;
+        unsigned banners;
+    };
+    const Step steps[] = {{50, 50, 1, 0},   {30, 50, 1, 0},   {50, 50, 1, 0},
+                          {100, 100, 2, 1}, {100, 100, 2, 1}, {120, 100, 2, 1}};
     CCNode* scene = runningScene();
     notifier()->willSwitchToScene(scene);
     std::size_t sentBefore = reportsSent();
@@ -67,8 +73,13 @@ TEST_F(AchievementTest, ProgressOnlyRisesAndIsSentOncePerRise) {
 TEST_F(AchievementTest, EarnedChecksEveryIdOfAList) {
     achievements()->reportAchievementWithID("vexmora.ach.pat.01", 100);
     achievements()->reportAchievementWithID("vexmora.ach.pat.02", 99);
-    struct Case { std::vector<const char*> ids; bool earned; };
-    const Case cases[] = {{{}, true}, {{"vexmora.ach.pat.01"}, true}, {{"vexmora.ach.pat.01", "vexmora.ach.pat.02"}, false},
+    struct Case {
+        std::vector<const char*> ids;
+        bool earned;
+    };
+    const Case cases[] = {{{}, true},
+                          {{"vexmora.ach.pat.01"}, true},
+                          {{"vexmora.ach.pat.01", "vexmora.ach.pat.02"}, false},
                           {{"vexmora.ach.pat.03"}, false}};
     for (const Case& c : cases) {
         CCArray* ids = CCArray::create();

@@ -3,40 +3,29 @@
 #include "GameAdManager.h"
 #include "GameStateTestFixture.h"
 
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <string>
 #include <vector>
 
 class AdGlueTest : public GameStateTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameStateTestFixture::SetUp();
-        previousSink = platform::setLogSink([this](const std::string& line) { lines.push_back(line); });
+        capture.lines.clear();  // only what the ads log
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         GameAdManager::purgeSharedState();
         AdInterstitialClient::purgeSharedInstance();
-        platform::setLogSink(previousSink);
         GameStateTestFixture::TearDown();
     }
-    int linesWith(const std::string& text)
-    {
-        int count = 0;
-        for (const std::string& line : lines)
-            count += line.find(text) != std::string::npos;
-        return count;
-    }
+    int linesWith(const std::string& text) { return capture.count(text); }
     AdInterstitialClient* client() { return AdInterstitialClient::sharedInstance(); }
 
-    std::vector<std::string> lines;
-    platform::LogSink previousSink;
+    platform::LogCapture capture;
 };
 
-TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverFills)
-{
+TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverFills) {
     setupAds();
     GameAdManager* ads = GameAdManager::sharedState();
     ASSERT_NE(ads->bannerView(), nullptr);
@@ -55,8 +44,7 @@ TEST_F(AdGlueTest, SetupPreparesAHiddenBannerAndAsksForOneInterstitialThatNeverF
     EXPECT_EQ(client()->cacheRequestCount(AdInterstitialClient::kDefaultLocation), 1) << "set up once";
 }
 
-TEST_F(AdGlueTest, BannerIsAddedOnceAndRemoved)
-{
+TEST_F(AdGlueTest, BannerIsAddedOnceAndRemoved) {
     GameAdManager* ads = GameAdManager::sharedState();
     enableBannerAd();
     EXPECT_TRUE(ads->isBannerActive());
@@ -70,8 +58,7 @@ TEST_F(AdGlueTest, BannerIsAddedOnceAndRemoved)
     EXPECT_FALSE(ads->isBannerActive());
 }
 
-TEST_F(AdGlueTest, FailedLoadsAreLoggedAndCachedOnesAnnounced)
-{
+TEST_F(AdGlueTest, FailedLoadsAreLoggedAndCachedOnesAnnounced) {
     setupAds();
     cacheInterstitialAdForLocation("mainMenu");
     EXPECT_EQ(linesWith("Failed to load"), 1) << "the setup's request went to no delegate yet";
@@ -88,8 +75,7 @@ TEST_F(AdGlueTest, FailedLoadsAreLoggedAndCachedOnesAnnounced)
     EXPECT_TRUE(hasCachedInterstitialAd());
 }
 
-TEST_F(AdGlueTest, ShownInterstitialRecachesWhenDismissedAndWaitsForTheReturnFromTheWeb)
-{
+TEST_F(AdGlueTest, ShownInterstitialRecachesWhenDismissedAndWaitsForTheReturnFromTheWeb) {
     setupAds();
     client()->setFillsRequests(true);
     cacheInterstitialAdForLocation("level");

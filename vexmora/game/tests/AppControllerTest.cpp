@@ -42,8 +42,7 @@ TEST(QuitSignal, EndsAStartUpStuckInACall) {
             [signal] {
                 AppController::installQuitSignalHandlers();
                 int fds[2];
-                if (::pipe(fds) != 0)
-                    ::_exit(3);
+                if (::pipe(fds) != 0) ::_exit(3);
                 ::raise(signal);
                 char byte;
                 // Nobody writes: this read would wait for ever, as on a FIFO.

@@ -63,8 +63,7 @@ TEST(BitmapFontCacheMissing, UnreadableFileGivesAnAllZeroTable) {
     engine::CCPoolManager::sharedPoolManager()->push();
     FontObject* font = BitmapFontCache::sharedFontCache()->fontWithConfigFile("/nonexistent/none.fnt", 1.0f);
     ASSERT_NE(font, nullptr);
-    for (int code = 0; code < FontObject::kFontWidthCount; ++code)
-        ASSERT_EQ(font->getFontWidth(code), 0);
+    for (int code = 0; code < FontObject::kFontWidthCount; ++code) ASSERT_EQ(font->getFontWidth(code), 0);
     engine::CCPoolManager::sharedPoolManager()->pop();
 }
 

@@ -9,15 +9,13 @@ namespace {
 using engine::CCPoint;
 using engine::CCSize;
 
-void expectCell(const BoardLayout& layout, CCPoint at, int column, int row)
-{
+void expectCell(const BoardLayout& layout, CCPoint at, int column, int row) {
     const CCPoint cell = layout.cellForLocation(at);
     EXPECT_EQ(cell.x, static_cast<float>(column)) << "at " << at.x << "," << at.y;
     EXPECT_EQ(cell.y, static_cast<float>(row)) << "at " << at.x << "," << at.y;
 }
 
-TEST(BoardLayout, CellsAndGapsFillTheBoardForEverySize)
-{
+TEST(BoardLayout, CellsAndGapsFillTheBoardForEverySize) {
     struct Case {
         int n;
         float cellSize;
@@ -38,8 +36,7 @@ TEST(BoardLayout, CellsAndGapsFillTheBoardForEverySize)
     }
 }
 
-TEST(BoardLayout, TouchesMapToCellsAtEveryEdge)
-{
+TEST(BoardLayout, TouchesMapToCellsAtEveryEdge) {
     for (int n = 3; n <= 8; ++n) {
         const BoardLayout layout(n, CCSize(320, 568), 1.0f);
         const float left = layout.getGridLeft(), top = layout.getGridTop(), stride = layout.getStride();
@@ -47,7 +44,8 @@ TEST(BoardLayout, TouchesMapToCellsAtEveryEdge)
             for (int column = 0; column < n; ++column) {
                 const CCPoint o = layout.cellOrigin(column, row);
                 expectCell(layout, CCPoint(o.x + 0.01f, o.y - 0.01f), column, row);
-                expectCell(layout, CCPoint(o.x + layout.getCellSize() / 2, o.y - layout.getCellSize() / 2), column, row);
+                expectCell(layout, CCPoint(o.x + layout.getCellSize() / 2, o.y - layout.getCellSize() / 2), column,
+                           row);
                 // The gap right of and below a cell belongs to it.
                 expectCell(layout, CCPoint(o.x + stride - 0.01f, o.y - stride + 0.01f), column, row);
             }
@@ -61,8 +59,7 @@ TEST(BoardLayout, TouchesMapToCellsAtEveryEdge)
     }
 }
 
-TEST(BoardLayout, ThreeByThreeOnPhoneMatchesTheWorkedNumbers)
-{
+TEST(BoardLayout, ThreeByThreeOnPhoneMatchesTheWorkedNumbers) {
     const BoardLayout layout(3, CCSize(320, 480), 1.0f);
     EXPECT_FLOAT_EQ(layout.getGridLeft(), 20.0f);
     EXPECT_FLOAT_EQ(layout.getGridTop(), 440.0f);
@@ -70,8 +67,7 @@ TEST(BoardLayout, ThreeByThreeOnPhoneMatchesTheWorkedNumbers)
     EXPECT_NEAR(layout.getStride(), 94.33f, 0.01f);
 }
 
-TEST(CellDragTracker, EachCellEnteredTogglesOnce)
-{
+TEST(CellDragTracker, EachCellEnteredTogglesOnce) {
     struct Step {
         CCPoint cell;
         bool toggles;
@@ -79,8 +75,8 @@ TEST(CellDragTracker, EachCellEnteredTogglesOnce)
     const CCPoint none = CellDragTracker::noCell();
     // (0,0) -> (1,0) -> back to (0,0); staying inside a cell; leaving the board and returning.
     const std::vector<Step> drag = {
-        {CCPoint(0, 0), true},  {CCPoint(0, 0), false}, {CCPoint(1, 0), true}, {CCPoint(1, 0), false},
-        {CCPoint(0, 0), true},  {none, false},          {CCPoint(0, 0), false}, {CCPoint(0, 1), true},
+        {CCPoint(0, 0), true}, {CCPoint(0, 0), false}, {CCPoint(1, 0), true},  {CCPoint(1, 0), false},
+        {CCPoint(0, 0), true}, {none, false},          {CCPoint(0, 0), false}, {CCPoint(0, 1), true},
     };
     CellDragTracker tracker;
     for (std::size_t i = 0; i < drag.size(); ++i)

@@ -19,7 +19,7 @@
 
 #include "GManager.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
 #include "PlistDictionary.h"
 #include "SaveTestFixture.h"
 #include "platform/SaveCipher.h"
@@ -89,7 +89,7 @@ protected:
         return names;
     }
     void writeBytes(const std::string& bytes) {
-        ASSERT_TRUE(platform::writeFileAtomically(PlatformServices::documentsDirectory() + "/" + kFile, bytes));
+        ASSERT_TRUE(platform::writeFileAtomically(GameFolders::documentsDirectory() + "/" + kFile, bytes));
     }
 };
 
@@ -328,8 +328,7 @@ TEST_F(GManagerTest, PermissionAndInputOutputErrorsLeaveTheSaveUntouched) {
     };
     const std::string path = savePath();
     const Case cases[] = {
-        {"permission denied",
-         [&] { return ::geteuid() == 0 ? ::setuid(65534) == 0 : ::chmod(path.c_str(), 0) == 0; },
+        {"permission denied", [&] { return ::geteuid() == 0 ? ::setuid(65534) == 0 : ::chmod(path.c_str(), 0) == 0; },
          "Permission denied"},
         {"input/output error",
          [&] {

@@ -47,7 +47,10 @@ TEST_F(GameKitHelperTest, TheSwitchOffMakesEveryOperationDoNothing) {
 
 TEST_F(GameKitHelperTest, LoadedProgressIsSentOnlyUpwards) {
     signInToGameService();
-    struct Step { float percent; std::size_t sent; };
+    struct Step {
+        float percent;
+        std::size_t sent;
+    };
     const Step steps[] = {{50, 1}, {40, 1}, {50, 1}, {100, 2}, {100, 2}};
     for (const Step& step : steps) {
         helper()->reportAchievementWithID("vexmora.ach.ch.02", step.percent);
@@ -106,7 +109,10 @@ TEST_F(GameKitHelperTest, AFailedReportKeepsOnlyTheHighestPercentInTheCache) {
 }
 
 TEST_F(GameKitHelperTest, AnUnreadableArchiveStartsAnEmptyCache) {
-    struct Case { const char* text; bool logged; };
+    struct Case {
+        const char* text;
+        bool logged;
+    };
     const Case cases[] = {
         {"not a property list", true},
         {"<plist version=\"1.0\"><array><string>x</string></array></plist>", true},

@@ -16,7 +16,6 @@ namespace {
 
 const int kModesWithLevels[] = {1, 2, 3, 4, 5, 7};
 
-
 }  // namespace
 
 class GameManagerTest : public GameStateTestFixture {
@@ -37,7 +36,8 @@ protected:
         int size = GameManager::areaSizesForMode(mode)[area - 1];
         for (int index = 1; index <= size; ++index) {
             int level = area * 1000 + index;
-            manager()->completedLevel(level, allStars ? threeStarTime(level, mode) : 0.9f * allowance(level, mode), mode);
+            manager()->completedLevel(level, allStars ? threeStarTime(level, mode) : 0.9f * allowance(level, mode),
+                                      mode);
         }
     }
 };
@@ -55,14 +55,15 @@ TEST_F(GameManagerTest, FirstStartOpensOnlyTheFirstLevelOfEveryModeWithDefaultOp
 }
 
 TEST_F(GameManagerTest, NextLevelCrossesAreasAndEndsAfterTheLastArea) {
-    struct Case { int mode, level, next; };
+    struct Case {
+        int mode, level, next;
+    };
     const Case cases[] = {
-        {1, 1005, 1006}, {1, 1009, 2001}, {1, 2012, 3001}, {1, 3016, 4001}, {1, 4025, 5001}, {1, 5030, -1},
-        {2, 1009, 2001}, {2, 2012, 3001}, {2, 3012, 4001}, {2, 4009, 5001}, {2, 5012, 6001}, {2, 6012, 7001},
+        {1, 1005, 1006}, {1, 1009, 2001}, {1, 2012, 3001},  {1, 3016, 4001},   {1, 4025, 5001},   {1, 5030, -1},
+        {2, 1009, 2001}, {2, 2012, 3001}, {2, 3012, 4001},  {2, 4009, 5001},   {2, 5012, 6001},   {2, 6012, 7001},
         {2, 7009, 8001}, {2, 8012, 9001}, {2, 9012, 10001}, {2, 10012, 11001}, {2, 11012, 12001}, {2, 12012, -1},
-        {3, 3016, 4001}, {4, 4025, -1}, {5, 1009, 2001}, {5, 4025, -1},
-        {7, 1009, 2001}, {7, 2012, 3001}, {7, 3016, -1}, {7, 3015, 3016},
-        {6, 1009, 1010}, {6, 5030, 5031}, {9, 1009, 1010},
+        {3, 3016, 4001}, {4, 4025, -1},   {5, 1009, 2001},  {5, 4025, -1},     {7, 1009, 2001},   {7, 2012, 3001},
+        {7, 3016, -1},   {7, 3015, 3016}, {6, 1009, 1010},  {6, 5030, 5031},   {9, 1009, 1010},
     };
     for (const Case& c : cases)
         EXPECT_EQ(manager()->getNextLevel(c.level, c.mode), c.next) << "mode " << c.mode << " level " << c.level;
@@ -71,7 +72,11 @@ TEST_F(GameManagerTest, NextLevelCrossesAreasAndEndsAfterTheLastArea) {
 TEST_F(GameManagerTest, HighestLevelFollowsFinishedLevelsAndReportsAreaCompletion) {
     loadFresh();
     signInToGameService();
-    struct Step { int level; int highest; const char* achievement; };
+    struct Step {
+        int level;
+        int highest;
+        const char* achievement;
+    };
     const Step steps[] = {
         {1005, 1005, nullptr},
         {1009, 2000, "vexmora.ach.area.01"},
@@ -93,12 +98,18 @@ TEST_F(GameManagerTest, HighestLevelFollowsFinishedLevelsAndReportsAreaCompletio
 
 TEST_F(GameManagerTest, EveryModeReportsItsCompletionAchievementsInAreaOrder) {
     loadFresh();
-    struct Case { int mode; std::vector<std::string> ids; };
+    struct Case {
+        int mode;
+        std::vector<std::string> ids;
+    };
     const Case cases[] = {
-        {1, {"vexmora.ach.area.01", "vexmora.ach.area.02", "vexmora.ach.area.03", "vexmora.ach.area.04", "vexmora.ach.area.05"}},
-        {2, {"vexmora.ach.ch.01", "vexmora.ach.ch.02", "vexmora.ach.ch.03", "vexmora.ach.ch.04", "vexmora.ach.ch.05",
-             "vexmora.ach.ch.06", "vexmora.ach.ch.07", "vexmora.ach.ch.08", "vexmora.ach.ch.09", "vexmora.ach.ch.10",
-             "vexmora.ach.ch.11", "vexmora.ach.ch.12"}},
+        {1,
+         {"vexmora.ach.area.01", "vexmora.ach.area.02", "vexmora.ach.area.03", "vexmora.ach.area.04",
+          "vexmora.ach.area.05"}},
+        {2,
+         {"vexmora.ach.ch.01", "vexmora.ach.ch.02", "vexmora.ach.ch.03", "vexmora.ach.ch.04", "vexmora.ach.ch.05",
+          "vexmora.ach.ch.06", "vexmora.ach.ch.07", "vexmora.ach.ch.08", "vexmora.ach.ch.09", "vexmora.ach.ch.10",
+          "vexmora.ach.ch.11", "vexmora.ach.ch.12"}},
         {3, {"vexmora.ach.color2.01", "vexmora.ach.color2.02", "vexmora.ach.color2.03", "vexmora.ach.color2.04"}},
         {4, {"vexmora.ach.color3.01", "vexmora.ach.color3.02", "vexmora.ach.color3.03", "vexmora.ach.color3.04"}},
         {5, {"vexmora.ach.color4.01", "vexmora.ach.color4.02", "vexmora.ach.color4.03", "vexmora.ach.color4.04"}},
@@ -120,8 +131,12 @@ TEST_F(GameManagerTest, EveryModeReportsItsCompletionAchievementsInAreaOrder) {
 
 TEST_F(GameManagerTest, BestTimeIsComparedAsItsStoredTwoDecimalText) {
     loadFresh();
-    struct Step { float time; float best; };
-    const Step steps[] = {{10.0f, 10.0f}, {10.001f, 10.0f}, {9.999f, 10.0f}, {10.5f, 10.0f}, {9.994f, 9.99f}, {9.99f, 9.99f}};
+    struct Step {
+        float time;
+        float best;
+    };
+    const Step steps[] = {{10.0f, 10.0f}, {10.001f, 10.0f}, {9.999f, 10.0f},
+                          {10.5f, 10.0f}, {9.994f, 9.99f},  {9.99f, 9.99f}};
     for (const Step& step : steps) {
         manager()->completedLevel(1004, step.time, 1);
         EXPECT_FLOAT_EQ(manager()->getBestTime(1004, 1), step.best) << "time " << step.time;
@@ -131,10 +146,14 @@ TEST_F(GameManagerTest, BestTimeIsComparedAsItsStoredTwoDecimalText) {
 
 TEST_F(GameManagerTest, StarsCountTheQuartersOfTheTimeAllowance) {
     loadFresh();
-    struct Case { int level, mode; float fraction; int stars; };
+    struct Case {
+        int level, mode;
+        float fraction;
+        int stars;
+    };
     const Case cases[] = {
         {1001, 1, 0.76f, 0}, {1001, 1, 0.74f, 1}, {1002, 1, 0.49f, 2}, {1003, 1, 0.24f, 3},
-        {2005, 2, 0.6f, 1}, {1003, 3, 0.3f, 2}, {3010, 7, 0.1f, 3},
+        {2005, 2, 0.6f, 1},  {1003, 3, 0.3f, 2},  {3010, 7, 0.1f, 3},
     };
     for (const Case& c : cases) {
         manager()->completedLevel(c.level, c.fraction * allowance(c.level, c.mode), c.mode);
@@ -147,8 +166,13 @@ TEST_F(GameManagerTest, StarsCountTheQuartersOfTheTimeAllowance) {
 TEST_F(GameManagerTest, ABestTimeExactlyOnAThresholdEarnsThatStar) {
     // Area levels have whole-second allowances, so each quarter is exact in the stored text.
     loadFresh();
-    struct Case { int level; float fraction, extra; int stars; };
-    const Case cases[] = {{1001, 0.75f, 0.0f, 1}, {1002, 0.75f, 0.01f, 0}, {1003, 0.5f, 0.0f, 2}, {1004, 0.25f, 0.0f, 3}};
+    struct Case {
+        int level;
+        float fraction, extra;
+        int stars;
+    };
+    const Case cases[] = {
+        {1001, 0.75f, 0.0f, 1}, {1002, 0.75f, 0.01f, 0}, {1003, 0.5f, 0.0f, 2}, {1004, 0.25f, 0.0f, 3}};
     for (const Case& c : cases) {
         float a = allowance(c.level, 1);
         ASSERT_EQ(a, static_cast<float>(static_cast<int>(a))) << c.level;
@@ -160,13 +184,18 @@ TEST_F(GameManagerTest, ABestTimeExactlyOnAThresholdEarnsThatStar) {
 TEST_F(GameManagerTest, AllStarsOfAnAreaEarnItsAchievementOnce) {
     loadFresh();
     signInToGameService();
-    struct Case { int mode; const char* group; };
-    const Case cases[] = {{1, "areastar"}, {2, "chstar"}, {3, "color2Star"}, {4, "color3Star"}, {5, "color4Star"}, {7, "patStar"}};
+    struct Case {
+        int mode;
+        const char* group;
+    };
+    const Case cases[] = {{1, "areastar"},   {2, "chstar"},     {3, "color2Star"},
+                          {4, "color3Star"}, {5, "color4Star"}, {7, "patStar"}};
     for (const Case& c : cases) {
         const std::vector<int>& sizes = GameManager::areaSizesForMode(c.mode);
         // The first area finished without all stars earns nothing; redone with them it does.
         finishArea(c.mode, 1, false);
-        EXPECT_FALSE(AchievementManager::sharedState()->isAchievementEarned(GameManager::starAchievementForArea(c.mode, 1)));
+        EXPECT_FALSE(
+            AchievementManager::sharedState()->isAchievementEarned(GameManager::starAchievementForArea(c.mode, 1)));
         for (std::size_t area = 1; area <= sizes.size(); ++area) {
             std::size_t before = platform::GameService::shared().achievementReportsReceived();
             finishArea(c.mode, static_cast<int>(area), true);
@@ -206,8 +235,7 @@ TEST_F(GameManagerTest, EachTutorialShowsOnceUntilReset) {
     EXPECT_TRUE(manager()->shouldShowTutorial(3));
     EXPECT_FALSE(manager()->shouldShowTutorial(3));
     // Every index a tutorial uses, up to the last challenge type (10), is seen and then reset.
-    for (int index = 0; index <= 10; ++index)
-        manager()->shouldShowTutorial(index);
+    for (int index = 0; index <= 10; ++index) manager()->shouldShowTutorial(index);
     manager()->resetTutorials();
     EXPECT_FALSE(manager()->getShowedFirstTutorial());
     EXPECT_FALSE(manager()->getShowedColorTutorial());

@@ -24,7 +24,10 @@ TEST_F(GameSoundManagerTest, SetupRunsOncePerProcess) {
 }
 
 TEST_F(GameSoundManagerTest, MusicVolumeReachesTheFacadeAndTheKeptValue) {
-    struct Case { float volume; bool touchesEngine; };
+    struct Case {
+        float volume;
+        bool touchesEngine;
+    };
     for (const Case& c : {Case{0.0f, true}, {0.75f, true}, {0.4f, false}}) {
         facade()->setBackgroundMusicVolume(0.9f);
         if (c.touchesEngine)

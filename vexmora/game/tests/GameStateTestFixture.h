@@ -13,7 +13,6 @@
 #include "GameKitHelper.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
-#include "PlatformServices.h"
 #include "SaveTestFixture.h"
 #include "audio/SimpleAudioEngine.h"
 #include "platform/GameService.h"

@@ -23,8 +23,7 @@ namespace gameviewtest {
 
 // Null when the view cannot be made. The bundle is the generated one of this build.
 inline engine::CCDirector* attachView(engine::CCApplication& app, platform::ManualClock& clock, const char* title,
-                                      int width, int height, bool pad, int scale = 1)
-{
+                                      int width, int height, bool pad, int scale = 1) {
     platform::LaunchOptions launch;
     launch.device.isPad = pad;
     app.setLaunchOptions(launch);
@@ -36,8 +35,7 @@ inline engine::CCDirector* attachView(engine::CCApplication& app, platform::Manu
     options.device = platform::DeviceProfile{"test", width, height, scale, pad};
     options.hidden = true;
     options.vsync = false;
-    if (!engine::EAGLView::viewWithOptions(options))
-        return nullptr;
+    if (!engine::EAGLView::viewWithOptions(options)) return nullptr;
     director->setOpenGLView(engine::CCEGLView::sharedOpenGLView());
     engine::CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
     return director;
@@ -45,8 +43,7 @@ inline engine::CCDirector* attachView(engine::CCApplication& app, platform::Manu
 
 // Runs a fresh scene holding only the node, with no touch handler left from earlier scenes, so
 // layers register their touches as they enter. The caller steps the first frame.
-inline engine::CCScene* runSceneWith(engine::CCDirector* director, engine::CCNode* node)
-{
+inline engine::CCScene* runSceneWith(engine::CCDirector* director, engine::CCNode* node) {
     engine::CCScene* scene = engine::CCScene::create();
     scene->addChild(node);
     director->getTouchDispatcher()->removeAllDelegates();
@@ -58,8 +55,7 @@ inline engine::CCScene* runSceneWith(engine::CCDirector* director, engine::CCNod
 }
 
 // Ends the director and empties the caches whose textures die with the view's GL context.
-inline void detachView(engine::CCDirector* director)
-{
+inline void detachView(engine::CCDirector* director) {
     director->getTouchDispatcher()->removeAllDelegates();
     director->end();
     director->mainLoop();

@@ -23,28 +23,23 @@ struct Expected {
     int levelID;
     int gridSize;
     int litCount;
-    int challenges; // mode 2
-    int colours;    // modes 3 to 7: distinct colour digits of the pattern
+    int challenges;  // mode 2
+    int colours;     // modes 3 to 7: distinct colour digits of the pattern
     float time;
 };
 
-int secondsPerCell(int grid)
-{
-    return std::max(grid - 1, 3);
-}
+int secondsPerCell(int grid) { return std::max(grid - 1, 3); }
 
-std::vector<int> levelsPerArea(int mode)
-{
+std::vector<int> levelsPerArea(int mode) {
     switch (mode) {
-    case 1: return {9, 12, 16, 25, 30};
-    case 2: return {9, 12, 12, 9, 12, 12, 9, 12, 12, 12, 12, 12};
-    case 7: return {9, 12, 16};
-    default: return {9, 12, 16, 25};
+        case 1: return {9, 12, 16, 25, 30};
+        case 2: return {9, 12, 12, 9, 12, 12, 9, 12, 12, 12, 12, 12};
+        case 7: return {9, 12, 16};
+        default: return {9, 12, 16, 25};
     }
 }
 
-Expected plainLevel(int area, int i)
-{
+Expected plainLevel(int area, int i) {
     static const int kGrid[] = {0, 3, 5, 6, 7, 8};
     static const int kLitOffset[] = {0, 0, 3, 4, 4, 5};
     int grid = kGrid[area];
@@ -56,39 +51,31 @@ Expected plainLevel(int area, int i)
     return {1, area * 1000 + i, grid, lit, 0, 0, float(lit * secondsPerCell(grid))};
 }
 
-Expected challengeLevel(int area, int i)
-{
+Expected challengeLevel(int area, int i) {
     const int grid = area >= 10 ? 6 : 3 + (area - 1) % 3;
     int lit = grid == 3 ? 3 + (i - 1) / 3 : grid - 1 + (i - 1) / 2;
-    if (area == 1)
-        lit = std::vector<int>{3, 3, 3, 3, 4, 4, 4, 5, 5}[i - 1];
+    if (area == 1) lit = std::vector<int>{3, 3, 3, 3, 4, 4, 4, 5, 5}[i - 1];
     const int challenges = area >= 10 ? area - 9 : (area - 1) / 3 + 1;
     const float factor = challenges < 2 ? 1.5f : 1.5f * challenges;
     return {2, area * 1000 + i, grid, lit, challenges, 0, lit * secondsPerCell(grid) * factor};
 }
 
-Expected colourLevel(int mode, int area, int i)
-{
+Expected colourLevel(int mode, int area, int i) {
     const int levelID = area * 1000 + i;
     int colours = mode - 1;
-    if (mode == 6)
-        colours = 0;
-    if (mode == 5 && levelID == 2008)
-        colours = 5;
+    if (mode == 6) colours = 0;
+    if (mode == 5 && levelID == 2008) colours = 5;
     // Time is checked against the pattern itself below; -1 marks "derive".
     return {mode, levelID, area + 2, 0, 0, colours, -1.0f};
 }
 
-Expected patternLevel(int area, int i)
-{
+Expected patternLevel(int area, int i) {
     int grid = area + 4;
-    if (area == 1)
-        grid = i == 1 ? 3 : (i <= 3 ? 4 : 5);
+    if (area == 1) grid = i == 1 ? 3 : (i <= 3 ? 4 : 5);
     return {7, area * 1000 + i, grid, 0, 0, 1, -1.0f};
 }
 
-std::vector<Expected> everyLevel()
-{
+std::vector<Expected> everyLevel() {
     std::vector<Expected> all;
     for (int mode = 1; mode <= 7; ++mode) {
         const std::vector<int> counts = levelsPerArea(mode);
@@ -108,17 +95,14 @@ std::vector<Expected> everyLevel()
     return all;
 }
 
-int litCells(const std::string& pattern)
-{
+int litCells(const std::string& pattern) {
     return int(std::count_if(pattern.begin(), pattern.end(), [](char c) { return c != '0'; }));
 }
 
-std::set<char> coloursOf(const std::string& pattern)
-{
+std::set<char> coloursOf(const std::string& pattern) {
     std::set<char> colours;
     for (char c : pattern) {
-        if (c != '0')
-            colours.insert(c);
+        if (c != '0') colours.insert(c);
     }
     return colours;
 }
@@ -128,8 +112,7 @@ protected:
     void TearDown() override { engine::CCPoolManager::purgePoolManager(); }
 };
 
-TEST_F(LevelCatalogueTest, EveryLevelOfEveryModeMatchesTheDesign)
-{
+TEST_F(LevelCatalogueTest, EveryLevelOfEveryModeMatchesTheDesign) {
     const std::vector<Expected> all = everyLevel();
     ASSERT_EQ(all.size(), 512u);
     int patternLevelIndex = 0;
@@ -171,15 +154,13 @@ TEST_F(LevelCatalogueTest, EveryLevelOfEveryModeMatchesTheDesign)
                 EXPECT_LE(*colours.rbegin(), '6');
             }
             expectedTime = e.colours * (litCells(pattern) * 0.5f * secondsPerCell(e.gridSize));
-            if (e.mode == 7)
-                expectedTime = litCells(pattern) * 0.5f * secondsPerCell(e.gridSize);
+            if (e.mode == 7) expectedTime = litCells(pattern) * 0.5f * secondsPerCell(e.gridSize);
         }
         EXPECT_FLOAT_EQ(definition->getTime(), firstLevelTime > 0 ? firstLevelTime : expectedTime);
     }
 }
 
-TEST_F(LevelCatalogueTest, AreaCountsAddUpTo512)
-{
+TEST_F(LevelCatalogueTest, AreaCountsAddUpTo512) {
     int total = 0;
     for (int mode = 1; mode <= 7; ++mode) {
         const std::vector<int> counts = levelsPerArea(mode);
@@ -196,15 +177,14 @@ TEST_F(LevelCatalogueTest, AreaCountsAddUpTo512)
     EXPECT_EQ(LevelCatalogue::areaCount(8), 0);
 }
 
-TEST_F(LevelCatalogueTest, ChallengeListsKeepTheirOrder)
-{
+TEST_F(LevelCatalogueTest, ChallengeListsKeepTheirOrder) {
     struct Case {
         int levelID;
         std::vector<int> types;
     };
     const Case cases[] = {
-        {1001, {5}}, {1009, {8}}, {4001, {5, 8}}, {5009, {8, 8}}, {7001, {9, 8, 9}}, {9012, {3, 8, 10}},
-        {10012, {7}}, {11006, {10, 8}}, {12012, {3, 8, 10}},
+        {1001, {5}},        {1009, {8}},  {4001, {5, 8}},   {5009, {8, 8}},      {7001, {9, 8, 9}},
+        {9012, {3, 8, 10}}, {10012, {7}}, {11006, {10, 8}}, {12012, {3, 8, 10}},
     };
     for (const Case& c : cases) {
         auto* definition = dynamic_cast<ChallengeDefinition*>(LevelDefinition::definitionForLevel(c.levelID, 2));
@@ -218,8 +198,7 @@ TEST_F(LevelCatalogueTest, ChallengeListsKeepTheirOrder)
     }
 }
 
-TEST_F(LevelCatalogueTest, KnownPatternsAndTimes)
-{
+TEST_F(LevelCatalogueTest, KnownPatternsAndTimes) {
     struct Case {
         int mode, levelID;
         const char* pattern;
@@ -248,4 +227,4 @@ TEST_F(LevelCatalogueTest, KnownPatternsAndTimes)
     }
 }
 
-} // namespace
+}  // namespace

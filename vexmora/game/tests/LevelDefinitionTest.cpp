@@ -21,22 +21,18 @@ protected:
     void SetUp() override { platform::seedRandom(1234); }
     void TearDown() override { engine::CCPoolManager::purgePoolManager(); }
 
-    static engine::CCArray* listOf(const std::vector<int>& types)
-    {
+    static engine::CCArray* listOf(const std::vector<int>& types) {
         engine::CCArray* list = engine::CCArray::create();
-        for (int type : types)
-            list->addObject(engine::CCString::createWithFormat("%i", type));
+        for (int type : types) list->addObject(engine::CCString::createWithFormat("%i", type));
         return list;
     }
 
-    static ChallengeObject* challengeAt(ChallengeDefinition* definition, unsigned index)
-    {
+    static ChallengeObject* challengeAt(ChallengeDefinition* definition, unsigned index) {
         return static_cast<ChallengeObject*>(definition->getChallenges()->objectAtIndex(index));
     }
 };
 
-TEST_F(LevelDefinitionTest, UnlistedLevelsGetTheirModesDefault)
-{
+TEST_F(LevelDefinitionTest, UnlistedLevelsGetTheirModesDefault) {
     struct Case {
         int levelID, mode;
         int wantID, wantType, wantGrid, wantLit;
@@ -44,16 +40,11 @@ TEST_F(LevelDefinitionTest, UnlistedLevelsGetTheirModesDefault)
         bool colour;
     };
     const Case cases[] = {
-        {9999, 1, 9999, 1, 3, 3, 9.0f, false},
-        {1010, 1, 1010, 1, 3, 3, 9.0f, false},
-        {1, 2, 1, 2, 3, 3, 13.5f, false},
-        {2013, 2, 2013, 2, 3, 3, 13.5f, false},
-        {1, 4, 1, 4, 3, 0, 0.0f, true},
-        {4026, 3, 4026, 3, 3, 0, 0.0f, true},
-        {3017, 7, 1001, 1, 3, 3, 9.0f, false},
-        {5000, 7, 1001, 1, 3, 3, 9.0f, false},
-        {1001, 8, 1001, 1, 3, 3, 9.0f, false},
-        {1001, 0, 1001, 1, 3, 3, 9.0f, false},
+        {9999, 1, 9999, 1, 3, 3, 9.0f, false}, {1010, 1, 1010, 1, 3, 3, 9.0f, false},
+        {1, 2, 1, 2, 3, 3, 13.5f, false},      {2013, 2, 2013, 2, 3, 3, 13.5f, false},
+        {1, 4, 1, 4, 3, 0, 0.0f, true},        {4026, 3, 4026, 3, 3, 0, 0.0f, true},
+        {3017, 7, 1001, 1, 3, 3, 9.0f, false}, {5000, 7, 1001, 1, 3, 3, 9.0f, false},
+        {1001, 8, 1001, 1, 3, 3, 9.0f, false}, {1001, 0, 1001, 1, 3, 3, 9.0f, false},
         {-5, -1, 1001, 1, 3, 3, 9.0f, false},
     };
     for (const Case& c : cases) {
@@ -76,8 +67,7 @@ TEST_F(LevelDefinitionTest, UnlistedLevelsGetTheirModesDefault)
     EXPECT_EQ(colour->getPattern(), "000000000");
 }
 
-TEST_F(LevelDefinitionTest, DerivedTimeAllowances)
-{
+TEST_F(LevelDefinitionTest, DerivedTimeAllowances) {
     EXPECT_FLOAT_EQ(LevelDefinition::create(1, 3, 4, -1)->getTime(), 12.0f);
     EXPECT_FLOAT_EQ(LevelDefinition::create(1, 8, 35, -1)->getTime(), 245.0f);
     EXPECT_FLOAT_EQ(LevelDefinition::create(1, 8, 35, 17.25f)->getTime(), 17.25f);
@@ -88,8 +78,8 @@ TEST_F(LevelDefinitionTest, DerivedTimeAllowances)
         float time, want;
     };
     const ChallengeCase challenges[] = {
-        {3, 3, {}, -1, 13.5f},          {3, 3, {5}, -1, 13.5f},      {3, 3, {5, 6}, -1, 27.0f},
-        {3, 3, {5, 6, 7}, -1, 40.5f},   {6, 10, {3, 8, 10}, -1, 225.0f}, {3, 3, {5, 6, 7}, 30, 30.0f},
+        {3, 3, {}, -1, 13.5f},        {3, 3, {5}, -1, 13.5f},          {3, 3, {5, 6}, -1, 27.0f},
+        {3, 3, {5, 6, 7}, -1, 40.5f}, {6, 10, {3, 8, 10}, -1, 225.0f}, {3, 3, {5, 6, 7}, 30, 30.0f},
     };
     for (const ChallengeCase& c : challenges) {
         ChallengeDefinition* definition = ChallengeDefinition::create(1, c.grid, c.lit, c.time, listOf(c.types));
@@ -103,8 +93,7 @@ TEST_F(LevelDefinitionTest, DerivedTimeAllowances)
     EXPECT_FLOAT_EQ(PatternModeDefinition::create(1, 3, "101010101", -1, 7)->getTime(), 7.5f);
 }
 
-TEST_F(LevelDefinitionTest, KindsReportTheirFlagsAndCounts)
-{
+TEST_F(LevelDefinitionTest, KindsReportTheirFlagsAndCounts) {
     ColorModeDefinition* colour = ColorModeDefinition::create(3005, 5, std::string(25, '0'), -1, 3);
     EXPECT_TRUE(colour->isColorMode());
     EXPECT_EQ(colour->getLitCount(), 0);
@@ -116,24 +105,21 @@ TEST_F(LevelDefinitionTest, KindsReportTheirFlagsAndCounts)
     EXPECT_FALSE(ChallengeDefinition::create(1, 3, 3, -1, nullptr)->isColorMode());
 }
 
-TEST_F(LevelDefinitionTest, PatternColourIsTheFirstColourDigit)
-{
+TEST_F(LevelDefinitionTest, PatternColourIsTheFirstColourDigit) {
     struct Case {
         const char* pattern;
         int colour;
     };
-    for (const Case& c : {Case{"0000007000000777777777070707777777770000007000000", 7}, {"000000000", 1},
-                          {"", 1}, {"003020000", 3}}) {
+    for (const Case& c :
+         {Case{"0000007000000777777777070707777777770000007000000", 7}, {"000000000", 1}, {"", 1}, {"003020000", 3}}) {
         EXPECT_EQ(PatternModeDefinition::create(1, 3, c.pattern, -1, 7)->getPatternColor(), c.colour) << c.pattern;
     }
 }
 
-TEST_F(LevelDefinitionTest, ChallengeRowsAreDrawnInsideTheGrid)
-{
+TEST_F(LevelDefinitionTest, ChallengeRowsAreDrawnInsideTheGrid) {
     for (int grid = 2; grid <= 8; ++grid) {
         for (int round = 0; round < 50; ++round) {
-            ChallengeDefinition* definition =
-                ChallengeDefinition::create(1, grid, 3, -1, listOf({4, 3, 9, 10, 5, 1}));
+            ChallengeDefinition* definition = ChallengeDefinition::create(1, grid, 3, -1, listOf({4, 3, 9, 10, 5, 1}));
             ChallengeObject* swap = challengeAt(definition, 0);
             EXPECT_NE(swap->getFirstRow(), swap->getSecondRow());
             for (int row : {swap->getFirstRow(), swap->getSecondRow()}) {
@@ -156,8 +142,7 @@ TEST_F(LevelDefinitionTest, ChallengeRowsAreDrawnInsideTheGrid)
     }
 }
 
-TEST_F(LevelDefinitionTest, RowsRepeatUnderTheSameSeed)
-{
+TEST_F(LevelDefinitionTest, RowsRepeatUnderTheSameSeed) {
     auto drawRows = [] {
         platform::seedRandom(99);
         std::vector<int> rows;
@@ -176,16 +161,14 @@ TEST_F(LevelDefinitionTest, RowsRepeatUnderTheSameSeed)
     EXPECT_EQ(drawRows(), drawRows());
 }
 
-TEST_F(LevelDefinitionTest, SwapOnASingleRowGridDoesNotHang)
-{
+TEST_F(LevelDefinitionTest, SwapOnASingleRowGridDoesNotHang) {
     ChallengeDefinition* definition = ChallengeDefinition::create(1, 1, 1, -1, listOf({kChallengeSwapRows}));
     ChallengeObject* swap = challengeAt(definition, 0);
     EXPECT_EQ(swap->getFirstRow(), 0);
     EXPECT_EQ(swap->getSecondRow(), 0);
 }
 
-TEST_F(LevelDefinitionTest, AlternativesFavourInnerEntries)
-{
+TEST_F(LevelDefinitionTest, AlternativesFavourInnerEntries) {
     engine::CCArray* alternatives = listOf({5, 6, 7});
     engine::CCArray* list = engine::CCArray::create();
     list->addObject(alternatives);
@@ -195,8 +178,7 @@ TEST_F(LevelDefinitionTest, AlternativesFavourInnerEntries)
     for (int round = 0; round < rounds; ++round) {
         ChallengeDefinition* definition = ChallengeDefinition::create(1, 3, 3, -1, list);
         ++counts[challengeAt(definition, 0)->getChallengeType()];
-        if (round % 500 == 0)
-            engine::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
+        if (round % 500 == 0) engine::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
     }
     list->release();
     EXPECT_EQ(counts[5] + counts[6] + counts[7], rounds);
@@ -204,20 +186,17 @@ TEST_F(LevelDefinitionTest, AlternativesFavourInnerEntries)
     EXPECT_NEAR(counts[5], rounds / 4, rounds / 20);
 }
 
-TEST_F(LevelDefinitionTest, ListEntriesThatAreNotNumbersGiveTypeZero)
-{
+TEST_F(LevelDefinitionTest, ListEntriesThatAreNotNumbersGiveTypeZero) {
     engine::CCArray* list = engine::CCArray::create();
     list->addObject(engine::CCString::create("swap"));
     list->addObject(engine::CCArray::create());
     list->addObject(ChallengeObject::create(5));
     ChallengeDefinition* definition = ChallengeDefinition::create(1, 3, 3, -1, list);
     ASSERT_EQ(definition->getChallenges()->count(), 3u);
-    for (unsigned i = 0; i < 3; ++i)
-        EXPECT_EQ(challengeAt(definition, i)->getChallengeType(), 0) << i;
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(challengeAt(definition, i)->getChallengeType(), 0) << i;
 }
 
-TEST_F(LevelDefinitionTest, ChallengesLiveAsLongAsTheirDefinition)
-{
+TEST_F(LevelDefinitionTest, ChallengesLiveAsLongAsTheirDefinition) {
     ChallengeDefinition* definition = ChallengeDefinition::create(1, 3, 3, -1, listOf({5, 9}));
     definition->retain();
     engine::CCPoolManager::sharedPoolManager()->getCurReleasePool()->clear();
@@ -226,8 +205,7 @@ TEST_F(LevelDefinitionTest, ChallengesLiveAsLongAsTheirDefinition)
     definition->release();
 }
 
-TEST_F(LevelDefinitionTest, AreaNameColourAndIndex)
-{
+TEST_F(LevelDefinitionTest, AreaNameColourAndIndex) {
     EXPECT_EQ(LevelDefinition::nameForLevel(3005, 3), "2 Color 3");
     EXPECT_EQ(LevelDefinition::nameForLevel(3005, 6), "Unknown");
     EXPECT_EQ(LevelDefinition::nameForLevel(1001, 1), "Area 1");
@@ -241,8 +219,12 @@ TEST_F(LevelDefinitionTest, AreaNameColourAndIndex)
         int levelID;
         unsigned char r, g, b;
     };
-    for (const ColourCase& c : {ColourCase{999, 255, 255, 255}, {13000, 255, 255, 255}, {-4000, 255, 255, 255},
-                                {1000, 30, 200, 240}, {12999, 125, 255, 125}, {7001, 0, 120, 255}}) {
+    for (const ColourCase& c : {ColourCase{999, 255, 255, 255},
+                                {13000, 255, 255, 255},
+                                {-4000, 255, 255, 255},
+                                {1000, 30, 200, 240},
+                                {12999, 125, 255, 125},
+                                {7001, 0, 120, 255}}) {
         const engine::ccColor3B colour = LevelDefinition::colorForLevel(c.levelID);
         EXPECT_EQ(colour.r, c.r) << c.levelID;
         EXPECT_EQ(colour.g, c.g) << c.levelID;
@@ -253,9 +235,8 @@ TEST_F(LevelDefinitionTest, AreaNameColourAndIndex)
         EXPECT_EQ(LevelDefinition::areaIndexForLevel(levelID), index) << levelID;
 }
 
-TEST_F(LevelDefinitionTest, EveryRequestBuildsANewObject)
-{
+TEST_F(LevelDefinitionTest, EveryRequestBuildsANewObject) {
     EXPECT_NE(LevelDefinition::definitionForLevel(1001, 1), LevelDefinition::definitionForLevel(1001, 1));
 }
 
-} // namespace
+}  // namespace

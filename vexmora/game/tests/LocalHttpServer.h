@@ -24,7 +24,7 @@ public:
 
     explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler)) {
         m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -49,7 +49,7 @@ public:
 private:
     void serve() {
         while (!m_stop) {
-            pollfd fd {m_listen, POLLIN, 0};
+            pollfd fd{m_listen, POLLIN, 0};
             if (::poll(&fd, 1, 20) <= 0) continue;
             int client = ::accept(m_listen, nullptr, nullptr);
             if (client < 0) continue;
@@ -69,8 +69,9 @@ private:
                 m_paths.push_back(path);
             }
             Answer answer = m_handler(path);
-            std::string reply = "HTTP/1.0 " + std::to_string(answer.status) + " X\r\nContent-Length: " +
-                                std::to_string(answer.body.size()) + "\r\n\r\n" + answer.body;
+            std::string reply = "HTTP/1.0 " + std::to_string(answer.status) +
+                                " X\r\nContent-Length: " + std::to_string(answer.body.size()) + "\r\n\r\n" +
+                                answer.body;
             for (std::size_t sent = 0; sent < reply.size();) {
                 ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
                 if (n <= 0) break;

@@ -8,7 +8,7 @@
 #include "CCArray.h"
 #include "CCString.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "PlistDictionary.h"
 #include "SaveTestFixture.h"
 
@@ -49,9 +49,17 @@ protected:
 };
 
 TEST_F(MoreGamesManagerTest, SplitKeepsInnerEmptyTokensAndDropsATrailingBar) {
-    struct Case { const char* text; const char* tokens; };
-    for (const Case& c : {Case{"", ""}, {"qz", "[qz]"}, {"qz_plim", "[qz][plim]"}, {"qz__plim", "[qz][][plim]"},
-                          {"_qz", "[][qz]"}, {"qz_", "[qz]"}, {"_", "[]"}})
+    struct Case {
+        const char* text;
+        const char* tokens;
+    };
+    for (const Case& c : {Case{"", ""},
+                          {"qz", "[qz]"},
+                          {"qz_plim", "[qz][plim]"},
+                          {"qz__plim", "[qz][][plim]"},
+                          {"_qz", "[][qz]"},
+                          {"qz_", "[qz]"},
+                          {"_", "[]"}})
         EXPECT_EQ(joined(MoreGamesManager::splitString(c.text)), c.tokens) << c.text;
 }
 
@@ -59,7 +67,10 @@ TEST_F(MoreGamesManagerTest, ANewDayIsADifferentDayOrMonthNotYear) {
     EXPECT_EQ(manager()->getMoreGamesString(), "qz_plim");
     EXPECT_FALSE(manager()->getHasNewGames());
     EXPECT_EQ(manager()->getLastDay(), -1);
-    struct Step { int day, month; bool newDay; };
+    struct Step {
+        int day, month;
+        bool newDay;
+    };
     // The same 14 December a year later is not new: the year is not compared.
     const Step steps[] = {{14, 11, true}, {14, 11, false}, {15, 11, true}, {15, 0, true}, {15, 0, false}};
     for (const Step& step : steps) {
@@ -83,9 +94,9 @@ TEST_F(MoreGamesManagerTest, RepliesRefreshTheListAndRaiseTheFlagOnlyForNewPrese
     };
     const Case cases[] = {
         {"vx_qz_plim", true, "vx_qz_plim", false, ""},
-        {"qz_plim_ab", true, "qz_plim_ab", true, ""},       // ab is new and its picture is there
+        {"qz_plim_ab", true, "qz_plim_ab", true, ""},                 // ab is new and its picture is there
         {"qz_plim_cd\n", true, "qz_plim_cd", false, "promo_cd.png"},  // picture missing: download only
-        {"qz_../x_plim", true, "qz_plim", false, ""},       // a code that climbs folders is skipped
+        {"qz_../x_plim", true, "qz_plim", false, ""},                 // a code that climbs folders is skipped
         {"<html>Error</html>", false, "qz_plim", false, ""},
         {"___", false, "qz_plim", false, ""},
     };
@@ -121,12 +132,12 @@ TEST_F(MoreGamesManagerTest, ThePanelListsPresentGamesButNeverThisOne) {
 }
 
 TEST_F(MoreGamesManagerTest, HighResolutionScreensUseTheHdPictureNames) {
-    PlatformServices::setScaleFactors(2.0f, 1.0f);
+    setScaleFactors(2.0f, 1.0f);
     EXPECT_EQ(MoreGamesManager::promoImageName("qz"), "promo_qz-hd.png");
     picture(library(), "qz");  // only the low-resolution file: not present for this screen
     manager()->setMoreGamesString("qz");
     EXPECT_EQ(manager()->getMoreGames()->count(), 0u);
-    PlatformServices::setScaleFactors(1.0f, 1.0f);
+    setScaleFactors(1.0f, 1.0f);
     EXPECT_EQ(MoreGamesManager::promoImageName("qz"), "promo_qz.png");
 }
 

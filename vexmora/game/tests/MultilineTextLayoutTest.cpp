@@ -1,7 +1,7 @@
 // Colour markup, newline escapes and the word wrap of multi-line text, without any label.
 #include "MultilineTextLayout.h"
 
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +23,6 @@ bool sameColor(engine::ccColor3B a, engine::ccColor3B b) { return a.r == b.r && 
 std::vector<std::string> lines(const std::string& text, int limit, const Widths& w = Widths()) {
     return MultilineTextLayout::breakLines(text, w.table, limit, 1.0f);
 }
-
-class LogLines {
-public:
-    LogLines() {
-        platform::setLogToStderr(false);
-        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
-    ~LogLines() {
-        platform::setLogSink(nullptr);
-        platform::setLogToStderr(true);
-    }
-    std::vector<std::string> logged;
-};
 
 TEST(MultilineTextLayout, WrapsAtTheWidth) {
     using V = std::vector<std::string>;
@@ -91,25 +78,28 @@ TEST(MultilineTextLayout, MarkupBecomesSpansOfThePlainText) {
         char letter;
         engine::ccColor3B color;
     };
-    for (const Case& c : {Case{'b', {74, 82, 225}}, {'o', {255, 165, 75}}, {'r', {255, 90, 90}},
-                          {'y', {255, 255, 0}}, {'G', {255, 0, 0}}})
+    for (const Case& c : {Case{'b', {74, 82, 225}},
+                          {'o', {255, 165, 75}},
+                          {'r', {255, 90, 90}},
+                          {'y', {255, 255, 0}},
+                          {'G', {255, 0, 0}}})
         EXPECT_TRUE(sameColor(MultilineTextLayout::colorForLetter(c.letter), c.color)) << c.letter;
 }
 
 TEST(MultilineTextLayout, UnclosedSpanEndsWithTheTextAndIsLogged) {
-    LogLines log;
+    platform::LogCapture log;
     std::vector<ColorSpan> spans;
     EXPECT_EQ(MultilineTextLayout::readColorInfo("ab<cy>cde", spans), "abcde");
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_EQ(spans[0].start, 2);
     EXPECT_EQ(spans[0].end, 4);
-    ASSERT_EQ(log.logged.size(), 1u);
-    EXPECT_NE(log.logged[0].find("BAD!"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("BAD!"), std::string::npos);
 
     spans.clear();
     EXPECT_EQ(MultilineTextLayout::readColorInfo("ab<c", spans), "ab");
     EXPECT_TRUE(spans.empty());
-    EXPECT_EQ(log.logged.size(), 2u);
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 // Colours every line of text the way the label does and returns, per line, the coloured letter indices.

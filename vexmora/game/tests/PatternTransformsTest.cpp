@@ -15,8 +15,7 @@ struct NamedTransform {
     Transform apply;
 };
 
-TEST(PatternTransforms, WorkedExampleOnThreeByThree)
-{
+TEST(PatternTransforms, WorkedExampleOnThreeByThree) {
     const std::string s = "120034005";
     struct Case {
         const char* name;
@@ -35,26 +34,22 @@ TEST(PatternTransforms, WorkedExampleOnThreeByThree)
         {"shiftRowLeft 0", shiftPatternRowLeft(s, 3, 0), "201034005"},
         {"shiftRowRight 2", shiftPatternRowRight(s, 3, 2), "120034500"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.got, c.want) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
 }
 
-TEST(PatternTransforms, ReverseString)
-{
+TEST(PatternTransforms, ReverseString) {
     EXPECT_EQ(reverseString("12345"), "54321");
     EXPECT_EQ(reverseString(""), "");
 }
 
-TEST(PatternTransforms, OddSizeKeepsMiddleRowAndColumn)
-{
+TEST(PatternTransforms, OddSizeKeepsMiddleRowAndColumn) {
     const std::string rows = "0000011111222223333344444";
     EXPECT_EQ(flipPatternVertical(rows, 5), "4444433333222221111100000");
     const std::string columns = "0123401234012340123401234";
     EXPECT_EQ(flipPatternHorizontal(columns, 5), "4321043210432104321043210");
 }
 
-TEST(PatternTransforms, SizeOneMovesNothingButInvert)
-{
+TEST(PatternTransforms, SizeOneMovesNothingButInvert) {
     const std::function<std::string(const std::string&)> moves[] = {
         [](const std::string& s) { return flipPatternHorizontal(s, 1); },
         [](const std::string& s) { return flipPatternVertical(s, 1); },
@@ -66,27 +61,21 @@ TEST(PatternTransforms, SizeOneMovesNothingButInvert)
         [](const std::string& s) { return shiftPatternRowLeft(s, 1, 0); },
         [](const std::string& s) { return shiftPatternRowRight(s, 1, 0); },
     };
-    for (const auto& move : moves)
-        EXPECT_EQ(move("7"), "7");
+    for (const auto& move : moves) EXPECT_EQ(move("7"), "7");
     EXPECT_EQ(invertPatternRow("0", 1, 0), "1");
     EXPECT_EQ(invertPatternRow("1", 1, 0), "0");
 }
 
-TEST(PatternTransforms, InvertUsesTheRowIndexAsColour)
-{
+TEST(PatternTransforms, InvertUsesTheRowIndexAsColour) {
     EXPECT_EQ(invertPatternRow("111222333", 3, 1), "111000333");
     const std::string shifted = shiftPatternUp("111222333", 3);
     EXPECT_EQ(shifted, "222333111");
     EXPECT_EQ(invertPatternRow(shifted, 3, 1), shifted);
 }
 
-TEST(PatternTransforms, SwapWithEqualRowsKeepsInput)
-{
-    EXPECT_EQ(swapPatternRows("120034005", 3, 1, 1), "120034005");
-}
+TEST(PatternTransforms, SwapWithEqualRowsKeepsInput) { EXPECT_EQ(swapPatternRows("120034005", 3, 1, 1), "120034005"); }
 
-TEST(PatternTransforms, LongerInputKeepsTailOnlyForRowTransforms)
-{
+TEST(PatternTransforms, LongerInputKeepsTailOnlyForRowTransforms) {
     const std::string s = "120034005XY";
     EXPECT_EQ(invertPatternRow(s, 3, 0), "021034005XY");
     EXPECT_EQ(swapPatternRows(s, 3, 0, 2), "005034120XY");
@@ -100,8 +89,7 @@ TEST(PatternTransforms, LongerInputKeepsTailOnlyForRowTransforms)
     EXPECT_EQ(shiftPatternDown(s, 3), "005120034");
 }
 
-TEST(PatternTransforms, ShortInputOrBadRowReturnsInputUnchanged)
-{
+TEST(PatternTransforms, ShortInputOrBadRowReturnsInputUnchanged) {
     const NamedTransform transforms[] = {
         {"flipHorizontal", flipPatternHorizontal},
         {"flipVertical", flipPatternVertical},
@@ -134,17 +122,14 @@ TEST(PatternTransforms, ShortInputOrBadRowReturnsInputUnchanged)
     }
 }
 
-std::string randomBoard(std::mt19937& rng, int n)
-{
+std::string randomBoard(std::mt19937& rng, int n) {
     std::uniform_int_distribution<int> digit(0, 8);
     std::string s;
-    for (int i = 0; i < n * n; ++i)
-        s += static_cast<char>('0' + digit(rng));
+    for (int i = 0; i < n * n; ++i) s += static_cast<char>('0' + digit(rng));
     return s;
 }
 
-TEST(PatternTransforms, EachTransformAndItsInverseRoundTrip)
-{
+TEST(PatternTransforms, EachTransformAndItsInverseRoundTrip) {
     std::mt19937 rng(20261214);
     for (int round = 0; round < 200; ++round) {
         const int n = 1 + round % 8;
@@ -167,8 +152,7 @@ TEST(PatternTransforms, EachTransformAndItsInverseRoundTrip)
     }
 }
 
-TEST(PatternTransforms, RotatingNTimesIsTheIdentity)
-{
+TEST(PatternTransforms, RotatingNTimesIsTheIdentity) {
     std::mt19937 rng(7);
     for (int n = 2; n <= 8; ++n) {
         const std::string s = randomBoard(rng, n);
@@ -183,4 +167,4 @@ TEST(PatternTransforms, RotatingNTimesIsTheIdentity)
     }
 }
 
-} // namespace
+}  // namespace

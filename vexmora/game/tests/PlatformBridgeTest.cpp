@@ -12,7 +12,8 @@
 #include "GameKitHelper.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
+#include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 #include "platform/Image.h"
 #include "platform/Plist.h"
@@ -60,10 +61,10 @@ TEST_F(PlatformBridgeTest, DeviceIdentifierIsMadeOnceAndNeverLoggedWhole) {
 
 TEST_F(PlatformBridgeTest, NetworkCheckAsksThePlatform) {
     for (bool reachable : {true, false}) {
-        PlatformServices::setNetworkCheck([reachable] { return reachable; });
+        setNetworkCheck([reachable] { return reachable; });
         EXPECT_EQ(isNetworkAvailable(), reachable);
     }
-    PlatformServices::setNetworkCheck(nullptr);
+    setNetworkCheck(nullptr);
 }
 
 TEST_F(PlatformBridgeTest, AnalyticsAppendsOneLinePerEventAndHidesTheKey) {
@@ -115,9 +116,9 @@ TEST_F(PlatformBridgeTest, GameServiceKeepsTheBestReport) {
 
 TEST_F(PlatformBridgeTest, RatingPromptReachesItsDelegate) {
     int prompted = 0;
-    PlatformServices::setRatingPromptHandler([&prompted] { ++prompted; });
+    setRatingPromptHandler([&prompted] { ++prompted; });
     showRatingPrompt();
-    PlatformServices::setRatingPromptHandler(nullptr);
+    setRatingPromptHandler(nullptr);
     EXPECT_EQ(prompted, 1);
     EXPECT_TRUE(shouldResumeAudio());
 }
@@ -128,18 +129,18 @@ TEST_F(PlatformBridgeTest, HighResolutionWhenEitherScaleIsTwo) {
         bool high;
     };
     for (const Case& c : {Case{1, 1, false}, {2, 1, true}, {1, 2, true}, {2, 2, true}}) {
-        PlatformServices::setScaleFactors(c.content, c.iPad);
+        setScaleFactors(c.content, c.iPad);
         EXPECT_EQ(isHighResolution(), c.high) << c.content << " " << c.iPad;
     }
-    PlatformServices::setScaleFactors(1, 1);
+    setScaleFactors(1, 1);
 }
 
 TEST_F(PlatformBridgeTest, PromoSpriteNameTurnsHdOnHighResolution) {
     std::string name = "promo_ab.png";
-    PlatformServices::setScaleFactors(2, 1);
+    setScaleFactors(2, 1);
     EXPECT_EQ(loadPromoSprite(name), nullptr);  // no sprites yet: nothing to show
     EXPECT_EQ(name, "promo_ab-hd.png");
-    PlatformServices::setScaleFactors(1, 1);
+    setScaleFactors(1, 1);
     std::string plain = "promo_ab.png";
     loadPromoSprite(plain);
     EXPECT_EQ(plain, "promo_ab.png");
@@ -148,14 +149,18 @@ TEST_F(PlatformBridgeTest, PromoSpriteNameTurnsHdOnHighResolution) {
 TEST_F(PlatformBridgeTest, FilesAreFoundInTheBundleFirstThenLibrary) {
     std::filesystem::create_directories(home + "/bundle");
     touch(home + "/bundle", "in_bundle.png");
-    touch(PlatformServices::libraryDirectory(), "in_library.png");
+    touch(GameFolders::libraryDirectory(), "in_library.png");
     touch(home, "outside.png");
     struct Case {
         const char* name;
         bool found;
     };
-    for (const Case& c : {Case{"in_bundle.png", true}, {"in_library.png", true}, {"absent.png", false},
-                          {"../outside.png", false}, {"", false}, {"/etc/passwd", false}})
+    for (const Case& c : {Case{"in_bundle.png", true},
+                          {"in_library.png", true},
+                          {"absent.png", false},
+                          {"../outside.png", false},
+                          {"", false},
+                          {"/etc/passwd", false}})
         EXPECT_EQ(fileExistsInBundleOrLibrary(c.name), c.found) << c.name;
 }
 
@@ -164,8 +169,12 @@ TEST_F(PlatformBridgeTest, PromoDownloadsAcceptOnlyLetterAndDigitCodes) {
         const char* fileName;
         const char* code;
     };
-    for (const Case& c : {Case{"promo_../x.png", "ab"}, {"promo_ab.png", "a/b"}, {"promo_a b.png", "ab"},
-                          {"promo_.png", ""}, {"promo_ab.png?x=1", "ab"}, {"other_ab.png", "ab"},
+    for (const Case& c : {Case{"promo_../x.png", "ab"},
+                          {"promo_ab.png", "a/b"},
+                          {"promo_a b.png", "ab"},
+                          {"promo_.png", ""},
+                          {"promo_ab.png?x=1", "ab"},
+                          {"other_ab.png", "ab"},
                           {"promo_ab.png", "ab\n"}}) {
         logged.clear();
         downloadPromoImage(c.fileName, c.code);
@@ -200,7 +209,7 @@ TEST_F(PlatformBridgeTest, DownloadedPicturesAreStoredAsStraightColourPng) {
     std::copy(std::begin(pixels), std::end(pixels), source.pixels.begin());
     std::string bytes, png;
     ASSERT_TRUE(source.encodePng(bytes));
-    ASSERT_TRUE(PlatformServices::decodeImageToPng(bytes, png));
+    ASSERT_TRUE(PromoDownloader::decodeImageToPng(bytes, png));
     const std::string path = testing::TempDir() + "/promo_roundtrip.png";
     std::ofstream(path, std::ios::binary) << png;
     platform::Image back;
@@ -215,8 +224,8 @@ TEST_F(PlatformBridgeTest, DownloadedPicturesAreStoredAsStraightColourPng) {
                        std::ios::binary);
     const std::string jpegBytes((std::istreambuf_iterator<char>(jpeg)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(jpegBytes.empty());
-    ASSERT_TRUE(PlatformServices::decodeImageToPng(jpegBytes, png));
+    ASSERT_TRUE(PromoDownloader::decodeImageToPng(jpegBytes, png));
     EXPECT_EQ(png.compare(0, 4, "\x89PNG"), 0);
     for (const std::string& junk : {std::string(), std::string("<html>not found</html>"), bytes.substr(0, 40)})
-        EXPECT_FALSE(PlatformServices::decodeImageToPng(junk, png)) << junk.size();
+        EXPECT_FALSE(PromoDownloader::decodeImageToPng(junk, png)) << junk.size();
 }

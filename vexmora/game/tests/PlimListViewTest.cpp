@@ -10,7 +10,7 @@
 #include "CCString.h"
 #include "GameCell.h"
 #include "ListCell.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <cstdlib>
 #include <string>
@@ -26,8 +26,7 @@ protected:
     // A list of `count` entries, 300 x 240 at (10, 100), over a white backdrop.
     PlimListView* runList(int count, int listType) {
         CCArray* entries = CCArray::create();
-        for (int i = 0; i < count; ++i)
-            entries->addObject(CCString::create("nopicture" + std::to_string(i)));
+        for (int i = 0; i < count; ++i) entries->addObject(CCString::create("nopicture" + std::to_string(i)));
         PlimListView* list = PlimListView::create(entries, 240, 300, 0, listType);
         EXPECT_NE(list, nullptr);
         list->setPosition(CCPoint(10, 100));
@@ -112,10 +111,14 @@ TEST_F(PlimListViewTest, DownloadLinksTakeLettersAndDigitsOnly) {
         bool linked;
     };
     setenv("VEXMORA_SERVER_HOST", "https://games.test/", 1);
-    std::vector<std::string> log;
-    platform::setLogSink([&](const std::string& line) { log.push_back(line); });
-    for (const Case& c : {Case{"qz", true}, {"Plim42", true}, {"", false}, {"a/../b", false}, {"a b", false},
-                          {"x?y=1", false}, {"caf\xc3\xa9", false}}) {
+    platform::LogCapture log;
+    for (const Case& c : {Case{"qz", true},
+                          {"Plim42", true},
+                          {"", false},
+                          {"a/../b", false},
+                          {"a b", false},
+                          {"x?y=1", false},
+                          {"caf\xc3\xa9", false}}) {
         const std::string link = GameCell::downloadLink(c.code);
         if (c.linked) {
             const std::string tail = std::string("/download/") + c.code + "1";
@@ -125,13 +128,12 @@ TEST_F(PlimListViewTest, DownloadLinksTakeLettersAndDigitsOnly) {
         }
         GameCell* cell = new GameCell("cell-identifier", 300, 117);
         cell->autorelease();
-        log.clear();
+        log.lines.clear();
         cell->setupWithGame(c.code);
         EXPECT_EQ(cell->getLink(), link);
-        EXPECT_EQ(log.empty(), c.linked) << c.code;
+        EXPECT_EQ(log.lines.empty(), c.linked) << c.code;
         cell->openLink(nullptr);  // without a link nothing is opened
     }
-    platform::setLogSink(nullptr);
     unsetenv("VEXMORA_SERVER_HOST");
 }
 

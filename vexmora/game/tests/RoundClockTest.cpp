@@ -50,8 +50,11 @@ TEST(RoundClock, WrongChecksCostAndMarkByMode) {
         float penalty;
         float marks;
     };
-    for (const Case& c : {Case{1, false, 6.0f, 1.0f}, {2, false, 8.0f, 0.6f}, {3, true, 6.0f, 1.4f},
-                          {5, true, 6.0f, 1.4f}, {7, false, 6.0f, 1.0f}}) {
+    for (const Case& c : {Case{1, false, 6.0f, 1.0f},
+                          {2, false, 8.0f, 0.6f},
+                          {3, true, 6.0f, 1.4f},
+                          {5, true, 6.0f, 1.4f},
+                          {7, false, 6.0f, 1.0f}}) {
         EXPECT_FLOAT_EQ(RoundClock::wrongCheckPenalty(c.levelType, 24.0f), c.penalty) << c.levelType;
         EXPECT_FLOAT_EQ(RoundClock::mistakeMarkScale(c.levelType, c.colorMode), c.marks) << c.levelType;
     }

@@ -62,17 +62,16 @@ TEST_F(SaveDocumentTest, WritesEveryValueTypeInTheSaveLayout) {
     array->addObject(CCString::create("x"));
     document.setArrayForKey("list", array);
     document.setSubDictForKey("empty");
-    EXPECT_EQ(document.saveRootSubDictToString(),
-              wrap("\t\t<key>firstSetup</key>\n\t\t<integer>-1</integer>\n"
-                   "\t\t<key>volume</key>\n\t\t<real>0.8</real>\n"
-                   "\t\t<key>on</key>\n\t\t<true />\n"
-                   "\t\t<key>off</key>\n\t\t<false />\n"
-                   "\t\t<key>name</key>\n\t\t<string>a&lt;b&amp;c</string>\n"
-                   "\t\t<key>list</key>\n\t\t<dict>\n"
-                   "\t\t\t<key>_isArr</key>\n\t\t\t<true />\n"
-                   "\t\t\t<key>k_0</key>\n\t\t\t<string>x</string>\n"
-                   "\t\t</dict>\n"
-                   "\t\t<key>empty</key>\n\t\t<dict />\n"));
+    EXPECT_EQ(document.saveRootSubDictToString(), wrap("\t\t<key>firstSetup</key>\n\t\t<integer>-1</integer>\n"
+                                                       "\t\t<key>volume</key>\n\t\t<real>0.8</real>\n"
+                                                       "\t\t<key>on</key>\n\t\t<true />\n"
+                                                       "\t\t<key>off</key>\n\t\t<false />\n"
+                                                       "\t\t<key>name</key>\n\t\t<string>a&lt;b&amp;c</string>\n"
+                                                       "\t\t<key>list</key>\n\t\t<dict>\n"
+                                                       "\t\t\t<key>_isArr</key>\n\t\t\t<true />\n"
+                                                       "\t\t\t<key>k_0</key>\n\t\t\t<string>x</string>\n"
+                                                       "\t\t</dict>\n"
+                                                       "\t\t<key>empty</key>\n\t\t<dict />\n"));
 }
 
 TEST_F(SaveDocumentTest, FloatsAreWrittenAsAStreamWritesThem) {
@@ -80,10 +79,12 @@ TEST_F(SaveDocumentTest, FloatsAreWrittenAsAStreamWritesThem) {
         float value;
         const char* text;
     };
-    for (const Case& c : {Case{0.5f, "0.5"}, {0.8f, "0.8"}, {1.0f, "1"}, {-2.25f, "-2.25"}, {1234567.0f, "1.23457e+06"}}) {
+    for (const Case& c :
+         {Case{0.5f, "0.5"}, {0.8f, "0.8"}, {1.0f, "1"}, {-2.25f, "-2.25"}, {1234567.0f, "1.23457e+06"}}) {
         PlistDictionary document;
         document.setFloatForKey("f", c.value);
-        EXPECT_NE(document.saveRootSubDictToString().find(std::string("<real>") + c.text + "</real>"), std::string::npos)
+        EXPECT_NE(document.saveRootSubDictToString().find(std::string("<real>") + c.text + "</real>"),
+                  std::string::npos)
             << c.text;
     }
 }
@@ -143,7 +144,8 @@ TEST_F(SaveDocumentTest, GenericReadsTurnScalarsIntoStrings) {
     PlistDictionary document;
     ASSERT_TRUE(document.loadRootSubDictFromString(
         wrap("<key>i</key><integer>42</integer><key>r</key><real>0.5</real><key>t</key><true/>"
-             "<key>f</key><false/><key>s</key><string>x</string><key>d</key><dict><key>a</key><integer>1</integer></dict>")));
+             "<key>f</key><false/><key>s</key><string>x</string><key>d</key><dict><key>a</key><integer>1</integer></"
+             "dict>")));
     struct Case {
         const char* key;
         const char* text;
@@ -271,8 +273,8 @@ TEST_F(SaveDocumentTest, ReadingAnArrayLeavesTheDocumentAsItWas) {
 
 TEST_F(SaveDocumentTest, EncodedKindsReadAsAbsent) {
     PlistDictionary document;
-    ASSERT_TRUE(document.loadRootSubDictFromString(
-        wrap("<key>obj</key><dict><key>kCEK</key><integer>4</integer></dict>")));
+    ASSERT_TRUE(
+        document.loadRootSubDictFromString(wrap("<key>obj</key><dict><key>kCEK</key><integer>4</integer></dict>")));
     EXPECT_EQ(document.getObjectForKey("obj"), nullptr);
     EXPECT_EQ(document.getDictForKey()->count(), 0u);
 }

@@ -10,7 +10,7 @@
 
 #include "CCAutoreleasePool.h"
 #include "PlatformBridge.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 class SaveTestFixture : public ::testing::Test {
 protected:
@@ -22,13 +22,9 @@ protected:
         setenv("VEXMORA_HOME", home.c_str(), 1);
         setenv("VEXMORA_BUNDLE", (home + "/bundle").c_str(), 1);
         unsetenv("VEXMORA_SAVE_KEY");
-        platform::setLogSink([this](const std::string& line) { logged.push_back(line); });
-        platform::setLogToStderr(false);
     }
     void TearDown() override {
         finishSaveWrites();
-        platform::setLogSink(nullptr);
-        platform::setLogToStderr(true);
         unsetenv("VEXMORA_SAVE_KEY");
         engine::CCPoolManager::purgePoolManager();
         std::error_code ignored;
@@ -46,5 +42,6 @@ protected:
     std::string library() const { return home + "/Library"; }
 
     std::string home;
-    std::vector<std::string> logged;
+    platform::LogCapture log;
+    std::vector<std::string>& logged = log.lines;
 };

@@ -81,8 +81,7 @@ protected:
         director->mainLoop();
     }
     void runFor(double seconds) {
-        for (double t = 0; t + 1e-9 < seconds; t += kStep)
-            frame();
+        for (double t = 0; t + 1e-9 < seconds; t += kStep) frame();
     }
 
     void touch(unsigned int phase, const engine::CCPoint& gl) {
@@ -115,9 +114,8 @@ protected:
         return found.empty() ? nullptr : found.front();
     }
     static engine::CCLabelBMFont* labelWithText(engine::CCNode* root, const std::string& text) {
-        return findFirst<engine::CCLabelBMFont>(root, [&](engine::CCLabelBMFont* label) {
-            return text == label->getString();
-        });
+        return findFirst<engine::CCLabelBMFont>(
+            root, [&](engine::CCLabelBMFont* label) { return text == label->getString(); });
     }
     // The running scene's first child of type T once a scene change has finished.
     template <typename T>
@@ -125,8 +123,7 @@ protected:
         engine::CCScene* running = director->getRunningScene();
         engine::CCArray* children = running ? running->getChildren() : nullptr;
         for (unsigned int i = 0; children && i < children->count(); ++i)
-            if (T* layer = dynamic_cast<T*>(children->objectAtIndex(i)))
-                return layer;
+            if (T* layer = dynamic_cast<T*>(children->objectAtIndex(i))) return layer;
         return nullptr;
     }
 
@@ -138,11 +135,9 @@ protected:
 private:
     template <typename T>
     static void collect(engine::CCNode* node, const std::function<bool(T*)>& test, std::vector<T*>& found) {
-        if (!node)
-            return;
+        if (!node) return;
         if (T* match = dynamic_cast<T*>(node))
-            if (!test || test(match))
-                found.push_back(match);
+            if (!test || test(match)) found.push_back(match);
         engine::CCArray* children = node->getChildren();
         for (unsigned int i = 0; children && i < children->count(); ++i)
             collect<T>(static_cast<engine::CCNode*>(children->objectAtIndex(i)), test, found);

@@ -59,8 +59,7 @@ protected:
         director->mainLoop();
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i)
-            frame();
+        for (int i = 0; i < count; ++i) frame();
     }
     // Moves the clock without running a frame: the time a finger takes between two events.
     void wait(double seconds) { clock.advance(seconds); }
@@ -72,10 +71,10 @@ protected:
         set.addObject(&finger);
         CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
         switch (phase) {
-        case CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
-        case CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
-        case CCTOUCHENDED: dispatcher->touchesEnded(&set, nullptr); break;
-        default: dispatcher->touchesCancelled(&set, nullptr); break;
+            case CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
+            case CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
+            case CCTOUCHENDED: dispatcher->touchesEnded(&set, nullptr); break;
+            default: dispatcher->touchesCancelled(&set, nullptr); break;
         }
         set.removeObject(&finger);
     }

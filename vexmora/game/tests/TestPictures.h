@@ -8,20 +8,17 @@
 #include <string>
 
 // A 2 x 2 opaque red picture.
-inline std::string tinyPng()
-{
+inline std::string tinyPng() {
     platform::Image picture;
     picture.resize(2, 2);
-    for (std::size_t i = 0; i < picture.pixels.size(); i += 4)
-        picture.pixels[i] = picture.pixels[i + 3] = 255;
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) picture.pixels[i] = picture.pixels[i + 3] = 255;
     std::string png;
     picture.encodePng(png);
     return png;
 }
 
 // A picture of noise, which does not compress: its file is a little over width x height x 4 bytes.
-inline std::string noisePng(int width, int height, unsigned seed)
-{
+inline std::string noisePng(int width, int height, unsigned seed) {
     platform::Image picture;
     picture.resize(width, height);
     std::mt19937 generator(seed);

@@ -20,13 +20,18 @@ TEST(TimeText, ReadsTheLeadingNumberOrZero) {
         const char* text;
         float value;
     };
-    for (const Case& c : {Case{"12.35", 12.35f}, {" 4.99", 4.99f}, {"7", 7.0f}, {"3.50s", 3.5f}, {"", 0.0f},
-                          {"abc", 0.0f}, {"12,35", 12.0f}, {"-1.00", -1.0f}})
+    for (const Case& c : {Case{"12.35", 12.35f},
+                          {" 4.99", 4.99f},
+                          {"7", 7.0f},
+                          {"3.50s", 3.5f},
+                          {"", 0.0f},
+                          {"abc", 0.0f},
+                          {"12,35", 12.0f},
+                          {"-1.00", -1.0f}})
         EXPECT_EQ(timeFromText(c.text), c.value) << c.text;
 }
 
 TEST(TimeText, RoundedTimeIsWhatTheTextShows) {
-    for (float t : {12.348f, 4.994f, 4.995f, 15.0f})
-        EXPECT_EQ(timeText(roundedTime(t)), timeText(t)) << t;
+    for (float t : {12.348f, 4.994f, 4.995f, 15.0f}) EXPECT_EQ(timeText(roundedTime(t)), timeText(t)) << t;
     EXPECT_EQ(roundedTime(12.348f), 12.35f);
 }

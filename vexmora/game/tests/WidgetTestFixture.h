@@ -34,8 +34,7 @@ protected:
     void TearDown() override { detach(); }
 
     // A phone (320 x 480) or a pad (768 x 1024) with a running empty scene.
-    void attach(bool pad)
-    {
+    void attach(bool pad) {
         director = gameviewtest::attachView(app, clock, "widget test", pad ? 768 : 320, pad ? 1024 : 480, pad);
         ASSERT_NE(director, nullptr);
         scene = engine::CCScene::create();
@@ -46,14 +45,12 @@ protected:
         frame();
     }
     void detach() { gameviewtest::detachView(director); }
-    void reattach(bool pad)
-    {
+    void reattach(bool pad) {
         detach();
         attach(pad);
     }
 
-    void frame(double seconds = 1.0 / 60.0)
-    {
+    void frame(double seconds = 1.0 / 60.0) {
         clock.advance(seconds);
         director->mainLoop();
     }
@@ -61,23 +58,21 @@ protected:
     engine::CCSize win() const { return director->getWinSize(); }
 
     // One touch phase at a GL point (origin bottom left).
-    void touch(unsigned int phase, const engine::CCPoint& gl, int id = 0)
-    {
+    void touch(unsigned int phase, const engine::CCPoint& gl, int id = 0) {
         engine::CCTouch* finger = &fingers[id];
         finger->setTouchInfo(id, gl.x, director->getWinSize().height - gl.y);
         engine::CCSet set;
         set.addObject(finger);
         engine::CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
         switch (phase) {
-        case engine::CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
-        case engine::CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
-        case engine::CCTOUCHCANCELLED: dispatcher->touchesCancelled(&set, nullptr); break;
-        default: dispatcher->touchesEnded(&set, nullptr); break;
+            case engine::CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
+            case engine::CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
+            case engine::CCTOUCHCANCELLED: dispatcher->touchesCancelled(&set, nullptr); break;
+            default: dispatcher->touchesEnded(&set, nullptr); break;
         }
         set.removeObject(finger);
     }
-    void tap(const engine::CCPoint& gl, int id = 0)
-    {
+    void tap(const engine::CCPoint& gl, int id = 0) {
         touch(engine::CCTOUCHBEGAN, gl, id);
         touch(engine::CCTOUCHENDED, gl, id);
     }

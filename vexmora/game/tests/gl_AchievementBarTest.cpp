@@ -26,9 +26,12 @@ TEST_F(AchievementGLTest, BannerDropsWaitsAndRisesInThreeAndAHalfSeconds) {
     EXPECT_TRUE(near(pixel(160, 470), 0, 0, 0, 0)) << "above the screen before the drop";
 
     // Ease in-out: half way at 0.5 s, down at 1 s, held until 2.5 s, half way up at 3 s, up at 3.5 s.
-    struct Mark { double at; float y; };
-    const Mark marks[] = {{0.5, top - drop / 2}, {1.0, top - drop}, {1.75, top - drop}, {2.5, top - drop},
-                          {3.0, top - drop / 2}, {3.45, top}};
+    struct Mark {
+        double at;
+        float y;
+    };
+    const Mark marks[] = {{0.5, top - drop / 2}, {1.0, top - drop},     {1.75, top - drop},
+                          {2.5, top - drop},     {3.0, top - drop / 2}, {3.45, top}};
     double t = 0;
     frame(0);  // the frame that starts the slide
     for (const Mark& mark : marks) {
@@ -53,7 +56,10 @@ TEST_F(AchievementGLTest, BannerDropsWaitsAndRisesInThreeAndAHalfSeconds) {
 }
 
 TEST_F(AchievementGLTest, IconIsTheSheetFrameOrTheDefaultEnlarged) {
-    struct Case { const char* icon; float scale; };
+    struct Case {
+        const char* icon;
+        float scale;
+    };
     for (const Case& c : {Case{"ach_star_001.png", 1.0f}, {"", 1.2f}, {nullptr, 1.2f}, {"no_such_frame.png", 1.2f}}) {
         AchievementBar* bar = AchievementBar::create("Title", "Text", c.icon);
         ASSERT_NE(bar, nullptr);

@@ -65,7 +65,13 @@ TEST_F(AchievementsListTest, RowsShowStateAndAlternateBrowns) {
     CustomListView* list = showList(entries);
     EXPECT_FLOAT_EQ(list->getRowHeight(), 80 * f());
 
-    struct Expect { int row; bool grey; const char* text; const char* percent; int r, g, b; };
+    struct Expect {
+        int row;
+        bool grey;
+        const char* text;
+        const char* percent;
+        int r, g, b;
+    };
     const Expect rows[] = {{0, false, "Completed Area 1.", nullptr, 161, 88, 44},
                            {1, true, "Complete all 12 levels of Area 2.", "40%", 194, 114, 62},
                            {2, true, "Complete all 16 levels of Area 3.", nullptr, 161, 88, 44}};
@@ -93,12 +99,16 @@ TEST_F(AchievementsListTest, RowsShowStateAndAlternateBrowns) {
         if (e.row == 0) continue;
         const CCPoint edge = cell->convertToWorldSpace(CCPoint(150 * f(), 80 * f() - 0.5f));
         const Pixel line = pixel(edge.x, edge.y);
-        EXPECT_TRUE(near(line, 255, 179, 112, 20)) << e.row << ": " << line[0] << "," << line[1] << "," << line[2] << " at " << edge.y;
+        EXPECT_TRUE(near(line, 255, 179, 112, 20))
+            << e.row << ": " << line[0] << "," << line[1] << "," << line[2] << " at " << edge.y;
     }
 }
 
 TEST_F(AchievementsListTest, TitlesAreScaledDownToTwoHundredPoints) {
-    struct Case { const char* title; bool shrinks; };
+    struct Case {
+        const char* title;
+        bool shrinks;
+    };
     const Case cases[] = {{"Warm Up", false},
                           {"A very long achievement title that cannot fit in the row at all", true}};
     CCArray* entries = CCArray::create();

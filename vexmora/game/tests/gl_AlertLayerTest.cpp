@@ -13,7 +13,7 @@
 #include "CCScale9Sprite.h"
 #include "CCSprite.h"
 #include "GameSoundManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "TextArea.h"
 #include "audio/SimpleAudioEngine.h"
 
@@ -26,8 +26,7 @@ using engine::extension::CCScale9Sprite;
 namespace {
 
 struct Answers : MVAlertLayerProtocol {
-    void MVAlert(MVAlertLayer* layer, bool btn2) override
-    {
+    void MVAlert(MVAlertLayer* layer, bool btn2) override {
         buttons.push_back(btn2);
         stillShown.push_back(layer->getParent() != nullptr);
     }
@@ -38,31 +37,26 @@ struct Answers : MVAlertLayerProtocol {
 // A plain layer behind the popup that counts the touches reaching it.
 class Behind : public CCLayer {
 public:
-    bool ccTouchBegan(CCTouch*, CCEvent*) override
-    {
+    bool ccTouchBegan(CCTouch*, CCEvent*) override {
         ++touches;
         return true;
     }
-    void registerWithTouchDispatcher() override
-    {
+    void registerWithTouchDispatcher() override {
         CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
     }
     int touches = 0;
 };
 
 template <class T>
-T* childOfKind(CCNode* parent)
-{
+T* childOfKind(CCNode* parent) {
     CCArray* children = parent->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
-        if (T* found = dynamic_cast<T*>(children->objectAtIndex(i)))
-            return found;
+        if (T* found = dynamic_cast<T*>(children->objectAtIndex(i))) return found;
     return nullptr;
 }
 
 template <class T>
-int countOfKind(CCNode* parent)
-{
+int countOfKind(CCNode* parent) {
     int count = 0;
     CCArray* children = parent->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
@@ -72,30 +66,24 @@ int countOfKind(CCNode* parent)
 
 class AlertLayerTest : public WidgetTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0);
         WidgetTestFixture::SetUp();
     }
-    void TearDown() override
-    {
-        PlatformServices::setNetworkCheck(nullptr);
+    void TearDown() override {
+        setNetworkCheck(nullptr);
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
         WidgetTestFixture::TearDown();
     }
-    void advance(double seconds)
-    {
-        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0)
-            frame();
+    void advance(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) frame();
     }
-    CCMenuItemSpriteExtra* button(MVAlertLayer* alert, unsigned int index)
-    {
+    CCMenuItemSpriteExtra* button(MVAlertLayer* alert, unsigned int index) {
         return static_cast<CCMenuItemSpriteExtra*>(alert->getMenu()->getChildren()->objectAtIndex(index));
     }
     CCPoint centreOf(CCNode* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
-    MVAlertLayer* shownAlert(Answers* answers, const char* button2 = "YES")
-    {
+    MVAlertLayer* shownAlert(Answers* answers, const char* button2 = "YES") {
         MVAlertLayer* alert = MVAlertLayer::create(answers, "Title", "Message", "NO", button2);
         EXPECT_NE(alert, nullptr);
         alert->show();
@@ -106,15 +94,13 @@ protected:
     Answers answers;
 };
 
-TEST_F(AlertLayerTest, PanelTitleMessageAndButtonLayoutOnPhoneAndPad)
-{
+TEST_F(AlertLayerTest, PanelTitleMessageAndButtonLayoutOnPhoneAndPad) {
     struct Case {
         const char* text;
         float lines;
     };
     for (bool pad : {false, true}) {
-        if (pad)
-            reattach(true);
+        if (pad) reattach(true);
         const float k = f();
         const CCSize w = win();
         for (const Case& c : {Case{"One line.", 1}, {"one\\ntwo\\nthree", 3}}) {
@@ -149,9 +135,10 @@ TEST_F(AlertLayerTest, PanelTitleMessageAndButtonLayoutOnPhoneAndPad)
     }
 }
 
-TEST_F(AlertLayerTest, TwoButtonsAreSpacedByTheSmallerOfHalfTheRoomLeftAnd15)
-{
-    struct Case { float width; };
+TEST_F(AlertLayerTest, TwoButtonsAreSpacedByTheSmallerOfHalfTheRoomLeftAnd15) {
+    struct Case {
+        float width;
+    };
     for (const Case& c : {Case{250}, {150}, {1000}}) {
         MVAlertLayer* alert = MVAlertLayer::create(nullptr, "T", "M", "Cancel", "Yes", c.width);
         ASSERT_NE(alert, nullptr);
@@ -167,8 +154,7 @@ TEST_F(AlertLayerTest, TwoButtonsAreSpacedByTheSmallerOfHalfTheRoomLeftAnd15)
     }
 }
 
-TEST_F(AlertLayerTest, ShowPopsInAtZ105OverTheRunningSceneAndFadesTheBackdropIn)
-{
+TEST_F(AlertLayerTest, ShowPopsInAtZ105OverTheRunningSceneAndFadesTheBackdropIn) {
     MVAlertLayer* alert = MVAlertLayer::create(nullptr, "T", "M", "OK", nullptr);
     alert->show();
     EXPECT_EQ(alert->getParent(), scene);
@@ -191,8 +177,7 @@ TEST_F(AlertLayerTest, ShowPopsInAtZ105OverTheRunningSceneAndFadesTheBackdropIn)
     EXPECT_EQ(second->getZOrder(), 7);
 }
 
-TEST_F(AlertLayerTest, SwallowsEveryTouchAndReportsThePressedButtonBeforeLeaving)
-{
+TEST_F(AlertLayerTest, SwallowsEveryTouchAndReportsThePressedButtonBeforeLeaving) {
     Behind* behind = new Behind();
     behind->init();
     behind->autorelease();
@@ -200,8 +185,8 @@ TEST_F(AlertLayerTest, SwallowsEveryTouchAndReportsThePressedButtonBeforeLeaving
     scene->addChild(behind);
     Answers other;
     CCMenu* menuBehind = CCMenu::create();
-    CCMenuItemSpriteExtra* hidden = CCMenuItemSpriteExtra::create(CCSprite::create("buttonBG2.png"), nullptr, nullptr,
-                                                                  nullptr);
+    CCMenuItemSpriteExtra* hidden =
+        CCMenuItemSpriteExtra::create(CCSprite::create("buttonBG2.png"), nullptr, nullptr, nullptr);
     menuBehind->addChild(hidden);
     scene->addChild(menuBehind);
 
@@ -231,8 +216,7 @@ TEST_F(AlertLayerTest, SwallowsEveryTouchAndReportsThePressedButtonBeforeLeaving
     EXPECT_FALSE(answers.buttons[1]);
 }
 
-TEST_F(AlertLayerTest, BackKeyActsAsButton1OrButton2)
-{
+TEST_F(AlertLayerTest, BackKeyActsAsButton1OrButton2) {
     for (bool asBtn2 : {false, true}) {
         Answers local;
         MVAlertLayer* alert = MVAlertLayer::create(&local, "T", "M", "NO", "YES");
@@ -248,8 +232,7 @@ TEST_F(AlertLayerTest, BackKeyActsAsButton1OrButton2)
     }
 }
 
-TEST_F(AlertLayerTest, ACancelledTouchReleasesTheButtonsForTheNextTouch)
-{
+TEST_F(AlertLayerTest, ACancelledTouchReleasesTheButtonsForTheNextTouch) {
     MVAlertLayer* alert = shownAlert(&answers);
     const CCPoint yes = centreOf(button(alert, 1));
     touch(CCTOUCHBEGAN, yes, 0);
@@ -266,12 +249,11 @@ TEST_F(AlertLayerTest, ACancelledTouchReleasesTheButtonsForTheNextTouch)
     EXPECT_FALSE(answers.buttons[0]);
 }
 
-TEST_F(AlertLayerTest, NetworkCheckShowsOneAlertPerCallOnlyWhenOffline)
-{
-    PlatformServices::setNetworkCheck([] { return true; });
+TEST_F(AlertLayerTest, NetworkCheckShowsOneAlertPerCallOnlyWhenOffline) {
+    setNetworkCheck([] { return true; });
     EXPECT_TRUE(checkNetworkWithAlert());
     EXPECT_EQ(countOfKind<MVAlertLayer>(scene), 0);
-    PlatformServices::setNetworkCheck([] { return false; });
+    setNetworkCheck([] { return false; });
     EXPECT_FALSE(checkNetworkWithAlert());
     EXPECT_EQ(countOfKind<MVAlertLayer>(scene), 1);
     MVAlertLayer* alert = childOfKind<MVAlertLayer>(scene);

@@ -39,8 +39,7 @@ TEST_F(ColorSelectTest, NewPlayerSeesNoStarsAndTheFifthColourComingSoon) {
     EXPECT_NE(labelWithText(layer, "Select Color Mode:"), nullptr);
     std::vector<CCLabelBMFont*> shown = counts(layer);
     ASSERT_EQ(shown.size(), 3u);
-    for (CCLabelBMFont* count : shown)
-        EXPECT_STREQ(count->getString(), "0/186");
+    for (CCLabelBMFont* count : shown) EXPECT_STREQ(count->getString(), "0/186");
     CCLabelBMFont* soon = labelWithText(layer, "Coming Soon!");
     ASSERT_NE(soon, nullptr);
     CCMenuItem* fifth = button(layer, 3);

@@ -47,8 +47,7 @@ protected:
         int landed = 0;
         for (int tag = 0; tag < 3; ++tag) {
             auto* star = static_cast<CCSprite*>(layer->getInnerLayer()->getChildByTag(tag));
-            if (star && star->getOpacity() == 255 && star->getScale() <= 1.0f)
-                ++landed;
+            if (star && star->getOpacity() == 255 && star->getScale() <= 1.0f) ++landed;
         }
         return landed;
     }
@@ -59,9 +58,8 @@ protected:
                }) != nullptr;
     }
     static CCLabelBMFont* bestLabel(EndLevelLayer* layer) {
-        return findFirst<CCLabelBMFont>(layer, [](CCLabelBMFont* label) {
-            return std::string(label->getString()).rfind("Best: ", 0) == 0;
-        });
+        return findFirst<CCLabelBMFont>(
+            layer, [](CCLabelBMFont* label) { return std::string(label->getString()).rfind("Best: ", 0) == 0; });
     }
 };
 
@@ -97,8 +95,13 @@ TEST_F(EndLevelLayerTest, StarsFollowTheTimeAndTheBestTimeIsKeptAcrossReplays) {
         const char* best;  // nullptr: the new-best sign
     };
     // Each replay of the same level, in order: limits at 15, 10 and 5 seconds, inclusive.
-    for (const Case& c : {Case{15.01f, 0, nullptr}, {15.0f, 1, nullptr}, {16.0f, 0, "Best: 15.00"},
-                          {5.01f, 2, nullptr}, {4.99f, 3, nullptr}, {4.99f, 3, nullptr}, {12.35f, 1, "Best: 4.99"}}) {
+    for (const Case& c : {Case{15.01f, 0, nullptr},
+                          {15.0f, 1, nullptr},
+                          {16.0f, 0, "Best: 15.00"},
+                          {5.01f, 2, nullptr},
+                          {4.99f, 3, nullptr},
+                          {4.99f, 3, nullptr},
+                          {12.35f, 1, "Best: 4.99"}}) {
         EndLevelLayer* end = popup(c.time, level);
         runFor(1.5);
         EXPECT_EQ(landedStars(end), c.stars) << c.time;

@@ -65,8 +65,14 @@ TEST_F(LevelSelectTest, SeededSaveShowsLocksStarsAndTheAreaCount) {
         bool locked;
         int stars;
     };
-    for (const Case& c : {Case{1001, false, 3}, {1002, false, 2}, {1003, false, 1}, {1004, false, 0},
-                          {1005, false, 0}, {1006, false, 0}, {1007, true, 0}, {1009, true, 0}}) {
+    for (const Case& c : {Case{1001, false, 3},
+                          {1002, false, 2},
+                          {1003, false, 1},
+                          {1004, false, 0},
+                          {1005, false, 0},
+                          {1006, false, 0},
+                          {1007, true, 0},
+                          {1009, true, 0}}) {
         LevelIcon* level = icon(first, c.id);
         ASSERT_NE(level, nullptr) << c.id;
         EXPECT_EQ(level->isLocked(), c.locked) << c.id;
@@ -86,8 +92,7 @@ TEST_F(LevelSelectTest, AreaCountTurnsGoldOnlyWithEveryStar) {
         bool gold;
     };
     for (const Case& c : {Case{3, "27/27", true}, {2, "26/27", false}}) {
-        for (int id = 1001; id <= 1008; ++id)
-            complete(id, 1, 3);
+        for (int id = 1001; id <= 1008; ++id) complete(id, 1, 3);
         complete(1009, 1, c.lastStars);
         reloadFromSave();
         LevelPage* first = page(open(1, 0), 0);
@@ -105,8 +110,7 @@ TEST_F(LevelSelectTest, FirstRunShowsLevelOneOpenWithGreyStars) {
     EXPECT_FALSE(icon(first, 1001)->isLocked());
     EXPECT_EQ(icon(first, 1001)->getStars(), 0);
     EXPECT_EQ(findAll<CCSprite>(icon(first, 1001), [](CCSprite* star) { return star->getZOrder() == 10; }).size(), 3u);
-    for (int id = 1002; id <= 1009; ++id)
-        EXPECT_TRUE(icon(first, id)->isLocked()) << id;
+    for (int id = 1002; id <= 1009; ++id) EXPECT_TRUE(icon(first, id)->isLocked()) << id;
     EXPECT_STREQ(first->getStarCountLabel()->getString(), "0/27");
 }
 
@@ -117,13 +121,15 @@ TEST_F(LevelSelectTest, EveryModeHasItsAreasAndAComingSoonPage) {
         const char* firstTitle;
         const char* lastTitle;
     };
-    for (const Case& c : {Case{1, 6, "Area 1", "Area 6"}, {2, 13, "Challenge 1", "Challenge 13"},
-                          {3, 5, "2 Color 1", "2 Color 5"}, {5, 5, "4 Color 1", "4 Color 5"},
-                          {7, 4, "Pattern 1", "Pattern 4"}, {6, 0, nullptr, nullptr}}) {
+    for (const Case& c : {Case{1, 6, "Area 1", "Area 6"},
+                          {2, 13, "Challenge 1", "Challenge 13"},
+                          {3, 5, "2 Color 1", "2 Color 5"},
+                          {5, 5, "4 Color 1", "4 Color 5"},
+                          {7, 4, "Pattern 1", "Pattern 4"},
+                          {6, 0, nullptr, nullptr}}) {
         CCArray* pages = LevelSelectLayer::pagesForMode(c.mode);
         ASSERT_EQ(pages->count(), c.pages) << "mode " << c.mode;
-        if (c.pages == 0)
-            continue;
+        if (c.pages == 0) continue;
         auto* first = static_cast<LevelPage*>(pages->objectAtIndex(0));
         auto* last = static_cast<LevelPage*>(pages->objectAtIndex(pages->count() - 1));
         EXPECT_NE(labelWithText(first, c.firstTitle), nullptr) << c.firstTitle;

@@ -49,12 +49,9 @@ public:
     int getSelectedColor() override { return selected; }
     bool getColorBlindActive() override { return colorBlind; }
     // Kept as the play layer keeps its definition, past the frame's pool.
-    void setLevel(LevelDefinition* value)
-    {
-        if (value)
-            value->retain();
-        if (level)
-            level->release();
+    void setLevel(LevelDefinition* value) {
+        if (value) value->retain();
+        if (level) level->release();
         level = value;
     }
     LevelDefinition* level = nullptr;
@@ -72,8 +69,7 @@ class MemoryGridTest : public ::testing::Test {
 protected:
     void SetUp() override { attach(320, 480, false); }
 
-    void attach(int width, int height, bool pad)
-    {
+    void attach(int width, int height, bool pad) {
         director = gameviewtest::attachView(app, clock, "grid test", width, height, pad);
         ASSERT_NE(director, nullptr);
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("VX_GameSheet.plist");
@@ -83,8 +79,7 @@ protected:
         platform::seedRandom(99);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         PlayContext::setCurrent(nullptr);
         play.setLevel(nullptr);
         detach();
@@ -93,8 +88,7 @@ protected:
     void detach() { gameviewtest::detachView(director); }
 
     // Where a point of the design layout appears on a screen whose scene is scaled about its centre.
-    CCPoint onScreen(CCPoint layoutPoint)
-    {
+    CCPoint onScreen(CCPoint layoutPoint) {
         const CCSize win = director->getWinSize();
         const float f = director->getScreenScaleFactor();
         return CCPoint(win.width / 2 + f * (layoutPoint.x - win.width / 2),
@@ -102,57 +96,48 @@ protected:
     }
 
     // A grid in a running scene, registered for touches as the HUD would forward them.
-    MemoryGrid* runGrid(int n)
-    {
+    MemoryGrid* runGrid(int n) {
         MemoryGrid* grid = MemoryGrid::create(n);
         EXPECT_NE(grid, nullptr);
-        if (!grid)
-            return nullptr;
+        if (!grid) return nullptr;
         gameviewtest::runSceneWith(director, grid);
         frame();
         grid->registerWithTouchDispatcher();
         return grid;
     }
 
-    void frame(double seconds = 1.0 / 60.0)
-    {
+    void frame(double seconds = 1.0 / 60.0) {
         clock.advance(seconds);
         director->mainLoop();
     }
-    void settle()
-    {
-        for (int i = 0; i < 40; ++i)
-            frame();
+    void settle() {
+        for (int i = 0; i < 40; ++i) frame();
     }
 
     // Touch phases at a point in GL coordinates (origin bottom left).
-    void touch(unsigned int phase, CCPoint gl)
-    {
+    void touch(unsigned int phase, CCPoint gl) {
         finger.setTouchInfo(0, gl.x, director->getWinSize().height - gl.y);
         CCSet set;
         set.addObject(&finger);
         CCTouchDispatcher* dispatcher = director->getTouchDispatcher();
         switch (phase) {
-        case CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
-        case CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
-        default: dispatcher->touchesEnded(&set, nullptr); break;
+            case CCTOUCHBEGAN: dispatcher->touchesBegan(&set, nullptr); break;
+            case CCTOUCHMOVED: dispatcher->touchesMoved(&set, nullptr); break;
+            default: dispatcher->touchesEnded(&set, nullptr); break;
         }
         set.removeObject(&finger);
     }
-    void tap(CCPoint gl)
-    {
+    void tap(CCPoint gl) {
         touch(CCTOUCHBEGAN, gl);
         touch(CCTOUCHENDED, gl);
     }
 
-    static CCPoint cellCentre(MemoryGrid* grid, int column, int row)
-    {
+    static CCPoint cellCentre(MemoryGrid* grid, int column, int row) {
         const float stride = grid->getCellSize() + 3 * CCDirector::sharedDirector()->getIPadScaleFactor();
         return CCPoint(grid->getGridLeft() + column * stride + grid->getCellSize() / 2,
                        grid->getGridTop() - row * stride - grid->getCellSize() / 2);
     }
-    static MemoryNode* node(MemoryGrid* grid, int column, int row)
-    {
+    static MemoryNode* node(MemoryGrid* grid, int column, int row) {
         return grid->nodeForCell(CCPoint(static_cast<float>(column), static_cast<float>(row)));
     }
 
@@ -163,11 +148,9 @@ protected:
     CCTouch finger;
 };
 
-TEST_F(MemoryGridTest, BoardsOfEverySizePlaceEqualCellsEdgeToEdge)
-{
+TEST_F(MemoryGridTest, BoardsOfEverySizePlaceEqualCellsEdgeToEdge) {
     for (bool pad : {false, true}) {
-        if (pad)
-            attach(768, 1024, true);
+        if (pad) attach(768, 1024, true);
         const float s = director->getIPadScaleFactor();
         ASSERT_EQ(s, pad ? 2.0f : 1.0f);
         const CCSize win = director->getWinSize();
@@ -202,8 +185,7 @@ TEST_F(MemoryGridTest, BoardsOfEverySizePlaceEqualCellsEdgeToEdge)
     }
 }
 
-TEST_F(MemoryGridTest, TouchesAtTheEdgesPickTheRightCellOnEveryScreen)
-{
+TEST_F(MemoryGridTest, TouchesAtTheEdgesPickTheRightCellOnEveryScreen) {
     struct Screen {
         int width, height;
         bool pad;
@@ -247,17 +229,20 @@ TEST_F(MemoryGridTest, TouchesAtTheEdgesPickTheRightCellOnEveryScreen)
     }
 }
 
-TEST_F(MemoryGridTest, ADragTogglesEachCellItEntersOnce)
-{
+TEST_F(MemoryGridTest, ADragTogglesEachCellItEntersOnce) {
     MemoryGrid* grid = runGrid(5);
     ASSERT_NE(grid, nullptr);
     // Across row 1 in 2-point steps from outside the left edge to outside the right edge.
     const float y = cellCentre(grid, 0, 1).y;
     touch(CCTOUCHBEGAN, CCPoint(grid->getGridLeft() - 10, y));
-    for (float x = grid->getGridLeft() - 10; x < grid->getGridLeft() + 300; x += 2)
-        touch(CCTOUCHMOVED, CCPoint(x, y));
+    for (float x = grid->getGridLeft() - 10; x < grid->getGridLeft() + 300; x += 2) touch(CCTOUCHMOVED, CCPoint(x, y));
     touch(CCTOUCHENDED, CCPoint(grid->getGridLeft() + 300, y));
-    EXPECT_EQ(grid->getGridString(), "00000" "22222" "00000" "00000" "00000");
+    EXPECT_EQ(grid->getGridString(),
+              "00000"
+              "22222"
+              "00000"
+              "00000"
+              "00000");
 
     // (0,0) -> (1,0) -> (0,0), out of the board and back into (0,0): three toggles.
     touch(CCTOUCHBEGAN, cellCentre(grid, 0, 0));
@@ -278,8 +263,7 @@ TEST_F(MemoryGridTest, ADragTogglesEachCellItEntersOnce)
     EXPECT_TRUE(node(grid, 0, 0)->isLit()) << "a new touch toggles it again";
 }
 
-TEST_F(MemoryGridTest, ColourLevelsLightDarkCellsInThePickedColour)
-{
+TEST_F(MemoryGridTest, ColourLevelsLightDarkCellsInThePickedColour) {
     ColorModeDefinition* level = ColorModeDefinition::create(1001, 3, "102000304", 10, 3);
     play.setLevel(level);
     play.selected = 5;
@@ -297,8 +281,7 @@ TEST_F(MemoryGridTest, ColourLevelsLightDarkCellsInThePickedColour)
     EXPECT_EQ(node(grid, 2, 2)->getColorID(), 3) << "Area levels keep the row colour";
 }
 
-TEST_F(MemoryGridTest, ColourNumbersAreClampedToTheLights)
-{
+TEST_F(MemoryGridTest, ColourNumbersAreClampedToTheLights) {
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     MemoryNode* cell = node(grid, 0, 0);
@@ -315,8 +298,7 @@ TEST_F(MemoryGridTest, ColourNumbersAreClampedToTheLights)
     EXPECT_EQ(MemoryNode::create(true, 0)->getColorID(), 1);
 }
 
-TEST_F(MemoryGridTest, SeededRandomTargetsRepeatAndCountAsLitAtOnce)
-{
+TEST_F(MemoryGridTest, SeededRandomTargetsRepeatAndCountAsLitAtOnce) {
     play.setLevel(LevelDefinition::create(1001, 4, 5, -1));
     std::string first;
     for (int round = 0; round < 2; ++round) {
@@ -341,32 +323,29 @@ TEST_F(MemoryGridTest, SeededRandomTargetsRepeatAndCountAsLitAtOnce)
             EXPECT_EQ(pattern, first);
         settle();
         for (std::size_t i = 0; i < pattern.size(); ++i)
-            EXPECT_EQ(node(grid, static_cast<int>(i % 4), static_cast<int>(i / 4))->getLight()->isVisible(), pattern[i] != '0');
+            EXPECT_EQ(node(grid, static_cast<int>(i % 4), static_cast<int>(i / 4))->getLight()->isVisible(),
+                      pattern[i] != '0');
     }
 }
 
-TEST_F(MemoryGridTest, ARandomTargetLargerThanTheBoardLightsTheWholeBoard)
-{
+TEST_F(MemoryGridTest, ARandomTargetLargerThanTheBoardLightsTheWholeBoard) {
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     grid->createRandomTarget(14);
     EXPECT_EQ(grid->getPattern(), "111222333");
 }
 
-TEST_F(MemoryGridTest, TargetGoingDarkBeforeItsLightsPopInStaysDark)
-{
+TEST_F(MemoryGridTest, TargetGoingDarkBeforeItsLightsPopInStaysDark) {
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     grid->createRandomTarget(4);
     grid->hideAllLights();
     settle();
     EXPECT_EQ(grid->getGridString(), "000000000");
-    for (int i = 0; i < 9; ++i)
-        EXPECT_FALSE(node(grid, i % 3, i / 3)->getLight()->isVisible()) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_FALSE(node(grid, i % 3, i / 3)->getLight()->isVisible()) << i;
 }
 
-TEST_F(MemoryGridTest, FixedPatternsShowTheirColoursAndBecomeTheAnswer)
-{
+TEST_F(MemoryGridTest, FixedPatternsShowTheirColoursAndBecomeTheAnswer) {
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     grid->setupTarget(ColorModeDefinition::create(1001, 3, "102000304", 10, 3));
@@ -383,8 +362,7 @@ TEST_F(MemoryGridTest, FixedPatternsShowTheirColoursAndBecomeTheAnswer)
     EXPECT_EQ(patternGrid->getGridString(), "7000070000700007");
 }
 
-TEST_F(MemoryGridTest, ChallengeLevelsAnswerTheTransformedTarget)
-{
+TEST_F(MemoryGridTest, ChallengeLevelsAnswerTheTransformedTarget) {
     CCArray* list = CCArray::create();
     list->addObject(CCString::create("8"));
     ChallengeDefinition* level = ChallengeDefinition::create(2001, 3, 3, -1, list);
@@ -402,18 +380,17 @@ TEST_F(MemoryGridTest, ChallengeLevelsAnswerTheTransformedTarget)
     EXPECT_EQ(node(grid, 0, 2)->getColorID(), 2);
 }
 
-TEST_F(MemoryGridTest, ACheckMarksWrongAndMissingCells)
-{
+TEST_F(MemoryGridTest, ACheckMarksWrongAndMissingCells) {
     play.setLevel(LevelDefinition::create(1001, 3, 3, -1));
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     grid->setAnswer("010002000");
-    tap(cellCentre(grid, 1, 0));   // right
+    tap(cellCentre(grid, 1, 0));  // right
     tap(cellCentre(grid, 2, 1));
     EXPECT_EQ(grid->getGridString(), "010002000") << "each row lights in its own colour";
     EXPECT_TRUE(grid->checkAnswer());
-    tap(cellCentre(grid, 2, 1));   // missing
-    tap(cellCentre(grid, 2, 2));   // lit but should be dark
+    tap(cellCentre(grid, 2, 1));  // missing
+    tap(cellCentre(grid, 2, 2));  // lit but should be dark
     EXPECT_FALSE(grid->checkAnswer());
     grid->showMistakes("", 1.0f);
 
@@ -427,14 +404,12 @@ TEST_F(MemoryGridTest, ACheckMarksWrongAndMissingCells)
     tap(cellCentre(grid, 2, 2));
     tap(cellCentre(grid, 2, 1));
     EXPECT_TRUE(grid->checkAnswer()) << "correct whatever marks are still fading";
-    for (int i = 0; i < 90; ++i)
-        frame();
+    for (int i = 0; i < 90; ++i) frame();
     EXPECT_EQ(marks(2, 2), 0u) << "marks remove themselves";
     EXPECT_EQ(marks(2, 1), 0u);
 }
 
-TEST_F(MemoryGridTest, WrongColoursShowTheExpectedColourInAGreenCircle)
-{
+TEST_F(MemoryGridTest, WrongColoursShowTheExpectedColourInAGreenCircle) {
     play.setLevel(ColorModeDefinition::create(1001, 3, "000030000", 10, 3));
     play.selected = 2;
     MemoryGrid* grid = runGrid(3);
@@ -450,8 +425,7 @@ TEST_F(MemoryGridTest, WrongColoursShowTheExpectedColourInAGreenCircle)
     int expectedLights = 0, circles = 0;
     for (unsigned int i = 0; i < cell->getChildren()->count(); ++i) {
         auto* child = static_cast<CCSprite*>(cell->getChildren()->objectAtIndex(i));
-        if (child == cell->getLight())
-            continue;
+        if (child == cell->getLight()) continue;
         expectedLights += child->isFrameDisplayed(frames->spriteFrameByName("light_03_001.png"));
         circles += child->isFrameDisplayed(frames->spriteFrameByName("greenCircle_001.png"));
     }
@@ -464,8 +438,7 @@ TEST_F(MemoryGridTest, WrongColoursShowTheExpectedColourInAGreenCircle)
     EXPECT_EQ(cell->getChildrenCount(), 5u);
 }
 
-TEST_F(MemoryGridTest, LitAndDarkCellsOnScreen)
-{
+TEST_F(MemoryGridTest, LitAndDarkCellsOnScreen) {
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     tap(cellCentre(grid, 0, 0));
@@ -489,8 +462,7 @@ TEST_F(MemoryGridTest, LitAndDarkCellsOnScreen)
     EXPECT_GT(dark[2], dark[0]);
 }
 
-TEST_F(MemoryGridTest, MarksPopInHoldAndShrinkOutScaledByTheirDuration)
-{
+TEST_F(MemoryGridTest, MarksPopInHoldAndShrinkOutScaledByTheirDuration) {
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);
     struct Case {
@@ -506,8 +478,7 @@ TEST_F(MemoryGridTest, MarksPopInHoldAndShrinkOutScaledByTheirDuration)
         CCScheduler* scheduler = director->getScheduler();
         float t = 0;
         auto runTo = [&](float until) {
-            for (; t + 0.001f < until; t += 0.01f)
-                scheduler->update(0.01f);
+            for (; t + 0.001f < until; t += 0.01f) scheduler->update(0.01f);
         };
         runTo(c.poppedIn);
         EXPECT_GE(mark->getOpacity(), 250) << c.duration;
@@ -518,8 +489,7 @@ TEST_F(MemoryGridTest, MarksPopInHoldAndShrinkOutScaledByTheirDuration)
     }
 }
 
-TEST_F(MemoryGridTest, ColourBlindDigitsFollowTheLightsColour)
-{
+TEST_F(MemoryGridTest, ColourBlindDigitsFollowTheLightsColour) {
     play.colorBlind = true;
     MemoryGrid* grid = runGrid(3);
     ASSERT_NE(grid, nullptr);

@@ -7,7 +7,7 @@
 #include "CCSprite.h"
 #include "GameSoundManager.h"
 #include "audio/SimpleAudioEngine.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +19,10 @@ using namespace engine;
 namespace {
 
 struct Listener : CCObject {
-    void onPress(CCObject* sender)
-    {
+    void onPress(CCObject* sender) {
         senders.push_back(sender);
-        if (toggler)
-            stateSeen.push_back(toggler->isActive());
-        if (item)
-            scaleSeen = item->getScale();
+        if (toggler) stateSeen.push_back(toggler->isActive());
+        if (item) scaleSeen = item->getScale();
     }
     std::vector<CCObject*> senders;
     CCMenuItemToggler* toggler = nullptr;
@@ -36,64 +33,46 @@ struct Listener : CCObject {
 
 class MenuItemTest : public WidgetTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 0);
         WidgetTestFixture::SetUp();
-        previousSink = platform::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        capture.lines.clear();  // only what the items log
     }
-    void TearDown() override
-    {
-        platform::setLogSink(previousSink);
+    void TearDown() override {
         GameSoundManager::purgeSharedManager();
         audio::SimpleAudioEngine::end();
         WidgetTestFixture::TearDown();
     }
 
-    static CCSprite* image(const char* file = "buttonBG2.png")
-    {
+    static CCSprite* image(const char* file = "buttonBG2.png") {
         CCSprite* sprite = CCSprite::create(file);
         EXPECT_NE(sprite, nullptr);
         return sprite;
     }
     // The item in a menu at the middle of the screen.
     template <class Item>
-    Item* inMenu(Item* item)
-    {
+    Item* inMenu(Item* item) {
         CCMenu* menu = CCMenu::create();
         menu->addChild(item);
         scene->addChild(menu);
         return item;
     }
     // Frames of 1/60 s for about `seconds`.
-    void advance(double seconds)
-    {
-        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0)
-            frame();
+    void advance(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) frame();
     }
-    CCPoint centreOf(CCNode* item)
-    {
-        return item->getParent()->convertToWorldSpace(item->getPosition());
-    }
-    int clicksOf(const std::string& sound)
-    {
-        int count = 0;
-        for (const std::string& line : logLines)
-            count += line.find(sound) != std::string::npos;
-        return count;
-    }
+    CCPoint centreOf(CCNode* item) { return item->getParent()->convertToWorldSpace(item->getPosition()); }
+    int clicksOf(const std::string& sound) { return capture.count(sound); }
 
     Listener listener;
-    std::vector<std::string> logLines;
-    platform::LogSink previousSink;
+    platform::LogCapture capture;
 };
 
-TEST_F(MenuItemTest, ButtonTakesItsImagesScaledSizeAndCentresIt)
-{
+TEST_F(MenuItemTest, ButtonTakesItsImagesScaledSizeAndCentresIt) {
     CCSprite* normal = image();
     normal->setScale(2.0f);
-    CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(normal, nullptr, &listener,
-                                                                menu_selector(Listener::onPress));
+    CCMenuItemSpriteExtra* item =
+        CCMenuItemSpriteExtra::create(normal, nullptr, &listener, menu_selector(Listener::onPress));
     ASSERT_NE(item, nullptr);
     const CCSize size = normal->getContentSize();
     EXPECT_FLOAT_EQ(item->getContentSize().width, size.width * 2);
@@ -110,10 +89,9 @@ TEST_F(MenuItemTest, ButtonTakesItsImagesScaledSizeAndCentresIt)
     EXPECT_EQ(CCMenuItemSpriteExtra::create(nullptr, nullptr, &listener, nullptr), nullptr);
 }
 
-TEST_F(MenuItemTest, PressGrowsWithABounceAndReleaseShrinksBackBeforeTheTargetRuns)
-{
-    CCMenuItemSpriteExtra* item = inMenu(CCMenuItemSpriteExtra::create(image(), nullptr, &listener,
-                                                                       menu_selector(Listener::onPress)));
+TEST_F(MenuItemTest, PressGrowsWithABounceAndReleaseShrinksBackBeforeTheTargetRuns) {
+    CCMenuItemSpriteExtra* item =
+        inMenu(CCMenuItemSpriteExtra::create(image(), nullptr, &listener, menu_selector(Listener::onPress)));
     listener.item = item;
     const CCPoint at = centreOf(item);
 
@@ -150,14 +128,16 @@ TEST_F(MenuItemTest, PressGrowsWithABounceAndReleaseShrinksBackBeforeTheTargetRu
     EXPECT_EQ(item->numberOfRunningActions(), 0u);
 }
 
-TEST_F(MenuItemTest, DarkeningOrPlainSwitchingWhenNotAnimating)
-{
-    struct Case { bool darken; unsigned char pressed; };
+TEST_F(MenuItemTest, DarkeningOrPlainSwitchingWhenNotAnimating) {
+    struct Case {
+        bool darken;
+        unsigned char pressed;
+    };
     for (const Case& c : {Case{true, 200}, {false, 255}}) {
         CCSprite* normal = image();
         CCSprite* selected = image();
-        CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(normal, selected, &listener,
-                                                                    menu_selector(Listener::onPress));
+        CCMenuItemSpriteExtra* item =
+            CCMenuItemSpriteExtra::create(normal, selected, &listener, menu_selector(Listener::onPress));
         item->setShouldAnimate(false);
         item->setShouldDarken(c.darken);
         item->selected();
@@ -171,12 +151,11 @@ TEST_F(MenuItemTest, DarkeningOrPlainSwitchingWhenNotAnimating)
     }
 }
 
-TEST_F(MenuItemTest, DisabledButtonIgnoresPressReleaseAndActivation)
-{
+TEST_F(MenuItemTest, DisabledButtonIgnoresPressReleaseAndActivation) {
     CCSprite* normal = image();
     CCSprite* selected = image();
-    CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(normal, selected, &listener,
-                                                                menu_selector(Listener::onPress));
+    CCMenuItemSpriteExtra* item =
+        CCMenuItemSpriteExtra::create(normal, selected, &listener, menu_selector(Listener::onPress));
     item->setClickSound("disabledClick.caf");
     item->setEnabled(false);
     item->selected();
@@ -188,10 +167,9 @@ TEST_F(MenuItemTest, DisabledButtonIgnoresPressReleaseAndActivation)
     EXPECT_EQ(clicksOf("disabledClick.caf"), 0);
 }
 
-TEST_F(MenuItemTest, ActivationPlaysItsOwnCopyOfTheClickSoundOrNone)
-{
-    CCMenuItemSpriteExtra* item = CCMenuItemSpriteExtra::create(image(), nullptr, &listener,
-                                                                menu_selector(Listener::onPress));
+TEST_F(MenuItemTest, ActivationPlaysItsOwnCopyOfTheClickSoundOrNone) {
+    CCMenuItemSpriteExtra* item =
+        CCMenuItemSpriteExtra::create(image(), nullptr, &listener, menu_selector(Listener::onPress));
     char name[32];
     std::strcpy(name, "missingClick.caf");
     item->setClickSound(name);
@@ -203,18 +181,17 @@ TEST_F(MenuItemTest, ActivationPlaysItsOwnCopyOfTheClickSoundOrNone)
 
     item->setClickSound(nullptr);
     EXPECT_EQ(item->clickSound(), nullptr);
-    const std::size_t lines = logLines.size();
+    const std::size_t lines = capture.lines.size();
     item->activate();
-    EXPECT_EQ(logLines.size(), lines) << "silent";
+    EXPECT_EQ(capture.lines.size(), lines) << "silent";
     EXPECT_EQ(listener.senders.size(), 2u) << "but the target still fires";
 }
 
-TEST_F(MenuItemTest, TogglerFlipsOnEachTapAfterTellingItsTarget)
-{
+TEST_F(MenuItemTest, TogglerFlipsOnEachTapAfterTellingItsTarget) {
     CCSprite* off = image();
     CCSprite* on = image("square01_001.png");
-    CCMenuItemToggler* toggler = inMenu(CCMenuItemToggler::itemFromNormalSprite(off, on, &listener,
-                                                                                menu_selector(Listener::onPress)));
+    CCMenuItemToggler* toggler =
+        inMenu(CCMenuItemToggler::itemFromNormalSprite(off, on, &listener, menu_selector(Listener::onPress)));
     ASSERT_NE(toggler, nullptr);
     listener.toggler = toggler;
     EXPECT_FALSE(toggler->isActive());
@@ -248,10 +225,9 @@ TEST_F(MenuItemTest, TogglerFlipsOnEachTapAfterTellingItsTarget)
     EXPECT_EQ(listener.senders.size(), 2u);
 }
 
-TEST_F(MenuItemTest, TogglerPressAnimatesTheShownButton)
-{
-    CCMenuItemToggler* toggler = CCMenuItemToggler::itemFromNormalSprite(image(), image(), &listener,
-                                                                         menu_selector(Listener::onPress));
+TEST_F(MenuItemTest, TogglerPressAnimatesTheShownButton) {
+    CCMenuItemToggler* toggler =
+        CCMenuItemToggler::itemFromNormalSprite(image(), image(), &listener, menu_selector(Listener::onPress));
     scene->addChild(toggler);
     toggler->selected();
     EXPECT_TRUE(toggler->isSelected());

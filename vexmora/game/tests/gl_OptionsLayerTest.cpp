@@ -24,38 +24,32 @@ namespace {
 
 class OptionsLayerTest : public PanelTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PanelTestFixture::SetUp();
-        PlatformServices::setNetworkCheck([] { return true; });
+        setNetworkCheck([] { return true; });
     }
-    void TearDown() override
-    {
-        PlatformServices::setNetworkCheck(nullptr);
+    void TearDown() override {
+        setNetworkCheck(nullptr);
         PanelTestFixture::TearDown();
     }
-    OptionsLayer* openOptions()
-    {
+    OptionsLayer* openOptions() {
         OptionsLayer* panel = OptionsLayer::create();
         EXPECT_NE(panel, nullptr);
         SlideInLayer::openPanel(panel, scene);
         advance(0.6);
         return panel;
     }
-    CCMenuItem* menuItem(OptionsLayer* panel, unsigned int index)
-    {
+    CCMenuItem* menuItem(OptionsLayer* panel, unsigned int index) {
         return static_cast<CCMenuItem*>(panel->getMenu()->getChildren()->objectAtIndex(index));
     }
-    void drag(Slider* slider, float value)
-    {
+    void drag(Slider* slider, float value) {
         const CCPoint thumb = centreOf(slider->getTouchLogic()->getThumb());
         const CCPoint to(slider->getPosition().x + (value * 200 - 100) * f(), slider->getPosition().y);
         touch(CCTOUCHBEGAN, thumb);
         touch(CCTOUCHMOVED, to);
         touch(CCTOUCHENDED, to);
     }
-    void answerAlert(bool yes)
-    {
+    void answerAlert(bool yes) {
         MVAlertLayer* alert = childOfKind<MVAlertLayer>(scene);
         ASSERT_NE(alert, nullptr);
         advance(0.6);
@@ -65,14 +59,14 @@ protected:
 
 }  // namespace
 
-TEST_F(OptionsLayerTest, VolumeLabelsTruncateThePercentAtOpeningAndAfterADrag)
-{
+TEST_F(OptionsLayerTest, VolumeLabelsTruncateThePercentAtOpeningAndAfterADrag) {
     struct Case {
         float value;
         const char* music;
         const char* effects;
     };
-    for (const Case& c : {Case{0.555f, "Music, 55%", "Effects, 55%"}, {1.0f, "Music, 100%", "Effects, 100%"},
+    for (const Case& c : {Case{0.555f, "Music, 55%", "Effects, 55%"},
+                          {1.0f, "Music, 100%", "Effects, 100%"},
                           {0.0f, "Music, 0%", "Effects, 0%"}}) {
         GameSoundManager::sharedManager()->setBGMusicVolume(c.value);
         audio::SimpleAudioEngine::sharedEngine()->setEffectsVolume(c.value);
@@ -87,8 +81,7 @@ TEST_F(OptionsLayerTest, VolumeLabelsTruncateThePercentAtOpeningAndAfterADrag)
     EXPECT_FLOAT_EQ(GameSoundManager::sharedManager()->BGMusicVolume(), 0.25f);
 }
 
-TEST_F(OptionsLayerTest, ColorBlindToggleTwiceRestoresTheOptionAndLogsBothValues)
-{
+TEST_F(OptionsLayerTest, ColorBlindToggleTwiceRestoresTheOptionAndLogsBothValues) {
     GameManager* game = GameManager::sharedState();
     const bool before = game->getColorBlindMode();
     OptionsLayer* panel = openOptions();
@@ -100,8 +93,7 @@ TEST_F(OptionsLayerTest, ColorBlindToggleTwiceRestoresTheOptionAndLogsBothValues
     EXPECT_TRUE(loggedContaining(std::string("Color blind mode is now: ") + (before ? "1" : "0")));
 }
 
-TEST_F(OptionsLayerTest, EnablingTheGameServiceSignsInAndShowsDisableInTheSamePlace)
-{
+TEST_F(OptionsLayerTest, EnablingTheGameServiceSignsInAndShowsDisableInTheSamePlace) {
     GameManager::sharedState()->setGameCenterEnabled(false);
     OptionsLayer* panel = openOptions();
     CCMenuItemSpriteExtra* enable = panel->getEnableGameCenterItem();
@@ -121,8 +113,7 @@ TEST_F(OptionsLayerTest, EnablingTheGameServiceSignsInAndShowsDisableInTheSamePl
     EXPECT_TRUE(enable->isVisible());
 }
 
-TEST_F(OptionsLayerTest, TutorialResetOnlyOnYes)
-{
+TEST_F(OptionsLayerTest, TutorialResetOnlyOnYes) {
     GameManager* game = GameManager::sharedState();
     for (bool yes : {false, true}) {
         game->setShowedFirstTutorial(true);
@@ -134,8 +125,7 @@ TEST_F(OptionsLayerTest, TutorialResetOnlyOnYes)
     }
 }
 
-TEST_F(OptionsLayerTest, SupportWaitsForTheOptionsToSlideOutThenSlidesIn)
-{
+TEST_F(OptionsLayerTest, SupportWaitsForTheOptionsToSlideOutThenSlidesIn) {
     OptionsLayer* panel = openOptions();
     tapNode(menuItem(panel, 2));
     EXPECT_FALSE(forcePriorityOn());
@@ -158,8 +148,7 @@ TEST_F(OptionsLayerTest, SupportWaitsForTheOptionsToSlideOutThenSlidesIn)
     EXPECT_EQ(childOfKind<SupportLayer>(scene), nullptr);
 }
 
-TEST_F(OptionsLayerTest, SupportMailFileHoldsTheBody)
-{
+TEST_F(OptionsLayerTest, SupportMailFileHoldsTheBody) {
     SupportLayer* support = SupportLayer::create();
     SlideInLayer::openPanel(support, scene);
     advance(0.6);
@@ -179,9 +168,8 @@ TEST_F(OptionsLayerTest, SupportMailFileHoldsTheBody)
     EXPECT_EQ(text.substr(text.size() - body.size()), body) << "headers end, then two line breaks and the lines";
 }
 
-TEST_F(OptionsLayerTest, WithoutNetworkNoMailIsWritten)
-{
-    PlatformServices::setNetworkCheck([] { return false; });
+TEST_F(OptionsLayerTest, WithoutNetworkNoMailIsWritten) {
+    setNetworkCheck([] { return false; });
     SupportLayer* support = SupportLayer::create();
     SlideInLayer::openPanel(support, scene);
     advance(0.6);
@@ -190,8 +178,7 @@ TEST_F(OptionsLayerTest, WithoutNetworkNoMailIsWritten)
     EXPECT_NE(childOfKind<MVAlertLayer>(scene), nullptr);
 }
 
-TEST_F(OptionsLayerTest, OptionsSurviveARestartOfTheGame)
-{
+TEST_F(OptionsLayerTest, OptionsSurviveARestartOfTheGame) {
     GameManager::sharedState()->setGameCenterEnabled(false);
     OptionsLayer* panel = openOptions();
     drag(panel->getVolumes().music, 0.25f);

@@ -35,12 +35,11 @@ struct Box {
 CCScene* runningScene() { return CCDirector::sharedDirector()->getRunningScene(); }
 
 // The node's box in the points of the scene, which the pad's screen scales as a whole.
-CCRect sceneRect(CCNode* node)
-{
+CCRect sceneRect(CCNode* node) {
     const CCSize size = node->getContentSize();
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-    for (const CCPoint& corner : {CCPoint(0, 0), CCPoint(size.width, 0), CCPoint(0, size.height),
-                                  CCPoint(size.width, size.height)}) {
+    for (const CCPoint& corner :
+         {CCPoint(0, 0), CCPoint(size.width, 0), CCPoint(0, size.height), CCPoint(size.width, size.height)}) {
         const CCPoint at = runningScene()->convertToNodeSpace(node->convertToWorldSpace(corner));
         left = std::min(left, at.x);
         right = std::max(right, at.x);
@@ -50,16 +49,14 @@ CCRect sceneRect(CCNode* node)
     return CCRect(left, bottom, right - left, top - bottom);
 }
 
-bool overlaps(const CCRect& a, const CCRect& b)
-{
+bool overlaps(const CCRect& a, const CCRect& b) {
     return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
            a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
 }
 
 class PadLayoutTest : public ScreenTestFixture {
 protected:
-    void useDevice(bool pad)
-    {
+    void useDevice(bool pad) {
         gameviewtest::detachView(director);
         director = gameviewtest::attachView(app, clock, "pad layout", pad ? 768 : 320, pad ? 1024 : 480, pad);
         ASSERT_NE(director, nullptr);
@@ -69,8 +66,7 @@ protected:
 
     // Shows what `make` adds to a fresh scene, lets `seconds` pass and lists the visible nodes that
     // draw something (full-window layers aside), depth first.
-    std::vector<Box> layoutOn(bool pad, const std::function<void(CCScene*)>& make, double seconds)
-    {
+    std::vector<Box> layoutOn(bool pad, const std::function<void(CCScene*)>& make, double seconds) {
         useDevice(pad);
         CCScene* scene = CCScene::create();
         director->getTouchDispatcher()->removeAllDelegates();
@@ -87,10 +83,8 @@ protected:
         return boxes;
     }
 
-    static void collect(CCNode* node, const CCSize& win, std::vector<Box>& boxes)
-    {
-        if (!node->isVisible())
-            return;
+    static void collect(CCNode* node, const CCSize& win, std::vector<Box>& boxes) {
+        if (!node->isVisible()) return;
         const CCSize size = node->getContentSize();
         if (!dynamic_cast<CCLayer*>(node) && !dynamic_cast<CCScene*>(node) && size.width > 0 && size.height > 0) {
             const CCRect r = sceneRect(node);
@@ -104,8 +98,7 @@ protected:
 
     // The pad shows the phone's layout at twice the size around the window's centre; bitmap text
     // and the demo board's nudge on the pad are allowed a few points.
-    void expectDoubled(const std::function<void(CCScene*)>& make, double seconds)
-    {
+    void expectDoubled(const std::function<void(CCScene*)>& make, double seconds) {
         const std::vector<Box> phone = layoutOn(false, make, seconds);
         const std::vector<Box> pad = layoutOn(true, make, seconds);
         ASSERT_EQ(phone.size(), pad.size());
@@ -117,70 +110,60 @@ protected:
             const float slack = 4 + 0.04f * std::max(b.width, b.height);
             if (a.kind != b.kind || std::fabs(b.x - 2 * a.x) > slack || std::fabs(b.y - 2 * a.y) > slack ||
                 std::fabs(b.width - 2 * a.width) > slack || std::fabs(b.height - 2 * a.height) > slack) {
-                ADD_FAILURE() << "node " << i << " (" << b.kind << "): phone " << a.width << " x " << a.height
-                              << " at " << a.x << ", " << a.y << "; pad " << b.width << " x " << b.height << " at "
-                              << b.x << ", " << b.y;
+                ADD_FAILURE() << "node " << i << " (" << b.kind << "): phone " << a.width << " x " << a.height << " at "
+                              << a.x << ", " << a.y << "; pad " << b.width << " x " << b.height << " at " << b.x << ", "
+                              << b.y;
                 return;
             }
         }
     }
 
     // Draws the running scene on black.
-    void drawScene()
-    {
+    void drawScene() {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         director->getRunningScene()->visit();
     }
     // The pixel under a point of the scene (the view has one pixel per window point).
-    static void readPixel(const CCPoint& at, unsigned char p[4])
-    {
+    static void readPixel(const CCPoint& at, unsigned char p[4]) {
         const CCPoint window = runningScene()->convertToWorldSpace(at);
         glReadPixels(static_cast<int>(window.x), static_cast<int>(window.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     }
-    static int brightness(float x, float y)
-    {
+    static int brightness(float x, float y) {
         unsigned char p[4] = {};
         readPixel(CCPoint(x, y), p);
         return p[0] + p[1] + p[2];
     }
     // A panel of width x height scene points centred at `centre` is lit just inside its four sides and
     // dark just outside them (the backdrop over black).
-    void expectPanel(const CCPoint& centre, float width, float height)
-    {
+    void expectPanel(const CCPoint& centre, float width, float height) {
         drawScene();
         const float inset = 14, outside = 10;
         const float hw = width / 2, hh = height / 2;
         for (const CCPoint& in : {CCPoint(centre.x - hw + inset, centre.y), CCPoint(centre.x + hw - inset, centre.y),
                                   CCPoint(centre.x, centre.y - hh + inset), CCPoint(centre.x, centre.y + hh - inset)})
             EXPECT_GT(brightness(in.x, in.y), 60) << "inside at " << in.x << ", " << in.y;
-        for (const CCPoint& out : {CCPoint(centre.x - hw - outside, centre.y), CCPoint(centre.x + hw + outside, centre.y)})
+        for (const CCPoint& out :
+             {CCPoint(centre.x - hw - outside, centre.y), CCPoint(centre.x + hw + outside, centre.y)})
             EXPECT_LT(brightness(out.x, out.y), 40) << "outside at " << out.x << ", " << out.y;
     }
 };
 
-void showChallengeTutorial(CCScene*, int type)
-{
-    if (ChallengeTutPopup* popup = ChallengeTutPopup::create(type))
-        popup->show();
+void showChallengeTutorial(CCScene*, int type) {
+    if (ChallengeTutPopup* popup = ChallengeTutPopup::create(type)) popup->show();
 }
 
-void showTutorialPicture(CCScene*)
-{
-    if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_VX_01.png"))
-        popup->show();
+void showTutorialPicture(CCScene*) {
+    if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_VX_01.png")) popup->show();
 }
 
-void showBanner(CCScene* scene, const char* title)
-{
-    if (AreaClearedLayer* banner = AreaClearedLayer::create(ccColor3B{255, 200, 0}, title))
-        scene->addChild(banner, 99);
+void showBanner(CCScene* scene, const char* title) {
+    if (AreaClearedLayer* banner = AreaClearedLayer::create(ccColor3B{255, 200, 0}, title)) scene->addChild(banner, 99);
 }
 
 // A row of buttons across the window's middle: open with stars, open without, and locked.
-void showLevelIcons(CCScene* scene)
-{
+void showLevelIcons(CCScene* scene) {
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
     const float s = CCDirector::sharedDirector()->getIPadScaleFactor();
     const int ids[] = {1001, 1002, 1005};
@@ -193,20 +176,17 @@ void showLevelIcons(CCScene* scene)
 
 // The first direct child of parent that is a T (at z when given).
 template <typename T>
-T* childOf(CCNode* parent, int z = INT_MIN)
-{
+T* childOf(CCNode* parent, int z = INT_MIN) {
     CCArray* children = parent->getChildren();
     for (unsigned int i = 0; children && i < children->count(); ++i)
         if (T* found = dynamic_cast<T*>(children->objectAtIndex(i)))
-            if (z == INT_MIN || found->getZOrder() == z)
-                return found;
+            if (z == INT_MIN || found->getZOrder() == z) return found;
     return nullptr;
 }
 
 }  // namespace
 
-TEST_F(PadLayoutTest, PopupsBannerAndLevelButtonsArePhoneLayoutsAtTwiceTheSize)
-{
+TEST_F(PadLayoutTest, PopupsBannerAndLevelButtonsArePhoneLayoutsAtTwiceTheSize) {
     manager()->setColorBlindMode(true);
     manager()->completedLevel(1001, 1.0f, 1);
     manager()->completedLevel(1002, 1.0f, 1);
@@ -231,8 +211,7 @@ TEST_F(PadLayoutTest, PopupsBannerAndLevelButtonsArePhoneLayoutsAtTwiceTheSize)
     }
 }
 
-TEST_F(PadLayoutTest, PadPanelsAreFullSizeWithTheirButtonsAndTitlesClear)
-{
+TEST_F(PadLayoutTest, PadPanelsAreFullSizeWithTheirButtonsAndTitlesClear) {
     useDevice(true);
     const CCSize win = director->getWinSize();
     CCScene* scene = gameviewtest::runSceneWith(director, CCNode::create());

@@ -71,8 +71,13 @@ TEST_F(PanelListsTest, AchievementsPanelDrawsTheBundleListInAlternatingRows) {
 TEST_F(PanelListsTest, MoreGamesPanelListsPresentGamesLowersTheFlagAndTakesItsColour) {
     picture("promo_ab.png");
     picture("promo_vx.png");
-    struct Case { const char* list; bool colour; const char* games; int r, g, b; };
-    const Case cases[] = {{"qz_plim", false, "", 161, 88, 44},  // no picture: an empty list in its frame
+    struct Case {
+        const char* list;
+        bool colour;
+        const char* games;
+        int r, g, b;
+    };
+    const Case cases[] = {{"qz_plim", false, "", 161, 88, 44},   // no picture: an empty list in its frame
                           {"vx_ab_qz", true, "ab", 0, 60, 90}};  // this game's own code is never listed
     for (const Case& c : cases) {
         MoreGamesManager::sharedState()->setMoreGamesString(c.list);
@@ -96,7 +101,7 @@ TEST_F(PanelListsTest, MoreGamesPanelListsPresentGamesLowersTheFlagAndTakesItsCo
 TEST_F(PanelListsTest, ClosingTheMoreGamesPanelDropsTheHdPictureItLoaded) {
     reattach(true);
     loadSheets();
-    PlatformServices::setScaleFactors(1, 2);
+    setScaleFactors(1, 2);
     picture("promo_ab-hd.png");
     MoreGamesManager::sharedState()->setMoreGamesString("ab");
     MoreGamesLayer* panel = openPanel(MoreGamesLayer::create());

@@ -27,8 +27,7 @@ constexpr double kToClock = 0.4 + 4 * 0.65 + 0.2 + 0.5;
 
 class PauseLayerTest : public PanelTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PanelTestFixture::SetUp();
         for (const char* sheet : {"VX_LaunchSheet.plist"})
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
@@ -37,38 +36,33 @@ protected:
         gameApp = std::make_unique<AppDelegate>();
         gameApp->setLaunchOptions(platform::LaunchOptions());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         PanelTestFixture::TearDown();
         gameApp.reset();
     }
     bool gamePaused() { return AppDelegate::get()->getGamePaused(); }
     std::unique_ptr<AppDelegate> gameApp;
-    PlayLayer* play(int level, int mode)
-    {
+    PlayLayer* play(int level, int mode) {
         director->replaceScene(PlayLayer::scene(level, mode));
         frame();
         frame();
         return GameManager::sharedState()->getPlayLayer();
     }
-    PauseLayer* pausedPanel(PlayLayer* layer)
-    {
+    PauseLayer* pausedPanel(PlayLayer* layer) {
         tapNode(layer->getUILayer()->getPauseButton());
         PauseLayer* panel = childOfKind<PauseLayer>(layer->getParent());
         EXPECT_NE(panel, nullptr);
         advance(0.6);
         return panel;
     }
-    CCNode* entry(PauseLayer* panel, unsigned int index)
-    {
+    CCNode* entry(PauseLayer* panel, unsigned int index) {
         return static_cast<CCNode*>(panel->getMenu()->getChildren()->objectAtIndex(index));
     }
 };
 
 }  // namespace
 
-TEST_F(PauseLayerTest, PauseFreezesTheLevelClockAndCloseResumesItExactly)
-{
+TEST_F(PauseLayerTest, PauseFreezesTheLevelClockAndCloseResumesItExactly) {
     PlayLayer* layer = play(1001, 1);
     ASSERT_NE(layer, nullptr);
     UILayer* hud = layer->getUILayer();
@@ -97,8 +91,7 @@ TEST_F(PauseLayerTest, PauseFreezesTheLevelClockAndCloseResumesItExactly)
     EXPECT_EQ(priorityOf(later), 0);
 }
 
-TEST_F(PauseLayerTest, RestartBuildsANewLevelWithTheCapOff)
-{
+TEST_F(PauseLayerTest, RestartBuildsANewLevelWithTheCapOff) {
     PlayLayer* layer = play(1002, 1);
     ASSERT_NE(layer, nullptr);
     PauseLayer* panel = pausedPanel(layer);
@@ -118,11 +111,10 @@ TEST_F(PauseLayerTest, RestartBuildsANewLevelWithTheCapOff)
     EXPECT_EQ(priorityOf(later), 0);
 }
 
-TEST_F(PauseLayerTest, MainMenuAndBackKeyLeaveForTheModesLevelSelectAtTheLevelsArea)
-{
+TEST_F(PauseLayerTest, MainMenuAndBackKeyLeaveForTheModesLevelSelectAtTheLevelsArea) {
     for (bool backKey : {false, true}) {
         SCOPED_TRACE(backKey ? "back key" : "Main Menu");
-        logged.clear();
+        log.lines.clear();
         PlayLayer* layer = play(3002, 3);
         ASSERT_NE(layer, nullptr);
         PauseLayer* panel = pausedPanel(layer);
@@ -143,8 +135,7 @@ TEST_F(PauseLayerTest, MainMenuAndBackKeyLeaveForTheModesLevelSelectAtTheLevelsA
     }
 }
 
-TEST_F(PauseLayerTest, HelpShowsTheTutorialPagesAndThePanelStays)
-{
+TEST_F(PauseLayerTest, HelpShowsTheTutorialPagesAndThePanelStays) {
     PlayLayer* layer = play(1001, 1);
     ASSERT_NE(layer, nullptr);
     PauseLayer* panel = pausedPanel(layer);

@@ -61,23 +61,19 @@ constexpr double kStep = 1.0 / 60.0;
 constexpr double kToMemorise = 0.4 + 4 * 0.65 + 0.2;
 
 template <typename T>
-int countChildren(CCNode* parent)
-{
+int countChildren(CCNode* parent) {
     int found = 0;
     if (CCArray* children = parent ? parent->getChildren() : nullptr)
         for (unsigned int i = 0; i < children->count(); ++i)
-            if (dynamic_cast<T*>(children->objectAtIndex(i)))
-                ++found;
+            if (dynamic_cast<T*>(children->objectAtIndex(i))) ++found;
     return found;
 }
 
 template <typename T>
-T* findChild(CCNode* parent)
-{
+T* findChild(CCNode* parent) {
     if (CCArray* children = parent ? parent->getChildren() : nullptr)
         for (unsigned int i = 0; i < children->count(); ++i)
-            if (T* child = dynamic_cast<T*>(children->objectAtIndex(i)))
-                return child;
+            if (T* child = dynamic_cast<T*>(children->objectAtIndex(i))) return child;
     return nullptr;
 }
 
@@ -85,8 +81,7 @@ T* findChild(CCNode* parent)
 
 class PlayLayerTest : public GameStateTestFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         GameStateTestFixture::SetUp();
         if (withGameApp())
             application = std::make_unique<AppDelegate>();
@@ -105,8 +100,7 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         PlayLayer::setEndLevelHandler(nullptr);
         gameviewtest::detachView(director);
         application.reset();
@@ -122,13 +116,11 @@ protected:
     GameManager* manager() { return GameManager::sharedState(); }
     AppDelegate* app() { return AppDelegate::get(); }
 
-    PlayLayer* start(int level, int mode)
-    {
+    PlayLayer* start(int level, int mode) {
         CCScene* scene = PlayLayer::scene(level, mode);
         return run(scene);
     }
-    PlayLayer* run(CCScene* scene)
-    {
+    PlayLayer* run(CCScene* scene) {
         if (director->getRunningScene())
             director->replaceScene(scene);
         else
@@ -138,19 +130,15 @@ protected:
         return manager()->getPlayLayer();
     }
 
-    void frame()
-    {
+    void frame() {
         clock.advance(kStep);
         director->mainLoop();
     }
-    void runFor(double seconds)
-    {
-        for (double t = 0; t + 1e-9 < seconds; t += kStep)
-            frame();
+    void runFor(double seconds) {
+        for (double t = 0; t + 1e-9 < seconds; t += kStep) frame();
     }
 
-    void touch(unsigned int phase, CCPoint gl)
-    {
+    void touch(unsigned int phase, CCPoint gl) {
         finger.setTouchInfo(0, gl.x, director->getWinSize().height - gl.y);
         CCSet set;
         set.addObject(&finger);
@@ -161,15 +149,13 @@ protected:
             dispatcher->touchesEnded(&set, nullptr);
         set.removeObject(&finger);
     }
-    void tap(CCPoint gl)
-    {
+    void tap(CCPoint gl) {
         touch(CCTOUCHBEGAN, gl);
         touch(CCTOUCHENDED, gl);
     }
     void tapNode(CCNode* node) { tap(node->getParent()->convertToWorldSpace(node->getPosition())); }
 
-    static CCPoint cellCentre(MemoryGrid* grid, int index)
-    {
+    static CCPoint cellCentre(MemoryGrid* grid, int index) {
         const int n = grid->getGridSize();
         const float stride = grid->getCellSize() + 3;
         return CCPoint(grid->getGridLeft() + (index % n) * stride + grid->getCellSize() / 2,
@@ -177,18 +163,15 @@ protected:
     }
 
     // Lights exactly the answer's cells and checks.
-    void enterAnswer(PlayLayer* layer)
-    {
+    void enterAnswer(PlayLayer* layer) {
         MemoryGrid* grid = layer->getGrid();
         const std::string answer = grid->getAnswer();
         for (std::size_t i = 0; i < answer.size(); ++i)
-            if (answer[i] != '0')
-                tap(cellCentre(grid, static_cast<int>(i)));
+            if (answer[i] != '0') tap(cellCentre(grid, static_cast<int>(i)));
     }
 
     // The layer's state on screen, written beside the test binary for a look.
-    platform::Image screenshot(const std::string& name)
-    {
+    platform::Image screenshot(const std::string& name) {
         const std::string path = std::string(TEST_BINARY_DIR) + "/" + name;
         std::remove(path.c_str());
         EAGLView::sharedEGLView()->requestScreenshot(path);
@@ -205,8 +188,7 @@ protected:
     std::vector<float> results;
 };
 
-TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
-{
+TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime) {
     manager()->setShowedFirstTutorial(true);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
@@ -278,7 +260,9 @@ TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
     auto at = [&](const platform::Image& image, CCPoint gl) {
         return image.pixel(static_cast<int>(gl.x), static_cast<int>(h - gl.y));
     };
-    const CCPoint litCell = cellCentre(grid, static_cast<int>(answer.find('1') != std::string::npos ? answer.find('1') : answer.find_first_not_of('0')));
+    const CCPoint litCell = cellCentre(
+        grid,
+        static_cast<int>(answer.find('1') != std::string::npos ? answer.find('1') : answer.find_first_not_of('0')));
     CCPoint startAt = hud->getStartButton()->getParent()->convertToWorldSpace(hud->getStartButton()->getPosition());
     const std::uint8_t* litInMemorise = at(memorise, CCPoint(litCell.x, litCell.y - grid->getCellSize() / 4));
     const std::uint8_t* litInCountdown = at(countdown, CCPoint(litCell.x, litCell.y - grid->getCellSize() / 4));
@@ -294,8 +278,7 @@ TEST_F(PlayLayerTest, FirstAreaLevelPlayedToCompletionKeepsAndSavesTheBestTime)
 
 // A level that cannot be built (here its board's frames are gone) leads back to the level select,
 // where the back key works, instead of to an empty scene.
-TEST_F(PlayLayerTest, LevelThatCannotBeSetUpReturnsToTheLevelSelect)
-{
+TEST_F(PlayLayerTest, LevelThatCannotBeSetUpReturnsToTheLevelSelect) {
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("VX_LaunchSheet.plist");
     CCScene* scene = PlayLayer::scene(2003, 1);
@@ -308,8 +291,7 @@ TEST_F(PlayLayerTest, LevelThatCannotBeSetUpReturnsToTheLevelSelect)
     EXPECT_EQ(app()->getScenePointer(), scene);
 }
 
-TEST_F(PlayLayerTest, WithoutInputTheLevelFailsOnceWhenTheTimeRunsOut)
-{
+TEST_F(PlayLayerTest, WithoutInputTheLevelFailsOnceWhenTheTimeRunsOut) {
     manager()->setShowedFirstTutorial(true);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
@@ -333,14 +315,12 @@ TEST_F(PlayLayerTest, WithoutInputTheLevelFailsOnceWhenTheTimeRunsOut)
     EXPECT_EQ(manager()->getHighestLevel(1), 1000);
 }
 
-TEST_F(PlayLayerTest, WrongChecksMarkTheBoardAndCostTimeUntilTheBarIsEmpty)
-{
+TEST_F(PlayLayerTest, WrongChecksMarkTheBoardAndCostTimeUntilTheBarIsEmpty) {
     manager()->setShowedFirstTutorial(true);
-    for (int type = 1; type <= 10; ++type)
-        manager()->shouldShowTutorial(type);
+    for (int type = 1; type <= 10; ++type) manager()->shouldShowTutorial(type);
     struct Case {
         int mode;
-        float share;   // of the allowance, per wrong check
+        float share;       // of the allowance, per wrong check
         int checksToFail;  // the clock has run a little before the first
     };
     for (const Case& c : {Case{1, 0.25f, 4}, Case{2, 1.0f / 3, 3}}) {
@@ -366,8 +346,7 @@ TEST_F(PlayLayerTest, WrongChecksMarkTheBoardAndCostTimeUntilTheBarIsEmpty)
             EXPECT_LT(hud->getBar()->getTextureRect().size.width, barBefore);
             if (check == 1)
                 EXPECT_GT(static_cast<int>(hud->getChildrenCount()), hudChildren) << "a piece of the bar falls off";
-            if (check < c.checksToFail)
-                EXPECT_TRUE(results.empty()) << check;
+            if (check < c.checksToFail) EXPECT_TRUE(results.empty()) << check;
         }
         ASSERT_EQ(results.size(), 1u) << "the last penalty empties the bar";
         EXPECT_EQ(results[0], -1.0f);
@@ -378,8 +357,7 @@ TEST_F(PlayLayerTest, WrongChecksMarkTheBoardAndCostTimeUntilTheBarIsEmpty)
     }
 }
 
-TEST_F(PlayLayerTest, TheDirectorsPauseFreezesTheClockAndTheCountdown)
-{
+TEST_F(PlayLayerTest, TheDirectorsPauseFreezesTheClockAndTheCountdown) {
     manager()->setShowedFirstTutorial(true);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
@@ -406,8 +384,7 @@ TEST_F(PlayLayerTest, TheDirectorsPauseFreezesTheClockAndTheCountdown)
     EXPECT_TRUE(results.empty());
 }
 
-TEST_F(PlayLayerTest, AnAllowanceOfNothingEndsTheLevelAtTheFirstTickWithAnEmptyBar)
-{
+TEST_F(PlayLayerTest, AnAllowanceOfNothingEndsTheLevelAtTheFirstTickWithAnEmptyBar) {
     manager()->setShowedFirstTutorial(true);
     CCScene* scene = CCScene::create();
     PlayLayer* layer = PlayLayer::createWithDefinition(LevelDefinition::create(1001, 3, 3, 0));
@@ -422,8 +399,7 @@ TEST_F(PlayLayerTest, AnAllowanceOfNothingEndsTheLevelAtTheFirstTickWithAnEmptyB
     EXPECT_EQ(results[0], -1.0f);
 }
 
-TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt)
-{
+TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt) {
     manager()->setShowedFirstTutorial(true);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
@@ -449,8 +425,7 @@ TEST_F(PlayLayerTest, PausingFreezesTheCountdownAndResumingContinuesIt)
     EXPECT_FALSE(layer->getGrid()->getAnswer().empty());
 }
 
-TEST_F(PlayLayerTest, FirstGameShowsBothTutorialPagesBeforeTheCountdown)
-{
+TEST_F(PlayLayerTest, FirstGameShowsBothTutorialPagesBeforeTheCountdown) {
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);
     CCScene* scene = app()->getScenePointer();
@@ -474,8 +449,7 @@ TEST_F(PlayLayerTest, FirstGameShowsBothTutorialPagesBeforeTheCountdown)
     EXPECT_FALSE(layer->getGrid()->getAnswer().empty()) << "the countdown ran after the second page";
 }
 
-TEST_F(PlayLayerTest, AChallengeLevelShowsItsTutorialOnceAndItsIcons)
-{
+TEST_F(PlayLayerTest, AChallengeLevelShowsItsTutorialOnceAndItsIcons) {
     manager()->setShowedFirstTutorial(true);
     for (int round = 0; round < 2; ++round) {
         PlayLayer* layer = start(1001, 2);
@@ -490,7 +464,9 @@ TEST_F(PlayLayerTest, AChallengeLevelShowsItsTutorialOnceAndItsIcons)
         if (round == 0) {
             ASSERT_NE(popup, nullptr) << "first time with this challenge type";
             runFor(4.0);
-            tapNode(popup->getButtonMenu()->getChildren() ? static_cast<CCNode*>(popup->getButtonMenu()->getChildren()->objectAtIndex(1)) : nullptr);
+            tapNode(popup->getButtonMenu()->getChildren()
+                        ? static_cast<CCNode*>(popup->getButtonMenu()->getChildren()->objectAtIndex(1))
+                        : nullptr);
             frame();
             EXPECT_EQ(findChild<ChallengeTutPopup>(scene), nullptr);
         } else {
@@ -512,13 +488,11 @@ TEST_F(PlayLayerTest, AChallengeLevelShowsItsTutorialOnceAndItsIcons)
         enterAnswer(layer);
         tapNode(hud->getStartButton());
         EXPECT_EQ(results.size(), static_cast<std::size_t>(round + 1));
-        if (!results.empty())
-            EXPECT_GT(results.back(), 0.0f);
+        if (!results.empty()) EXPECT_GT(results.back(), 0.0f);
     }
 }
 
-TEST_F(PlayLayerTest, FirstClearOfAnAreasLastLevelShowsTheBannerBeforeTheEnd)
-{
+TEST_F(PlayLayerTest, FirstClearOfAnAreasLastLevelShowsTheBannerBeforeTheEnd) {
     manager()->setShowedFirstTutorial(true);
     for (int round = 0; round < 2; ++round) {
         PlayLayer* layer = start(1009, 1);
@@ -551,8 +525,7 @@ protected:
     bool withGameApp() override { return false; }
 };
 
-TEST_F(PlayLayerWithoutGameAppTest, TheLevelStillPlaysTutorialsGoOntoTheRunningSceneAndPauseDoesNothing)
-{
+TEST_F(PlayLayerWithoutGameAppTest, TheLevelStillPlaysTutorialsGoOntoTheRunningSceneAndPauseDoesNothing) {
     ASSERT_EQ(AppDelegate::get(), nullptr);
     PlayLayer* layer = start(1001, 1);
     ASSERT_NE(layer, nullptr);

@@ -77,8 +77,7 @@ TEST_F(ScrollLayerTest, OverdragStopsAtTheMarginAndSlowReleaseBouncesBackIn) {
         frame();
         path.push_back(containerY(layer));
     }
-    for (std::size_t i = 1; i < path.size(); ++i)
-        EXPECT_GE(path[i], path[i - 1]) << "step " << i;
+    for (std::size_t i = 1; i < path.size(); ++i) EXPECT_GE(path[i], path[i - 1]) << "step " << i;
     EXPECT_GT(path[8], -450);
     EXPECT_LT(path[8], -400);
     frames(2);
@@ -113,18 +112,16 @@ TEST_F(ScrollLayerTest, FlickGlidesAndIsCutAtTheBounceMargin) {
         }
         int reached = -1;
         for (std::size_t i = 0; i < path.size() && reached < 0; ++i) {
-            if (std::fabs(path[i] - c.glideEnd) < 1e-3f)
-                reached = static_cast<int>(i) + 1;
+            if (std::fabs(path[i] - c.glideEnd) < 1e-3f) reached = static_cast<int>(i) + 1;
         }
         // The first frame of an action starts its clock; the glide ends within a frame of its time.
         EXPECT_GE(reached, c.glideFrames) << "dy " << c.dy;
         EXPECT_LE(reached, c.glideFrames + 2) << "dy " << c.dy;
-        for (float y : path)
-            EXPECT_LE(y, 50.0f + 1e-3f) << "dy " << c.dy;
+        for (float y : path) EXPECT_LE(y, 50.0f + 1e-3f) << "dy " << c.dy;
         EXPECT_NEAR(path.back(), c.restY, 1e-3) << "dy " << c.dy;
-        const std::vector<std::string> expected =
-            c.dy == 350 ? std::vector<std::string>{"willMove", "willMove", "didBounce"}
-                        : std::vector<std::string>{"willMove", "didStop"};
+        const std::vector<std::string> expected = c.dy == 350
+                                                      ? std::vector<std::string>{"willMove", "willMove", "didBounce"}
+                                                      : std::vector<std::string>{"willMove", "didStop"};
         EXPECT_EQ(recorder.calls, expected) << "dy " << c.dy;
     }
 }
@@ -143,7 +140,8 @@ TEST_F(ScrollLayerTest, LocksKeepDragsOnOneAxis) {
         bool lockHorizontal, lockVertical;
         float dx, dy;
     };
-    for (const Case& c : {Case{false, false, 30, 40}, {true, false, 0, 40}, {false, true, 30, 0}, {true, true, 30, 0}}) {
+    for (const Case& c :
+         {Case{false, false, 30, 40}, {true, false, 0, 40}, {false, true, 30, 0}, {true, true, 30, 0}}) {
         TestScroll* layer = runScroll();
         layer->setLockHorizontal(c.lockHorizontal);
         layer->setLockVertical(c.lockVertical);
@@ -224,8 +222,13 @@ TEST_F(ScrollLayerRetinaTest, ClipBoxCoversTheWindowInPixelsNotTwiceIt) {
         bool red;
     };
     // The window spans pixels 20..620 across and 200..600 up.
-    for (const Case& c : {Case{300, 205, true}, {300, 595, true}, {25, 400, true}, {615, 400, true},
-                          {300, 195, false}, {300, 605, false}, {300, 900, false}}) {
+    for (const Case& c : {Case{300, 205, true},
+                          {300, 595, true},
+                          {25, 400, true},
+                          {615, 400, true},
+                          {300, 195, false},
+                          {300, 605, false},
+                          {300, 900, false}}) {
         EXPECT_EQ(pixel(c.x, c.y)[0], c.red ? 255 : 0) << c.x << "," << c.y;
     }
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));

@@ -20,8 +20,7 @@ public:
 };
 
 struct HideListener : SlideInLayerProtocol {
-    void willHideLayer(SlideInLayer* layer) override
-    {
+    void willHideLayer(SlideInLayer* layer) override {
         internalY.push_back(layer->getInternalLayer()->getPosition().y);
     }
     std::vector<float> internalY;
@@ -29,8 +28,7 @@ struct HideListener : SlideInLayerProtocol {
 
 class SlideInLayerTest : public PanelTestFixture {
 protected:
-    PlainPanel* openPlain()
-    {
+    PlainPanel* openPlain() {
         PlainPanel* panel = PlainPanel::create();
         EXPECT_NE(panel, nullptr);
         SlideInLayer::openPanel(panel, scene);
@@ -40,11 +38,9 @@ protected:
 
 }  // namespace
 
-TEST_F(SlideInLayerTest, ACreatedPanelStaysDownInvisibleAndTransparent)
-{
+TEST_F(SlideInLayerTest, ACreatedPanelStaysDownInvisibleAndTransparent) {
     for (bool pad : {false, true}) {
-        if (pad)
-            reattachPanels(true);
+        if (pad) reattachPanels(true);
         SCOPED_TRACE(pad ? "pad" : "phone");
         PlainPanel* panel = PlainPanel::create();
         ASSERT_NE(panel, nullptr);
@@ -58,8 +54,7 @@ TEST_F(SlideInLayerTest, ACreatedPanelStaysDownInvisibleAndTransparent)
     }
 }
 
-TEST_F(SlideInLayerTest, SlidesInThenOutAndRemovesItselfWithForcePriorityOnThenOff)
-{
+TEST_F(SlideInLayerTest, SlidesInThenOutAndRemovesItselfWithForcePriorityOnThenOff) {
     PanelBehind* behind = PanelBehind::create();
     scene->addChild(behind);
     PlainPanel* panel = openPlain();
@@ -98,8 +93,7 @@ TEST_F(SlideInLayerTest, SlidesInThenOutAndRemovesItselfWithForcePriorityOnThenO
     EXPECT_EQ(priorityOf(later), 0) << "handlers added after closing get their own priority";
 }
 
-TEST_F(SlideInLayerTest, ClosingDuringTheEntrySlideTurnsBackFromWhereItIs)
-{
+TEST_F(SlideInLayerTest, ClosingDuringTheEntrySlideTurnsBackFromWhereItIs) {
     PlainPanel* panel = openPlain();
     advance(0.2);
     const float y = panel->getInternalLayer()->getPosition().y;
@@ -119,8 +113,7 @@ TEST_F(SlideInLayerTest, ClosingDuringTheEntrySlideTurnsBackFromWhereItIs)
     panel->release();
 }
 
-TEST_F(SlideInLayerTest, BackKeyClosesThePanel)
-{
+TEST_F(SlideInLayerTest, BackKeyClosesThePanel) {
     PlainPanel* panel = openPlain();
     panel->retain();
     advance(0.6);
@@ -131,8 +124,7 @@ TEST_F(SlideInLayerTest, BackKeyClosesThePanel)
     panel->release();
 }
 
-TEST_F(SlideInLayerTest, LeavingWithTheSceneSwitchesForcePriorityOff)
-{
+TEST_F(SlideInLayerTest, LeavingWithTheSceneSwitchesForcePriorityOff) {
     openPlain();
     advance(0.6);
     ASSERT_TRUE(forcePriorityOn());
@@ -145,8 +137,7 @@ TEST_F(SlideInLayerTest, LeavingWithTheSceneSwitchesForcePriorityOff)
     EXPECT_EQ(priorityOf(behind), 0);
 }
 
-TEST_F(SlideInLayerTest, ForcePriorityStaysWhileAnotherPanelIsUp)
-{
+TEST_F(SlideInLayerTest, ForcePriorityStaysWhileAnotherPanelIsUp) {
     PlainPanel* first = openPlain();
     advance(0.6);
     PlainPanel* second = openPlain();
@@ -156,8 +147,7 @@ TEST_F(SlideInLayerTest, ForcePriorityStaysWhileAnotherPanelIsUp)
     EXPECT_FALSE(forcePriorityOn());
 }
 
-TEST_F(SlideInLayerTest, OpeningANullPanelDoesNothing)
-{
+TEST_F(SlideInLayerTest, OpeningANullPanelDoesNothing) {
     SlideInLayer::openPanel(nullptr, scene);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }

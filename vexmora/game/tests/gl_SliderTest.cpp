@@ -11,17 +11,13 @@ namespace {
 
 class Owner : public CCObject {
 public:
-    void onValue(CCObject* sender)
-    {
-        values.push_back(static_cast<SliderThumb*>(sender)->getValue());
-    }
+    void onValue(CCObject* sender) { values.push_back(static_cast<SliderThumb*>(sender)->getValue()); }
     std::vector<float> values;
 };
 
 class SliderTest : public PanelTestFixture {
 protected:
-    Slider* placed(float value)
-    {
+    Slider* placed(float value) {
         Slider* slider = Slider::create(&owner, menu_selector(Owner::onValue));
         EXPECT_NE(slider, nullptr);
         slider->setValue(value);
@@ -30,15 +26,16 @@ protected:
         return slider;
     }
     CCPoint thumbPoint(Slider* slider) { return centreOf(slider->getTouchLogic()->getThumb()); }
-    CCPoint trackPoint(Slider* slider, float dx) { return CCPoint(slider->getPosition().x + dx, slider->getPosition().y); }
+    CCPoint trackPoint(Slider* slider, float dx) {
+        return CCPoint(slider->getPosition().x + dx, slider->getPosition().y);
+    }
 
     Owner owner;
 };
 
 }  // namespace
 
-TEST_F(SliderTest, DragsMapToValuesAndStopAtTheEnds)
-{
+TEST_F(SliderTest, DragsMapToValuesAndStopAtTheEnds) {
     struct Case {
         float dx, value;
     };
@@ -56,8 +53,7 @@ TEST_F(SliderTest, DragsMapToValuesAndStopAtTheEnds)
     }
 }
 
-TEST_F(SliderTest, OnPadTheTrackIsTwiceAsLongWithTheSameValues)
-{
+TEST_F(SliderTest, OnPadTheTrackIsTwiceAsLongWithTheSameValues) {
     reattachPanels(true);
     struct Case {
         float value, x;
@@ -78,8 +74,7 @@ TEST_F(SliderTest, OnPadTheTrackIsTwiceAsLongWithTheSameValues)
     }
 }
 
-TEST_F(SliderTest, HalfPutsTheThumbInTheMiddleAndTheBarAtHalfWidth)
-{
+TEST_F(SliderTest, HalfPutsTheThumbInTheMiddleAndTheBarAtHalfWidth) {
     Slider* slider = placed(0.5f);
     EXPECT_FLOAT_EQ(slider->getTouchLogic()->getThumb()->getPosition().x, 0);
     EXPECT_FLOAT_EQ(slider->getBar()->getTextureRect().size.width, slider->getBarWidth() / 2);
@@ -87,8 +82,7 @@ TEST_F(SliderTest, HalfPutsTheThumbInTheMiddleAndTheBarAtHalfWidth)
     EXPECT_FLOAT_EQ(slider->getBar()->getTextureRect().size.width, 0) << "never an inverted bar";
 }
 
-TEST_F(SliderTest, ATouchBesideTheThumbDoesNothing)
-{
+TEST_F(SliderTest, ATouchBesideTheThumbDoesNothing) {
     Slider* slider = placed(0.5f);
     touch(CCTOUCHBEGAN, trackPoint(slider, 60));
     touch(CCTOUCHMOVED, trackPoint(slider, 80));
@@ -97,12 +91,10 @@ TEST_F(SliderTest, ATouchBesideTheThumbDoesNothing)
     EXPECT_TRUE(owner.values.empty());
 }
 
-TEST_F(SliderTest, EveryMoveAndTheReleaseRunTheCallbackEvenFarFromTheThumb)
-{
+TEST_F(SliderTest, EveryMoveAndTheReleaseRunTheCallbackEvenFarFromTheThumb) {
     Slider* slider = placed(0.0f);
     touch(CCTOUCHBEGAN, thumbPoint(slider));
-    for (int i = 1; i <= 5; ++i)
-        touch(CCTOUCHMOVED, trackPoint(slider, -100 + 20 * i));
+    for (int i = 1; i <= 5; ++i) touch(CCTOUCHMOVED, trackPoint(slider, -100 + 20 * i));
     touch(CCTOUCHENDED, CCPoint(5, 5));
     ASSERT_EQ(owner.values.size(), 6u);
     EXPECT_FLOAT_EQ(owner.values.back(), 0.5f);

@@ -34,13 +34,14 @@ public:
         cell->getContentLayer()->addChild(menu);
         return cell;
     }
-    void tableViewRefreshCell(CCIndexPath* path, CCTableViewCell*, CCTableView*) override { refreshed.push_back(path->getRow()); }
+    void tableViewRefreshCell(CCIndexPath* path, CCTableViewCell*, CCTableView*) override {
+        refreshed.push_back(path->getRow());
+    }
     void tableViewDidSelectRow(CCIndexPath* path) override { selected.push_back(path->getRow()); }
     void commitDelete(CCTableView* table, int style, CCIndexPath* path) override {
         deletes.push_back({style, path->getRow()});
         // The deleted cell is still whole while the table reports the deletion.
-        if (lastDeleted)
-            deletedStillThere = lastDeleted->getIndexPath().getRow() == path->getRow();
+        if (lastDeleted) deletedStillThere = lastDeleted->getIndexPath().getRow() == path->getRow();
     }
     // Button presses land here.
     struct Receiver : CCObject {
@@ -72,8 +73,7 @@ protected:
     }
     static std::vector<float> rowYs(CCTableView* table) {
         std::vector<float> ys;
-        for (unsigned int i = 0; i < table->getCells()->count(); ++i)
-            ys.push_back(cell(table, i)->getPosition().y);
+        for (unsigned int i = 0; i < table->getCells()->count(); ++i) ys.push_back(cell(table, i)->getPosition().y);
         return ys;
     }
     // A point on row i, in GL coordinates.
@@ -123,8 +123,7 @@ TEST_F(TableViewTest, EveryRowGetsANewCellAndNoneIsKeptForReuse) {
     EXPECT_EQ(source.made, 8);
     EXPECT_EQ(table->getSpareCells()->count(), 0u);
     for (unsigned int i = 0; i < 8; ++i)
-        for (unsigned int j = i + 1; j < 8; ++j)
-            EXPECT_NE(cell(table, i), cell(table, j));
+        for (unsigned int j = i + 1; j < 8; ++j) EXPECT_NE(cell(table, i), cell(table, j));
     // Rows out of the window are hidden, and show once scrolled in.
     EXPECT_TRUE(cell(table, 0)->isVisible());
     EXPECT_FALSE(cell(table, 7)->isVisible());
@@ -141,8 +140,8 @@ TEST_F(TableViewTest, SidewaysSwipesToggleTheDeleteButtonAndShortOnesAreTaps) {
     };
     CCTableView* table = runTable(3);
     ASSERT_FALSE(cell(table, 1)->isDeleteVisible());
-    for (const Case& c : {Case{-65, 15, true, false}, {-65, 15, false, false}, {64, 0, false, true},
-                          {-65, 16, false, true}}) {
+    for (const Case& c :
+         {Case{-65, 15, true, false}, {-65, 15, false, false}, {64, 0, false, true}, {-65, 16, false, true}}) {
         source.selected.clear();
         const CCPoint start = onRow(table, 1, 200);
         touch(CCTOUCHBEGAN, start);
@@ -178,8 +177,7 @@ TEST_F(TableViewTest, PressingDeleteRemovesTheRowAndRenumbersEveryStoredIndex) {
     EXPECT_EQ(fourth->getIndexPath().getRow(), 2);
     // The table's own list of rows follows: row 3 is gone, rows 0 to 2 are there.
     EXPECT_EQ(table->getIndexPaths()->count(), 3u);
-    for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(table->hasIndexPath(CCIndexPath(0, row))) << row;
+    for (int row = 0; row < 3; ++row) EXPECT_TRUE(table->hasIndexPath(CCIndexPath(0, row))) << row;
     EXPECT_FALSE(table->hasIndexPath(CCIndexPath(0, 3)));
     EXPECT_EQ(table->loadedCellForIndexPath(CCIndexPath(0, 2)), fourth);
     EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, 159);

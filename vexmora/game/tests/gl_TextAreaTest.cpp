@@ -62,8 +62,10 @@ protected:
         page.resize(256, 16);
         for (auto& byte : page.pixels) byte = 255;
         EXPECT_TRUE(page.savePng(base + ".png"));
-        std::string fnt = "info face=\"Box\" size=8\ncommon lineHeight=10 base=8 scaleW=256 scaleH=16 pages=1\n"
-                          "page id=0 file=\"" + base.substr(base.rfind('/') + 1) + ".png\"\n";
+        std::string fnt =
+            "info face=\"Box\" size=8\ncommon lineHeight=10 base=8 scaleW=256 scaleH=16 pages=1\n"
+            "page id=0 file=\"" +
+            base.substr(base.rfind('/') + 1) + ".png\"\n";
         fnt += "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=0\n";
         for (char c = 'a'; c <= 'z'; ++c)
             fnt += "char id=" + std::to_string(int(c)) + " x=" + std::to_string((c - 'a') * 8) +
@@ -118,8 +120,14 @@ TEST_F(TextAreaTest, WrapsAtTheWidthAndColoursTaggedSpans) {
     };
     const Pixel red = {255, 90, 90, 255}, green = {64, 227, 72, 255}, yellow = {255, 255, 0, 255},
                 white = {255, 255, 255, 255};
-    for (const Case& c : {Case{0, 0, red}, {0, 2, red}, {1, 0, green}, {1, 1, green}, {1, 2, white}, {2, 0, white},
-                          {2, 1, yellow}, {2, 2, yellow}}) {
+    for (const Case& c : {Case{0, 0, red},
+                          {0, 2, red},
+                          {1, 0, green},
+                          {1, 1, green},
+                          {1, 2, white},
+                          {2, 0, white},
+                          {2, 1, yellow},
+                          {2, 2, yellow}}) {
         const Pixel p = letterPixel(lines[c.line], c.letter);
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(p[k], c.colour[k], 8) << "line " << c.line << " letter " << c.letter << " channel " << k;

@@ -18,8 +18,7 @@ namespace {
 
 class ToolboxTest : public WidgetTestFixture {
 protected:
-    void drawWithClip(CCNode* clipped, const CCRect& rect, CCNode* space)
-    {
+    void drawWithClip(CCNode* clipped, const CCRect& rect, CCNode* space) {
         const CCSize size = director->getWinSizeInPixels();
         glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
         matrixStackMode(kMatrixModeProjection);
@@ -36,8 +35,7 @@ protected:
         white->visit();
         endScissorClip();
     }
-    static bool lit(int x, int y)
-    {
+    static bool lit(int x, int y) {
         unsigned char p[4] = {};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
         return p[0] > 200;
@@ -49,8 +47,7 @@ struct Receiver : CCObject {
     int calls = 0;
 };
 
-TEST_F(ToolboxTest, FadeScaleActionAppearsThenCallsItsTargetOnlyWhenGiven)
-{
+TEST_F(ToolboxTest, FadeScaleActionAppearsThenCallsItsTargetOnlyWhenGiven) {
     Receiver receiver;
     for (bool withTarget : {true, false}) {
         SCOPED_TRACE(withTarget ? "with target" : "without target");
@@ -58,9 +55,9 @@ TEST_F(ToolboxTest, FadeScaleActionAppearsThenCallsItsTargetOnlyWhenGiven)
         ASSERT_NE(sprite, nullptr);
         sprite->setOpacity(0);
         scene->addChild(sprite);
-        CCSequence* action = withTarget ? createFadeScaleAction(0.2f, 0.3f, 2.0f, &receiver,
-                                                                callfunc_selector(Receiver::done))
-                                        : createFadeScaleAction(0.2f, 0.3f, 2.0f, nullptr, nullptr);
+        CCSequence* action = withTarget
+                                 ? createFadeScaleAction(0.2f, 0.3f, 2.0f, &receiver, callfunc_selector(Receiver::done))
+                                 : createFadeScaleAction(0.2f, 0.3f, 2.0f, nullptr, nullptr);
         ASSERT_NE(action, nullptr);
         EXPECT_NEAR(action->getDuration(), 0.5f, 1e-5);
         sprite->runAction(action);
@@ -70,8 +67,7 @@ TEST_F(ToolboxTest, FadeScaleActionAppearsThenCallsItsTargetOnlyWhenGiven)
         frame(0.15);
         EXPECT_LT(sprite->getScale(), 1.5f) << "starts slowly";
         EXPECT_LT(sprite->getOpacity(), 128);
-        for (int i = 0; i < 10; ++i)
-            frame(0.1);
+        for (int i = 0; i < 10; ++i) frame(0.1);
         EXPECT_FLOAT_EQ(sprite->getScale(), 2.0f);
         EXPECT_EQ(sprite->getOpacity(), 255);
         EXPECT_EQ(receiver.calls, 1);
@@ -79,18 +75,16 @@ TEST_F(ToolboxTest, FadeScaleActionAppearsThenCallsItsTargetOnlyWhenGiven)
     }
 }
 
-TEST_F(ToolboxTest, FadeScaleDelayActionPausesBeforeItsCall)
-{
+TEST_F(ToolboxTest, FadeScaleDelayActionPausesBeforeItsCall) {
     Receiver receiver;
     CCSprite* sprite = CCSprite::create("buttonBG2.png");
     ASSERT_NE(sprite, nullptr);
     scene->addChild(sprite);
-    CCSequence* action = createFadeScaleDelayAction(0.1f, 0.2f, 0.5f,
-                                                    CCCallFunc::create(&receiver, callfunc_selector(Receiver::done)), 0.4f);
+    CCSequence* action = createFadeScaleDelayAction(
+        0.1f, 0.2f, 0.5f, CCCallFunc::create(&receiver, callfunc_selector(Receiver::done)), 0.4f);
     EXPECT_NEAR(action->getDuration(), 0.7f, 1e-5);
     sprite->runAction(action);
-    for (int i = 0; i < 6; ++i)
-        frame(0.1);
+    for (int i = 0; i < 6; ++i) frame(0.1);
     EXPECT_FLOAT_EQ(sprite->getScale(), 0.5f);
     EXPECT_EQ(receiver.calls, 0) << "the pause is not over";
     frame(0.1);
@@ -98,8 +92,7 @@ TEST_F(ToolboxTest, FadeScaleDelayActionPausesBeforeItsCall)
     EXPECT_EQ(receiver.calls, 1);
 }
 
-TEST_F(ToolboxTest, RowLayoutCentresScaledWidthsAndShifts)
-{
+TEST_F(ToolboxTest, RowLayoutCentresScaledWidthsAndShifts) {
     struct Case {
         std::vector<std::array<float, 2>> nodes;  // width, scaleX
         float gap;
@@ -132,8 +125,7 @@ TEST_F(ToolboxTest, RowLayoutCentresScaledWidthsAndShifts)
     EXPECT_TRUE(isIOSPlatform());
 }
 
-TEST_F(ToolboxTest, ScissorClipKeepsDrawingInsideTheRectangleInViewPixels)
-{
+TEST_F(ToolboxTest, ScissorClipKeepsDrawingInsideTheRectangleInViewPixels) {
     CCLayer* space = CCLayer::create();
     space->setPosition(CCPoint(50, 60));
     CCNode* node = CCNode::create();
@@ -141,9 +133,18 @@ TEST_F(ToolboxTest, ScissorClipKeepsDrawingInsideTheRectangleInViewPixels)
     drawWithClip(node, CCRect(10, 20, 30, 40), space);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
     // the rectangle covers pixels x 60..89 and y 80..119
-    struct Probe { int x, y; bool lit; };
-    for (const Probe& p : {Probe{60, 80, true}, {89, 119, true}, {75, 100, true}, {59, 100, false},
-                           {90, 100, false}, {75, 79, false}, {75, 120, false}, {5, 5, false}})
+    struct Probe {
+        int x, y;
+        bool lit;
+    };
+    for (const Probe& p : {Probe{60, 80, true},
+                           {89, 119, true},
+                           {75, 100, true},
+                           {59, 100, false},
+                           {90, 100, false},
+                           {75, 79, false},
+                           {75, 120, false},
+                           {5, 5, false}})
         EXPECT_EQ(lit(p.x, p.y), p.lit) << p.x << "," << p.y;
 
     // without a layer the rectangle is in the node's parent's space
@@ -152,8 +153,7 @@ TEST_F(ToolboxTest, ScissorClipKeepsDrawingInsideTheRectangleInViewPixels)
     EXPECT_FALSE(lit(62, 62));
 }
 
-TEST_F(ToolboxTest, ScissorClipOfAnInvisibleNodeLeavesTheTestAsItWas)
-{
+TEST_F(ToolboxTest, ScissorClipOfAnInvisibleNodeLeavesTheTestAsItWas) {
     CCNode* node = CCNode::create();
     node->setVisible(false);
     glDisable(GL_SCISSOR_TEST);

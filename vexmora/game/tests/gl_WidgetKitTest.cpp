@@ -19,17 +19,14 @@ protected:
     // One 1/30 s step of every scheduled timer.
     void tick() { director->getScheduler()->update(1.0f / 30.0f); }
 
-    CCCounterLabel* runningCounter(int start, int mode)
-    {
+    CCCounterLabel* runningCounter(int start, int mode) {
         CCCounterLabel* label = CCCounterLabel::labelWithString("", "goldFont.fnt", start, mode);
         EXPECT_NE(label, nullptr);
-        if (label)
-            scene->addChild(label);
+        if (label) scene->addChild(label);
         return label;
     }
     // The texts shown after each tick until the counter stops (the stopping tick adds nothing).
-    std::vector<std::string> countTexts(CCCounterLabel* label, int maxTicks = 40)
-    {
+    std::vector<std::string> countTexts(CCCounterLabel* label, int maxTicks = 40) {
         std::vector<std::string> texts;
         tick();  // a new timer starts its clock on its first step
         for (int i = 0; i < maxTicks && label->isRunning(); ++i) {
@@ -44,9 +41,11 @@ protected:
     }
 };
 
-TEST_F(WidgetKitTest, CounterShowsTheFormattedStartAtOnce)
-{
-    struct Case { int start, mode; const char* text; };
+TEST_F(WidgetKitTest, CounterShowsTheFormattedStartAtOnce) {
+    struct Case {
+        int start, mode;
+        const char* text;
+    };
     for (const Case& c : {Case{0, 2, "0.00"}, {1234, 2, "12.34"}, {-5, 2, "-0.05"}, {42, 0, "42"}, {7, 1, "7"}}) {
         CCCounterLabel* label = CCCounterLabel::labelWithString("ignored", "goldFont.fnt", c.start, c.mode);
         ASSERT_NE(label, nullptr);
@@ -57,13 +56,12 @@ TEST_F(WidgetKitTest, CounterShowsTheFormattedStartAtOnce)
     EXPECT_EQ(CCCounterLabel::labelWithString("", "noSuchFont.fnt", 0, 0), nullptr);
 }
 
-TEST_F(WidgetKitTest, CounterStepsInAboutTenTicksAndLandsOnTheTarget)
-{
+TEST_F(WidgetKitTest, CounterStepsInAboutTenTicksAndLandsOnTheTarget) {
     CCCounterLabel* up = runningCounter(0, 2);
     up->setTargetCount(1234);
     EXPECT_EQ(up->getStepSize(), 123);
     const std::vector<std::string> upTexts = countTexts(up);
-    const std::vector<std::string> expectedUp = {"1.23", "2.46", "3.69", "4.92", "6.15", "7.38",
+    const std::vector<std::string> expectedUp = {"1.23", "2.46", "3.69",  "4.92",  "6.15", "7.38",
                                                  "8.61", "9.84", "11.07", "12.30", "12.34"};
     EXPECT_EQ(upTexts, expectedUp);
     EXPECT_EQ(up->currentCount(), 1234);
@@ -87,8 +85,7 @@ TEST_F(WidgetKitTest, CounterStepsInAboutTenTicksAndLandsOnTheTarget)
     EXPECT_EQ(countTexts(few).size(), 7u);
 }
 
-TEST_F(WidgetKitTest, ATargetEqualToTheShownValueHasStepZeroAndStopsOnTheFirstTick)
-{
+TEST_F(WidgetKitTest, ATargetEqualToTheShownValueHasStepZeroAndStopsOnTheFirstTick) {
     CCCounterLabel* label = runningCounter(300, 0);
     label->setTargetCount(300);
     EXPECT_EQ(label->getStepSize(), 0);
@@ -105,8 +102,7 @@ public:
     int updates = 0;
 };
 
-TEST_F(WidgetKitTest, DisablingStopsCountingAndEverySelectorEnablingResumes)
-{
+TEST_F(WidgetKitTest, DisablingStopsCountingAndEverySelectorEnablingResumes) {
     CountingLabel* label = new CountingLabel();
     ASSERT_TRUE(label->initWithString("", "goldFont.fnt", 0, 0));
     label->autorelease();
@@ -139,8 +135,7 @@ struct ButtonCase {
     float height;
 };
 
-TEST_F(WidgetKitTest, ButtonSpriteSizesItselfToItsTextWithinItsLimits)
-{
+TEST_F(WidgetKitTest, ButtonSpriteSizesItselfToItsTextWithinItsLimits) {
     const ButtonCase cases[] = {
         {"fits", "OK", 0, 0, 1.0f, false, "goldFont.fnt", 0},
         {"too long shrinks", "A rather long button text", 60, 0, 1.0f, false, "goldFont.fnt", 0},
@@ -152,8 +147,7 @@ TEST_F(WidgetKitTest, ButtonSpriteSizesItselfToItsTextWithinItsLimits)
         {"big font", "Play", 0, 0, 1.0f, false, "bigFont.fnt", 0},
     };
     for (bool pad : {false, true}) {
-        if (pad)
-            reattach(true);
+        if (pad) reattach(true);
         const float k = f();
         for (const ButtonCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (pad ? " (pad)" : " (phone)"));
@@ -164,8 +158,7 @@ TEST_F(WidgetKitTest, ButtonSpriteSizesItselfToItsTextWithinItsLimits)
             ASSERT_NE(reference, nullptr);
             const CCSize text = reference->getContentSize();
             float scale = 1.0f;
-            if (c.maxLen > 0 && text.width > c.maxLen)
-                scale = c.maxLen / text.width;
+            if (c.maxLen > 0 && text.width > c.maxLen) scale = c.maxLen / text.width;
             scale = std::min(scale, c.maxScale);
             const float width = c.lockW ? c.maxLen : std::max(text.width * scale, float(c.minLen));
             const float height = c.height != 0 ? c.height : text.height + 4 * k;
@@ -182,8 +175,7 @@ TEST_F(WidgetKitTest, ButtonSpriteSizesItselfToItsTextWithinItsLimits)
     }
 }
 
-TEST_F(WidgetKitTest, ButtonSpriteRelaysOutOnNewTextAndColoursBothParts)
-{
+TEST_F(WidgetKitTest, ButtonSpriteRelaysOutOnNewTextAndColoursBothParts) {
     ButtonSprite* button = ButtonSprite::create("OK");
     ASSERT_NE(button, nullptr);
     const float shortWidth = button->getContentSize().width;
@@ -206,8 +198,7 @@ public:
     int reports = 0;
 };
 
-TEST_F(WidgetKitTest, MovingTheContentLayerAsksEveryCellAboutItsVisibility)
-{
+TEST_F(WidgetKitTest, MovingTheContentLayerAsksEveryCellAboutItsVisibility) {
     CCContentLayer* content = CCContentLayer::create(ccColor4B{128, 128, 128, 0}, 200, 400);
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->getOpacity(), 0);

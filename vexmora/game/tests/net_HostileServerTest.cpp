@@ -31,7 +31,7 @@
 #include "CCScheduler.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 #include "platform/Clock.h"
@@ -54,24 +54,24 @@ std::string randomBytes(std::size_t count, unsigned seed) {
 
 enum class Mode {
     Normal,
-    SlowDrip,             // headers at once, then one body byte every 100 ms, forever
-    EndlessBody,          // no length, 64 KiB blocks for as long as the client reads
-    EndlessHugeLength,    // announces 100 GB and keeps sending
-    RandomBytes,          // no HTTP at all
-    WrongType,            // 200 with random bytes under a wrong content type
-    BrokenChunks,         // chunked with sizes that are not hex
-    ShortBody,            // announces more than it sends, then hangs up
-    BadStatus,            // a status line no parser should take
-    RedirectSelf,         // 302 to the same URL, forever
-    RedirectFile,         // 302 to a file:// URL of a planted file
-    RedirectFtp,          // 302 to another scheme on this server
-    RedirectClimb,        // 302 to "../../../../" paths and a climbing attachment name
-    HugeHeaderLine,       // one 256 KiB header line
-    EndlessHeaders,       // header lines for as long as the client reads
-    BigPicture,           // a real picture of nearly 4 MB
-    ClimbingCodes,        // a list whose codes are "../" and absolute paths, between two good ones
-    ManyCodes,            // a full-size list of distinct two-letter codes
-    ManyBadCodes,         // a full-size list of codes that are not letters and digits
+    SlowDrip,           // headers at once, then one body byte every 100 ms, forever
+    EndlessBody,        // no length, 64 KiB blocks for as long as the client reads
+    EndlessHugeLength,  // announces 100 GB and keeps sending
+    RandomBytes,        // no HTTP at all
+    WrongType,          // 200 with random bytes under a wrong content type
+    BrokenChunks,       // chunked with sizes that are not hex
+    ShortBody,          // announces more than it sends, then hangs up
+    BadStatus,          // a status line no parser should take
+    RedirectSelf,       // 302 to the same URL, forever
+    RedirectFile,       // 302 to a file:// URL of a planted file
+    RedirectFtp,        // 302 to another scheme on this server
+    RedirectClimb,      // 302 to "../../../../" paths and a climbing attachment name
+    HugeHeaderLine,     // one 256 KiB header line
+    EndlessHeaders,     // header lines for as long as the client reads
+    BigPicture,         // a real picture of nearly 4 MB
+    ClimbingCodes,      // a list whose codes are "../" and absolute paths, between two good ones
+    ManyCodes,          // a full-size list of distinct two-letter codes
+    ManyBadCodes,       // a full-size list of codes that are not letters and digits
 };
 
 // 1024 three-letter codes, "aaa_aab_...", just under the reply cap; a bad one starts with '.'.
@@ -126,7 +126,7 @@ public:
 
     HostileServer() {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -173,7 +173,7 @@ public:
 private:
     void acceptLoop() {
         while (!m_stop) {
-            pollfd fd {m_listen, POLLIN, 0};
+            pollfd fd{m_listen, POLLIN, 0};
             if (::poll(&fd, 1, 10) <= 0) continue;
             int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0) continue;
@@ -210,7 +210,7 @@ private:
     // False once the client has closed its end or the server stops.
     bool pause(int fd, Connection& connection, int milliseconds) {
         for (int waited = 0; waited < milliseconds && !m_stop; waited += 10) {
-            pollfd p {fd, POLLRDHUP, 0};
+            pollfd p{fd, POLLRDHUP, 0};
             if (::poll(&p, 1, 10) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!m_stop) connection.clientHungUp = true;
@@ -231,7 +231,7 @@ private:
         std::string request;
         char buffer[4096];
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && !m_stop) {
-            pollfd p {fd, POLLIN, 0};
+            pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0) continue;
             ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0) return;
@@ -255,9 +255,7 @@ private:
         const std::string normalBody = check ? checkReply : tinyPng();
         const std::string planted = plantedFolder + (check ? "/list.txt" : "/promo_ab.png");
         switch (mode) {
-            case Mode::Normal:
-                send(fd, connection, reply("200 OK", withLength(normalBody), normalBody));
-                break;
+            case Mode::Normal: send(fd, connection, reply("200 OK", withLength(normalBody), normalBody)); break;
             case Mode::ManyCodes:
             case Mode::ManyBadCodes: {
                 const std::string list = manyCodes(mode == Mode::ManyBadCodes);
@@ -269,24 +267,21 @@ private:
                 break;
             case Mode::SlowDrip:
                 if (!send(fd, connection, reply("200 OK", "", ""))) return;
-                while (send(fd, connection, "a") && pause(fd, connection, 100)) {
-                }
+                while (send(fd, connection, "a") && pause(fd, connection, 100)) {}
                 break;
             case Mode::EndlessBody:
             case Mode::EndlessHugeLength: {
                 std::string headers = mode == Mode::EndlessHugeLength ? "Content-Length: 100000000000\r\n" : "";
                 if (!send(fd, connection, reply("200 OK", headers, ""))) return;
                 const std::string block = randomBytes(65536, 7);
-                while (send(fd, connection, block)) {
-                }
+                while (send(fd, connection, block)) {}
                 break;
             }
-            case Mode::RandomBytes:
-                send(fd, connection, randomBytes(3000, 11));
-                break;
+            case Mode::RandomBytes: send(fd, connection, randomBytes(3000, 11)); break;
             case Mode::WrongType: {
                 std::string body = randomBytes(4000, 13);
-                send(fd, connection, reply("200 OK", "Content-Type: application/x-shockwave-flash\r\n" + withLength(body), body));
+                send(fd, connection,
+                     reply("200 OK", "Content-Type: application/x-shockwave-flash\r\n" + withLength(body), body));
                 break;
             }
             case Mode::BrokenChunks:
@@ -306,8 +301,8 @@ private:
                 break;
             case Mode::RedirectFtp:
                 send(fd, connection,
-                     reply("302 Found", "Location: ftp://127.0.0.1:" + std::to_string(m_port) + planted + "\r\n" +
-                                            withLength("x"),
+                     reply("302 Found",
+                           "Location: ftp://127.0.0.1:" + std::to_string(m_port) + planted + "\r\n" + withLength("x"),
                            "x"));
                 break;
             case Mode::RedirectClimb:
@@ -331,8 +326,7 @@ private:
                     for (int i = 0; i < 64; ++i) text += "X-More: " + std::string(1000, 'm') + "\r\n";
                     return text;
                 }();
-                while (send(fd, connection, lines)) {
-                }
+                while (send(fd, connection, lines)) {}
                 break;
             }
             case Mode::BigPicture: {
@@ -441,7 +435,7 @@ protected:
         fs::current_path(home + "/cwd");
 
         setenv("VEXMORA_SERVER_HOST", server.url().c_str(), 1);
-        PlatformServices::setNetworkCheck([] { return true; });
+        setNetworkCheck([] { return true; });
         MoreGamesManager::purgeSharedState();
         MoreGamesManager::setTodayForTesting(14, 11);
 
@@ -462,7 +456,7 @@ protected:
         director->setClock(nullptr);
         MoreGamesManager::setTodayForTesting(0, 0);
         MoreGamesManager::purgeSharedState();
-        PlatformServices::setNetworkCheck(nullptr);
+        setNetworkCheck(nullptr);
         unsetenv("VEXMORA_SERVER_HOST");
         fs::current_path(m_oldCwd);
         SaveTestFixture::TearDown();
@@ -653,24 +647,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"check", Mode::SlowDrip, MoreGamesManager::kMaxReplyBytes},
                       Case{"check", Mode::EndlessBody, kClientCap}, Case{"check", Mode::EndlessHugeLength, kClientCap},
                       Case{"check", Mode::RandomBytes}, Case{"check", Mode::WrongType, 0, false, "*"},
-                      Case{"check", Mode::BrokenChunks}, Case{"check", Mode::ShortBody},
-                      Case{"check", Mode::BadStatus}, Case{"check", Mode::RedirectSelf},
-                      Case{"check", Mode::RedirectFile}, Case{"check", Mode::RedirectFtp},
-                      Case{"check", Mode::RedirectClimb}, Case{"check", Mode::HugeHeaderLine},
-                      Case{"check", Mode::EndlessHeaders, kClientCap},
+                      Case{"check", Mode::BrokenChunks}, Case{"check", Mode::ShortBody}, Case{"check", Mode::BadStatus},
+                      Case{"check", Mode::RedirectSelf}, Case{"check", Mode::RedirectFile},
+                      Case{"check", Mode::RedirectFtp}, Case{"check", Mode::RedirectClimb},
+                      Case{"check", Mode::HugeHeaderLine}, Case{"check", Mode::EndlessHeaders, kClientCap},
                       Case{"check", Mode::ClimbingCodes, 0, false, "ab_cd"},
                       Case{"check", Mode::ManyCodes, 0, false, "aaa_aab_aac_aad_aae_aaf_aag_aah"},
                       Case{"check", Mode::ManyBadCodes}),
     caseName);
 
-INSTANTIATE_TEST_SUITE_P(
-    Promo, HostileServerTest,
-    ::testing::Values(Case{"promo", Mode::SlowDrip, 0, true}, Case{"promo", Mode::EndlessBody, kPictureCap},
-                      Case{"promo", Mode::EndlessHugeLength, kPictureCap}, Case{"promo", Mode::RandomBytes},
-                      Case{"promo", Mode::WrongType}, Case{"promo", Mode::BrokenChunks},
-                      Case{"promo", Mode::ShortBody}, Case{"promo", Mode::BadStatus},
-                      Case{"promo", Mode::RedirectSelf}, Case{"promo", Mode::RedirectFile},
-                      Case{"promo", Mode::RedirectFtp}, Case{"promo", Mode::RedirectClimb},
-                      Case{"promo", Mode::HugeHeaderLine}, Case{"promo", Mode::EndlessHeaders, kPictureCap},
-                      Case{"promo", Mode::BigPicture, 0, false, nullptr, true}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Promo, HostileServerTest,
+                         ::testing::Values(Case{"promo", Mode::SlowDrip, 0, true},
+                                           Case{"promo", Mode::EndlessBody, kPictureCap},
+                                           Case{"promo", Mode::EndlessHugeLength, kPictureCap},
+                                           Case{"promo", Mode::RandomBytes}, Case{"promo", Mode::WrongType},
+                                           Case{"promo", Mode::BrokenChunks}, Case{"promo", Mode::ShortBody},
+                                           Case{"promo", Mode::BadStatus}, Case{"promo", Mode::RedirectSelf},
+                                           Case{"promo", Mode::RedirectFile}, Case{"promo", Mode::RedirectFtp},
+                                           Case{"promo", Mode::RedirectClimb}, Case{"promo", Mode::HugeHeaderLine},
+                                           Case{"promo", Mode::EndlessHeaders, kPictureCap},
+                                           Case{"promo", Mode::BigPicture, 0, false, nullptr, true}),
+                         caseName);

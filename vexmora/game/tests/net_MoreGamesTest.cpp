@@ -13,13 +13,11 @@
 #include "LocalHttpServer.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
-#include "PlatformServices.h"
+#include "PlatformBridge.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class MoreGamesCheckTest : public SaveTestFixture {
 protected:
@@ -27,14 +25,14 @@ protected:
         SaveTestFixture::SetUp();
         MoreGamesManager::purgeSharedState();
         setenv("VEXMORA_SERVER_HOST", server.url().c_str(), 1);
-        PlatformServices::setNetworkCheck([this] { return online; });
+        setNetworkCheck([this] { return online; });
         MoreGamesManager::setTodayForTesting(14, 11);
     }
     void TearDown() override {
         runUntil([] { return PromoDownloader::shared().pendingCount() == 0; });
         MoreGamesManager::setTodayForTesting(0, 0);
         MoreGamesManager::purgeSharedState();
-        PlatformServices::setNetworkCheck(nullptr);
+        setNetworkCheck(nullptr);
         unsetenv("VEXMORA_SERVER_HOST");
         engine::CCEngineServices::purge();
         SaveTestFixture::TearDown();
@@ -68,7 +66,12 @@ protected:
 
 TEST_F(MoreGamesCheckTest, OneRequestPerNewDayAndNoneOffline) {
     MoreGamesManager* manager = MoreGamesManager::sharedState();
-    struct Step { bool online; int day, month; std::size_t requests; int lastDay; };
+    struct Step {
+        bool online;
+        int day, month;
+        std::size_t requests;
+        int lastDay;
+    };
     const Step steps[] = {
         {true, 14, 11, 1, 14},   // first start: asks
         {true, 14, 11, 1, 14},   // same day: no request
@@ -96,7 +99,12 @@ TEST_F(MoreGamesCheckTest, OneRequestPerNewDayAndNoneOffline) {
 }
 
 TEST_F(MoreGamesCheckTest, FailedEmptyOrGarbageRepliesKeepTheListAndAskAgainNextStart) {
-    struct Case { int status; std::string body; bool failed; const char* list; };
+    struct Case {
+        int status;
+        std::string body;
+        bool failed;
+        const char* list;
+    };
     const Case cases[] = {
         {404, "qz_ab", true, "qz_plim"},
         {500, "", true, "qz_plim"},

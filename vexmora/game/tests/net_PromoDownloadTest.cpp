@@ -25,7 +25,7 @@ class PromoServer {
 public:
     PromoServer() {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -53,7 +53,8 @@ private:
             std::string request(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
             std::string status = "404 Not Found", body = "missing";
             if (request.rfind("GET /promo/promo_ab.png ", 0) == 0) status = "200 OK", body = tinyPng();
-            if (request.rfind("GET /promo/promo_junk.png ", 0) == 0) status = "200 OK", body = "<html>not an image</html>";
+            if (request.rfind("GET /promo/promo_junk.png ", 0) == 0)
+                status = "200 OK", body = "<html>not an image</html>";
             std::string reply = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
                                 "\r\nConnection: close\r\n\r\n" + body;
             ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);

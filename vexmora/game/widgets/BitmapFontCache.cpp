@@ -91,15 +91,11 @@ void FontObject::parseConfigString(const std::string& contents) {
     }
 }
 
-int FontObject::getFontWidth(int code) const {
-    return code >= 0 && code < kFontWidthCount ? m_fontWidths[code] : 0;
-}
+int FontObject::getFontWidth(int code) const { return code >= 0 && code < kFontWidthCount ? m_fontWidths[code] : 0; }
 
 BitmapFontCache::BitmapFontCache() : m_addedFiles(new CCDictionary()) {}
 
-BitmapFontCache::~BitmapFontCache() {
-    m_addedFiles->release();
-}
+BitmapFontCache::~BitmapFontCache() { m_addedFiles->release(); }
 
 BitmapFontCache* BitmapFontCache::sharedFontCache() {
     static BitmapFontCache* cache = new BitmapFontCache();

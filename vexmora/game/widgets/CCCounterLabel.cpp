@@ -9,8 +9,7 @@
 using namespace engine;
 
 CCCounterLabel* CCCounterLabel::labelWithString(const char* text, const char* fntFile, int startValue,
-                                                int displayMode)
-{
+                                                int displayMode) {
     CCCounterLabel* label = new CCCounterLabel();
     if (!label->initWithString(text, fntFile, startValue, displayMode)) {
         delete label;
@@ -20,10 +19,8 @@ CCCounterLabel* CCCounterLabel::labelWithString(const char* text, const char* fn
     return label;
 }
 
-bool CCCounterLabel::initWithString(const char* text, const char* fntFile, int startValue, int displayMode)
-{
-    if (!CCLabelBMFont::initWithString(text, fntFile, kCCLabelAutomaticWidth, 0, CCPointZero))
-        return false;
+bool CCCounterLabel::initWithString(const char* text, const char* fntFile, int startValue, int displayMode) {
+    if (!CCLabelBMFont::initWithString(text, fntFile, kCCLabelAutomaticWidth, 0, CCPointZero)) return false;
     m_displayMode = displayMode;
     m_targetCount = startValue;
     m_currentCount = startValue;
@@ -32,36 +29,27 @@ bool CCCounterLabel::initWithString(const char* text, const char* fntFile, int s
     return true;
 }
 
-void CCCounterLabel::setTargetCount(int value)
-{
+void CCCounterLabel::setTargetCount(int value) {
     m_targetCount = value;
     calculateStepSize();
     startCounting();
 }
 
-void CCCounterLabel::enableCounter()
-{
-    startCounting();
-}
+void CCCounterLabel::enableCounter() { startCounting(); }
 
-void CCCounterLabel::startCounting()
-{
-    if (m_running)
-        return;
+void CCCounterLabel::startCounting() {
+    if (m_running) return;
     m_running = true;
     schedule(schedule_selector(CCCounterLabel::updateCounter), 1.0f / 30.0f);
 }
 
-void CCCounterLabel::disableCounter()
-{
-    if (!m_running)
-        return;
+void CCCounterLabel::disableCounter() {
+    if (!m_running) return;
     m_running = false;
     unscheduleAllSelectors();
 }
 
-void CCCounterLabel::updateCounter(float)
-{
+void CCCounterLabel::updateCounter(float) {
     int increment = 0;
     if (m_currentCount < m_targetCount) {
         increment = std::min(m_targetCount - m_currentCount, m_stepSize);
@@ -75,8 +63,7 @@ void CCCounterLabel::updateCounter(float)
     updateString();
 }
 
-void CCCounterLabel::calculateStepSize()
-{
+void CCCounterLabel::calculateStepSize() {
     const int difference = m_targetCount - m_currentCount;
     const int magnitude = std::abs(difference);
     // A difference of 0 has no steps; dividing by its magnitude would divide by zero.
@@ -88,10 +75,9 @@ void CCCounterLabel::calculateStepSize()
     m_stepSize = difference / divisor;
 }
 
-void CCCounterLabel::updateString()
-{
+void CCCounterLabel::updateString() {
     // Hundredths in the "C" locale, as the best times beside the label are written.
-    const std::string text = m_displayMode == 2 ? timeText(static_cast<float>(m_currentCount) / 100.0f)
-                                                : std::to_string(m_currentCount);
+    const std::string text =
+        m_displayMode == 2 ? timeText(static_cast<float>(m_currentCount) / 100.0f) : std::to_string(m_currentCount);
     setString(text.c_str());
 }

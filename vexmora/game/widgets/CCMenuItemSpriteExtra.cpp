@@ -9,8 +9,7 @@ using namespace engine;
 namespace {
 
 // Puts a button's image at its centre, anchored at its own centre.
-void centreImage(CCNode* owner, CCNode* image)
-{
+void centreImage(CCNode* owner, CCNode* image) {
     image->setAnchorPoint(CCPoint(0.5f, 0.5f));
     image->setPosition(owner->convertToNodeSpace(CCPointZero));
 }
@@ -18,8 +17,7 @@ void centreImage(CCNode* owner, CCNode* image)
 }  // namespace
 
 CCMenuItemSpriteExtra* CCMenuItemSpriteExtra::create(CCNode* normalSprite, CCNode* selectedSprite, CCObject* target,
-                                                     SEL_MenuHandler selector)
-{
+                                                     SEL_MenuHandler selector) {
     CCMenuItemSpriteExtra* item = new CCMenuItemSpriteExtra();
     if (!item->initFromNormalSprite(normalSprite, selectedSprite, target, selector)) {
         delete item;
@@ -30,9 +28,9 @@ CCMenuItemSpriteExtra* CCMenuItemSpriteExtra::create(CCNode* normalSprite, CCNod
 }
 
 bool CCMenuItemSpriteExtra::initFromNormalSprite(CCNode* normalSprite, CCNode* selectedSprite, CCObject* target,
-                                                 SEL_MenuHandler selector)
-{
-    if (!normalSprite || !CCMenuItemSprite::initFromNormalSprite(normalSprite, selectedSprite, nullptr, target, selector))
+                                                 SEL_MenuHandler selector) {
+    if (!normalSprite ||
+        !CCMenuItemSprite::initFromNormalSprite(normalSprite, selectedSprite, nullptr, target, selector))
         return false;
     m_originalScale = 1.0f;
     const CCSize size = normalSprite->getContentSize();
@@ -46,24 +44,20 @@ bool CCMenuItemSpriteExtra::initFromNormalSprite(CCNode* normalSprite, CCNode* s
     return true;
 }
 
-void CCMenuItemSpriteExtra::setClickSound(const char* file)
-{
+void CCMenuItemSpriteExtra::setClickSound(const char* file) {
     m_hasClickSound = file != nullptr;
     m_clickSound = file ? file : "";
 }
 
-void CCMenuItemSpriteExtra::runScaleAnimation(float duration, float scale)
-{
+void CCMenuItemSpriteExtra::runScaleAnimation(float duration, float scale) {
     stopActionByTag(kPressActionTag);
     CCAction* action = CCEaseBounceOut::create(CCScaleTo::create(duration, scale));
     action->setTag(kPressActionTag);
     runAction(action);
 }
 
-void CCMenuItemSpriteExtra::selected()
-{
-    if (!isEnabled())
-        return;
+void CCMenuItemSpriteExtra::selected() {
+    if (!isEnabled()) return;
     CCMenuItemSprite::selected();
     if (m_shouldAnimate) {
         runScaleAnimation(0.3f, m_scaleMultiplier * m_originalScale);
@@ -73,10 +67,8 @@ void CCMenuItemSpriteExtra::selected()
     }
 }
 
-void CCMenuItemSpriteExtra::unselected()
-{
-    if (!isEnabled())
-        return;
+void CCMenuItemSpriteExtra::unselected() {
+    if (!isEnabled()) return;
     CCMenuItemSprite::unselected();
     if (m_shouldAnimate) {
         runScaleAnimation(0.4f, m_originalScale);
@@ -86,20 +78,16 @@ void CCMenuItemSpriteExtra::unselected()
     }
 }
 
-void CCMenuItemSpriteExtra::activate()
-{
-    if (!isEnabled())
-        return;
+void CCMenuItemSpriteExtra::activate() {
+    if (!isEnabled()) return;
     stopAllActions();
     setScale(m_originalScale);
-    if (m_hasClickSound)
-        GameSoundManager::sharedManager()->playEffect(m_clickSound.c_str(), 1.0f, 0.0f, m_volume);
+    if (m_hasClickSound) GameSoundManager::sharedManager()->playEffect(m_clickSound.c_str(), 1.0f, 0.0f, m_volume);
     CCMenuItemSprite::activate();
 }
 
 CCMenuItemToggler* CCMenuItemToggler::itemFromNormalSprite(CCNode* offSprite, CCNode* onSprite, CCObject* target,
-                                                           SEL_MenuHandler selector)
-{
+                                                           SEL_MenuHandler selector) {
     CCMenuItemToggler* item = new CCMenuItemToggler();
     if (!item->initFromNormalSprite(offSprite, onSprite, target, selector)) {
         delete item;
@@ -110,16 +98,13 @@ CCMenuItemToggler* CCMenuItemToggler::itemFromNormalSprite(CCNode* offSprite, CC
 }
 
 bool CCMenuItemToggler::initFromNormalSprite(CCNode* offSprite, CCNode* onSprite, CCObject* target,
-                                             SEL_MenuHandler selector)
-{
-    if (!initWithTarget(target, selector))
-        return false;
-    m_normalButton = CCMenuItemSpriteExtra::create(offSprite, nullptr, this,
-                                                   menu_selector(CCMenuItemToggler::normalTouch));
-    m_selectedButton = CCMenuItemSpriteExtra::create(onSprite, nullptr, this,
-                                                     menu_selector(CCMenuItemToggler::selectedTouch));
-    if (!m_normalButton || !m_selectedButton)
-        return false;
+                                             SEL_MenuHandler selector) {
+    if (!initWithTarget(target, selector)) return false;
+    m_normalButton =
+        CCMenuItemSpriteExtra::create(offSprite, nullptr, this, menu_selector(CCMenuItemToggler::normalTouch));
+    m_selectedButton =
+        CCMenuItemSpriteExtra::create(onSprite, nullptr, this, menu_selector(CCMenuItemToggler::selectedTouch));
+    if (!m_normalButton || !m_selectedButton) return false;
     addChild(m_normalButton);
     addChild(m_selectedButton);
     for (CCMenuItemSpriteExtra* button : {m_normalButton, m_selectedButton})
@@ -128,18 +113,11 @@ bool CCMenuItemToggler::initFromNormalSprite(CCNode* offSprite, CCNode* onSprite
     return true;
 }
 
-void CCMenuItemToggler::normalTouch(CCObject*)
-{
-    toggle(true);
-}
+void CCMenuItemToggler::normalTouch(CCObject*) { toggle(true); }
 
-void CCMenuItemToggler::selectedTouch(CCObject*)
-{
-    toggle(false);
-}
+void CCMenuItemToggler::selectedTouch(CCObject*) { toggle(false); }
 
-void CCMenuItemToggler::toggle(bool on)
-{
+void CCMenuItemToggler::toggle(bool on) {
     m_active = on;
     m_normalButton->setVisible(!on);
     m_selectedButton->setVisible(on);
@@ -150,20 +128,17 @@ void CCMenuItemToggler::toggle(bool on)
     m_selectedButton->setPosition(centre);
 }
 
-void CCMenuItemToggler::selected()
-{
+void CCMenuItemToggler::selected() {
     CCMenuItem::selected();
     currentButton()->selected();
 }
 
-void CCMenuItemToggler::unselected()
-{
+void CCMenuItemToggler::unselected() {
     CCMenuItem::unselected();
     currentButton()->unselected();
 }
 
-void CCMenuItemToggler::activate()
-{
+void CCMenuItemToggler::activate() {
     // The toggler's own callback may drop it from the menu; keep it until the state has flipped.
     retain();
     CCMenuItem::activate();
@@ -171,8 +146,7 @@ void CCMenuItemToggler::activate()
     release();
 }
 
-void CCMenuItemToggler::setEnabled(bool enabled)
-{
+void CCMenuItemToggler::setEnabled(bool enabled) {
     CCMenuItem::setEnabled(enabled);
     m_normalButton->setEnabled(enabled);
     m_selectedButton->setEnabled(enabled);

@@ -13,8 +13,8 @@ public:
     // selectedSprite may be NULL; no disabled image is used.
     static CCMenuItemSpriteExtra* create(engine::CCNode* normalSprite, engine::CCNode* selectedSprite,
                                          engine::CCObject* target, engine::SEL_MenuHandler selector);
-    bool initFromNormalSprite(engine::CCNode* normalSprite, engine::CCNode* selectedSprite,
-                              engine::CCObject* target, engine::SEL_MenuHandler selector);
+    bool initFromNormalSprite(engine::CCNode* normalSprite, engine::CCNode* selectedSprite, engine::CCObject* target,
+                              engine::SEL_MenuHandler selector);
 
     // All three do nothing while the item is disabled.
     void activate() override;

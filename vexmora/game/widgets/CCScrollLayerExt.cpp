@@ -62,21 +62,18 @@ void CCScrollLayerExt::scrollToTop() {
 }
 
 bool CCScrollLayerExt::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (m_bIgnoreTouches)
-        return false;
+    if (m_bIgnoreTouches) return false;
     m_pTrackedTouch = touch;
     const CCPoint location = CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
     m_lastTouchPoint = location;
     m_touchStartPoint = location;
     const CCPoint local = convertToNodeSpace(location);
     const CCSize size = getContentSize();
-    if (!CCRect(0, 0, size.width, size.height).containsPoint(local))
-        return false;
+    if (!CCRect(0, 0, size.width, size.height).containsPoint(local)) return false;
     // A gesture that ended inside the limits leaves the flag set; a finger landing on a resting
     // container starts afresh, or rows could never be tapped again after a scroll. A finger that
     // catches a glide or a move back still counts as moving.
-    if (m_pContainer->numberOfRunningActions() == 0)
-        setIsMoving(false);
+    if (m_pContainer->numberOfRunningActions() == 0) setIsMoving(false);
     m_pContainer->stopAllActions();
     m_touchStartTime = clockSeconds();
     setIsTouching(true);
@@ -86,8 +83,7 @@ bool CCScrollLayerExt::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 void CCScrollLayerExt::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     setIsTouching(true);
     const CCPoint location = CCDirector::sharedDirector()->convertToGL(touch->getLocationInView());
-    if (touch != m_pTrackedTouch)
-        return;
+    if (touch != m_pTrackedTouch) return;
     float dx = location.x - m_lastTouchPoint.x;
     float dy = location.y - m_lastTouchPoint.y;
     if (m_bLockVertical)
@@ -102,8 +98,7 @@ void CCScrollLayerExt::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     m_pContainer->setPosition(CCPoint(old.x + dx, y));
     setIsMoving(true);
     m_lastTouchPoint = location;
-    if (m_pDelegate)
-        m_pDelegate->scrollLayerDidScroll(this);
+    if (m_pDelegate) m_pDelegate->scrollLayerDidScroll(this);
 }
 
 void CCScrollLayerExt::ccTouchEnded(CCTouch* touch, CCEvent* event) {
@@ -141,11 +136,10 @@ void CCScrollLayerExt::runGlide(const CCPoint& release) {
         glide.y = lowest - y;
         duration = 0.1f;
     }
-    if (m_pDelegate)
-        m_pDelegate->scrollLayerWillMove(this);
-    m_pContainer->runAction(
-        CCSequence::createWithTwoActions(CCEaseOut::create(CCMoveBy::create(duration, glide), 2),
-                                         CCCallFunc::create(this, callfunc_selector(CCScrollLayerExt::relocateContainer))));
+    if (m_pDelegate) m_pDelegate->scrollLayerWillMove(this);
+    m_pContainer->runAction(CCSequence::createWithTwoActions(
+        CCEaseOut::create(CCMoveBy::create(duration, glide), 2),
+        CCCallFunc::create(this, callfunc_selector(CCScrollLayerExt::relocateContainer))));
     setIsMoving(true);
 }
 
@@ -162,13 +156,11 @@ void CCScrollLayerExt::relocateContainer() {
     } else if (position.y < minContainerY()) {
         target = minContainerY();
     } else {
-        if (m_pDelegate)
-            m_pDelegate->scrollLayerDidStop(this);
+        if (m_pDelegate) m_pDelegate->scrollLayerDidStop(this);
         return;
     }
     m_pContainer->stopAllActions();
-    if (m_pDelegate)
-        m_pDelegate->scrollLayerWillMove(this);
+    if (m_pDelegate) m_pDelegate->scrollLayerWillMove(this);
     m_pContainer->runAction(CCSequence::createWithTwoActions(
         CCEaseInOut::create(CCMoveTo::create(0.3f, CCPoint(position.x, target)), 2),
         CCCallFunc::create(this, callfunc_selector(CCScrollLayerExt::relocateFinished))));
@@ -177,8 +169,7 @@ void CCScrollLayerExt::relocateContainer() {
 void CCScrollLayerExt::relocateFinished() {
     m_pContainer->stopAllActions();
     setIsMoving(false);
-    if (m_pDelegate)
-        m_pDelegate->scrollLayerDidBounce(this);
+    if (m_pDelegate) m_pDelegate->scrollLayerDidBounce(this);
 }
 
 void CCScrollLayerExt::updateScrollBars(float dt) {
@@ -214,14 +205,12 @@ void CCScrollLayerExt::visit() {
                              size.height * getScaleY()));
     }
     CCNode::visit();
-    if (clips)
-        endClipping();
+    if (clips) endClipping();
     ccEndClip();
 }
 
 void CCScrollLayerExt::beginClipping(const CCRect& rect) {
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     // The clip starts at the layer's own position; the size is in design points.
     const float k = CCDirector::sharedDirector()->getScreenScaleFactor();
     const CCPoint world = getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();

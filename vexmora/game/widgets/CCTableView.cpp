@@ -64,8 +64,7 @@ CCTableViewCell* CCTableView::loadedCellForIndexPath(const CCIndexPath& path) {
     const unsigned int count = m_pCells->count();
     for (unsigned int i = 0; i < count; ++i) {
         CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(i));
-        if (cell->getIndexPath().equals(path))
-            return cell;
+        if (cell->getIndexPath().equals(path)) return cell;
     }
     return nullptr;
 }
@@ -73,8 +72,7 @@ CCTableViewCell* CCTableView::loadedCellForIndexPath(const CCIndexPath& path) {
 bool CCTableView::hasIndexPath(const CCIndexPath& path) {
     const unsigned int count = m_pIndexPaths->count();
     for (unsigned int i = 0; i < count; ++i) {
-        if (static_cast<CCIndexPath*>(m_pIndexPaths->objectAtIndex(i))->equals(path))
-            return true;
+        if (static_cast<CCIndexPath*>(m_pIndexPaths->objectAtIndex(i))->equals(path)) return true;
     }
     return false;
 }
@@ -109,12 +107,10 @@ CCTableViewCell* CCTableView::addCellForRow(int section, int row, CCTableViewCel
             top -= cell->getContentSize().height;
             cell->setPosition(CCPoint(cell->getPosition().x, top));
         }
-        if (count > 0)
-            y = top - h;
+        if (count > 0) y = top - h;
     }
     CCTableViewCell* cell = m_pDataSource->tableCellForIndexPath(path, this);
-    if (!cell)
-        return nullptr;
+    if (!cell) return nullptr;
     cell->setAnchorPoint(CCPoint(0, 1));
     cell->setContentSize(CCSize(getContentSize().width, h));
     cell->setPosition(CCPoint(0, y));
@@ -130,8 +126,7 @@ CCTableViewCell* CCTableView::addCellForRow(int section, int row, CCTableViewCel
 }
 
 void CCTableView::reloadData() {
-    if (!m_pTableDelegate || !m_pDataSource)
-        return;
+    if (!m_pTableDelegate || !m_pDataSource) return;
     const int sections = m_pDataSource->numberOfSections(this);
     CCTableViewCell* previous = nullptr;
     for (int s = 0; s < sections; ++s) {
@@ -139,20 +134,19 @@ void CCTableView::reloadData() {
         const int loaded = static_cast<int>(m_pCells->count());
         for (int r = 0; r < rows; ++r) {
             if (r < loaded && m_pCells->objectAtIndex(static_cast<unsigned int>(r))) {
-                CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(static_cast<unsigned int>(r)));
+                CCTableViewCell* cell =
+                    static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(static_cast<unsigned int>(r)));
                 m_pTableDelegate->tableViewRefreshCell(&cell->getIndexPath(), cell, this);
                 previous = cell;
                 continue;
             }
-            if (CCTableViewCell* cell = addCellForRow(s, r, previous))
-                previous = cell;
+            if (CCTableViewCell* cell = addCellForRow(s, r, previous)) previous = cell;
         }
     }
 }
 
 void CCTableView::deleteCell(CCTableViewCell* cell) {
-    if (!cell || !m_pCells->containsObject(cell))
-        return;
+    if (!cell || !m_pCells->containsObject(cell)) return;
     // The Delete button that called us lives inside the cell: keep both until the touch is over.
     cell->retain();
     cell->autorelease();
@@ -161,8 +155,7 @@ void CCTableView::deleteCell(CCTableViewCell* cell) {
     const unsigned int index = m_pCells->indexOfObject(cell);
     m_pContainer->removeChild(cell, true);
     m_pCells->removeObjectAtIndex(index);
-    if (m_pTouchedCell == cell)
-        m_pTouchedCell = nullptr;
+    if (m_pTouchedCell == cell) m_pTouchedCell = nullptr;
     const float h = std::trunc(cell->getContentSize().height);
     for (unsigned int i = index; i < m_pCells->count(); ++i) {
         CCTableViewCell* below = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(i));
@@ -189,15 +182,13 @@ CCTableViewCell* CCTableView::cellAtTouch(CCTouch* touch) {
     for (unsigned int i = 0; i < count; ++i) {
         CCTableViewCell* cell = static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(i));
         const CCSize size = cell->getContentSize();
-        if (CCRect(0, 0, size.width, size.height).containsPoint(cell->convertToNodeSpace(location)))
-            return cell;
+        if (CCRect(0, 0, size.width, size.height).containsPoint(cell->convertToNodeSpace(location))) return cell;
     }
     return nullptr;
 }
 
 bool CCTableView::ccTouchBegan(CCTouch* touch, CCEvent* event) {
-    if (!CCScrollLayerExt::ccTouchBegan(touch, event))
-        return false;
+    if (!CCScrollLayerExt::ccTouchBegan(touch, event)) return false;
     m_pTableTouch = touch;
     m_tableTouchStart = worldPointOf(touch);
     m_tableLastTouch = m_tableTouchStart;
@@ -212,8 +203,7 @@ bool CCTableView::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 void CCTableView::ccTouchMoved(CCTouch* touch, CCEvent* event) {
     CCScrollLayerExt::ccTouchMoved(touch, event);
     setIsTouching(true);
-    if (touch != m_pTableTouch)
-        return;
+    if (touch != m_pTableTouch) return;
     m_tableLastTouch = worldPointOf(touch);
     if (std::fabs(m_tableLastTouch.y - m_fLastClaimY) >= 10) {
         m_fLastClaimY = m_tableLastTouch.y;
@@ -228,16 +218,14 @@ void CCTableView::ccTouchEnded(CCTouch* touch, CCEvent* event) {
 }
 
 void CCTableView::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-    if (m_bCancellingOthers)
-        return;
+    if (m_bCancellingOthers) return;
     CCScrollLayerExt::ccTouchCancelled(touch, event);
     handleTouchRelease(touch);
     stopEdgeCheck();
 }
 
 void CCTableView::stopEdgeCheck() {
-    if (!m_bEdgeCheckScheduled)
-        return;
+    if (!m_bEdgeCheckScheduled) return;
     unschedule(schedule_selector(CCTableView::updateEdgeCells));
     m_bEdgeCheckScheduled = false;
 }
@@ -249,8 +237,7 @@ void CCTableView::handleTouchRelease(CCTouch* touch) {
         const float dy = m_tableTouchStart.y - release.y;
         m_pTouchedCell = cellAtTouch(touch);
         if (std::fabs(dx) > 64 && std::fabs(dy) < 16 && m_bSwipeToDeleteEnabled) {
-            if (m_pTouchedCell)
-                m_pTouchedCell->setDeleteVisible(!m_pTouchedCell->isDeleteVisible());
+            if (m_pTouchedCell) m_pTouchedCell->setDeleteVisible(!m_pTouchedCell->isDeleteVisible());
         } else if (m_pTouchedCell && m_pTableDelegate && !getIsMoving()) {
             m_pTableDelegate->tableViewDidSelectRow(&m_pTouchedCell->getIndexPath());
         }
@@ -262,18 +249,14 @@ void CCTableView::handleTouchRelease(CCTouch* touch) {
 
 // Loaded rows always start at row 0, so only rows after the last can be missing.
 void CCTableView::updateEdgeCells(float dt) {
-    if (!m_pTableDelegate || !m_pDataSource || m_pDataSource->numberOfSections(this) < 1)
-        return;
+    if (!m_pTableDelegate || !m_pDataSource || m_pDataSource->numberOfSections(this) < 1) return;
     const int rows = m_pDataSource->numberOfRowsInSection(0, this);
     const unsigned int count = m_pCells->count();
-    if (static_cast<int>(count) >= rows)
-        return;
+    if (static_cast<int>(count) >= rows) return;
     CCTableViewCell* last = count ? static_cast<CCTableViewCell*>(m_pCells->objectAtIndex(count - 1)) : nullptr;
-    if (last && !last->isVisible())
-        return;
+    if (last && !last->isVisible()) return;
     if (!last) {
-        if (CCTableViewCell* cell = addCellForRow(0, 0, nullptr))
-            cell->setPosition(m_edgePoint);
+        if (CCTableViewCell* cell = addCellForRow(0, 0, nullptr)) cell->setPosition(m_edgePoint);
         return;
     }
     addCellForRow(0, static_cast<int>(count), last);

@@ -28,8 +28,7 @@ CCTableViewCell::CCTableViewCell(const char* reuseIdentifier, float width, float
 CCTableViewCell::~CCTableViewCell() { removeAllChildrenWithCleanup(true); }
 
 void CCTableViewCell::requestDelete(CCObject* sender) {
-    if (m_pTableView)
-        m_pTableView->deleteCell(this);
+    if (m_pTableView) m_pTableView->deleteCell(this);
 }
 
 void CCTableViewCell::setDeleteVisible(bool visible) {
@@ -40,8 +39,7 @@ void CCTableViewCell::setDeleteVisible(bool visible) {
 bool CCTableViewCell::isDeleteVisible() { return m_pDeleteMenu->isVisible(); }
 
 void CCTableViewCell::layoutDeleteButton() {
-    if (!m_pDeleteItem)
-        return;
+    if (!m_pDeleteItem) return;
     const CCSize size = getContentSize();
     m_pDeleteMenu->setPosition(
         CCPoint(size.width - m_pDeleteItem->getContentSize().width * 0.5f - 8, size.height * 0.5f));
@@ -49,8 +47,7 @@ void CCTableViewCell::layoutDeleteButton() {
 }
 
 void CCTableViewCell::updateVisibility() {
-    if (!m_pTableView)
-        return;
+    if (!m_pTableView) return;
     const float y = m_pTableView->getContainer()->getPosition().y + getPosition().y;
     setVisible(-getContentSize().height <= y && y <= m_pTableView->getContentSize().height);
 }

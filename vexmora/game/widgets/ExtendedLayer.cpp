@@ -14,6 +14,5 @@ ExtendedLayer* ExtendedLayer::create() {
 
 void ExtendedLayer::setPosition(const CCPoint& position) {
     CCNode::setPosition(position);
-    if (m_pListener)
-        m_pListener->layerDidMove(position);
+    if (m_pListener) m_pListener->layerDidMove(position);
 }

@@ -7,7 +7,7 @@
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "PlatformBridge.h"
-#include "PlatformServices.h"
+#include "GameSettings.h"
 #include "ccGLStateCache.h"
 #include "platform/Log.h"
 
@@ -21,11 +21,9 @@ namespace {
 const int kPlatformNumber = 1;
 
 bool isGameCode(const std::string& code) {
-    if (code.empty() || code.size() > 64)
-        return false;
+    if (code.empty() || code.size() > 64) return false;
     for (char c : code) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     }
     return true;
 }
@@ -41,13 +39,10 @@ void drawCellSeparator(float width, float height, const ccColor4B& color) {
 
 std::string GameCell::downloadLink(const std::string& code) {
     // The code goes into a URL and a file name: letters and digits only.
-    if (!isGameCode(code))
-        return "";
-    std::string server = PlatformServices::settings().get("serverHost");
-    while (!server.empty() && server.back() == '/')
-        server.pop_back();
-    if (server.empty())
-        return "";
+    if (!isGameCode(code)) return "";
+    std::string server = GameSettings::shared().get("serverHost");
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    if (server.empty()) return "";
     return server + "/download/" + code + std::to_string(kPlatformNumber);
 }
 
@@ -61,12 +56,10 @@ void GameCell::setupWithGame(const char* code) {
     }
     std::string file = "promo_" + text + ".png";
     CCSprite* sprite = loadPromoSprite(file);
-    if (!sprite)
-        return;
+    if (!sprite) return;
     CCMenuItemSpriteExtra* item =
         CCMenuItemSpriteExtra::create(sprite, nullptr, this, menu_selector(GameCell::openLink));
-    if (!item)
-        return;
+    if (!item) return;
     item->setShouldDarken(true);
     item->setShouldAnimate(false);
     item->setScale(0.98f);
@@ -77,10 +70,8 @@ void GameCell::setupWithGame(const char* code) {
 }
 
 void GameCell::openLink(CCObject* sender) {
-    if (m_link.empty())
-        return;
-    if (CCApplication* app = CCApplication::sharedApplication())
-        app->openURL(m_link.c_str());
+    if (m_link.empty()) return;
+    if (CCApplication* app = CCApplication::sharedApplication()) app->openURL(m_link.c_str());
 }
 
 void GameCell::draw() { drawCellSeparator(m_fWidth, m_fHeight, ccColor4B{0, 0, 0, 75}); }

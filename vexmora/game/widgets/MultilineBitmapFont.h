@@ -14,8 +14,8 @@ public:
     // Autoreleased, or NULL when a line label cannot be made (the font is missing or broken).
     static MultilineBitmapFont* create(const char* fontFile, const char* text, float scale, float width,
                                        const engine::CCPoint& align, int lineSpace);
-    bool initWithFont(const char* fontFile, const char* text, float scale, float width,
-                      const engine::CCPoint& align, int lineSpace);
+    bool initWithFont(const char* fontFile, const char* text, float scale, float width, const engine::CCPoint& align,
+                      int lineSpace);
 
     virtual int getTextHeight() { return m_textHeight; }
     virtual int getTextWidth() { return m_textWidth; }

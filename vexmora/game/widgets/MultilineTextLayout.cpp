@@ -57,8 +57,8 @@ std::string MultilineTextLayout::readColorInfo(std::string text, std::vector<Col
     return text;
 }
 
-std::string MultilineTextLayout::stringWithMaxWidth(const std::string& text, const int* fontWidths,
-                                                    int maxWidthPixels, float scale) {
+std::string MultilineTextLayout::stringWithMaxWidth(const std::string& text, const int* fontWidths, int maxWidthPixels,
+                                                    float scale) {
     std::string line;
     int width = 0;
     std::size_t i = 0;
@@ -89,8 +89,8 @@ std::string MultilineTextLayout::stringWithMaxWidth(const std::string& text, con
     return line;
 }
 
-std::vector<std::string> MultilineTextLayout::breakLines(std::string text, const int* fontWidths,
-                                                         int maxWidthPixels, float scale) {
+std::vector<std::string> MultilineTextLayout::breakLines(std::string text, const int* fontWidths, int maxWidthPixels,
+                                                         float scale) {
     std::vector<std::string> lines;
     while (!text.empty()) {
         lines.push_back(stringWithMaxWidth(text, fontWidths, maxWidthPixels, scale));

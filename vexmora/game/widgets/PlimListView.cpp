@@ -27,13 +27,11 @@ PlimListView* PlimListView::create(CCArray* entries, float height, float width, 
 }
 
 PlimListView::~PlimListView() {
-    if (m_pEntries)
-        m_pEntries->release();
+    if (m_pEntries) m_pEntries->release();
 }
 
 bool PlimListView::init(CCArray* entries, float height, float width, int extra, int listType) {
-    if (!CCLayer::init())
-        return false;
+    if (!CCLayer::init()) return false;
     // A list without entries is an empty list, not a crash.
     m_pEntries = entries ? entries : CCArray::create();
     m_pEntries->retain();
@@ -46,8 +44,7 @@ bool PlimListView::init(CCArray* entries, float height, float width, int extra, 
     addChild(m_pTableView);
     m_nListType = listType;
     setupList();
-    if (height > m_pEntries->count() * m_fRowHeight)
-        m_pTableView->setTouchEnabled(false);
+    if (height > m_pEntries->count() * m_fRowHeight) m_pTableView->setTouchEnabled(false);
     m_pTableView->setBottomPadding(2 * iPadFactor());
     return true;
 }
@@ -70,8 +67,7 @@ CCTableViewCell* PlimListView::tableCellForIndexPath(CCIndexPath* path, CCTableV
     CCTableViewCell* cell = m_pTableView->dequeueCell(kCellIdentifier);
     if (!cell) {
         cell = getListCell(kCellIdentifier);
-        if (!cell)
-            return nullptr;
+        if (!cell) return nullptr;
         cell->autorelease();
         cell->setTableView(m_pTableView);
     }
@@ -80,15 +76,12 @@ CCTableViewCell* PlimListView::tableCellForIndexPath(CCIndexPath* path, CCTableV
 }
 
 CCTableViewCell* PlimListView::getListCell(const char* identifier) {
-    if (m_nListType == kListTypeGames)
-        return new GameCell(identifier, m_fWidth, 117 * iPadFactor());
+    if (m_nListType == kListTypeGames) return new GameCell(identifier, m_fWidth, 117 * iPadFactor());
     return new ListCell(identifier, m_fWidth, 40 * iPadFactor());
 }
 
 void PlimListView::loadCell(CCTableViewCell* cell, int index) {
-    if (m_nListType != kListTypeGames || index < 0 || index >= numberOfRows())
-        return;
+    if (m_nListType != kListTypeGames || index < 0 || index >= numberOfRows()) return;
     CCString* code = dynamic_cast<CCString*>(m_pEntries->objectAtIndex(static_cast<unsigned int>(index)));
-    if (GameCell* gameCell = dynamic_cast<GameCell*>(cell))
-        gameCell->setupWithGame(code ? code->getCString() : "");
+    if (GameCell* gameCell = dynamic_cast<GameCell*>(cell)) gameCell->setupWithGame(code ? code->getCString() : "");
 }

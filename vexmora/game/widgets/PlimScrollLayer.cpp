@@ -43,15 +43,12 @@ PlimScrollLayer* PlimScrollLayer::create(CCArray* pages, float pageSpacingReduct
 }
 
 PlimScrollLayer::~PlimScrollLayer() {
-    if (m_pDots)
-        m_pDots->release();
-    if (m_pPages)
-        m_pPages->release();
+    if (m_pDots) m_pDots->release();
+    if (m_pPages) m_pPages->release();
 }
 
 bool PlimScrollLayer::init(CCArray* pages, float pageSpacingReduction, bool loops) {
-    if (!CCLayer::init())
-        return false;
+    if (!CCLayer::init()) return false;
     if (!pages) {
         platform::logLine("PlimScrollLayer: no pages given");
         return false;
@@ -93,8 +90,7 @@ bool PlimScrollLayer::init(CCArray* pages, float pageSpacingReduction, bool loop
     updateDots();
     layoutPages();
     m_bLoops = loops;
-    if (m_bLoops)
-        arrangeLoopPages();
+    if (m_bLoops) arrangeLoopPages();
     return true;
 }
 
@@ -121,8 +117,7 @@ CCPoint PlimScrollLayer::pagePosition(int page) { return CCPoint(pageWidth() * p
 CCPoint PlimScrollLayer::pageOffset(int page) { return CCPoint(-pageWidth() * page, 0); }
 
 CCNode* PlimScrollLayer::pageNode(int page) {
-    if (page < 0 || page >= pageCount())
-        return nullptr;
+    if (page < 0 || page >= pageCount()) return nullptr;
     return static_cast<CCNode*>(m_pPages->objectAtIndex(static_cast<unsigned int>(page)));
 }
 
@@ -135,14 +130,12 @@ void PlimScrollLayer::layoutPages() {
         page->setAnchorPoint(CCPoint(0, 0));
         page->setContentSize(win);
         page->setPosition(pagePosition(i));
-        if (!page->getParent())
-            m_pPagesLayer->addChild(page);
+        if (!page->getParent()) m_pPagesLayer->addChild(page);
     }
 }
 
 void PlimScrollLayer::updateDots() {
-    if (!m_pDots)
-        return;
+    if (!m_pDots) return;
     const int n = pageCount();
     const int cur = (m_bLoops && n > 0) ? wrap(m_nCurrentPage, n) : m_nCurrentPage;
     const float f = CCDirector::sharedDirector()->getIPadScaleFactor();
@@ -157,8 +150,7 @@ void PlimScrollLayer::updateDots() {
 // Shows the current page and its two neighbours at their places around the current scroll.
 void PlimScrollLayer::arrangeLoopPages() {
     const int n = pageCount();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const int c = wrap(m_nCurrentPage, n);
     const int p = wrap(m_nCurrentPage - 1, n);
     const int q = wrap(m_nCurrentPage + 1, n);
@@ -166,8 +158,7 @@ void PlimScrollLayer::arrangeLoopPages() {
     pageNode(q)->setPosition(pagePosition(m_nCurrentPage + 1));
     // Placed last: with one or two pages it is also a neighbour, and a jump may land anywhere.
     pageNode(c)->setPosition(pagePosition(m_nCurrentPage));
-    for (int i = 0; i < n; ++i)
-        pageNode(i)->setVisible(false);
+    for (int i = 0; i < n; ++i) pageNode(i)->setVisible(false);
     pageNode(c)->setVisible(true);
     pageNode(p)->setVisible(true);
     pageNode(q)->setVisible(true);
@@ -179,58 +170,49 @@ int PlimScrollLayer::nearestPage() {
     if (pw != 0) {
         const float a = -m_pPagesLayer->getPosition().x / pw;
         k = static_cast<int>(std::ceil(a));
-        if (k - a >= 0.5f)
-            --k;
+        if (k - a >= 0.5f) --k;
     }
-    if (m_bLoops)
-        return k;
+    if (m_bLoops) return k;
     const int last = pageCount() - 1;
-    if (k > last)
-        k = last;
+    if (k > last) k = last;
     return k < 0 ? 0 : k;
 }
 
 void PlimScrollLayer::moveToPage(int page) {
-    if (!m_bLoops && (page < 0 || page >= pageCount()))
-        return;
+    if (!m_bLoops && (page < 0 || page >= pageCount())) return;
     m_pPagesLayer->stopActionByTag(kSlideTag);
     m_bIsSliding = false;
     m_pPagesLayer->setPosition(pageOffset(page));
     m_nCurrentPage = page;
-    if (m_bLoops)
-        arrangeLoopPages();
+    if (m_bLoops) arrangeLoopPages();
     pageSettled();
 }
 
 void PlimScrollLayer::slideToPage(int page) {
-    if (!m_bLoops && (page < 0 || page >= pageCount()))
-        return;
+    if (!m_bLoops && (page < 0 || page >= pageCount())) return;
     m_bIsSliding = true;
     m_targetPosition = pageOffset(page);
     m_pPagesLayer->stopActionByTag(kSlideTag);
     const float duration = m_fSwipeSpeed > m_fFastSpeed ? 0.48f : (m_fSwipeSpeed > m_fMediumSpeed ? 0.72f : 0.96f);
     m_fSwipeSpeed = 0;
-    CCAction* slide = CCSequence::createWithTwoActions(
-        CCEaseElasticOut::create(CCMoveTo::create(duration, m_targetPosition), 0.5f),
-        CCCallFunc::create(this, callfunc_selector(PlimScrollLayer::pageSettled)));
+    CCAction* slide =
+        CCSequence::createWithTwoActions(CCEaseElasticOut::create(CCMoveTo::create(duration, m_targetPosition), 0.5f),
+                                         CCCallFunc::create(this, callfunc_selector(PlimScrollLayer::pageSettled)));
     slide->setTag(kSlideTag);
     m_pPagesLayer->runAction(slide);
     m_nCurrentPage = page;
-    if (m_bLoops)
-        arrangeLoopPages();
+    if (m_bLoops) arrangeLoopPages();
 }
 
 void PlimScrollLayer::pageSettled() {
-    if (m_nPreviousPage != m_nCurrentPage && m_pDelegate)
-        m_pDelegate->scrollLayerPageChanged(this, m_nCurrentPage);
+    if (m_nPreviousPage != m_nCurrentPage && m_pDelegate) m_pDelegate->scrollLayerPageChanged(this, m_nCurrentPage);
     m_pPagesLayer->stopActionByTag(kSlideTag);
     m_nCurrentPage = m_nPreviousPage = nearestPage();
     updateDots();
 }
 
 void PlimScrollLayer::snapToPage(int page) {
-    if (page < 0 || page >= pageCount())
-        return;
+    if (page < 0 || page >= pageCount()) return;
     m_pPagesLayer->setPosition(pageOffset(page));
     m_nPreviousPage = m_nCurrentPage;
     m_nCurrentPage = page;
@@ -238,8 +220,7 @@ void PlimScrollLayer::snapToPage(int page) {
 
 bool PlimScrollLayer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
     const CCPoint location = worldPointOf(touch);
-    if (!m_touchRect.containsPoint(location) || m_pTrackedTouch)
-        return false;
+    if (!m_touchRect.containsPoint(location) || m_pTrackedTouch) return false;
     m_pTrackedTouch = touch;
     m_touchStartTime = clockSeconds();
     m_fTouchStartX = location.x;
@@ -248,20 +229,16 @@ bool PlimScrollLayer::ccTouchBegan(CCTouch* touch, CCEvent* event) {
 }
 
 void PlimScrollLayer::ccTouchMoved(CCTouch* touch, CCEvent* event) {
-    if (touch != m_pTrackedTouch)
-        return;
+    if (touch != m_pTrackedTouch) return;
     const float x = worldPointOf(touch).x;
     if (m_nState != 1) {
-        if (std::fabs(x - m_fTouchStartX) < m_fDragStartDistance)
-            return;
+        if (std::fabs(x - m_fTouchStartX) < m_fDragStartDistance) return;
         m_pPagesLayer->stopActionByTag(kSlideTag);
         m_bIsSliding = false;
         m_nState = 1;
         m_fTouchStartX = x;
-        if (m_bTakeTouchOnDrag)
-            claimTouchFromOthers(this, touch, m_bCancellingOthers);
-        if (m_pDelegate)
-            m_pDelegate->scrollLayerDragStarted(this);
+        if (m_bTakeTouchOnDrag) claimTouchFromOthers(this, touch, m_bCancellingOthers);
+        if (m_pDelegate) m_pDelegate->scrollLayerDragStarted(this);
     }
     const float pw = pageWidth();
     const float e = (x - m_fTouchStartX) - m_nCurrentPage * pw;
@@ -276,8 +253,7 @@ void PlimScrollLayer::ccTouchMoved(CCTouch* touch, CCEvent* event) {
 }
 
 void PlimScrollLayer::ccTouchEnded(CCTouch* touch, CCEvent* event) {
-    if (touch != m_pTrackedTouch)
-        return;
+    if (touch != m_pTrackedTouch) return;
     m_pTrackedTouch = nullptr;
     const float x = worldPointOf(touch).x;
     const float d = std::fabs(x - m_fTouchStartX);
@@ -297,9 +273,7 @@ void PlimScrollLayer::ccTouchEnded(CCTouch* touch, CCEvent* event) {
 }
 
 void PlimScrollLayer::ccTouchCancelled(CCTouch* touch, CCEvent* event) {
-    if (m_bCancellingOthers || touch != m_pTrackedTouch)
-        return;
+    if (m_bCancellingOthers || touch != m_pTrackedTouch) return;
     m_pTrackedTouch = nullptr;
     snapToPage(m_nCurrentPage);
 }
-

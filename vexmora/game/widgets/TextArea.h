@@ -15,8 +15,7 @@ public:
     // align: the anchor of every line (x 0 left, 0.5 centred, 1 right).
     static TextArea* create(const char* text, float maxWidth, int order, const engine::CCPoint& align,
                             const char* fontFile);
-    bool initWithText(const char* text, float maxWidth, int order, const engine::CCPoint& align,
-                      const char* fontFile);
+    bool initWithText(const char* text, float maxWidth, int order, const engine::CCPoint& align, const char* fontFile);
 
     virtual int getOrder() { return m_order; }
     virtual void setOrder(int order) { m_order = order; }

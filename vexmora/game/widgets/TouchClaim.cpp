@@ -17,7 +17,6 @@ void claimTouchFromOthers(CCTouchDelegate* claimer, CCTouch* touch, bool& cancel
     touches->release();
     cancelling = false;
     if (CCTargetedTouchHandler* handler = dynamic_cast<CCTargetedTouchHandler*>(dispatcher->findHandler(claimer))) {
-        if (!handler->getClaimedTouches()->containsObject(touch))
-            handler->getClaimedTouches()->addObject(touch);
+        if (!handler->getClaimedTouches()->containsObject(touch)) handler->getClaimedTouches()->addObject(touch);
     }
 }

@@ -12,7 +12,7 @@
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -273,13 +273,11 @@ TEST_F(CCDriverTest, TimerDriverDrawsWhileStarted) {
 
 TEST_F(CCDriverTest, UnknownOrientationIsLoggedAndKept) {
     auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-    std::vector<std::string> lines;
-    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    platform::LogCapture log;
     director->setDeviceOrientation(9);
-    platform::setLogSink(previous);
     EXPECT_EQ(director->deviceOrientation(), 9);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("Director: Unknown device orientation"), std::string::npos);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Director: Unknown device orientation"), std::string::npos);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "base64.h"
-#include "platform/Log.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -120,14 +120,12 @@ TEST(base64Test, DecodeTable) {
         if (c.errors == 0) EXPECT_EQ(std::string(reinterpret_cast<char*>(out), length), c.out) << c.in;
     }
     // The failure goes through the shared log, so a quiet run stays quiet.
-    std::string logged;
-    platform::LogSink previous = platform::setLogSink([&](const std::string& line) { logged += line + "\n"; });
+    platform::LogCapture log;
     unsigned char* buffer = nullptr;
     EXPECT_EQ(base64Decode(reinterpret_cast<const unsigned char*>("Q="), 2, &buffer), 0u);
-    platform::setLogSink(previous);
     EXPECT_EQ(buffer, nullptr);
-    EXPECT_NE(logged.find("encoding incomplete"), std::string::npos);
-    EXPECT_NE(logged.find("error decoding"), std::string::npos);
+    EXPECT_TRUE(log.contains("encoding incomplete")) << log.all();
+    EXPECT_TRUE(log.contains("error decoding")) << log.all();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "CCAutoreleasePool.h"
 #include "GameKitHelper.h"
 #include "GameManager.h"
-#include "PlatformServices.h"
+#include "GameFolders.h"
 #include "platform/Log.h"
 
 namespace {
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     platform::setLogToStderr(false);
     engine::CCPoolManager::sharedPoolManager()->push();
-    g_library = PlatformServices::libraryDirectory();
+    g_library = GameFolders::libraryDirectory();
     std::filesystem::create_directories(g_library);
     GameManager::sharedState()->setGameCenterEnabled(true);
     return 0;

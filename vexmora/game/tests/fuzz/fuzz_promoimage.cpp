@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "PlatformServices.h"
+#include "PromoDownloader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string png;
-    if (PlatformServices::decodeImageToPng(bytes, png) ? png.empty() : !png.empty()) std::abort();
+    if (PromoDownloader::decodeImageToPng(bytes, png) ? png.empty() : !png.empty()) std::abort();
     return 0;
 }
