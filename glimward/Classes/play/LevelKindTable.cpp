@@ -1,8 +1,37 @@
 #include "LevelKindTable.h"
 
+#include "LevelValues.h"
+#include "MovableBlock.h"
+#include "PlayLayer.h"
 #include "platform/Log.h"
 
 namespace glimward {
+
+using platform::PlistValue;
+
+namespace {
+
+// A level-object kind: its class's creation, then the common keys and filing.
+template <class Make>
+LevelKindTable::Creator objectKind(bool resets, Make make) {
+    return [resets, make](PlayLayer* layer, const PlistValue& element) -> BaseGameEntity* {
+        Block* block = make(layer, element);
+        return block ? layer->finishBlock(block, levelString(element, "type"), element, resets) : nullptr;
+    };
+}
+
+Block* movableBlock(PlayLayer*, const PlistValue& element) {
+    MovableBlock* block = MovableBlock::blockWithTexture(levelString(element, "texture"));
+    if (block) block->setType(kBlockMovable);
+    return block;
+}
+
+// The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
+void connectLevelObjectKinds(LevelKindTable& table) {
+    table.setCreator("movable", objectKind(true, movableBlock));
+}
+
+}  // namespace
 
 LevelKindTable::LevelKindTable(std::string what, std::initializer_list<const char*> names) : what_(std::move(what)) {
     rows_.reserve(names.size());
@@ -17,7 +46,7 @@ LevelKindTable& LevelKindTable::blocks() {
                                  "megaContainer", "superContainer", "particle", "light", "gate", "moving",
                                  "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
                                  "movable", "statue", "damaging", "bouncy"});
-    static const bool connected = (connectLevelKinds(table, true), true);
+    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), true);
     (void)connected;
     return table;
 }
