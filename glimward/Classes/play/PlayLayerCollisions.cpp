@@ -1,6 +1,7 @@
 // PlayLayer: the collision registries and the once-per-frame collision pass.
 #include "ActionButton.h"
 #include "Block.h"
+#include "BlockItem.h"
 #include "MovableBlock.h"
 #include "NPC.h"
 #include "PlayLayer.h"
@@ -304,9 +305,11 @@ void PlayLayer::playerTouched(Block* block) {
             deactivateInfoText_ = false;
             skipReaction(kBlockInfoText);
             break;
+        case kBlockItem:
+            if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();
+            break;
         case kBlockCheckpoint:
         case kBlockTrigger:
-        case kBlockItem:
         case kBlockFallingTrap:
         case kBlockStatue:
             skipReaction(block->type());
