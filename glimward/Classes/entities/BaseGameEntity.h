@@ -139,7 +139,7 @@ public:
 
     // ---- geometry and ground ----
     // Collision size = texture rect x scale x inset; the base size copies it.
-    void setWidthAndHeight();
+    virtual void setWidthAndHeight();
     void setBaseWidthAndHeight();
     float spriteWidth() const { return spriteWidth_; }
     void setSpriteWidth(float width) { spriteWidth_ = width; }

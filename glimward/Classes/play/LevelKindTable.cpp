@@ -1,5 +1,7 @@
 #include "LevelKindTable.h"
 
+#include "CCArray.h"
+#include "CurvedBlock.h"
 #include "LevelValues.h"
 #include "MovableBlock.h"
 #include "PlayLayer.h"
@@ -26,9 +28,35 @@ Block* movableBlock(PlayLayer*, const PlistValue& element) {
     return block;
 }
 
+Block* curvedBlock(PlayLayer*, const PlistValue& element) {
+    CurvedBlock* block = CurvedBlock::blockWithTexture(levelString(element, "texture"));
+    if (!block) return nullptr;
+    const PlistValue& entries = element.get("points");
+    CCArray* points = CCArray::array();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PlistValue& entry = entries.get("point_" + std::to_string(i));
+        points->addObject(curvePoint::initWithPoint(levelPoint(entry, "position"), levelReal(entry, "angle")));
+    }
+    block->setPoints(points);
+    const CGPoint scale = levelPoint(element, "scale");
+    block->setStartPosition(levelPoint(element, "position"));
+    block->setScaleX(scale.x);
+    block->setScaleY(scale.y);
+    block->setRotation(static_cast<float>(levelInt(element, "rotation")));
+    block->setWidthAndHeight();
+    if (levelBool(element, "ignoreEdges")) {
+        block->setIgnoreEdges(true);
+    } else {
+        block->setupEdges();
+    }
+    block->setType(kBlockCurved);
+    return block;
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
+    table.setCreator("curved", objectKind(false, curvedBlock));
 }
 
 }  // namespace

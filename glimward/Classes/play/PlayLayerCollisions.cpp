@@ -2,6 +2,7 @@
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockItem.h"
+#include "CurvedBlock.h"
 #include "MovableBlock.h"
 #include "NPC.h"
 #include "PlayLayer.h"
@@ -278,6 +279,13 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             }
             break;
         case kBlockCurved:
+            // A laser beam's ground check comes with the laser beam.
+            if (object->myType() == kEntityLaserBeam) {
+                skipReaction(kSkipLaserWindow);
+            } else if (auto* curve = dynamic_cast<CurvedBlock*>(block)) {
+                curve->checkCurveCollision(frameFactor, object);
+            }
+            break;
         case kBlockWave:
         case kBlockSwitch:
         case kBlockTeleport:
