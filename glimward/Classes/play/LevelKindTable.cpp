@@ -5,6 +5,7 @@
 #include "LevelValues.h"
 #include "MovableBlock.h"
 #include "PlayLayer.h"
+#include "ShakyBlock.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -53,10 +54,19 @@ Block* curvedBlock(PlayLayer*, const PlistValue& element) {
     return block;
 }
 
+Block* shakyBlock(PlayLayer*, const PlistValue& element) {
+    ShakyBlock* block = ShakyBlock::blockWithTexture(levelString(element, "texture"));
+    if (!block) return nullptr;
+    block->createShakyAction(levelReal(element, "delay"), 3, static_cast<uint8_t>(levelInt(element, "dontReactivate")) != 0);
+    block->setType(kBlockShaky);
+    return block;
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
     table.setCreator("curved", objectKind(false, curvedBlock));
+    table.setCreator("shaky", objectKind(true, shakyBlock));
 }
 
 }  // namespace
