@@ -14,6 +14,7 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
+#include "Projectile.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -160,10 +161,19 @@ void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& l
 
 Projectile* PlayLayer::createProjectile(CGPoint position, float scale, CGPoint speed, float maxDuration,
                                         const std::string& name, const std::string* emitter, int kind) {
-    // Projectiles and arrows are made by their own classes, which the level does not have yet.
-    platform::logLine("PlayLayer: " + std::string(kind == 1 ? "arrow " : "projectile ") + name +
-                      " is skipped until projectiles are built");
-    return nullptr;
+    if (kind == 1) {
+        // Arrows are made by their own class, which the level does not have yet.
+        platform::logLine("PlayLayer: arrow " + name + " is skipped until arrows are built");
+        return nullptr;
+    }
+    Projectile* projectile = Projectile::createProjectile(name, speed, maxDuration, emitter);
+    if (!projectile) return nullptr;
+    projectile->setPosition(position);
+    projectile->setScale(scale);
+    projectile->setBaseScale();
+    projectile->setVisible(false);
+    if (effectsSheet_) effectsSheet_->addChild(projectile);
+    return projectile;
 }
 
 BaseGameEntity* PlayLayer::createLaserBeamWithTexture(const std::string& element, CGPoint position, int length) {
