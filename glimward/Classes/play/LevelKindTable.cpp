@@ -1,11 +1,14 @@
 #include "LevelKindTable.h"
 
+#include "BlockObjectSpawner.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
 #include "LevelValues.h"
 #include "MovableBlock.h"
 #include "PlayLayer.h"
 #include "ShakyBlock.h"
+#include "Trap.h"
+#include "TrapFalling.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -62,11 +65,45 @@ Block* shakyBlock(PlayLayer*, const PlistValue& element) {
     return block;
 }
 
+Block* trap(PlayLayer*, const PlistValue& element) {
+    const std::string texture = levelString(element, "texture"), kind = levelString(element, "bType");
+    const float interval = levelReal(element, "bInt"), duration = levelReal(element, "bDur");
+    Trap* made = nullptr;
+    if (kind == "Area") {
+        made = TrapArea::createTrap(texture, interval, duration);
+    } else if ((made = Trap::createTrap(texture, interval, duration))) {
+        const CGPoint flipped = levelPoint(element, "flipped");
+        made->setFlipX(static_cast<int>(flipped.x) != 0);
+        made->setFlipY(static_cast<int>(flipped.y) != 0);
+        made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+        made->createProjectiles(kind, levelReal(element, "bSpeed"));
+    }
+    if (!made) return nullptr;
+    made->setActionDelay(levelReal(element, "delay"));
+    if (element.contains("warningGroupID"))
+        made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
+                                levelReal(element, "warningGroupDuration"));
+    made->setType(kBlockTrap);
+    return made;
+}
+
+Block* fallingTrap(PlayLayer*, const PlistValue& element) {
+    const float boxHeight = levelReal(element, "boxHeight");
+    TrapFalling* made = TrapFalling::createFallingTrap(levelString(element, "texture"), boxHeight == 0 ? 200 : boxHeight);
+    if (made) made->setType(kBlockFallingTrap);
+    return made;
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
     table.setCreator("curved", objectKind(false, curvedBlock));
     table.setCreator("shaky", objectKind(true, shakyBlock));
+    table.setCreator("trap", objectKind(true, trap));
+    table.setCreator("trapFalling", objectKind(true, fallingTrap));
+    table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockObjectSpawner::createObjectSpawner(element);
+                     }));
 }
 
 }  // namespace

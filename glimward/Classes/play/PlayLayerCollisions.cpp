@@ -9,6 +9,7 @@
 #include "PlayRules.h"
 #include "Player.h"
 #include "Projectile.h"
+#include "TrapFalling.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -316,9 +317,11 @@ void PlayLayer::playerTouched(Block* block) {
         case kBlockItem:
             if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();
             break;
+        case kBlockFallingTrap:
+            if (auto* trap = dynamic_cast<TrapFalling*>(block)) trap->activateShaky();
+            break;
         case kBlockCheckpoint:
         case kBlockTrigger:
-        case kBlockFallingTrap:
         case kBlockStatue:
             skipReaction(block->type());
             break;
