@@ -3,10 +3,12 @@
 #include "BlockObjectSpawner.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
+#include "ElementalSwitch.h"
 #include "LevelValues.h"
 #include "MovableBlock.h"
 #include "PlayLayer.h"
 #include "ShakyBlock.h"
+#include "Switch.h"
 #include "Trap.h"
 #include "TrapFalling.h"
 #include "platform/Log.h"
@@ -94,12 +96,30 @@ Block* fallingTrap(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+Block* lever(PlayLayer*, const PlistValue& element) {
+    const std::string damageType = levelString(element, "damageType");
+    Switch* made = Switch::initSwitch(levelString(element, "texture"), levelString(element, "switchGroupID"),
+                                      levelBool(element, "isPermanent"), PlayLayer::getDamageTypeFromString(&damageType),
+                                      levelBool(element, "immuneToRanged"));
+    if (made) made->setType(kBlockSwitch);
+    return made;
+}
+
+Block* elementalLever(PlayLayer*, const PlistValue& element) {
+    ElementalSwitch* made = ElementalSwitch::initSwitch(levelString(element, "texture"),
+                                                        levelString(element, "frostGroupID"), levelString(element, "fireGroupID"));
+    if (made) made->setType(kBlockSwitch);
+    return made;
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
     table.setCreator("curved", objectKind(false, curvedBlock));
     table.setCreator("shaky", objectKind(true, shakyBlock));
     table.setCreator("trap", objectKind(true, trap));
+    table.setCreator("switch", objectKind(true, lever));
+    table.setCreator("elementalSwitch", objectKind(true, elementalLever));
     table.setCreator("trapFalling", objectKind(true, fallingTrap));
     table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockObjectSpawner::createObjectSpawner(element);

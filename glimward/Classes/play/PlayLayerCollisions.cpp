@@ -9,6 +9,7 @@
 #include "PlayRules.h"
 #include "Player.h"
 #include "Projectile.h"
+#include "SwitchBlock.h"
 #include "TrapFalling.h"
 #include "platform/Log.h"
 
@@ -287,8 +288,13 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
                 curve->checkCurveCollision(frameFactor, object);
             }
             break;
-        case kBlockWave:
         case kBlockSwitch:
+            if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
+                if (auto* lever = dynamic_cast<SwitchBlock*>(block)) lever->activateSwitch(projectile->projType());
+                projectile->collisionReact(frameFactor, block);
+            }
+            break;
+        case kBlockWave:
         case kBlockTeleport:
         case kBlockButton:
         case kBlockLaserReceiver:

@@ -4,6 +4,7 @@
 #include "Block.h"
 #include "CurvedBlock.h"
 #include "PlayLayer.h"
+#include "SwitchBlock.h"
 
 namespace glimward {
 
@@ -161,7 +162,7 @@ bool PlayLayer::swingAttack(Actor* attacker, CGRect rect, int targetType, float 
             playEffect("def_hit", at);
             result = true;
         } else if (object->myType() == kEntitySwitch) {
-            skipReaction(kBlockSwitch);
+            if (auto* lever = dynamic_cast<SwitchBlock*>(object)) lever->activateSwitch(damageType);
             playEffect("def_hit", at);
             playMeleeHit(damageType, at, hitEffectValue);
             result = true;
