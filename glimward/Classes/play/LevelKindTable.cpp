@@ -1,11 +1,14 @@
 #include "LevelKindTable.h"
 
+#include "BlockButton.h"
 #include "BlockObjectSpawner.h"
+#include "BlockSpring.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
 #include "ElementalSwitch.h"
 #include "LevelValues.h"
 #include "MovableBlock.h"
+#include "MovingBlockGate.h"
 #include "PlayLayer.h"
 #include "ShakyBlock.h"
 #include "Switch.h"
@@ -112,12 +115,33 @@ Block* elementalLever(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+Block* button(PlayLayer*, const PlistValue& element) {
+    BlockButton* made = BlockButton::createButtonWithFrame(levelString(element, "texture"), levelString(element, "switchGroupID"));
+    if (made) made->setReactToPlayer(levelBool(element, "reactToPlayer"));
+    return made;
+}
+
+Block* gate(PlayLayer*, const PlistValue& element) {
+    MovingBlockGate* made = MovingBlockGate::blockWithTexture(levelString(element, "texture"));
+    if (!made) return nullptr;
+    made->setupGateWithStartPos(levelPoint(element, "position"), levelPoint(element, "endPos"),
+                                levelReal(element, "duration"), levelString(element, "easingType"));
+    made->setPendingToPause(true);
+    made->setType(levelInt(element, "disabled") == 1 ? kBlockDisabled : kBlockMoving);
+    return made;
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
     table.setCreator("curved", objectKind(false, curvedBlock));
     table.setCreator("shaky", objectKind(true, shakyBlock));
     table.setCreator("trap", objectKind(true, trap));
+    table.setCreator("button", objectKind(true, button));
+    table.setCreator("gate", objectKind(true, gate));
+    table.setCreator("BlockSpring", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockSpring::createBlockSpring(element);
+                     }));
     table.setCreator("switch", objectKind(true, lever));
     table.setCreator("elementalSwitch", objectKind(true, elementalLever));
     table.setCreator("trapFalling", objectKind(true, fallingTrap));

@@ -1,6 +1,7 @@
 // PlayLayer: the collision registries and the once-per-frame collision pass.
 #include "ActionButton.h"
 #include "Block.h"
+#include "BlockButton.h"
 #include "BlockItem.h"
 #include "CurvedBlock.h"
 #include "MovableBlock.h"
@@ -295,8 +296,14 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             }
             break;
         case kBlockWave:
-        case kBlockTeleport:
         case kBlockButton:
+            if (auto* button = dynamic_cast<BlockButton*>(block)) {
+                const auto* crate = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
+                if ((button->reactToPlayer() && isPlayer) || (crate && crate->type() == kBlockMovable))
+                    button->setIsPressedDown(true);
+            }
+            break;
+        case kBlockTeleport:
         case kBlockLaserReceiver:
         case kBlockDespawner:
             // Their reactions are their classes' operations.
