@@ -31,20 +31,18 @@ void MovingBlockGate::startAction() {
     setVisible(true);
 }
 
-void MovingBlockGate::resumeObject(int callType) {
-    stopActionByTag(kTagGateClose);
-    if (CGPointEqualToPoint(position(), endPos_) || getActionByTag(kTagGateOpen)) return;
-    CCActionInterval* open = getMoveAction(true);
-    open->setTag(kTagGateOpen);
-    runAction(open);
-}
+void MovingBlockGate::resumeObject(int callType) { travel(true); }
 
-void MovingBlockGate::pauseObject(int callType) {
-    stopActionByTag(kTagGateOpen);
-    if (CGPointEqualToPoint(position(), startPos_) || getActionByTag(kTagGateClose)) return;
-    CCActionInterval* close = getMoveAction(false);
-    close->setTag(kTagGateClose);
-    runAction(close);
+void MovingBlockGate::pauseObject(int callType) { travel(false); }
+
+// A travel the other way stops at once; one already at its end, or already under way, is left.
+void MovingBlockGate::travel(bool open) {
+    const int tag = open ? kTagGateOpen : kTagGateClose;
+    stopActionByTag(open ? kTagGateClose : kTagGateOpen);
+    if (CGPointEqualToPoint(position(), open ? endPos_ : startPos_) || getActionByTag(tag)) return;
+    CCActionInterval* move = getMoveAction(open);
+    move->setTag(tag);
+    runAction(move);
 }
 
 CCActionInterval* MovingBlockGate::getMoveAction(bool open) {

@@ -32,6 +32,8 @@ public:
     CGPoint endPos() const { return endPos_; }
 
 private:
+    void travel(bool open);
+
     CGPoint startPos_, endPos_;
     float duration_ = 0;
     std::string easing_;

@@ -22,13 +22,18 @@ constexpr float kFallSeconds = 0.7f;
 constexpr float kFallDepth = -300.0f;
 constexpr float kFadeInSeconds = 0.5f;
 
-template <class Visit>
-void forEachChild(BaseGameEntity* entity, Visit visit) {
-    if (CCArray* children = entity->connectedChildren())
-        for (uint32_t i = 0; i < children->count(); ++i) visit(static_cast<BaseGameEntity*>(children->objectAtIndex(i)));
+}  // namespace
+
+CCFiniteTimeAction* shakeAction(int shakes) {
+    return CCRepeat::actionWithAction(
+        CCSequence::actionOne(CCMoveBy::actionWithDuration(kShakeStep, CGPointMake(kShakeWidth, 0)),
+                              CCMoveBy::actionWithDuration(kShakeStep, CGPointMake(-kShakeWidth, 0))),
+        static_cast<unsigned>(shakes));
 }
 
-}  // namespace
+CCFiniteTimeAction* fallAction() {
+    return CCEaseIn::actionWithAction(CCMoveBy::actionWithDuration(kFallSeconds, CGPointMake(0, kFallDepth)), 2.0f);
+}
 
 ShakyBlock* ShakyBlock::blockWithTexture(const std::string& frameName) {
     auto* block = new ShakyBlock();
@@ -43,19 +48,13 @@ void ShakyBlock::setCustomVariables() { setM_pID(-1); }
 
 void ShakyBlock::createShakyAction(float delay, int shakes, bool dontReactivate) {
     if (delay == 0) delay = kDefaultDelay;
-    CCFiniteTimeAction* shake = CCRepeat::actionWithAction(
-        CCSequence::actionOne(CCMoveBy::actionWithDuration(kShakeStep, CGPointMake(kShakeWidth, 0)),
-                              CCMoveBy::actionWithDuration(kShakeStep, CGPointMake(-kShakeWidth, 0))),
-        static_cast<unsigned>(shakes));
-    CCFiniteTimeAction* fall =
-        CCEaseIn::actionWithAction(CCMoveBy::actionWithDuration(kFallSeconds, CGPointMake(0, kFallDepth)), 2.0f);
     CCFiniteTimeAction* ending =
         dontReactivate ? static_cast<CCFiniteTimeAction*>(CCCallBlock::actionWithBlock([this] { endWithDeactivation(); }))
                        : CCSequence::actionOne(CCDelayTime::actionWithDuration(delay),
                                                CCCallBlock::actionWithBlock([this] { reactivateShaky(); }));
     CCAction* sequence = CCSequence::actionsWithList(
-        {shake, CCDelayTime::actionWithDuration(kShakePause), CCCallBlock::actionWithBlock([this] { disableBlock(); }),
-         fall, CCCallBlock::actionWithBlock([this] { sleepAndDeactivate(); }), ending});
+        {shakeAction(shakes), CCDelayTime::actionWithDuration(kShakePause), CCCallBlock::actionWithBlock([this] { disableBlock(); }),
+         fallAction(), CCCallBlock::actionWithBlock([this] { sleepAndDeactivate(); }), ending});
     sequence->setTag(kTagShakySequence);
     holdAction(myAction_, sequence);
 }
@@ -75,11 +74,11 @@ void ShakyBlock::stickyBlock(BaseGameEntity* rider) {
 
 void ShakyBlock::disableBlock() {
     setSleeping(true);
-    forEachChild(this, [](BaseGameEntity* child) { child->setSleeping(true); });
+    forEachConnectedChild([](BaseGameEntity* child) { child->setSleeping(true); });
 }
 
 void ShakyBlock::sleepAndDeactivate() {
-    forEachChild(this, [](BaseGameEntity* child) {
+    forEachConnectedChild([](BaseGameEntity* child) {
         child->setSleeping(true);
         child->setVisible(false);
     });
@@ -109,7 +108,7 @@ void ShakyBlock::reactivateShaky() {
     if (invisible()) return;
     updateStanceSensitive();
     fadeIn(this, opacity());
-    forEachChild(this, [this](BaseGameEntity* child) {
+    forEachConnectedChild([this](BaseGameEntity* child) {
         child->activateObject(kCallSection);
         fadeIn(child, child->baseOpacity());
     });

@@ -6,6 +6,12 @@
 namespace glimward {
 
 class CCAction;
+class CCFiniteTimeAction;
+
+// The shake of shaky platforms and falling traps: shakes x (5 right, 5 left) in 0.1 s.
+CCFiniteTimeAction* shakeAction(int shakes);
+// Their fall: 300 points down in 0.7 s, eased in.
+CCFiniteTimeAction* fallAction();
 
 // The fade-in of a returning shaky block.
 constexpr int kTagShakyFadeIn = 113;

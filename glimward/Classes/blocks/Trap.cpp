@@ -10,6 +10,7 @@
 #include "PlayLayer.h"
 #include "Projectile.h"
 #include "ccCreate.h"
+#include "platform/Log.h"
 
 namespace glimward {
 
@@ -21,6 +22,8 @@ enum TrapActionTag { kTagTrapFire = 120, kTagTrapWarning = 121, kTagTrapWarningE
 constexpr float kDegreesToRadians = 0.0174532924f;
 constexpr float kLightFadeSeconds = 0.2f;
 constexpr int kLightZ = 1;
+// A level asking for more shots in flight than this is corrupt; the pool stops there.
+constexpr int kMaxPool = 64;
 
 CCAction* tagged(CCAction* action, int tag) {
     action->setTag(tag);
@@ -46,8 +49,15 @@ Trap::~Trap() {
 }
 
 int Trap::poolSize(float bulletMaxDuration, float fireInterval) {
-    if (fireInterval <= 0) return 1;
-    return static_cast<int>(std::ceil(bulletMaxDuration / fireInterval)) + 1;
+    if (!(fireInterval > 0)) return 1;
+    const float shots = std::ceil(bulletMaxDuration / fireInterval) + 1;
+    if (!(shots >= 1)) return 1;
+    if (shots > kMaxPool) {
+        platform::logLine("Trap: " + std::to_string(shots) + " projectiles in flight at once; the pool keeps " +
+                          std::to_string(kMaxPool));
+        return kMaxPool;
+    }
+    return static_cast<int>(shots);
 }
 
 bool Trap::initTrap(const std::string& frameName, float fireInterval, float bulletMaxDuration) {
@@ -252,21 +262,15 @@ void TrapArea::fireProjectile() {
     runAction(action01());
 }
 
-template <class Visit>
-static void forEachConnected(BaseGameEntity* entity, Visit visit) {
-    if (CCArray* children = entity->connectedChildren())
-        for (uint32_t i = 0; i < children->count(); ++i) visit(static_cast<BaseGameEntity*>(children->objectAtIndex(i)));
-}
-
 void TrapArea::activateChildren() {
-    forEachConnected(this, [](BaseGameEntity* child) {
+    forEachConnectedChild([](BaseGameEntity* child) {
         child->setSleeping(false);
         child->activateObject(kCallDirect);
     });
 }
 
 void TrapArea::deactivateChildren() {
-    forEachConnected(this, [](BaseGameEntity* child) {
+    forEachConnectedChild([](BaseGameEntity* child) {
         child->setSleeping(true);
         child->deactivateObject(kCallDirect);
     });

@@ -19,7 +19,7 @@ public:
     static Trap* createTrap(const std::string& frameName, float fireInterval, float bulletMaxDuration);
     virtual bool initTrap(const std::string& frameName, float fireInterval, float bulletMaxDuration);
     ~Trap() override;
-    // ceil(duration / interval) + 1; a single shot (interval 0) needs a pool of one.
+    // ceil(duration / interval) + 1; a single shot (interval 0) needs a pool of one; at most 64.
     static int poolSize(float bulletMaxDuration, float fireInterval);
 
     // Hidden; both times; the light overlay "<base>_on.png" of a "_off.png" frame; the frame's size.

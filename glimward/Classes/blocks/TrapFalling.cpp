@@ -1,8 +1,8 @@
 #include "TrapFalling.h"
 
-#include "CCActionEase.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
+#include "ShakyBlock.h"
 #include "ccCreate.h"
 
 namespace glimward {
@@ -11,8 +11,7 @@ namespace {
 
 constexpr int kTagFallingTrap = 124;
 constexpr int kNoElement = 5;
-constexpr float kShakeStep = 0.05f;
-constexpr float kShakeWidth = 5.0f;
+constexpr float kShakePause = 0.2f;
 
 }  // namespace
 
@@ -35,14 +34,9 @@ bool TrapFalling::initFallingTrap(const std::string& frameName, float boxHeight)
 }
 
 void TrapFalling::createShakyAction(int shakes) {
-    CCFiniteTimeAction* shake = CCRepeat::actionWithAction(
-        CCSequence::actionOne(CCMoveBy::actionWithDuration(kShakeStep, CGPointMake(kShakeWidth, 0)),
-                              CCMoveBy::actionWithDuration(kShakeStep, CGPointMake(-kShakeWidth, 0))),
-        static_cast<unsigned>(shakes));
-    CCAction* sequence = CCSequence::actionsWithList(
-        {shake, CCDelayTime::actionWithDuration(0.2f),
-         CCEaseIn::actionWithAction(CCMoveBy::actionWithDuration(0.7f, CGPointMake(0, -300)), 2.0f),
-         CCCallBlock::actionWithBlock([this] { sleepAndDeactivate(); })});
+    CCAction* sequence = CCSequence::actionsWithList({shakeAction(shakes), CCDelayTime::actionWithDuration(kShakePause),
+                                                      fallAction(),
+                                                      CCCallBlock::actionWithBlock([this] { sleepAndDeactivate(); })});
     sequence->setTag(kTagFallingTrap);
     setLastYPos(position().y);
     setLastBlockX(position().x);

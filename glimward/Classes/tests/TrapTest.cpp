@@ -51,7 +51,7 @@ protected:
 
 TEST_F(TrapTest, ThePoolHoldsEveryShotThatCanBeInFlight) {
     struct Case { float duration, interval; int pool; };
-    for (const Case& c : {Case{3, 1, 4}, {2.5f, 1, 4}, {0.5f, 1, 2}, {3, 0, 1}})
+    for (const Case& c : {Case{3, 1, 4}, {2.5f, 1, 4}, {0.5f, 1, 2}, {3, 0, 1}, {3, 1e-9f, 64}, {-1, 1, 1}})
         EXPECT_EQ(Trap::poolSize(c.duration, c.interval), c.pool) << c.duration << " / " << c.interval;
     EXPECT_EQ(shooter(0, 3)->projectileContainer()->count(), 1u) << "interval 0 is one shot, not a division by 0";
 }
