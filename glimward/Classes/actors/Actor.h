@@ -92,9 +92,9 @@ public:
     virtual bool handleActorCollision(Actor* other) { return false; }
 
     // ---- facing ----
-    void flip(bool flipped) { setFlipX(flipped); }
-    bool isFlipped() const { return flipX(); }
-    void turnAround() { setFlipX(!flipX()); }
+    virtual void flip(bool flipped) { setFlipX(flipped); }
+    virtual bool isFlipped() const { return flipX(); }
+    virtual void turnAround() { setFlipX(!flipX()); }
 
     // The name of the animation the actor is playing ("run"...); empty for actors without named
     // animations.

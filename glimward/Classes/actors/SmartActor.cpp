@@ -1,11 +1,14 @@
 #include "SmartActor.h"
 
+#include "AIBrain.h"
+#include "NPCStates.h"
 #include "StateMachine.h"
 
 namespace glimward {
 
 SmartActor::~SmartActor() {
     if (stateMachine_) stateMachine_->release();
+    if (brain_) brain_->release();
 }
 
 void SmartActor::setM_pStateMachine(StateMachine* machine) {
@@ -15,18 +18,27 @@ void SmartActor::setM_pStateMachine(StateMachine* machine) {
     stateMachine_ = machine;
 }
 
-// The brain and its commander state are not built yet: with no brain there is nothing to queue,
-// start or empty, as a message to no object did nothing.
+void SmartActor::setMBrain(AIBrain* brain) {
+    if (brain == brain_) return;
+    if (brain) brain->retain();
+    if (brain_) brain_->release();
+    brain_ = brain;
+}
+
 void SmartActor::queueCommand(AICommand* command) {
     if (!brain_ || !command) return;
+    brain_->queueCommand(command);
 }
 
 void SmartActor::activateBrain() {
-    if (!brain_) return;
+    if (!brain_ || !stateMachine_) return;
+    brainOverride_ = true;
+    lastState_ = stateMachine_->m_pCurrentState();
+    stateMachine_->changeState(NPCCommanderState::instance());
 }
 
 void SmartActor::purgeBrain() {
-    if (!brain_) return;
+    if (brain_) brain_->purgeBrain();
 }
 
 }  // namespace glimward

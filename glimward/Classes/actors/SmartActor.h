@@ -24,12 +24,16 @@ public:
     ~SmartActor() override;
 
     // ---- brain ----
-    // Without a brain these do nothing.
+    // Without a brain (or state machine) these do nothing.
     void queueCommand(AICommand* command);
     void activateBrain();
     void purgeBrain();
     // Called when the commander state found the queue empty and returned to lastState.
     virtual void brainShuttingDown() {}
+
+    // ---- animation, as the brain's commands and the states ask for it ----
+    virtual void resetAnimState() {}
+    virtual void runAnimation(const std::string& name) {}
 
     // ---- states ----
     // The idle time ran out.
@@ -46,6 +50,8 @@ public:
     // Retained.
     void setM_pStateMachine(StateMachine* machine);
     AIBrain* mBrain() const { return brain_; }
+    // Retained.
+    void setMBrain(AIBrain* brain);
     bool brainOverride() const { return brainOverride_; }
     void setBrainOverride(bool override) { brainOverride_ = override; }
     bool idleFinished() const { return idleFinished_; }
@@ -62,7 +68,7 @@ private:
     float idleTimer_ = 0;
     int activeState_ = kStatePatrol;
     StateMachine* stateMachine_ = nullptr;  // owned
-    AIBrain* brain_ = nullptr;              // the brain arrives with the commander state
+    AIBrain* brain_ = nullptr;              // owned
     bool brainOverride_ = false;
     bool idleFinished_ = false;
     bool smartLocked_ = false;

@@ -84,10 +84,9 @@ void ProjectileAnimationManager::createAnimations(const std::string& name, Proje
         projectile->setupHitEffect(bundleFile(entry, "hitEffect", name));
         projectile->setBaseWidthAndHeight();
     }
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!loadedAnimations_.insert(name).second) return;
-    }
+    // Held while building, so a second thread never finds the name marked but its frames missing.
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!loadedAnimations_.insert(name).second) return;
     for (const char* part : kParts) {
         CCAnimation* animation = ObjectAnimationManager::animationFromFrames(name + "_" + part + "_", entry.get(part));
         if (animation) CCAnimationCache::sharedAnimationCache()->addAnimation(animation, name + "_" + part);

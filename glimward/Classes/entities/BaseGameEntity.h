@@ -171,7 +171,7 @@ public:
     // Lands on the block when y lies above the box's bottom; true when it landed.
     virtual bool collideWithGround(float frameDelta, float y, bool flag, BaseGameEntity* ground);
     virtual void hitGround() {}
-    float getDirection() const { return flipX() ? -1.0f : 1.0f; }
+    virtual float getDirection() const { return flipX() ? -1.0f : 1.0f; }
     float getDirectionY() const { return flipY() ? -1.0f : 1.0f; }
     bool hitSide() const { return hitSide_; }
     void setHitSide(bool hit) { hitSide_ = hit; }
@@ -239,8 +239,8 @@ public:
     void flashEffectFinished();
     void activateFlashValue();
     void deactivateFlashValue();
-    void moveToFlashParent();
-    void moveToNormalParent();
+    virtual void moveToFlashParent();
+    virtual void moveToNormalParent();
     void setFlashParent(CCNode* parent) { parentContainerFlash_ = parent; }
 
     // ---- saves ----

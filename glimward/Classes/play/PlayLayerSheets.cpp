@@ -168,6 +168,12 @@ Projectile* PlayLayer::createProjectile(CGPoint position, float scale, CGPoint s
     }
     Projectile* projectile = Projectile::createProjectile(name, speed, maxDuration, emitter);
     if (!projectile) return nullptr;
+    // The effects sheet draws only its own frames; a name from data may point at another sheet.
+    if (effectsSheet_ && (!projectile->texture() || !effectsSheet_->texture() ||
+                          projectile->texture()->name() != effectsSheet_->texture()->name())) {
+        platform::logLine("PlayLayer: projectile " + name + " is not drawn from the effects sheet; not made");
+        return nullptr;
+    }
     projectile->setPosition(position);
     projectile->setScale(scale);
     projectile->setBaseScale();

@@ -1,0 +1,148 @@
+#pragma once
+// The play world with enemies of the test definitions (fixtures/npcs/enemyDefinitions.plist): the
+// "Melee" row of the NPC factory makes TestNPC, a plain enemy that writes down the outlines of the
+// hits it shrugs off. Every frame the definitions name is a 10-point cell with no texture. Drops
+// go through the real item dropper with a factory of recording pickups.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CCAnimationCache.h"
+#include "CCFileUtils.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
+#include "ItemDropper.h"
+#include "ItemDropperPickup.h"
+#include "NPC.h"
+#include "NPCAnimationManager.h"
+#include "NPCManager.h"
+#include "PlayWorldTest.h"
+#include "StateMachine.h"
+#include "ccRandom.h"
+
+namespace glimward::test {
+
+class TestNPC : public NPC {
+public:
+    static NPC* make(const std::string& kind) {
+        TestNPC* npc = new TestNPC();
+        if (!npc->initWithType(kind)) {
+            npc->release();
+            return nullptr;
+        }
+        npc->autorelease();
+        return npc;
+    }
+    std::vector<uint32_t> outlines;
+
+protected:
+    void showBlockedHit(uint32_t color) override { outlines.push_back(color); }
+};
+
+// A pickup that logs where it was dropped.
+class DropRecorder : public NSObject, public ItemDropperPickup {
+public:
+    explicit DropRecorder(CallLog* log) : log_(log) {}
+    float chance() const override { return 1; }
+    void setDefaultSleeping(bool) override {}
+    bool isUniquePickedUp() const override { return false; }
+    void placeAt(CGPoint p) override { log_->push_back("drop at " + std::to_string(int(p.x))); }
+    void fileInSectionWithoutActivation() override {}
+    void setSleeping(bool) override {}
+    void activateObject(int) override {}
+    void resetObject() override {}
+
+private:
+    CallLog* log_;
+};
+
+class NPCWorldTest : public PlayWorldTest {
+protected:
+    void SetUp() override {
+        PlayWorldTest::SetUp();
+        ccSrandom(47);
+        CCFileUtils::setBundlePath(std::string(TEST_SOURCE_DIR) + "/fixtures/npcs");
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        for (const char* anim : {"walk", "idle", "attack", "getHit", "hurt", "duck", "growl", "ghost"})
+            for (int i = 1; i <= 2; ++i)
+                frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(10 * i, 0, 10, 10)),
+                                       frameName(std::string("Grunt_") + anim, i));
+        NPCManager::instance()->setCreator("Melee", &TestNPC::make);
+        ItemDropper::setItemFactory([this](const platform::PlistValue&) -> NSObject* {
+            auto* pickup = new DropRecorder(&log_);
+            pickup->autorelease();
+            return pickup;
+        });
+        loadLevelOfSize(2000, 1000);
+        GameManager::sharedState()->setPlayLayer(layer_);
+    }
+    void TearDown() override {
+        for (NPC* npc : entered_) npc->onExit();
+        entered_.clear();
+        ItemDropper::setItemFactory(nullptr);
+        GameManager::sharedState()->setPlayLayer(nullptr);
+        NPCManager::purgeSharedManager();
+        CCAnimationCache::purgeSharedAnimationCache();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        PlayWorldTest::TearDown();
+    }
+
+    static std::string frameName(const std::string& prefix, int i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s_%03d.png", prefix.c_str(), i);
+        return text;
+    }
+    static platform::PlistValue entry(const std::string& kind, CGPoint at = CGPointMake(100, 100)) {
+        platform::PlistValue e = platform::PlistValue::dict();
+        e.set("npcType", platform::PlistValue::string(kind));
+        e.set("position", point(at.x, at.y));
+        return e;
+    }
+    // Made from the entry, running (so its actions and update run), not yet activated.
+    TestNPC* spawn(const platform::PlistValue& e) {
+        NPC* npc = NPCManager::instance()->createNPC(e);
+        if (!npc) return nullptr;
+        npc->setTargetPlayer(layer_->player());
+        npc->onEnter();
+        npc->retain();
+        npc->autorelease();
+        entered_.push_back(npc);
+        return static_cast<TestNPC*>(npc);
+    }
+    TestNPC* spawn(const std::string& kind) { return spawn(entry(kind)); }
+    static void giveDrop(NPC* npc) {
+        platform::PlistValue drop = platform::PlistValue::dict();
+        drop.set("dropType", platform::PlistValue::string("single"));
+        drop.set("itemType", platform::PlistValue::string("coin"));
+        drop.set("chance", platform::PlistValue::real(1));
+        npc->setItemDropper(ItemDropper::createItemDropper(drop));
+    }
+    // An active "Plain" enemy whose death call activates "after" and which drops one pickup.
+    TestNPC* droppingEnemy() {
+        platform::PlistValue e = entry("Plain");
+        e.set("callTriggerID", platform::PlistValue::string("after"));
+        TestNPC* npc = spawn(e);
+        giveDrop(npc);
+        npc->activateObject(kCallDirect);
+        return npc;
+    }
+    // A block in the group that logs its activations.
+    RecordingBlock* groupWatcher(const std::string& group) {
+        RecordingBlock* watcher = RecordingBlock::make(group, &log_);
+        layer_->storeBlockInGroup(watcher, group);
+        return watcher;
+    }
+    static State* current(NPC* npc) { return npc->m_pStateMachine()->m_pCurrentState(); }
+    // One fixed frame of delta 1: the actions, and the enemy's states (an active enemy runs them in
+    // its own update).
+    static void step(NPC* npc, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            tick(1.0f / 60);
+            if (!npc->activated()) npc->m_pStateMachine()->update(1.0f);
+        }
+    }
+
+    std::vector<NPC*> entered_;
+};
+
+}  // namespace glimward::test
