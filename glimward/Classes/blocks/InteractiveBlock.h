@@ -3,6 +3,7 @@
 // blocks): trap control and trigger spawns leave its sleep alone, and a wandering block re-files
 // itself in its section.
 #include "Block.h"
+#include "CCArray.h"
 
 namespace glimward {
 
@@ -26,6 +27,15 @@ public:
     void setStickyness(float stickyness) { stickyness_ = stickyness; }
     float lastYPos() const { return lastYPos_; }
     void setLastYPos(float y) { lastYPos_ = y; }
+
+protected:
+    // visit(child) for every connected child, in order.
+    template <class Visit>
+    void forEachConnectedChild(Visit visit) {
+        if (CCArray* children = connectedChildren())
+            for (uint32_t i = 0; i < children->count(); ++i)
+                visit(static_cast<BaseGameEntity*>(children->objectAtIndex(i)));
+    }
 
 private:
     float stickyness_ = 1.0f;

@@ -108,7 +108,7 @@ TEST_F(PlayLayerLevelTest, AnUnknownKindFailsTheLoadWithItsName) {
 
 TEST_F(PlayLayerLevelTest, KindsWaitingForTheirClassAreSkippedNotFailed) {
     PlistValue l = level();
-    l.set("blockContainer", PlistValue::dict()).set("c", element("type", "curved", "c", "{1, 1}", "3"));
+    l.set("blockContainer", PlistValue::dict()).set("c", element("type", "BlockWave", "c", "{1, 1}", "3"));
     platform::LogCapture log;
     EXPECT_TRUE(layer_->readPlist(l));
     EXPECT_EQ(layer_->getGroup("3"), nullptr);
