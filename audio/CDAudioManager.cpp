@@ -103,7 +103,7 @@ CDAudioManager::CDAudioManager(int mode) {
 CDAudioManager::~CDAudioManager() {
     removeNotificationObservers(this);
     if (backgroundMusic_) backgroundMusic_->stop();
-    // The channels' players use the engine's device, so they go first.
+    // The channels' players use the engine's context, so they go first.
     for (auto& channel : channels_) channel.reset();
     soundEngine_.reset();
     audioSessionSetActive(false);

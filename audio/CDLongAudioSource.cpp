@@ -30,7 +30,7 @@ void CDLongAudioSource::load(const std::string& filePath) {
         audioSourceFilePath_ = filePath;
         // Without a sound device there is nothing to play on; the engine has said so already.
         if (output_ && output_->functioning())
-            audioSourcePlayer_ = CDStreamingPlayer::create(path, output_->openALDevice());
+            audioSourcePlayer_ = CDStreamingPlayer::create(path, output_->openALContext());
         if (audioSourcePlayer_) {
             audioSourcePlayer_->prepareToPlay();
             std::weak_ptr<CDLongAudioSource*> weak = self_;

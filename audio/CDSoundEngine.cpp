@@ -34,7 +34,6 @@ CDSoundEngine::CDSoundEngine() : self_(std::make_shared<CDSoundEngine*>(this)) {
     }
     defineSourceGroups(std::vector<int>{sourceTotal_});
     functioning_ = true;
-    preMuteGain_ = masterGain();
     testGainReadBack();
 }
 
@@ -97,6 +96,7 @@ void CDSoundEngine::testGainReadBack() {
     ALfloat read = 0.0f;
     alGetSourcef(source, AL_GAIN, &read);
     getGainWorks_ = read == 0.7f;
+    setSourceGain(0, 1.0f);
 }
 
 CDSoundEngine::~CDSoundEngine() {
@@ -325,7 +325,7 @@ unsigned CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
     alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(bufferName));
     alSourcef(source.sourceId, AL_PITCH, pitch);
     alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(source.sourceId, AL_GAIN, gain);
+    setSourceGain(index, gain);
     alSource3f(source.sourceId, AL_POSITION, pan, 0.0f, 0.0f);
     alSourcePlay(source.sourceId);
     if (recordError() != AL_NO_ERROR) {
@@ -413,31 +413,29 @@ std::shared_ptr<CDSoundSource> CDSoundEngine::soundSourceForSound(int soundId, i
 
 // ---- gain, mute, enable ----
 
-float CDSoundEngine::masterGain() const {
-    if (mute_ || !functioning_) return preMuteGain_;
-    ALfloat gain = 0.0f;
-    alGetListenerf(AL_GAIN, &gain);
-    return gain;
+float CDSoundEngine::masterGain() const { return masterGain_; }
+
+void CDSoundEngine::setSourceGain(int sourceIndex, float gain) {
+    SourceInfo& source = sources_[sourceIndex];
+    source.gain = gain;
+    if (source.usable) alSourcef(source.sourceId, AL_GAIN, mute_ ? 0.0f : gain * masterGain_);
+}
+
+void CDSoundEngine::applyMasterGain() {
+    if (!functioning_) return;
+    for (size_t i = 0; i < sources_.size(); ++i) setSourceGain(static_cast<int>(i), sources_[i].gain);
 }
 
 void CDSoundEngine::setMasterGain(float gain) {
-    if (mute_ || !functioning_) {
-        preMuteGain_ = gain;
-        return;
-    }
-    alListenerf(AL_GAIN, gain);
+    masterGain_ = gain;
+    // While muted the gain is only remembered; unmuting applies it.
+    if (!mute_) applyMasterGain();
 }
 
 void CDSoundEngine::setMute(bool mute) {
     if (mute == mute_) return;
-    if (mute) {
-        preMuteGain_ = masterGain();
-        mute_ = true;
-        if (functioning_) alListenerf(AL_GAIN, 0.0f);
-    } else {
-        mute_ = false;
-        setMasterGain(preMuteGain_);
-    }
+    mute_ = mute;
+    applyMasterGain();
 }
 
 void CDSoundEngine::setEnabled(bool enabled) {

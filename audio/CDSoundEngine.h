@@ -1,6 +1,7 @@
 #pragma once
 // Short sounds over OpenAL: a growable table of buffers addressed by small ids, up to 32 sources
-// shared out by source groups, and a master gain with mute.
+// shared out by source groups, and a master gain with mute. The master gain is applied on each
+// source rather than the listener, so music can share the engine's context at its own volume.
 #include "audio/CDAudioInterruptTarget.h"
 
 #include <memory>
@@ -101,6 +102,7 @@ private:
         bool usable = false;
         unsigned sourceId = 0;
         unsigned attachedBufferId = 0;
+        float gain = 1.0f;  // the source's own gain, before the master gain
     };
     struct SourceGroup {
         int startIndex = 0;
@@ -122,6 +124,8 @@ private:
     }
     int recordError();
     void joinLoader();
+    void setSourceGain(int sourceIndex, float gain);
+    void applyMasterGain();
 
     std::vector<SourceInfo> sources_;
     int sourceTotal_ = 0;
@@ -136,7 +140,7 @@ private:
     std::thread loader_;
     bool functioning_ = false;
     bool getGainWorks_ = false;
-    float preMuteGain_ = 1.0f;
+    float masterGain_ = 1.0f;
     bool mute_ = false;
     bool enabled_ = true;
     // Sources handed out hold a weak reference, so one outliving the engine stays harmless.

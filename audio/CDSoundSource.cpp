@@ -42,12 +42,21 @@ void CDSoundSource::setGain(float gain) {
         preMuteGain_ = gain;
         return;
     }
-    alSourcef(sourceId_, AL_GAIN, gain);
+    applyGain(gain);
+}
+
+// The engine scales the gain by its master gain as it sets it on the source.
+void CDSoundSource::applyGain(float gain) {
+    if (CDSoundEngine* e = engine())
+        e->setSourceGain(sourceIndex_, gain);
+    else
+        alSourcef(sourceId_, AL_GAIN, gain);
     check();
 }
 
 float CDSoundSource::gain() const {
     if (mute_) return preMuteGain_;
+    if (CDSoundEngine* e = engine()) return e->sources_[sourceIndex_].gain;
     ALfloat value = 0.0f;
     alGetSourcef(sourceId_, AL_GAIN, &value);
     check();
@@ -140,8 +149,7 @@ void CDSoundSource::setMute(bool mute) {
     if (mute) {
         preMuteGain_ = gain();
         mute_ = true;
-        alSourcef(sourceId_, AL_GAIN, 0.0f);
-        check();
+        applyGain(0.0f);
     } else {
         mute_ = false;
         setGain(preMuteGain_);

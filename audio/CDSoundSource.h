@@ -45,6 +45,7 @@ private:
     friend class CDSoundEngine;
     CDSoundSource(unsigned sourceId, int sourceIndex, std::weak_ptr<CDSoundEngine*> engine);
     bool check() const;
+    void applyGain(float gain);
     CDSoundEngine* engine() const;
 
     unsigned sourceId_;

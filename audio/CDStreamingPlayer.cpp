@@ -19,14 +19,14 @@ constexpr int kBufferCount = 4;
 SNDFILE* asFile(void* p) { return static_cast<SNDFILE*>(p); }
 
 PFNALCSETTHREADCONTEXTPROC threadContextSetter(ALCdevice* device) {
-    if (!alcIsExtensionPresent(device, "ALC_EXT_thread_local_context")) return nullptr;
+    if (!device || !alcIsExtensionPresent(device, "ALC_EXT_thread_local_context")) return nullptr;
     return reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(device, "alcSetThreadContext"));
 }
 
 }  // namespace
 
-std::unique_ptr<CDStreamingPlayer> CDStreamingPlayer::create(const std::string& path, void* device) {
-    if (!device) return nullptr;
+std::unique_ptr<CDStreamingPlayer> CDStreamingPlayer::create(const std::string& path, void* context) {
+    if (!context) return nullptr;
     SF_INFO info;
     std::string opened;
     SNDFILE* file = CDOpenSoundFile(path, info, &opened);
@@ -42,13 +42,13 @@ std::unique_ptr<CDStreamingPlayer> CDStreamingPlayer::create(const std::string& 
     player->sampleRate_ = info.samplerate;
     player->totalFrames_ = info.frames;
     player->chunk_.resize(static_cast<size_t>(kChunkFrames * info.channels));
-    if (!player->start(device)) return nullptr;
+    if (!player->start(context)) return nullptr;
     return player;
 }
 
-bool CDStreamingPlayer::start(void* device) {
-    // The worker makes the context, so the caller never waits for the sound device.
-    worker_ = std::thread([this, device] { run(device); });
+bool CDStreamingPlayer::start(void* context) {
+    // The worker makes the source and fills the first buffers, so the caller never waits for them.
+    worker_ = std::thread([this, context] { run(context); });
     return true;
 }
 
@@ -62,28 +62,29 @@ CDStreamingPlayer::~CDStreamingPlayer() {
     if (file_) sf_close(asFile(file_));
 }
 
-void CDStreamingPlayer::run(void* devicePointer) {
-    ALCdevice* device = static_cast<ALCdevice*>(devicePointer);
-    PFNALCSETTHREADCONTEXTPROC setThreadContext = threadContextSetter(device);
-    ALCcontext* context = setThreadContext ? alcCreateContext(device, nullptr) : nullptr;
-    bool ok = context && setThreadContext(context);
+void CDStreamingPlayer::run(void* contextPointer) {
+    ALCcontext* context = static_cast<ALCcontext*>(contextPointer);
+    // The worker keeps the engine's context as its own, so an interruption clearing the process's
+    // current context does not cut the music off; without the extension it uses the current one.
+    PFNALCSETTHREADCONTEXTPROC setThreadContext = threadContextSetter(alcGetContextsDevice(context));
+    bool ok = !setThreadContext || setThreadContext(context);
     if (ok) {
-        alGetError();
+        // Checked by name, not alGetError: the error state is the effects' too, shared with the main thread.
         alGenSources(1, &source_);
         alGenBuffers(kBufferCount, buffers_);
-        ok = alGetError() == AL_NO_ERROR;
+        ok = source_ != 0 && alIsSource(source_);
+        for (int i = 0; ok && i < kBufferCount; ++i) ok = buffers_[i] != 0 && alIsBuffer(buffers_[i]);
     }
     std::unique_lock<std::mutex> lock(mutex_);
     if (!ok) {
         platform::logLine("audio: cannot create a music source on the sound device");
-        if (context) {
-            setThreadContext(nullptr);
-            alcDestroyContext(context);
-        }
+        if (source_ != 0 && alIsSource(source_)) alDeleteSources(1, &source_);
+        for (unsigned buffer : buffers_)
+            if (buffer != 0 && alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
+        if (setThreadContext) setThreadContext(nullptr);
         failed_ = true;
         return;
     }
-    context_ = context;
     for (int i = 0; i < kBufferCount; ++i) freeBuffers_[freeCount_++] = buffers_[i];
 
     while (!quit_) {
@@ -103,8 +104,7 @@ void CDStreamingPlayer::run(void* devicePointer) {
     alSourcei(source_, AL_BUFFER, 0);
     alDeleteSources(1, &source_);
     alDeleteBuffers(kBufferCount, buffers_);
-    setThreadContext(nullptr);
-    alcDestroyContext(context);
+    if (setThreadContext) setThreadContext(nullptr);
 }
 
 void CDStreamingPlayer::seekFile(long long frame) {

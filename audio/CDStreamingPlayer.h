@@ -1,6 +1,6 @@
 #pragma once
 // Plays one long file (music) by streaming it into an OpenAL source from a worker thread. The
-// source lives in a context of its own on the sound engine's device, so the effects' master gain
+// source lives in the sound engine's context, whose master gain is set per effect source, so it
 // never changes the music. All OpenAL work for it happens on the worker; the calls below only
 // record what is wanted and wake it.
 #include <condition_variable>
@@ -15,9 +15,10 @@ namespace audio {
 
 class CDStreamingPlayer {
 public:
-    // Null (with a log line) when the file cannot be opened. `device` is the sound engine's OpenAL
-    // device; when it cannot take another context the worker logs it and the player stays silent.
-    static std::unique_ptr<CDStreamingPlayer> create(const std::string& path, void* device);
+    // Null (with a log line) when the file cannot be opened. `context` is the sound engine's OpenAL
+    // context, which must outlive the player; when it has no source to spare the worker logs it and
+    // the player stays silent.
+    static std::unique_ptr<CDStreamingPlayer> create(const std::string& path, void* context);
     ~CDStreamingPlayer();
     CDStreamingPlayer(const CDStreamingPlayer&) = delete;
     CDStreamingPlayer& operator=(const CDStreamingPlayer&) = delete;
@@ -42,8 +43,8 @@ public:
 
 private:
     CDStreamingPlayer() = default;
-    bool start(void* device);
-    void run(void* device);
+    bool start(void* context);
+    void run(void* context);
     void service();
     bool refill(unsigned buffer);
     void unqueueAll();
@@ -66,7 +67,6 @@ private:
     // Worker state.
     bool failed_ = false;
     void* file_ = nullptr;
-    void* context_ = nullptr;
     int channels_ = 0;
     int sampleRate_ = 0;
     long long totalFrames_ = 0;

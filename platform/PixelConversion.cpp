@@ -1,5 +1,8 @@
 #include "PixelConversion.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -103,10 +106,21 @@ std::size_t bytesPerPixel(PixelLayout layout) {
 
 void convertPixels(const std::uint8_t* rgba, std::size_t count, PixelLayout layout, bool premultiply,
                    std::uint8_t* out) {
-    if (premultiply)
-        convert<true>(rgba, count, layout, out);
-    else
-        convert<false>(rgba, count, layout, out);
+    const auto run = premultiply ? convert<true> : convert<false>;
+    if (out != rgba || layout == PixelLayout::RGBA8888) {
+        run(rgba, count, layout, out);
+        return;
+    }
+    // In place, a strip at a time through a small buffer: a strip's output never reaches past its
+    // own input, so no pixel is overwritten before it is read, and the loops keep their vector form.
+    constexpr std::size_t kStrip = 1024;
+    alignas(16) std::uint8_t strip[kStrip * 4];
+    const std::size_t size = bytesPerPixel(layout);
+    for (std::size_t first = 0; first < count; first += kStrip) {
+        const std::size_t n = std::min(kStrip, count - first);
+        run(rgba + first * 4, n, layout, strip);
+        std::memmove(out + first * size, strip, n * size);
+    }
 }
 
 }  // namespace platform

@@ -12,8 +12,8 @@ enum class PixelLayout { RGBA8888, RGB888, RGB565, RGBA4444, RGB5A1, A8 };
 std::size_t bytesPerPixel(PixelLayout layout);
 
 // Converts `count` RGBA8 pixels into `out` (count * bytesPerPixel bytes). With `premultiply` each
-// colour is first multiplied by its alpha, rounded to nearest. RGBA8888 may convert in place
-// (out == rgba); other layouts need a separate buffer.
+// colour is first multiplied by its alpha, rounded to nearest. Any layout may convert in place
+// (out == rgba), packing the result at the start of the buffer.
 void convertPixels(const std::uint8_t* rgba, std::size_t count, PixelLayout layout, bool premultiply,
                    std::uint8_t* out);
 

@@ -18,4 +18,6 @@ long residentKilobytes(int pid) {
 
 void returnFreeHeapMemory() { ::malloc_trim(0); }
 
+void useOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
+
 }  // namespace platform

@@ -11,4 +11,9 @@ long residentKilobytes(int pid);
 // large, short-lived buffers (decoded pictures) that the allocator would otherwise keep resident.
 void returnFreeHeapMemory();
 
+// Makes every thread allocate from the one main heap. Called first thing in main: a worker that
+// decodes a picture or opens a device otherwise keeps an arena of its own, megabytes of freed
+// memory no other thread can reuse.
+void useOneHeapArena();
+
 }  // namespace platform

@@ -7,9 +7,56 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
+
+// Keeps one frame in flight when nothing else throttles the swap: the next frame is built while
+// the rasterizer finishes this one, where a glFinish would leave the CPU idle meanwhile. Fences
+// are core from ES 3.0, which Mesa gives an ES 2.0 request; other contexts finish each frame.
+struct Window::FrameFence {
+    using Sync = struct __GLsync*;
+    static constexpr GLenum kCommandsComplete = 0x9117;  // GL_SYNC_GPU_COMMANDS_COMPLETE
+    static constexpr GLenum kTimeoutExpired = 0x911B;    // GL_TIMEOUT_EXPIRED
+    static constexpr std::uint64_t kWaitNanoseconds = 1000000000;
+
+    Sync (*fenceSync)(GLenum condition, GLbitfield flags) = nullptr;
+    GLenum (*clientWaitSync)(Sync sync, GLbitfield flags, std::uint64_t timeout) = nullptr;
+    void (*deleteSync)(Sync sync) = nullptr;
+    Sync pending = nullptr;
+
+    static std::unique_ptr<FrameFence> load() {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        int major = 0;
+        if (!version || std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) return nullptr;
+        std::unique_ptr<FrameFence> fence(new FrameFence());
+        fence->fenceSync = reinterpret_cast<decltype(fenceSync)>(SDL_GL_GetProcAddress("glFenceSync"));
+        fence->clientWaitSync = reinterpret_cast<decltype(clientWaitSync)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        fence->deleteSync = reinterpret_cast<decltype(deleteSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!fence->fenceSync || !fence->clientWaitSync || !fence->deleteSync) return nullptr;
+        return fence;
+    }
+
+    // After a frame is presented: fences it and waits for the frame before it.
+    void frameSubmitted() {
+        Sync next = fenceSync(kCommandsComplete, 0);
+        glFlush();
+        release();
+        pending = next;
+        if (!next) glFinish();
+    }
+
+    // Waits for the pending frame and drops its fence; the context must be current.
+    void release() {
+        if (!pending) return;
+        while (clientWaitSync(pending, 0, kWaitNanoseconds) == kTimeoutExpired) {
+        }
+        deleteSync(pending);
+        pending = nullptr;
+    }
+};
 namespace {
 
 void setContextAttributes(GLVersion version) {
@@ -78,6 +125,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     // The offscreen driver's swap never waits for a display, whatever the swap interval says.
     w->offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && !w->offscreen_;
+    if (w->offscreen_) w->frameFence_ = FrameFence::load();
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
 
     if (options.landscape) {
@@ -96,6 +144,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
 Window::~Window() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
+        if (frameFence_) frameFence_->release();
         presenter_.reset();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -139,7 +188,11 @@ void Window::present() {
     if (presenter_) presenter_->present();
     else SDL_GL_SwapWindow(window_);
     // Nothing throttles an offscreen swap: without waiting here Mesa queues frames without bound.
-    if (offscreen_) glFinish();
+    if (!offscreen_) return;
+    if (frameFence_)
+        frameFence_->frameSubmitted();
+    else
+        glFinish();
 }
 
 ViewMapping Window::viewMapping() const {

@@ -69,6 +69,7 @@ public:
     bool saveScreenshot(const std::string& path);
 
 private:
+    struct FrameFence;
     Window() = default;
     bool readSurface(Image& out);
 
@@ -79,6 +80,8 @@ private:
     bool offscreen_ = false;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     std::unique_ptr<RotatedPresenter> presenter_;
+    // Offscreen, on contexts with fences: the fence after the last presented frame.
+    std::unique_ptr<FrameFence> frameFence_;
 };
 
 }  // namespace platform

@@ -1,10 +1,14 @@
 // Vexmora: the memory game.
 #include "AppController.h"
 #include "AppDelegate.h"
+#include "platform/ProcessMemory.h"
 
 namespace {
 // The application singleton, alive before main runs and until the program exits.
 AppDelegate sharedApplication;
 }  // namespace
 
-int main(int argc, char** argv) { return AppController::applicationMain(sharedApplication, argc, argv); }
+int main(int argc, char** argv) {
+    platform::useOneHeapArena();
+    return AppController::applicationMain(sharedApplication, argc, argv);
+}

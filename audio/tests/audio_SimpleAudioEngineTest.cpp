@@ -65,14 +65,16 @@ TEST_F(Facade, EffectLoadsOnceAndPlays) {
 TEST_F(Facade, MuteReachesEffectsAndMusicOnlyOnAChange) {
     engine_->setBackgroundMusicVolume(0.7f);
     engine_->playBackgroundMusic("loop.wav", true);
+    unsigned effect = engine_->playEffect("click.caf", 1.0f, 0.0f, 0.8f);
+    ASSERT_NE(effect, kCDMuteResult);
     CDAudioManager* manager = engine_->audioManager();
     engine_->setMute(true);
     EXPECT_TRUE(manager->mute());
     EXPECT_TRUE(manager->soundEngine()->mute());
     EXPECT_FLOAT_EQ(manager->backgroundMusic()->audioSourcePlayer()->volume(), 0.0f);
-    ALfloat listener = -1;
-    alGetListenerf(AL_GAIN, &listener);
-    EXPECT_EQ(listener, 0.0f);
+    ALfloat gain = -1;
+    alGetSourcef(effect, AL_GAIN, &gain);
+    EXPECT_EQ(gain, 0.0f);
 
     // A repeated value never reaches the manager: the manager's own change survives it.
     manager->setMute(false);
@@ -85,8 +87,18 @@ TEST_F(Facade, MuteReachesEffectsAndMusicOnlyOnAChange) {
     engine_->setMute(false);
     EXPECT_FALSE(manager->soundEngine()->mute());
     EXPECT_FLOAT_EQ(manager->backgroundMusic()->audioSourcePlayer()->volume(), 0.7f);
-    alGetListenerf(AL_GAIN, &listener);
-    EXPECT_GT(listener, 0.0f);
+    alGetSourcef(effect, AL_GAIN, &gain);
+    EXPECT_FLOAT_EQ(gain, 0.8f);
+}
+
+// Music and effects share one OpenAL context: silencing the effects must leave the music audible.
+TEST_F(Facade, SilentEffectsLeaveTheMusicAudible) {
+    engine_->setEffectsVolume(0.0f);
+    engine_->playBackgroundMusic("loop.wav", true);
+    ASSERT_TRUE(tickUntil([&] { return engine_->isBackgroundMusicPlaying(); }, 1.0));
+    sleepMs(400);
+    SimpleAudioEngine::end();  // closing the device completes the wave file
+    EXPECT_GT(peakOf(waveOutputPath()), 0.1);
 }
 
 TEST_F(Facade, MusicPlaysPausesResumesAndRewinds) {

@@ -134,19 +134,39 @@ TEST_F(SoundEngine, RefusesWhenDisabledOrNotLoadedOrGroupOff) {
     EXPECT_EQ(engine_->playSound(0, 0, 1, 0, 1, false), kCDMuteResult);
 }
 
-TEST_F(SoundEngine, MuteKeepsAndRestoresMasterGain) {
+TEST_F(SoundEngine, MasterGainScalesEachSourceAndMuteKeepsIt) {
+    unsigned id = engine_->playSound(0, 0, 1.0f, 0.0f, 0.5f, true);
+    ASSERT_NE(id, kCDMuteResult);
+    auto sourceGain = [id] {
+        ALfloat gain = -1;
+        alGetSourcef(id, AL_GAIN, &gain);
+        return gain;
+    };
     engine_->setMasterGain(0.6f);
+    EXPECT_FLOAT_EQ(sourceGain(), 0.3f);
     engine_->setMute(true);
+    EXPECT_EQ(sourceGain(), 0.0f);
+    EXPECT_FLOAT_EQ(engine_->masterGain(), 0.6f);
+    engine_->setMasterGain(0.4f);  // only remembered while muted
+    EXPECT_EQ(sourceGain(), 0.0f);
+    engine_->setMute(false);
+    EXPECT_FLOAT_EQ(sourceGain(), 0.2f);
     ALfloat listener = -1;
     alGetListenerf(AL_GAIN, &listener);
-    EXPECT_EQ(listener, 0.0f);
-    EXPECT_FLOAT_EQ(engine_->masterGain(), 0.6f);
-    engine_->setMasterGain(0.3f);  // only remembered while muted
-    alGetListenerf(AL_GAIN, &listener);
-    EXPECT_EQ(listener, 0.0f);
-    engine_->setMute(false);
-    alGetListenerf(AL_GAIN, &listener);
-    EXPECT_FLOAT_EQ(listener, 0.3f);
+    EXPECT_EQ(listener, 1.0f);  // the listener is the music's too
+
+    // A reserved source's own gain is scaled the same way and read back unscaled.
+    std::shared_ptr<CDSoundSource> source = engine_->soundSourceForSound(0, 0);
+    ASSERT_TRUE(source);
+    source->setGain(0.5f);
+    EXPECT_FLOAT_EQ(source->gain(), 0.5f);
+    ALfloat reserved = -1;
+    alGetSourcef(source->sourceId(), AL_GAIN, &reserved);
+    EXPECT_FLOAT_EQ(reserved, 0.2f);
+    source->setMute(true);
+    engine_->setMasterGain(1.0f);  // a muted source stays silent
+    alGetSourcef(source->sourceId(), AL_GAIN, &reserved);
+    EXPECT_EQ(reserved, 0.0f);
 }
 
 TEST_F(SoundEngine, SoundSourceMuteRemembersGain) {

@@ -65,3 +65,22 @@ TEST(PixelConversion, EachLayoutPacksItsBitsAndCanPremultiplyOnTheWay) {
         EXPECT_EQ(last, c.out) << static_cast<int>(c.layout) << (c.premultiply ? " premultiplied" : "");
     }
 }
+
+// In place, across several strips and a partial last one, every layout packs what a separate buffer gets.
+TEST(PixelConversion, InPlaceMatchesASeparateBufferForEveryLayout) {
+    const std::size_t count = 2500;
+    std::vector<std::uint8_t> rgba(count * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + i / 7);
+    for (PixelLayout layout : {PixelLayout::RGB888, PixelLayout::RGB565, PixelLayout::RGBA4444,
+                               PixelLayout::RGB5A1, PixelLayout::A8}) {
+        for (bool premultiply : {false, true}) {
+            const std::size_t size = count * platform::bytesPerPixel(layout);
+            std::vector<std::uint8_t> apart(size);
+            platform::convertPixels(rgba.data(), count, layout, premultiply, apart.data());
+            std::vector<std::uint8_t> inPlace = rgba;
+            platform::convertPixels(inPlace.data(), count, layout, premultiply, inPlace.data());
+            inPlace.resize(size);
+            EXPECT_EQ(inPlace, apart) << static_cast<int>(layout) << (premultiply ? " premultiplied" : "");
+        }
+    }
+}

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <system_error>
 
 namespace engine {
@@ -45,17 +44,10 @@ bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaForm
     const CCTexture2DPixelFormat format = CCTexture2D::uploadFormat(true, 8, alphaFormat);
     const platform::PixelLayout layout = layoutOf(format);
     const std::size_t count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-    try {
-        if (layout == platform::PixelLayout::RGBA8888) {
-            platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, image.pixels.data());
-            out.pixels.swap(image.pixels);
-        } else {
-            out.pixels.resize(count * platform::bytesPerPixel(layout));
-            platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, out.pixels.data());
-        }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    // Converted in place: a second buffer would be as many more fresh pages to fault in.
+    platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, image.pixels.data());
+    image.pixels.resize(count * platform::bytesPerPixel(layout));
+    out.pixels.swap(image.pixels);
     out.format = format;
     out.width = static_cast<unsigned int>(image.width);
     out.height = static_cast<unsigned int>(image.height);

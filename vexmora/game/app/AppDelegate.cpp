@@ -23,8 +23,9 @@
 #include "GameSettings.h"
 #include "GameFolders.h"
 #include "PlayLayer.h"
-#include "audio/SimpleAudioEngine.h"
 #include "audio/AudioHooks.h"
+#include "audio/CDAudioManager.h"
+#include "audio/SimpleAudioEngine.h"
 #include "platform/DataFolders.h"
 
 #include <cstdlib>
@@ -80,6 +81,8 @@ void AppDelegate::configureFolders() {
 
 void AppDelegate::startDecodingLaunchTextures() {
     configureFolders();
+    // The sound device opens on a worker while the window and its GL context are made.
+    audio::CDAudioManager::initAsynchronously(audio::kCDAudioModeFxPlusMusicIfNoOtherAudio);
     // What the director takes from the view once it exists: retina on the phone, the pad's factor of 2.
     const bool pad = getTargetPlatform() == kTargetIpad;
     CCFileUtils::setContentScaleFactor(pad ? 1.0f : static_cast<float>(getLaunchOptions().device.scale));
