@@ -178,9 +178,9 @@ TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
     director_->drawScene();
     director_->drawScene();
     Player* player = layer->player();
-    EXPECT_EQ(player->calls().front(), "createProjectiles");
-    EXPECT_NE(std::find(player->calls().begin(), player->calls().end(), "activateObject:0"), player->calls().end());
-    EXPECT_EQ(player->commands()->count(), 3u) << "the walk-in of a level without fadeEntry";
+    EXPECT_TRUE(player->activated());
+    EXPECT_EQ(player->activeAnimation(), "idle1");
+    EXPECT_TRUE(player->waitingForCallback()) << "the walk-in of a level without fadeEntry";
     const CGPoint centre = CGPointMake(layer->cameraPos().x + 240, layer->cameraPos().y + 160);
     EXPECT_EQ(layer->lastSection(), layer->sectionForPos(centre)) << "the window around the view's centre";
     ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
