@@ -218,6 +218,7 @@ private:
     void attack();
     void startPull(Block* block);
     void shoot();
+    void activateAura(CCSpritePlus* light, CCSpritePlus* body, bool* active, float* timer, uint32_t color);
     void setCollisionSize(float width, float height);
     void playSound(const std::string& name);
     void dodgeGhostTrail();

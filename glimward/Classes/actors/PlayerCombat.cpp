@@ -269,36 +269,28 @@ void Player::stanceCooldown(float) {
 
 // ---- absorb glows ----
 
-void Player::activateFireAura() {
-    if (!fireAuraActive_) {
-        auraFire_->stopAllActions();
-        auraFire_->setVisible(true);
-        auraFire_->setOpacity(0);
-        auraFire_->runAction(CCFadeIn::actionWithDuration(0.2f));
-        fireAuraActive_ = true;
-        if (fireSprite_->hasStroke()) {
-            fireSprite_->fadeInStroke();
+void Player::activateAura(CCSpritePlus* light, CCSpritePlus* body, bool* active, float* timer, uint32_t color) {
+    if (!*active) {
+        light->stopAllActions();
+        light->setVisible(true);
+        light->setOpacity(0);
+        light->runAction(CCFadeIn::actionWithDuration(0.2f));
+        *active = true;
+        if (body->hasStroke()) {
+            body->fadeInStroke();
         } else {
-            showStrokeWithColor(0x0064FF);
+            showStrokeWithColor(color);
         }
     }
-    fireAuraTimer_ = kAuraFrames;
+    *timer = kAuraFrames;
+}
+
+void Player::activateFireAura() {
+    activateAura(auraFire_, fireSprite_, &fireAuraActive_, &fireAuraTimer_, 0x0064FF);
 }
 
 void Player::activateFrostAura() {
-    if (!frostAuraActive_) {
-        auraFrost_->stopAllActions();
-        auraFrost_->setVisible(true);
-        auraFrost_->setOpacity(0);
-        auraFrost_->runAction(CCFadeIn::actionWithDuration(0.2f));
-        frostAuraActive_ = true;
-        if (frostSprite_->hasStroke()) {
-            frostSprite_->fadeInStroke();
-        } else {
-            showStrokeWithColor(0xFF3200);
-        }
-    }
-    frostAuraTimer_ = kAuraFrames;
+    activateAura(auraFrost_, frostSprite_, &frostAuraActive_, &frostAuraTimer_, 0xFF3200);
 }
 
 void Player::deactivateFireAura() {
@@ -321,13 +313,16 @@ void Player::updateAuras(float dt) {
         float* timer;
         CCSpritePlus* light;
         CCSpritePlus* body;
+        void (Player::*deactivate)();
     };
-    for (const Aura& a : {Aura{&fireAuraActive_, &fireAuraTimer_, auraFire_, fireSprite_},
-                          Aura{&frostAuraActive_, &frostAuraTimer_, auraFrost_, frostSprite_}}) {
+    for (const Aura& a :
+         {Aura{&fireAuraActive_, &fireAuraTimer_, auraFire_, fireSprite_, &Player::deactivateFireAura},
+          Aura{&frostAuraActive_, &frostAuraTimer_, auraFrost_, frostSprite_, &Player::deactivateFrostAura}}) {
         if (!*a.active) continue;
         if (*a.timer <= 0) {
             *a.active = false;
-            a.light->runAction(CCSequence::actionOne(CCFadeOut::actionWithDuration(0.4f), CCHide::action()));
+            a.light->runAction(CCSequence::actionOne(CCFadeOut::actionWithDuration(0.4f),
+                                                     CCCallFunc::actionWithTarget(this, a.deactivate)));
             if (a.body->hasStroke()) a.body->fadeOutStroke();
         } else {
             *a.timer -= dt;

@@ -185,6 +185,7 @@ TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
     EXPECT_EQ(layer->lastSection(), layer->sectionForPos(centre)) << "the window around the view's centre";
     ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
     ASSERT_TRUE(hooks.playerHealth);
+    GameManager::sharedState()->setPlayerHealth(12);
     player->updatePlayerHealth(7);
     EXPECT_EQ(hooks.playerHealth(), 7);
     director_->replaceScene(CCScene::node());
@@ -344,7 +345,7 @@ TEST_F(PlayLayerLoadTest, ParticleLayersSitTwoAboveTheirTypeAndTheFirstOfATypeWi
     CCArray* groups = layer->particleLayer("P1")->children();
     for (uint32_t i = 0; groups && i < groups->count(); ++i)
         p1Systems += static_cast<CCNode*>(groups->objectAtIndex(i))->children()->count();
-    EXPECT_EQ(p1Systems, 25u) << "melee pools and coin effects";
+    EXPECT_EQ(p1Systems, 28u) << "melee pools, coin effects and the hero's three bursts";
 
     CCParticleSystem* system = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
     ASSERT_NE(system, nullptr);
