@@ -6,6 +6,7 @@
 // frame or move themselves. Speeds are points per 1/60 s frame; every step is scaled by the frame
 // factor.
 #include <cstdint>
+#include <string>
 
 #include "BaseGameEntity.h"
 
@@ -94,6 +95,10 @@ public:
     void flip(bool flipped) { setFlipX(flipped); }
     bool isFlipped() const { return flipX(); }
     void turnAround() { setFlipX(!flipX()); }
+
+    // The name of the animation the actor is playing ("run"...); empty for actors without named
+    // animations.
+    virtual std::string activeAnimation() const { return std::string(); }
 
     // Flash outline in the packed colour 0xBBGGRR, unless the sprite already has one.
     void showStrokeWithColor(uint32_t color);

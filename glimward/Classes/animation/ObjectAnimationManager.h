@@ -45,11 +45,13 @@ public:
 
     const platform::PlistValue& animationList() const { return animationList_; }
 
+    // Frames "<prefix>001.png" to the part's "frames" from the sprite-frame cache, "delay" apart, as
+    // an animation; null without frames.
+    static CCAnimation* animationFromFrames(const std::string& prefix, const platform::PlistValue& part);
+
 private:
     ObjectAnimationManager() = default;
     bool init() override;
-    // Frames `format` % 1..n from the sprite-frame cache, as an animation; null without frames.
-    static CCAnimation* animationFromFrames(const std::string& prefix, const platform::PlistValue& part);
     CCFiniteTimeAction* loopedAnimationFor(const std::string& custom, const std::string& baseName, int frameOffset,
                                            Block* block);
 

@@ -28,6 +28,7 @@
 #include "NSAutoreleasePool.h"
 #include "MVObjectManager.h"
 #include "ObjectAnimationManager.h"
+#include "ProjectileAnimationManager.h"
 #include "Player.h"
 #include "audio/SimpleAudioEngine.h"
 #include "ccCreate.h"
@@ -402,6 +403,7 @@ PlayLayer::~PlayLayer() {
     collisionDummy_ = nullptr;
     if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
     ObjectAnimationManager::purgeSharedState();
+    ProjectileAnimationManager::purgeSharedState();
     MVObjectManager::purgeSharedState();
     CCAnimationCache::purgeSharedAnimationCache();
     if (!bgName_.empty()) CCTextureCache::sharedTextureCache()->removeTextureForKey(bgName_);

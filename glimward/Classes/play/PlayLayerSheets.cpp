@@ -14,6 +14,7 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
+#include "Projectile.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -160,10 +161,25 @@ void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& l
 
 Projectile* PlayLayer::createProjectile(CGPoint position, float scale, CGPoint speed, float maxDuration,
                                         const std::string& name, const std::string* emitter, int kind) {
-    // Projectiles and arrows are made by their own classes, which the level does not have yet.
-    platform::logLine("PlayLayer: " + std::string(kind == 1 ? "arrow " : "projectile ") + name +
-                      " is skipped until projectiles are built");
-    return nullptr;
+    if (kind == 1) {
+        // Arrows are made by their own class, which the level does not have yet.
+        platform::logLine("PlayLayer: arrow " + name + " is skipped until arrows are built");
+        return nullptr;
+    }
+    Projectile* projectile = Projectile::createProjectile(name, speed, maxDuration, emitter);
+    if (!projectile) return nullptr;
+    // The effects sheet draws only its own frames; a name from data may point at another sheet.
+    if (effectsSheet_ && (!projectile->texture() || !effectsSheet_->texture() ||
+                          projectile->texture()->name() != effectsSheet_->texture()->name())) {
+        platform::logLine("PlayLayer: projectile " + name + " is not drawn from the effects sheet; not made");
+        return nullptr;
+    }
+    projectile->setPosition(position);
+    projectile->setScale(scale);
+    projectile->setBaseScale();
+    projectile->setVisible(false);
+    if (effectsSheet_) effectsSheet_->addChild(projectile);
+    return projectile;
 }
 
 BaseGameEntity* PlayLayer::createLaserBeamWithTexture(const std::string& element, CGPoint position, int length) {

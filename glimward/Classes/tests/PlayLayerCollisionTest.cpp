@@ -111,6 +111,7 @@ TEST_F(PlayLayerCollisionTest, ProjectilesHitOnlyTheirTargetSideAndGoAtTheNextPa
         log_.clear();
         RecordingShot* shot = registered(RecordingShot::make("shot", &log_, c.at));
         shot->setPlayLayer(layer_);
+        shot->setActivated(true);  // in flight: only a flying shot can end
         shot->setProjTarget(c.target);
         shot->setProjType(1);
         shot->setDamage(2);
@@ -148,6 +149,7 @@ TEST_F(PlayLayerCollisionTest, ARangedImmuneEnemyBouncesTheShotOff) {
     enemy->takesDamage = false;
     enemy->setImmuneToRanged(true);
     RecordingShot* shot = registered(RecordingShot::make("shot", &log_, CGRectMake(105, 105, 4, 4)));
+    shot->setProjTarget(kProjTargetEnemies);
     layer_->checkCollisions(1);
     EXPECT_EQ(shot->deactivate(), kProjBounceOff);
 }

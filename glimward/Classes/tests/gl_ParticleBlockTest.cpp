@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CCParticleSystemQuadExtra.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "ParticleBlock.h"
 #include "platform/LogCapture.h"
@@ -62,6 +64,17 @@ TEST_F(ParticleBlockGLTest, StartColourIsPackedBlueGreenRedAndKeepsAlpha) {
     block->setYVariance(3);
     EXPECT_EQ(block->particleSystem()->posVar().x, 7);
     EXPECT_EQ(block->particleSystem()->posVar().y, 3);
+}
+
+TEST_F(ParticleBlockGLTest, TheTestBlockDrawsFromTheParticleSheetOnceItIsLoaded) {
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("particleImgSheet.plist");
+    CCSpriteFrame* dot = frames->spriteFrameByName("particle_dot.png");
+    ASSERT_NE(dot, nullptr);
+    ParticleBlock* block = ParticleBlock::particleBlockWithType("testParticleBlock.plist", "B1", true);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->particleSystem()->texture(), dot->texture());
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 TEST_F(ParticleBlockGLTest, FileNamesOutsideTheBundleAreRefused) {

@@ -34,6 +34,7 @@
 #include "PlayLayer.h"
 #include "PlayScene.h"
 #include "Player.h"
+#include "Projectile.h"
 
 namespace glimward::test {
 namespace {
@@ -378,6 +379,23 @@ TEST_F(PlayLayerLoadTest, TheNextLevelKeepsSharedSheetsAndFreesTheRest) {
     const platform::PlistValue& loaded = GameManager::sharedState()->currentlyLoaded();
     EXPECT_EQ(loaded.size(), 1u);
     EXPECT_TRUE(loaded.contains("SheetShared"));
+}
+
+TEST_F(PlayLayerLoadTest, ProjectilesJoinTheEffectsSheetAndOnesFromAnotherSheetAreNotMade) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    Projectile* shot =
+        layer->createProjectile(CGPointMake(30, 40), 1, CGPointMake(10, 0), 2, "kProjFire_Fireball", nullptr);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->parent(), layer->effectsSheet());
+    EXPECT_FALSE(shot->visible());
+    // A frame of the item sheet under a projectile's name.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(layer->itemSheet()->texture(), CGRectMake(0, 0, 8, 8)),
+        "kProjOther_start_001.png");
+    platform::LogCapture log;
+    EXPECT_EQ(layer->createProjectile(CGPointZero, 1, CGPointMake(1, 0), 1, "kProjOther", nullptr), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 }  // namespace
