@@ -16,6 +16,7 @@
 #include "ItemManager.h"
 #include "PlayLayer.h"
 #include "PlayerAnimationManager.h"
+#include "PlayerEffectsManager.h"
 #include "StateMachine.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
@@ -99,6 +100,8 @@ bool Player::init() {
     animManager_ = PlayerAnimationManager::instance();
     animManager_->retain();
     animManager_->setPlayer(this);
+    effectsManager_ = new PlayerEffectsManager();
+    effectsManager_->initEffectsManager(this);
     createEmitters();
     createShadow();
     return true;
@@ -160,6 +163,7 @@ Player::~Player() {
     if (fireSprite_) fireSprite_->release();
     if (projectileContainerFire_) projectileContainerFire_->release();
     if (projectileContainerFrost_) projectileContainerFrost_->release();
+    if (effectsManager_) effectsManager_->release();
     if (animManager_) {
         if (animManager_->player() == this) animManager_->setPlayer(nullptr);
         animManager_->release();
@@ -214,7 +218,7 @@ void Player::pushButton(int code) {
         case kInputDirection:
             if (onGround_) {
                 animManager_->resetAndRunAnimation("run");
-                // Dust comes with the effects manager.
+                effectsManager_->startDustEmitter();
             }
             break;
         case kInputJump:
@@ -262,17 +266,21 @@ void Player::releaseDirection() {
         stopRunAnimation();
     }
     leftKeyDown_ = rightKeyDown_ = false;
+    effectsManager_->stopDustEmitter();
 }
 
 // ---- the frame ----
 
 void Player::update(float seconds) {
     const float dt = getDeltaValue(seconds);
+    float warped = seconds;
+    if (!timeWarpImmune()) warped *= timeWarpValue();
+    if (!globalTimeWarpImmune()) warped *= globalTimeWarp();
     if (position().y < -spriteHeight()) playerDeath();
     updateShadow();
     if (fireEmitter_) fireEmitter_->setPosition(position());
     if (frostEmitter_) frostEmitter_->setPosition(position());
-    // The effects manager (warped seconds) comes with its class.
+    effectsManager_->update(warped);
     updateAuras(dt);
     if (isPullingLeft_ || isPullingRight_) checkPull();
     if (isPushing_) checkPush();
@@ -356,6 +364,7 @@ void Player::mainJump(float dt) {
         setYVelocity(kJumpVelocity);
         jumpHeight_ = 0;
         upKeyHeldDown_ = true;
+        effectsManager_->stopDustEmitter();
         setPosition(CGPointMake(position().x, position().y + dt * yVelocity() * s * 0.5f));
         animManager_->resetAnimState();
         animManager_->runAnimation("jump_up");
@@ -382,6 +391,7 @@ void Player::mainJump(float dt) {
     setYVelocity(std::fmax(yVelocity() - g, kFallLimit));
     specialYVelocity_ = std::fmax(specialYVelocity_ - g, kBounceFallLimit);
     if (yVelocity() <= -3) {
+        effectsManager_->stopDustEmitter();
         if (!checkedFall_) {
             checkedFall_ = true;
             checkFallAnimation();
@@ -418,7 +428,10 @@ void Player::dodge(int code) {
         ItemManager* items = GameManager::sharedState()->itemManager();
         const bool boots = items && items->playerHasItem("kItemQuickBoots");
         propellActor(dodgeForce(left, boots, boots ? items->getRankForItem("kItemQuickBoots") : 0), 0, 0);
-        if (boots) dodgeGhostTrail();
+        if (boots)
+            runAction(CCSequence::actionOne(
+                CCDelayTime::actionWithDuration(0.1f),
+                CCCallFunc::actionWithTarget(effectsManager_, &PlayerEffectsManager::ghostTrailRoll)));
         dodging_ = dodgeOnCooldown_ = true;
         isJumping_ = upKeyDown_ = upKeyHeldDown_ = false;
         setYVelocity(0);
@@ -447,9 +460,6 @@ void Player::dodge(int code) {
     dash->setTag(kTagPlayerDodge);
     runAction(dash);
 }
-
-// The roll's ghost trail after 0.1 s comes with the effects manager.
-void Player::dodgeGhostTrail() {}
 
 void Player::dodgeFinished() {
     stopActionByTag(kTagPlayerDodge);
@@ -533,6 +543,7 @@ void Player::startPull(Block* block) {
 
 void Player::actorPropelled() {
     isJumping_ = true;
+    effectsManager_->stopDustEmitter();
     canJump_ = onGround_ = false;
     animManager_->runAnimation("jump_up");
 }
@@ -568,16 +579,22 @@ void Player::setGlobalTimeWarpImmune(bool immune) {
 }
 
 void Player::activateGhostTrail() {
-    // The ghost trail itself comes with the effects manager.
+    effectsManager_->ghostTrail();
     if (timeWarpEffect_) {
         timeWarpEffect_->setPosition(position());
         timeWarpEffect_->resetSystem();
     }
 }
 
-// Dust and footstep sounds come with the effects manager.
-void Player::playFootsteps() {}
-void Player::stopFootsteps() {}
+void Player::playFootsteps() {
+    effectsManager_->startDustEmitter();
+    effectsManager_->playFootsteps();
+}
+
+void Player::stopFootsteps() {
+    if (isLocked()) effectsManager_->stopDustEmitter();
+    effectsManager_->stopFootsteps();
+}
 
 void Player::setM_pActiveState(int state) {
     if (state == kStateIdle) animManager_->runAnimation("idle1");
@@ -610,7 +627,7 @@ void Player::setColor(ccColor3B color) {
 
 void Player::setScale(float scale) { SmartActor::setScale(scale); }
 
-const std::string& Player::activeAnimation() const { return animManager_->activeAnimation(); }
+std::string Player::activeAnimation() const { return animManager_->activeAnimation(); }
 
 void Player::resetAnimState() { animManager_->resetAnimState(); }
 

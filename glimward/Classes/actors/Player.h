@@ -6,9 +6,8 @@
 // of its own stance, and dies into the play layer's fade back to the last checkpoint. Input comes
 // as button codes (InputCode) from the in-play controls.
 //
-// Until their classes exist the brain stays null (scripted scenes do nothing), the effects manager
-// is absent (dust, landing smoke, footsteps and ghost trails are skipped) and a pushed block does
-// not move; each place says so where it happens.
+// Until their classes exist the brain stays null (scripted scenes do nothing) and a pushed block
+// does not move; each place says so where it happens.
 #include <string>
 
 #include "PlayerRules.h"
@@ -21,6 +20,7 @@ class CCArray;
 class CCParticleSystemQuadExtra;
 class CCSprite;
 class PlayerAnimationManager;
+class PlayerEffectsManager;
 
 // Button codes of the in-play controls.
 enum InputCode {
@@ -85,7 +85,7 @@ public:
     void setScale(float scale) override;
     // The facing is the body sprite's flip, not the node's.
     float getDirection() const;
-    const std::string& activeAnimation() const;
+    std::string activeAnimation() const override;
     void activateObject(int callType) override;
     void deactivateObject(int callType) override;
     void draw() override {}
@@ -165,6 +165,7 @@ public:
     float rotValue() const { return rotValue_; }
     CCSprite* shadowTest() const { return shadowTest_; }
     PlayerAnimationManager* animManager() const { return animManager_; }
+    PlayerEffectsManager* effectsManager() const { return effectsManager_; }
     CCSpritePlus* frostSprite() const { return frostSprite_; }
     CCSpritePlus* fireSprite() const { return fireSprite_; }
     CCSpritePlus* auraFire() const { return auraFire_; }
@@ -221,7 +222,6 @@ private:
     void activateAura(CCSpritePlus* light, CCSpritePlus* body, bool* active, float* timer, uint32_t color);
     void setCollisionSize(float width, float height);
     void playSound(const std::string& name);
-    void dodgeGhostTrail();
     bool groundBelow(CGRect probe);
 
     // Movement.
@@ -243,6 +243,7 @@ private:
     float rotValue_ = 0;
     CCSprite* shadowTest_ = nullptr;                  // retained
     PlayerAnimationManager* animManager_ = nullptr;   // retained
+    PlayerEffectsManager* effectsManager_ = nullptr;  // owned
     CCSpritePlus* frostSprite_ = nullptr;             // retained
     CCSpritePlus* fireSprite_ = nullptr;              // retained
 

@@ -8,6 +8,7 @@
 #include "PlayLayer.h"
 #include "Player.h"
 #include "PlayerAnimationManager.h"
+#include "PlayerEffectsManager.h"
 
 namespace glimward {
 
@@ -85,7 +86,7 @@ int Player::collisionReact(float frameFactor, Block* block) {
         } else {
             setPosition(CGPointMake(c.x, maxY + h2));
         }
-        // The effects manager's ground material comes with its class.
+        effectsManager_->touchedGround(block->mType());
         hitGround();
         return supported ? kSideNone : kSideTop;
     }
@@ -102,6 +103,7 @@ bool Player::collideWithGround(float frameFactor, float top, bool flag, BaseGame
     setHitTop(true);
     setPosition(CGPointMake(position().x, top + playerRect_.size.height / 2));
     setLockedToY(false);
+    if (auto* block = dynamic_cast<Block*>(ground)) effectsManager_->touchedGround(block->mType());
     hitGround();
     return true;
 }
@@ -116,13 +118,17 @@ void Player::hitGround() {
     bounceCounter_ = 0;
     onGround_ = canJump_ = true;
     if (!isFalling_ && !handleLanding_) return;
-    // With a direction held the dust starts (effects manager); on ordinary ground the player stops.
-    if (!(leftKeyDown_ || rightKeyDown_) && friction() == 1) setXVelocity(0);
+    if (leftKeyDown_ || rightKeyDown_) {
+        effectsManager_->startDustEmitter();
+    } else if (friction() == 1) {
+        setXVelocity(0);
+    }
     skipFallAnim_ = checkedFall_ = handleLanding_ = false;
     setFadeVelocity(false);
     runLandingAnimation();
     landingSoundIndex_ = nextLandingSound(landingSoundIndex_);
     playSound("Land" + std::to_string(landingSoundIndex_) + ".caf");
+    effectsManager_->playLandingEffect();
     showSmokeLanding_ = false;
 }
 

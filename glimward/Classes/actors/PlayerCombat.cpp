@@ -16,6 +16,7 @@
 #include "PlayLayer.h"
 #include "Player.h"
 #include "PlayerAnimationManager.h"
+#include "PlayerEffectsManager.h"
 #include "Projectile.h"
 #include "GameRandom.h"
 
@@ -70,7 +71,7 @@ void Player::shoot() {
     ++switcher;
     if (projectileSwitcherFrost_ >= maxProjectiles_) projectileSwitcherFrost_ = 0;
     if (projectileSwitcherFire_ >= maxProjectiles_) projectileSwitcherFire_ = 0;
-    // The pools stay empty until the play layer can make projectiles.
+    // A pool is short when the factory refused a projectile (its frames missing).
     if (shot)
         shot->runAction(CCSequence::actionOne(CCDelayTime::actionWithDuration(kShotDelay),
                                               CCCallFuncND::actionWithTarget(this, &Player::fireProjectile, shot)));
@@ -87,7 +88,8 @@ void Player::fireProjectile(CCNode*, void* data) {
     auto* shot = static_cast<Projectile*>(data);
     if (!shot) return;
     const float facing = getDirection();
-    shot->setFlipX(facing < 0);
+    shot->setBulletDirection(facing);
+    shot->changeSpeed(10 * scale(), 0);
     shot->setScale(scale());
     shot->setColor(color());
     shot->setVisible(false);
@@ -252,7 +254,7 @@ void Player::switchStance() {
         animManager_->overridePrio();
         animManager_->runAnimation(running);
     }
-    // The ghost trail's new target comes with the effects manager.
+    effectsManager_->updateGhostTarget();
 }
 
 void Player::stanceSwitchFinished() {

@@ -7,6 +7,7 @@
 #include "CCSpriteFrameCache.h"
 #include "PlayWorldTest.h"
 #include "PlayerAnimationManager.h"
+#include "PlayerEffectsManager.h"
 
 namespace glimward::test {
 namespace {
@@ -313,7 +314,8 @@ TEST_F(PlayerTest, HeadBumpSqueezeLandingAndBounce) {
     EXPECT_EQ(player()->bounceCounter(), 1);
 }
 
-TEST_F(PlayerTest, LandingSoundsAlternate) {
+TEST_F(PlayerTest, LandingSoundsAlternateAndTheGroundMaterialReachesTheEffects) {
+    floor_->setMType(kMaterialWood);
     std::vector<int> sounds;
     for (int i = 0; i < 3; ++i) {
         player()->pushButton(kInputJump);
@@ -322,6 +324,7 @@ TEST_F(PlayerTest, LandingSoundsAlternate) {
         frames(2);
     }
     EXPECT_EQ(sounds, (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(player()->effectsManager()->touchedMaterial(), kMaterialWood);
 }
 
 TEST_F(PlayerTest, TheShadowShrinksAndFadesWithHeight) {
