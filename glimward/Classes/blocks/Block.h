@@ -96,8 +96,8 @@ public:
     bool applyingSticky() const { return applyingSticky_; }
     void setApplyingSticky(bool applying) { applyingSticky_ = applying; }
     bool stickyPlayer() const { return stickyPlayer_; }
-    bool playerExclusive() const { return playerExclusive_; }
-    void setPlayerExclusive(bool exclusive) { playerExclusive_ = exclusive; }
+    virtual bool playerExclusive() const { return playerExclusive_; }
+    virtual void setPlayerExclusive(bool exclusive) { playerExclusive_ = exclusive; }
     bool onlyReactToPlayer() const { return onlyReactToPlayer_; }
     void setOnlyReactToPlayer(bool only) { onlyReactToPlayer_ = only; }
     bool disableSound() const { return disableSound_; }

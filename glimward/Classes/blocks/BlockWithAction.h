@@ -18,7 +18,7 @@ public:
     void activateObject(int callType) override { runSelectiveActivation(callType); }
     void runSelectiveActivation(int callType);
     // Started; startAction after actionDelay, or at once.
-    void runActionStartup();
+    virtual void runActionStartup();
     virtual void startAction();
     // A section call (1) of a grouped block starts the whole group with call type 2.
     void activateGroup(int callType);
@@ -40,6 +40,9 @@ public:
     float actionDelay() const { return actionDelay_; }
     void setActionDelay(float seconds) { actionDelay_ = seconds; }
     bool started() const { return started_; }
+
+protected:
+    void setStarted(bool started) { started_ = started; }
 
 private:
     float actionDelay_ = 0;

@@ -114,7 +114,7 @@ public:
     bool pendingToPause() const { return pendingToPause_; }
     void setPendingToPause(bool pending) { pendingToPause_ = pending; }
     bool invisible() const { return invisible_; }
-    void setInvisible(bool invisible) { invisible_ = invisible; }
+    virtual void setInvisible(bool invisible) { invisible_ = invisible; }
     bool resetByLevel() const { return resetByLevel_; }
     void setResetByLevel(bool reset) { resetByLevel_ = reset; }
 
@@ -139,7 +139,7 @@ public:
 
     // ---- geometry and ground ----
     // Collision size = texture rect x scale x inset; the base size copies it.
-    void setWidthAndHeight();
+    virtual void setWidthAndHeight();
     void setBaseWidthAndHeight();
     float spriteWidth() const { return spriteWidth_; }
     void setSpriteWidth(float width) { spriteWidth_ = width; }

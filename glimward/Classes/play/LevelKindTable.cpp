@@ -1,8 +1,156 @@
 #include "LevelKindTable.h"
 
+#include "BlockButton.h"
+#include "BlockObjectSpawner.h"
+#include "BlockSpring.h"
+#include "CCArray.h"
+#include "CurvedBlock.h"
+#include "ElementalSwitch.h"
+#include "LevelValues.h"
+#include "MovableBlock.h"
+#include "MovingBlockGate.h"
+#include "PlayLayer.h"
+#include "ShakyBlock.h"
+#include "Switch.h"
+#include "Trap.h"
+#include "TrapFalling.h"
 #include "platform/Log.h"
 
 namespace glimward {
+
+using platform::PlistValue;
+
+namespace {
+
+// A level-object kind: its class's creation, then the common keys and filing.
+template <class Make>
+LevelKindTable::Creator objectKind(bool resets, Make make) {
+    return [resets, make](PlayLayer* layer, const PlistValue& element) -> BaseGameEntity* {
+        Block* block = make(layer, element);
+        return block ? layer->finishBlock(block, levelString(element, "type"), element, resets) : nullptr;
+    };
+}
+
+Block* movableBlock(PlayLayer*, const PlistValue& element) {
+    MovableBlock* block = MovableBlock::blockWithTexture(levelString(element, "texture"));
+    if (block) block->setType(kBlockMovable);
+    return block;
+}
+
+Block* curvedBlock(PlayLayer*, const PlistValue& element) {
+    CurvedBlock* block = CurvedBlock::blockWithTexture(levelString(element, "texture"));
+    if (!block) return nullptr;
+    const PlistValue& entries = element.get("points");
+    CCArray* points = CCArray::array();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PlistValue& entry = entries.get("point_" + std::to_string(i));
+        points->addObject(curvePoint::initWithPoint(levelPoint(entry, "position"), levelReal(entry, "angle")));
+    }
+    block->setPoints(points);
+    const CGPoint scale = levelPoint(element, "scale");
+    block->setStartPosition(levelPoint(element, "position"));
+    block->setScaleX(scale.x);
+    block->setScaleY(scale.y);
+    block->setRotation(static_cast<float>(levelInt(element, "rotation")));
+    block->setWidthAndHeight();
+    if (levelBool(element, "ignoreEdges")) {
+        block->setIgnoreEdges(true);
+    } else {
+        block->setupEdges();
+    }
+    block->setType(kBlockCurved);
+    return block;
+}
+
+Block* shakyBlock(PlayLayer*, const PlistValue& element) {
+    ShakyBlock* block = ShakyBlock::blockWithTexture(levelString(element, "texture"));
+    if (!block) return nullptr;
+    block->createShakyAction(levelReal(element, "delay"), 3, static_cast<uint8_t>(levelInt(element, "dontReactivate")) != 0);
+    block->setType(kBlockShaky);
+    return block;
+}
+
+Block* trap(PlayLayer*, const PlistValue& element) {
+    const std::string texture = levelString(element, "texture"), kind = levelString(element, "bType");
+    const float interval = levelReal(element, "bInt"), duration = levelReal(element, "bDur");
+    Trap* made = nullptr;
+    if (kind == "Area") {
+        made = TrapArea::createTrap(texture, interval, duration);
+    } else if ((made = Trap::createTrap(texture, interval, duration))) {
+        const CGPoint flipped = levelPoint(element, "flipped");
+        made->setFlipX(static_cast<int>(flipped.x) != 0);
+        made->setFlipY(static_cast<int>(flipped.y) != 0);
+        made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+        made->createProjectiles(kind, levelReal(element, "bSpeed"));
+    }
+    if (!made) return nullptr;
+    made->setActionDelay(levelReal(element, "delay"));
+    if (element.contains("warningGroupID"))
+        made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
+                                levelReal(element, "warningGroupDuration"));
+    made->setType(kBlockTrap);
+    return made;
+}
+
+Block* fallingTrap(PlayLayer*, const PlistValue& element) {
+    const float boxHeight = levelReal(element, "boxHeight");
+    TrapFalling* made = TrapFalling::createFallingTrap(levelString(element, "texture"), boxHeight == 0 ? 200 : boxHeight);
+    if (made) made->setType(kBlockFallingTrap);
+    return made;
+}
+
+Block* lever(PlayLayer*, const PlistValue& element) {
+    const std::string damageType = levelString(element, "damageType");
+    Switch* made = Switch::initSwitch(levelString(element, "texture"), levelString(element, "switchGroupID"),
+                                      levelBool(element, "isPermanent"), PlayLayer::getDamageTypeFromString(&damageType),
+                                      levelBool(element, "immuneToRanged"));
+    if (made) made->setType(kBlockSwitch);
+    return made;
+}
+
+Block* elementalLever(PlayLayer*, const PlistValue& element) {
+    ElementalSwitch* made = ElementalSwitch::initSwitch(levelString(element, "texture"),
+                                                        levelString(element, "frostGroupID"), levelString(element, "fireGroupID"));
+    if (made) made->setType(kBlockSwitch);
+    return made;
+}
+
+Block* button(PlayLayer*, const PlistValue& element) {
+    BlockButton* made = BlockButton::createButtonWithFrame(levelString(element, "texture"), levelString(element, "switchGroupID"));
+    if (made) made->setReactToPlayer(levelBool(element, "reactToPlayer"));
+    return made;
+}
+
+Block* gate(PlayLayer*, const PlistValue& element) {
+    MovingBlockGate* made = MovingBlockGate::blockWithTexture(levelString(element, "texture"));
+    if (!made) return nullptr;
+    made->setupGateWithStartPos(levelPoint(element, "position"), levelPoint(element, "endPos"),
+                                levelReal(element, "duration"), levelString(element, "easingType"));
+    made->setPendingToPause(true);
+    made->setType(levelInt(element, "disabled") == 1 ? kBlockDisabled : kBlockMoving);
+    return made;
+}
+
+// The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
+void connectLevelObjectKinds(LevelKindTable& table) {
+    table.setCreator("movable", objectKind(true, movableBlock));
+    table.setCreator("curved", objectKind(false, curvedBlock));
+    table.setCreator("shaky", objectKind(true, shakyBlock));
+    table.setCreator("trap", objectKind(true, trap));
+    table.setCreator("button", objectKind(true, button));
+    table.setCreator("gate", objectKind(true, gate));
+    table.setCreator("BlockSpring", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockSpring::createBlockSpring(element);
+                     }));
+    table.setCreator("switch", objectKind(true, lever));
+    table.setCreator("elementalSwitch", objectKind(true, elementalLever));
+    table.setCreator("trapFalling", objectKind(true, fallingTrap));
+    table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockObjectSpawner::createObjectSpawner(element);
+                     }));
+}
+
+}  // namespace
 
 LevelKindTable::LevelKindTable(std::string what, std::initializer_list<const char*> names) : what_(std::move(what)) {
     rows_.reserve(names.size());
@@ -17,7 +165,7 @@ LevelKindTable& LevelKindTable::blocks() {
                                  "megaContainer", "superContainer", "particle", "light", "gate", "moving",
                                  "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
                                  "movable", "statue", "damaging", "bouncy"});
-    static const bool connected = (connectLevelKinds(table, true), true);
+    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), true);
     (void)connected;
     return table;
 }

@@ -304,6 +304,11 @@ public:
     void showIntroText(const std::string& text, ccColor3B color) {}
     void fadeOutInfoText(bool withPanel) {}
     void registerActionTrigger(Block* trigger) {}
+    // Stand-ins until the pickups' sparkle, sound and HUD are built: they only count the calls.
+    void pickupCoinAtPosition(CGPoint position, const std::string& type) { ++coinPickups_; }
+    void pickupFirefly() { ++fireflyPickups_; }
+    int coinPickups() const { return coinPickups_; }
+    int fireflyPickups() const { return fireflyPickups_; }
     // The black fade with its fixed timing (the duration is not used): middle runs while the screen
     // is dark, end after it clears; either may be null.
     void fadeInOutWithDuration(float duration, CCFiniteTimeAction* middle, CCFiniteTimeAction* end);
@@ -583,6 +588,7 @@ private:
     bool enterCameraActive_ = false;
     bool teleportActive_ = false;
     float coinTimeCounter_ = 0;
+    int coinPickups_ = 0, fireflyPickups_ = 0;
 
     // Effects and sound.
     bool spotlightEnabled_ = false;

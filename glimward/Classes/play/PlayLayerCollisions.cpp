@@ -1,11 +1,17 @@
 // PlayLayer: the collision registries and the once-per-frame collision pass.
 #include "ActionButton.h"
 #include "Block.h"
+#include "BlockButton.h"
+#include "BlockItem.h"
+#include "CurvedBlock.h"
+#include "MovableBlock.h"
 #include "NPC.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
 #include "Player.h"
 #include "Projectile.h"
+#include "SwitchBlock.h"
+#include "TrapFalling.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -162,6 +168,9 @@ void PlayLayer::collisionCheckObject(BaseGameEntity* object, float frameFactor) 
     if (Actor* actor = dynamic_cast<Actor*>(object)) {
         actor->setHitBottom(false);
         actor->setHitTop(false);
+    } else if (auto* movable = dynamic_cast<MovableBlock*>(object)) {
+        movable->setHitBottom(false);
+        movable->setHitTop(false);
     }
     if (object->myType() == kEntityEnemy || object->myType() == kEntityActor) actorTouch(object, targetRect_);
 
@@ -210,13 +219,19 @@ void PlayLayer::actorTouch(BaseGameEntity* object, CGRect rect) {
 }
 
 // The solid reaction: the mover is pushed out of the block; resting on its top takes the block's
-// friction and, on a moving block, rides it.
-static int solidReaction(Actor* actor, Block* block, float frameFactor, Landing landing) {
-    if (!actor) return kSideNone;
-    const int side = actor->collisionReact(frameFactor, block);
+// friction and, on a moving block, rides it. Movable blocks resolve their contacts like actors.
+static int solidReaction(BaseGameEntity* object, Actor* actor, Block* block, float frameFactor, Landing landing) {
+    int side = kSideNone;
+    if (actor) {
+        side = actor->collisionReact(frameFactor, block);
+    } else if (auto* movable = dynamic_cast<MovableBlock*>(object)) {
+        side = movable->collisionReact(frameFactor, block);
+    } else {
+        return kSideNone;
+    }
     if (side == kSideTop && landing != Landing::kNothing) {
-        if (landing == Landing::kFrictionAndSticky) actor->setFriction(block->blockFriction());
-        if (block->m_pID() != 0) block->stickyBlock(actor);
+        if (landing == Landing::kFrictionAndSticky) object->setFriction(block->blockFriction());
+        if (block->m_pID() != 0) block->stickyBlock(object);
     }
     return side;
 }
@@ -231,14 +246,14 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockMoving:
         case kBlockShaky:
             if (!block->passable()) {
-                solidReaction(actor, block, frameFactor, Landing::kFrictionAndSticky);
-            } else if (actor) {
+                solidReaction(object, actor, block, frameFactor, Landing::kFrictionAndSticky);
+            } else if (actor || dynamic_cast<MovableBlock*>(object)) {
                 const float top = block->position().y + block->rect().size.height / 2;
                 const float bottom = object->position().y - targetRect_.size.height / 2;
                 if (oneWayPlatformCatches(top, bottom, frameFactor) &&
-                    actor->collideWithGround(frameFactor, top, true, block)) {
-                    actor->setFriction(block->blockFriction());
-                    if (block->m_pID() != 0) block->stickyBlock(actor);
+                    object->collideWithGround(frameFactor, top, true, block)) {
+                    object->setFriction(block->blockFriction());
+                    if (block->m_pID() != 0) block->stickyBlock(object);
                 }
             }
             break;
@@ -248,14 +263,14 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
                 player_->takeDamage(block->position(), 4.0f, 4.0f, block->damage(), block->dmgType(), frameFactor);
             break;
         case kBlockBouncy:
-            if (solidReaction(actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer)
+            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer)
                 skipReaction(kBlockBouncy);
             break;
         case kBlockLaserExtender:
             if (object->myType() == kEntityLaserBeam) {
                 skipReaction(kBlockLaserExtender);
             } else {
-                solidReaction(actor, block, frameFactor, Landing::kStickyOnly);
+                solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
             }
             break;
         case kBlockDestructible:
@@ -263,14 +278,32 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
                 skipReaction(block->type());
             } else {
-                solidReaction(actor, block, frameFactor, Landing::kStickyOnly);
+                solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
             }
             break;
         case kBlockCurved:
-        case kBlockWave:
+            // A laser beam's ground check comes with the laser beam.
+            if (object->myType() == kEntityLaserBeam) {
+                skipReaction(kSkipLaserWindow);
+            } else if (auto* curve = dynamic_cast<CurvedBlock*>(block)) {
+                curve->checkCurveCollision(frameFactor, object);
+            }
+            break;
         case kBlockSwitch:
-        case kBlockTeleport:
+            if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
+                if (auto* lever = dynamic_cast<SwitchBlock*>(block)) lever->activateSwitch(projectile->projType());
+                projectile->collisionReact(frameFactor, block);
+            }
+            break;
+        case kBlockWave:
         case kBlockButton:
+            if (auto* button = dynamic_cast<BlockButton*>(block)) {
+                const auto* crate = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
+                if ((button->reactToPlayer() && isPlayer) || (crate && crate->type() == kBlockMovable))
+                    button->setIsPressedDown(true);
+            }
+            break;
+        case kBlockTeleport:
         case kBlockLaserReceiver:
         case kBlockDespawner:
             // Their reactions are their classes' operations.
@@ -294,10 +327,14 @@ void PlayLayer::playerTouched(Block* block) {
             deactivateInfoText_ = false;
             skipReaction(kBlockInfoText);
             break;
+        case kBlockItem:
+            if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();
+            break;
+        case kBlockFallingTrap:
+            if (auto* trap = dynamic_cast<TrapFalling*>(block)) trap->activateShaky();
+            break;
         case kBlockCheckpoint:
         case kBlockTrigger:
-        case kBlockItem:
-        case kBlockFallingTrap:
         case kBlockStatue:
             skipReaction(block->type());
             break;

@@ -2,6 +2,7 @@
 // from the view, and the level music.
 #include <cmath>
 
+#include "BlockItem.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCParticleSystem.h"
@@ -67,8 +68,13 @@ void PlayLayer::playMeleeHit(int damageType, CGPoint position, int strength) {
 }
 
 BaseGameEntity* PlayLayer::playItemEffect(const std::string& itemName, CGPoint position, bool add) {
-    platform::logLine("PlayLayer: no item effect for " + itemName + " until item effects are built");
-    return nullptr;
+    BlockEffectItem* item = BlockEffectItem::createBlockEffectItem(itemName, kItemAnimBounce);
+    if (!item) return nullptr;
+    item->setPlayLayer(this);
+    item->setPosition(position);
+    addToSection(item, true);
+    if (!add && itemSheet_) itemSheet_->addChild(item, 0);
+    return item;
 }
 
 void PlayLayer::setupSpotlightSystem() {

@@ -2,7 +2,9 @@
 // 3 x 3 sections around the place asked about with the one collision probe.
 #include "Actor.h"
 #include "Block.h"
+#include "CurvedBlock.h"
 #include "PlayLayer.h"
+#include "SwitchBlock.h"
 
 namespace glimward {
 
@@ -80,8 +82,8 @@ bool PlayLayer::willCollide(CGRect rect, bool full, bool ignorePassable, bool ig
         if (ignorePassable && block && block->passable()) return false;
         if (block && block->type() == kBlockCurved) {
             if (ignoreCurved) return false;
-            // Only where the curve itself meets the probe, which the curved block answers.
-            skipReaction(kBlockCurved);
+            // Only where the curve itself meets the probe.
+            if (auto* curve = dynamic_cast<CurvedBlock*>(block)) curve->checkCurveCollision(1.0f, probe);
             if (!probe->collided()) return false;
         } else {
             probe->collisionReact(1.0f, block);
@@ -160,7 +162,7 @@ bool PlayLayer::swingAttack(Actor* attacker, CGRect rect, int targetType, float 
             playEffect("def_hit", at);
             result = true;
         } else if (object->myType() == kEntitySwitch) {
-            skipReaction(kBlockSwitch);
+            if (auto* lever = dynamic_cast<SwitchBlock*>(object)) lever->activateSwitch(damageType);
             playEffect("def_hit", at);
             playMeleeHit(damageType, at, hitEffectValue);
             result = true;

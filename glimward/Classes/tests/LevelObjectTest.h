@@ -1,0 +1,35 @@
+#pragma once
+// The play-world fixture with picture-less sprite frames for the level objects' tests, and fixed
+// one-frame steps (dt 1/60 s is one frame unit).
+#include <initializer_list>
+#include <string>
+
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
+#include "PlayWorldTest.h"
+
+namespace glimward::test {
+
+constexpr float kOneFrame = 1.0f / 60;
+
+class LevelObjectTest : public PlayWorldTest {
+protected:
+    void SetUp() override {
+        PlayWorldTest::SetUp();
+        GameManager::sharedState()->setPlayLayer(layer_);
+        loadLevelOfSize(4000, 1000);
+    }
+    void TearDown() override {
+        GameManager::sharedState()->setPlayLayer(nullptr);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        PlayWorldTest::TearDown();
+    }
+    // Frames of that size with no texture, enough for sizes and frame swaps.
+    static void addFrames(std::initializer_list<const char*> names, float width = 20, float height = 20) {
+        for (const char* name : names)
+            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+                CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, width, height)), name);
+    }
+};
+
+}  // namespace glimward::test
