@@ -14,6 +14,7 @@
 #include "CCSpritePlus.h"
 #include "GameManager.h"
 #include "ItemManager.h"
+#include "MovableBlock.h"
 #include "PlayLayer.h"
 #include "PlayerAnimationManager.h"
 #include "PlayerEffectsManager.h"
@@ -348,12 +349,16 @@ void Player::moveHorizontally(float dt) {
     const bool pulling = (isPullingLeft_ && leftKeyDown_) || (isPullingRight_ && rightKeyDown_);
     if (pulling && pulledBlock_) {
         setPosition(CGPointMake(position().x + step * 0.5f, position().y));
+        pulledBlock_->activatePushEffect();
         pulledBlock_->setPosition(CGPointMake(pulledBlock_->position().x + step * 0.5f, pulledBlock_->position().y));
         sprite()->setFlipX(!isPullingLeft_);
         return;
     }
     setPosition(CGPointMake(position().x + step, position().y));
-    // The pushed block's own collision test and push effect come with the movable block.
+    if (isPushing_ && pushedBlock_ && !pushedBlock_->checkForCollisionWithMovable(step)) {
+        pushedBlock_->activatePushEffect();
+        pushedBlock_->setPosition(CGPointMake(pushedBlock_->position().x + step * 0.5f, pushedBlock_->position().y));
+    }
 }
 
 void Player::mainJump(float dt) {
@@ -504,7 +509,7 @@ void Player::offsetPlayerX(Block* block, float distance) {
     }
 }
 
-void Player::checkIfPushable(Block* block) {
+void Player::checkIfPushable(MovableBlock* block) {
     if (isPushing_ && pushedBlock_ && pushedBlock_ != block) {
         const float dir = getDirection();
         pushedBlock_->setPosition(CGPointMake(pushedBlock_->position().x + dir, pushedBlock_->position().y));
@@ -515,18 +520,18 @@ void Player::checkIfPushable(Block* block) {
     animManager_->runAnimation("push");
 }
 
-Block* Player::lookForPullable() {
+MovableBlock* Player::lookForPullable() {
     CCArray* blocks = playLayer() ? playLayer()->movingBlocks() : nullptr;
     if (!blocks) return nullptr;
     const CGRect probe = getControlRect(kRectPull);
     for (uint32_t i = 0; i < blocks->count(); ++i) {
-        Block* block = static_cast<Block*>(blocks->objectAtIndex(i));
-        if (block->type() == kBlockMovable && CGRectIntersectsRect(probe, block->rect())) return block;
+        auto* block = dynamic_cast<MovableBlock*>(static_cast<Block*>(blocks->objectAtIndex(i)));
+        if (block && block->type() == kBlockMovable && CGRectIntersectsRect(probe, block->rect())) return block;
     }
     return nullptr;
 }
 
-void Player::startPull(Block* block) {
+void Player::startPull(MovableBlock* block) {
     if (getDirection() < 0) {
         isPullingRight_ = true;
     } else {

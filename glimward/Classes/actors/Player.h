@@ -6,8 +6,7 @@
 // of its own stance, and dies into the play layer's fade back to the last checkpoint. Input comes
 // as button codes (InputCode) from the in-play controls.
 //
-// Until their classes exist the brain stays null (scripted scenes do nothing) and a pushed block
-// does not move; each place says so where it happens.
+// Until the AI brain exists the brain stays null: scripted scenes queue nothing and do nothing.
 #include <string>
 
 #include "PlayerRules.h"
@@ -19,6 +18,7 @@ class Block;
 class CCArray;
 class CCParticleSystemQuadExtra;
 class CCSprite;
+class MovableBlock;
 class PlayerAnimationManager;
 class PlayerEffectsManager;
 
@@ -63,8 +63,8 @@ public:
     void airDashFinished();
     void executeRollAnim();
     void offsetPlayerX(Block* block, float distance);
-    void checkIfPushable(Block* block);
-    Block* lookForPullable();
+    void checkIfPushable(MovableBlock* block);
+    MovableBlock* lookForPullable();
     bool lookForEnemy();
     void checkFallAnimation();
     CGRect getControlRect(int kind);
@@ -154,8 +154,8 @@ public:
     bool isPullingRight() const { return isPullingRight_; }
     bool dodging() const { return dodging_; }
     bool dodgeOnCooldown() const { return dodgeOnCooldown_; }
-    Block* pulledBlock() const { return pulledBlock_; }
-    Block* pushedBlock() const { return pushedBlock_; }
+    MovableBlock* pulledBlock() const { return pulledBlock_; }
+    MovableBlock* pushedBlock() const { return pushedBlock_; }
     CGRect playerRect() const { return playerRect_; }
     float jumpHeight() const { return jumpHeight_; }
     float specialYVelocity() const { return specialYVelocity_; }
@@ -217,7 +217,7 @@ private:
     void releaseDirection();
     // Combat steps.
     void attack();
-    void startPull(Block* block);
+    void startPull(MovableBlock* block);
     void shoot();
     void activateAura(CCSpritePlus* light, CCSpritePlus* body, bool* active, float* timer, uint32_t color);
     void setCollisionSize(float width, float height);
@@ -231,8 +231,8 @@ private:
     bool skipFallAnim_ = false, checkedFall_ = false, showSmokeLanding_ = false, queueRun_ = false;
     bool isPushing_ = false, isPullingLeft_ = false, isPullingRight_ = false;
     bool dodgeOnCooldown_ = false, dodging_ = false;
-    Block* pulledBlock_ = nullptr;  // not owned
-    Block* pushedBlock_ = nullptr;  // not owned
+    MovableBlock* pulledBlock_ = nullptr;  // not owned
+    MovableBlock* pushedBlock_ = nullptr;  // not owned
     CGRect playerRect_;
     float lastDir_ = 1;
     float jumpHeight_ = 0;

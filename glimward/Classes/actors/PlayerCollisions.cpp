@@ -5,6 +5,7 @@
 #include "Block.h"
 #include "CCSprite.h"
 #include "DummyObject.h"
+#include "MovableBlock.h"
 #include "PlayLayer.h"
 #include "Player.h"
 #include "PlayerAnimationManager.h"
@@ -33,8 +34,9 @@ int Player::collisionReact(float frameFactor, Block* block) {
 
     if (minX >= c.x && (wall || isJumping_)) {
         setPosition(CGPointMake(minX - w2, c.y));
-        if (block->type() == kBlockMovable && onGround_ && rightKeyDown_) {
-            checkIfPushable(block);
+        auto* movable = block->type() == kBlockMovable ? dynamic_cast<MovableBlock*>(block) : nullptr;
+        if (movable && onGround_ && rightKeyDown_) {
+            checkIfPushable(movable);
         } else {
             setHitSide(true);
             setXVelocity(0);
@@ -47,8 +49,9 @@ int Player::collisionReact(float frameFactor, Block* block) {
     }
     if (maxX <= c.x && (wall || isJumping_)) {
         setPosition(CGPointMake(maxX + w2, c.y));
-        if (block->type() == kBlockMovable && onGround_ && leftKeyDown_) {
-            checkIfPushable(block);
+        auto* movable = block->type() == kBlockMovable ? dynamic_cast<MovableBlock*>(block) : nullptr;
+        if (movable && onGround_ && leftKeyDown_) {
+            checkIfPushable(movable);
         } else {
             setHitSide(true);
             setXVelocity(0);

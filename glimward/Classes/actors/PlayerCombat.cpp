@@ -35,7 +35,7 @@ constexpr int kUnstoppableDamage = 10;
 
 void Player::attack() {
     attackKeyDown_ = true;
-    Block* pullable = lookForPullable();
+    MovableBlock* pullable = lookForPullable();
     BaseGameEntity* container = playLayer() ? playLayer()->lookForContainer(getControlRect(kRectPull)) : nullptr;
     if (pullable && onGround_) {
         startPull(pullable);

@@ -5,6 +5,7 @@
 
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
+#include "MovableBlock.h"
 #include "PlayWorldTest.h"
 #include "PlayerAnimationManager.h"
 #include "PlayerEffectsManager.h"
@@ -325,6 +326,28 @@ TEST_F(PlayerTest, LandingSoundsAlternateAndTheGroundMaterialReachesTheEffects) 
     }
     EXPECT_EQ(sounds, (std::vector<int>{2, 1, 2}));
     EXPECT_EQ(player()->effectsManager()->touchedMaterial(), kMaterialWood);
+}
+
+TEST_F(PlayerTest, WalkingIntoACrateOnTheGroundPushesItAtHalfTheStep) {
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+        CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 40, 40)), "crate.png");
+    MovableBlock* crate = MovableBlock::blockWithTexture("crate.png");
+    ASSERT_NE(crate, nullptr);
+    crate->setType(kBlockMovable);
+    crate->setStartPosition(CGPointMake(560, kGroundTop + 20));
+    layer_->addToSection(crate, false);
+    player()->switchedDirTo(kInputRight);
+    player()->pushButton(kInputDirection);
+    frames(30);
+    ASSERT_TRUE(player()->isPushing());
+    EXPECT_EQ(player()->pushedBlock(), crate);
+    const float crateX = crate->position().x, playerX = player()->position().x;
+    frames(10);
+    EXPECT_GT(crate->position().x, crateX + 5) << "the crate goes at half the step, the crate's side holds the player";
+    EXPECT_NEAR(player()->position().x - playerX, crate->position().x - crateX, 2.0f);
+    EXPECT_LE(player()->rect().origin.x + player()->rect().size.width, crate->rect().origin.x + 0.01f);
+    player()->releaseButton(kInputDirection);
+    EXPECT_FALSE(player()->isPushing());
 }
 
 TEST_F(PlayerTest, TheShadowShrinksAndFadesWithHeight) {
