@@ -346,7 +346,7 @@ TEST_F(PlayLayerLoadTest, ParticleLayersSitTwoAboveTheirTypeAndTheFirstOfATypeWi
     CCArray* groups = layer->particleLayer("P1")->children();
     for (uint32_t i = 0; groups && i < groups->count(); ++i)
         p1Systems += static_cast<CCNode*>(groups->objectAtIndex(i))->children()->count();
-    EXPECT_EQ(p1Systems, 28u) << "melee pools, coin effects and the hero's three bursts";
+    EXPECT_EQ(p1Systems, 49u) << "melee pools, coin effects, the hero's three bursts and its dust and landing emitters";
 
     CCParticleSystem* system = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
     ASSERT_NE(system, nullptr);
