@@ -14,7 +14,7 @@ int InputTranslator::setKeyTouchBindings(const std::vector<KeyTouchBinding>& bin
             logLine("platform: unknown key '" + b.key + "' in a key binding; left out");
             continue;
         }
-        keyTouches_.push_back({static_cast<std::int32_t>(code), b.x, b.y, false});
+        keyTouches_.push_back({static_cast<std::int32_t>(code), b.x, b.y, b.taps, false});
     }
     return static_cast<int>(keyTouches_.size());
 }
@@ -106,8 +106,12 @@ void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEven
         KeyTouch& k = keyTouches_[i];
         if (k.keycode != code || k.held == down) continue;
         k.held = down;
-        push(out, down ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded,
-             kKeyTouchIdBase + static_cast<int>(i), ViewPoint{k.x, k.y});
+        const int id = kKeyTouchIdBase + static_cast<int>(i);
+        for (int tap = 1; down && tap < k.taps; ++tap) {
+            push(out, InputEvent::Type::TouchBegan, id, ViewPoint{k.x, k.y});
+            push(out, InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
+        }
+        push(out, down ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
     }
 }
 

@@ -17,6 +17,7 @@ struct KeyTouchBinding {
     std::string key;  // an SDL key name: "Left", "Right", "Space", "Z", ...
     float x = 0.0f;   // view point pressed while the key is held
     float y = 0.0f;
+    int taps = 1;     // 2: each press touches twice (a double tap), the second touch held
 };
 
 class InputTranslator {
@@ -34,6 +35,7 @@ private:
     struct KeyTouch {
         std::int32_t keycode;
         float x, y;
+        int taps;
         bool held;
     };
     static constexpr int kMaxFingers = 10;

@@ -152,3 +152,20 @@ TEST(InputTranslator, BoundKeysHoldTouchesTogether) {
     t.translate(key(SDL_KEYUP, SDLK_SPACE), out);
     EXPECT_TRUE(out.empty());
 }
+
+TEST(InputTranslator, ADoubleTapBindingTouchesTwiceAndHoldsTheSecond) {
+    platform::InputTranslator t;
+    platform::KeyTouchBinding dodge{"Q", 60, 270};
+    dodge.taps = 2;
+    ASSERT_EQ(t.setKeyTouchBindings({dodge}), 1);
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_q), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_q, true), out);
+    t.translate(key(SDL_KEYUP, SDLK_q), out);
+    std::vector<Type> types;
+    for (const InputEvent& e : out) {
+        types.push_back(e.type);
+        EXPECT_FLOAT_EQ(e.x, 60);
+    }
+    EXPECT_EQ(types, (std::vector<Type>{Type::TouchBegan, Type::TouchEnded, Type::TouchBegan, Type::TouchEnded}));
+}

@@ -226,7 +226,7 @@ void PlayLayer::createLevelLayers() {
 }
 
 void PlayLayer::createPlayer() {
-    setPlayer(Player::node());
+    setPlayer(Player::playerWithPlayLayer(this));
     player_->setPlayLayer(this);
     player_->setParentContainer(actionLayer_);
 }

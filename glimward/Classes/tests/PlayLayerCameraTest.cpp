@@ -214,14 +214,14 @@ TEST_F(PlayLayerCameraTest, TheTeleportHandsThePlayerBackNearTheView) {
     player()->setPosition(CGPointMake(1000, 1000));
     frames(600);
     layer_->teleportPlayer(nullptr);
-    player()->clearCalls();
+    EXPECT_TRUE(player()->locked());
     player()->setPosition(CGPointMake(3000, 1000));
     frames(1);
     EXPECT_TRUE(layer_->unlockPending()) << "the view is still far from the player";
     frames(120);
     EXPECT_FALSE(layer_->unlockPending());
     EXPECT_FALSE(layer_->teleportActive());
-    EXPECT_EQ(player()->calls(), (std::vector<std::string>{"unlock"}));
+    EXPECT_FALSE(player()->locked()) << "the hand-back unlocks the player";
 }
 
 TEST_F(PlayLayerCameraTest, SkippingACinematicFlightEndsItBehindTheFadeAndCallsItsGroups) {

@@ -87,7 +87,7 @@ TEST_F(PlayLayerCollisionTest, AfterAStompASecondEnemyIsHarmlessButAnActorStillH
     registered(RecordingActor::make("actor", &log_, CGRectMake(200, 100, 20, 20)));
     layer_->checkCollisions(1);
     EXPECT_EQ(log_, (CallLog{"stomped.damage:1:5", "player.damage:1:5"}));
-    EXPECT_EQ(player->calls(), (std::vector<std::string>{"bounceOnEnemy"}));
+    EXPECT_EQ(player->bounceCounter(), 1);
     EXPECT_TRUE(layer_->playerPropelled());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A play layer built step by step on the test's thread (no loader, no GL): a 480 x 320 screen, the
-// player, HUD and parallax stand-ins and a section grid for the level size asked for; plus level
+// player, the HUD and parallax stand-ins and a section grid for the level size asked for; plus level
 // objects that record what the play world does to them.
 #include <functional>
 #include <string>

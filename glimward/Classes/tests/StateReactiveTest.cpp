@@ -93,6 +93,7 @@ TEST_F(StateReactiveTest, AButtonStaysOnWhileACrateRestsOnItWithOneSoundPerFlip)
     EXPECT_TRUE(plate->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("button_on.png")));
 
     crate->setPosition(CGPointMake(400, 300));
+    player->setPosition(CGPointMake(150, 120));  // the crate had pushed the player off to its side
     layer_->checkCollisions(1);
     EXPECT_FALSE(plate->isON()) << "off in the first frame nothing touches it";
     EXPECT_EQ(countOf("sound:OOT_Switch.caf"), 2);

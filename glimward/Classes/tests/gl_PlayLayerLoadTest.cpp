@@ -179,13 +179,14 @@ TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
     director_->drawScene();
     director_->drawScene();
     Player* player = layer->player();
-    EXPECT_EQ(player->calls().front(), "createProjectiles");
-    EXPECT_NE(std::find(player->calls().begin(), player->calls().end(), "activateObject:0"), player->calls().end());
-    EXPECT_EQ(player->commands()->count(), 3u) << "the walk-in of a level without fadeEntry";
+    EXPECT_TRUE(player->activated());
+    EXPECT_EQ(player->activeAnimation(), "idle1");
+    EXPECT_TRUE(player->waitingForCallback()) << "the walk-in of a level without fadeEntry";
     const CGPoint centre = CGPointMake(layer->cameraPos().x + 240, layer->cameraPos().y + 160);
     EXPECT_EQ(layer->lastSection(), layer->sectionForPos(centre)) << "the window around the view's centre";
     ItemHooks& hooks = GameManager::sharedState()->itemManager()->hooks();
     ASSERT_TRUE(hooks.playerHealth);
+    GameManager::sharedState()->setPlayerHealth(12);
     player->updatePlayerHealth(7);
     EXPECT_EQ(hooks.playerHealth(), 7);
     director_->replaceScene(CCScene::node());
@@ -345,7 +346,7 @@ TEST_F(PlayLayerLoadTest, ParticleLayersSitTwoAboveTheirTypeAndTheFirstOfATypeWi
     CCArray* groups = layer->particleLayer("P1")->children();
     for (uint32_t i = 0; groups && i < groups->count(); ++i)
         p1Systems += static_cast<CCNode*>(groups->objectAtIndex(i))->children()->count();
-    EXPECT_EQ(p1Systems, 25u) << "melee pools and coin effects";
+    EXPECT_EQ(p1Systems, 49u) << "melee pools, coin effects, the hero's three bursts and its dust and landing emitters";
 
     CCParticleSystem* system = CCParticleSystemQuadExtra::particleWithFile("coinEffect.plist");
     ASSERT_NE(system, nullptr);
