@@ -19,6 +19,8 @@
 #include "PlayerAnimationManager.h"
 #include "PlayerEffectsManager.h"
 #include "StateMachine.h"
+#include "AIBrain.h"
+#include "NPCStates.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
 
@@ -77,11 +79,13 @@ bool Player::init() {
     setSpeed(3.0f);
     totalLives_ = game->playerDefaultLives();
 
-    // The brain comes with the AI commands; until then scripted scenes find none and do nothing.
+    setMBrain(AIBrain::brainWithOwner(this));
     auto* machine = new StateMachine();
     machine->initWithType(this);
     setM_pStateMachine(machine);
     machine->release();
+    setDefaultState(NPCIdleState::instance());
+    machine->setM_pCurrentState(NPCIdleState::instance());
 
     fireStanceUnlocked_ = game->fireStance_unlocked();
     meleeUnlocked_ = game->melee_unlocked();

@@ -2,19 +2,9 @@
 // The hero's numbers as plain functions: the swing table, which stance absorbs which damage, the
 // control rectangles, the dodge force, the ground shadow and the landing sound.
 #include "CGGeometry.h"
+#include "DamageType.h"
 
 namespace glimward {
-
-// Damage types passed with every hit.
-enum DamageType {
-    kDamageFire = 0,
-    kDamageFrost = 1,
-    kDamageMeleeFire = 2,
-    kDamageMeleeFrost = 3,
-    kDamageMagic = 4,
-    kDamagePlain = 5,
-    kDamageUnavoidable = 6,
-};
 
 // Control rectangles of getControlRect.
 enum ControlRectKind { kRectGround = 0, kRectMelee = 1, kRectMeleeAir = 2, kRectPull = 3, kRectAirAttackGround = 4 };

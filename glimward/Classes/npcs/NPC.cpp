@@ -661,14 +661,14 @@ bool NPC::takeDamage(CGPoint source, float pushX, float pushY, int damage, int d
     }
     if (!activated()) return false;
     if (!brainOverride() && m_pActiveState() != kStateChase && !ignorePlayer_ && !awareOfPlayer_) activateChaseMode();
-    const bool fire = damageType == kDamageFire || damageType == kDamageFireMelee;
-    const bool frost = damageType == kDamageFrost || damageType == kDamageFrostMelee;
+    const bool fire = damageType == kDamageFire || damageType == kDamageMeleeFire;
+    const bool frost = damageType == kDamageFrost || damageType == kDamageMeleeFrost;
     if ((immunity_ == kImmuneFire && fire) || (immunity_ == kImmuneFrost && frost)) {
         showBlockedHit(immunity_ == kImmuneFire ? kOrangeOutline : kBlueOutline);
         return false;
     }
     const bool ranged = damageType == kDamageFire || damageType == kDamageFrost;
-    const bool melee = damageType == kDamageFireMelee || damageType == kDamageFrostMelee;
+    const bool melee = damageType == kDamageMeleeFire || damageType == kDamageMeleeFrost;
     if ((immuneToRanged_ && ranged) || (immuneToMelee_ && melee)) {
         showBlockedHit(damageType == kDamageFire ? kOrangeOutline : kBlueOutline);
         return false;

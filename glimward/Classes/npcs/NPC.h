@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "DamageType.h"
 #include "SmartActor.h"
 #include "platform/PlistValue.h"
 
@@ -21,16 +22,7 @@ class ItemDropper;
 class NPCAnimationManager;
 class Player;
 
-// Damage types a hit carries, and the enemy's immunity codes.
-enum DamageType {
-    kDamageFire = 0,
-    kDamageFrost = 1,
-    kDamageFireMelee = 2,
-    kDamageFrostMelee = 3,
-    kDamageMagic = 4,
-    kDamagePlain = 5,
-    kDamageUnavoidable = 6,
-};
+// The enemy's immunity codes.
 enum Immunity { kImmuneFire = 0, kImmuneFrost = 1, kImmuneNone = 7 };
 
 // What an enemy's speed and kick-back read from a definition turn into.
