@@ -108,6 +108,12 @@ void PlayLayer::initialLoading() {
     }
     scheduler->releaseQueuedRequests();
     outcome_.store(loaded ? LoadOutcome::kLoaded : LoadOutcome::kFailed, std::memory_order_release);
+    AppDelegate* app = AppDelegate::get();
+    if (loaded) {
+        app->levelFinishedLoading();
+    } else {
+        app->levelLoadingFailed();
+    }
 }
 
 bool PlayLayer::loadLevel() {

@@ -11,8 +11,9 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "GameManager.h"
-#include "GameSoundManager.h"
-#include "audio/SimpleAudioEngine.h"
+#include "CCTransition.h"
+#include "SaveSelectScene.h"
+#include "ShellSounds.h"
 #include "ccCreate.h"
 
 namespace glimward {
@@ -22,6 +23,7 @@ constexpr float kPlayButtonBelowCentre = 75;
 constexpr float kMenuPadding = 10;
 constexpr float kLogoLeft = 5;
 constexpr float kLogoTopMargin = 15;
+constexpr float kLeaveFadeSeconds = 0.5f;
 }  // namespace
 
 CCScene* MenuScene::scene() {
@@ -81,10 +83,9 @@ void MenuScene::onExit() {
 }
 
 void MenuScene::onPlay(NSObject* sender) {
-    GameSoundManager* sound = GameSoundManager::sharedManager();
-    // A sound engine still starting (or failed) is not waited for: the button stays silent.
-    if (sound->state() != GameSoundManager::kStateReady) return;
-    if (audio::SimpleAudioEngine* engine = sound->soundEngine()) engine->playEffect(kStartSound);
+    playShellEffect(kStartSound);
+    if (CCScene* fade = CCTransitionFade::transitionWithDuration(kLeaveFadeSeconds, SaveSelectScene::scene()))
+        CCDirector::sharedDirector()->replaceScene(fade);
 }
 
 }  // namespace glimward
