@@ -11,6 +11,7 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "GameManager.h"
+#include "MenuSceneBackground.h"
 #include "CCTransition.h"
 #include "SaveSelectScene.h"
 #include "ShellSounds.h"
@@ -58,6 +59,11 @@ bool MenuScene::init() {
             addChild(menu, 1);
         }
     }
+    menuBackground_ = MenuSceneBackground::createMenuSceneBackground(0);
+    if (menuBackground_) {
+        menuBackground_->retain();
+        addChild(menuBackground_, 0);
+    }
     CCSprite* logo = CCSprite::spriteWithSpriteFrameName("morvane_logo_menu.png");
     if (logo) {
         const CGPoint at{size.width / 2 - kLogoLeft, size.height - logo->contentSize().height / 2 - kLogoTopMargin};
@@ -82,8 +88,15 @@ void MenuScene::onExit() {
     CCLayer::onExit();
 }
 
+MenuScene::~MenuScene() {
+    if (menuBackground_) menuBackground_->release();
+}
+
 void MenuScene::onPlay(NSObject* sender) {
+    if (leaving_) return;
+    leaving_ = true;
     playShellEffect(kStartSound);
+    if (menuBackground_) menuBackground_->beforeQuitCleanup();
     if (CCScene* fade = CCTransitionFade::transitionWithDuration(kLeaveFadeSeconds, SaveSelectScene::scene()))
         CCDirector::sharedDirector()->replaceScene(fade);
 }
