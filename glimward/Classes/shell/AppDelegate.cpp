@@ -149,6 +149,13 @@ void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
 }
 
+void AppDelegate::releaseHUD() {
+    if (!HUD_) return;
+    HUD_->onExit();
+    HUD_->release();
+    HUD_ = nullptr;
+}
+
 void AppDelegate::showHUD() {
     if (HUD_) HUD_->show(true);
 }
@@ -241,11 +248,7 @@ void AppDelegate::applicationWillTerminate() {
                             static_cast<GManager*>(GameStatsManager::sharedState()),
                             static_cast<GManager*>(GameStoreManager::sharedState())})
         store->joinSaveThread();
-    if (HUD_) {
-        HUD_->onExit();
-        HUD_->release();
-        HUD_ = nullptr;
-    }
+    releaseHUD();
     if (CCDirector* shared = CCDirector::existingDirector()) {
         shared->setNotificationNode(nullptr);
         shared->end();

@@ -46,6 +46,8 @@ public:
     // ---- progress overlay ----
     // The overlay made at launch: hidden, turned a quarter, offset (202, 122).
     void createHUD();
+    // Takes the overlay down (the way out, tests).
+    void releaseHUD();
     void showHUD();
     void hideHUD();
     void updateHUDOrientation();
