@@ -4,14 +4,12 @@
 #include "CCDirector.h"
 #include "CCLabelBMFont.h"
 #include "CCLabelTTF.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
 #include "CCScene.h"
-#include "CCSprite.h"
 #include "CCTransition.h"
 #include "GameManager.h"
 #include "LevelScene.h"
 #include "SaveSelectScene.h"
+#include "ShellMenus.h"
 #include "ccCreate.h"
 
 namespace glimward {
@@ -19,11 +17,8 @@ namespace glimward {
 namespace {
 // The field's frame in the portrait view's own coordinates (origin top left), turned a quarter
 // so that it reads across the landscape screen.
-constexpr CGPoint kFieldOrigin{140, 230};
-constexpr CGSize kFieldSize{200, 40};
+constexpr CGRect kFieldFrame{{140, 230}, {200, 40}};
 constexpr float kFieldFontSize = 24;
-constexpr float kScreenHeight = 320;
-constexpr float kCornerMargin = 5;
 constexpr ccColor4B kBackground{13, 70, 120, 255};
 constexpr CGPoint kCaptionAt{240, 295};
 }  // namespace
@@ -55,24 +50,11 @@ CreateSaveScene* CreateSaveScene::createNewSaveNumber(int slot) {
 bool CreateSaveScene::initNewSaveNumber(int slot) {
     if (!CCLayer::init()) return false;
     saveNumber_ = slot;
-    contentView_ = TextField::fieldWithSize(kFieldSize, "DejaVu Sans", kFieldFontSize);
+    contentView_ = TextField::fieldInViewFrame(kFieldFrame, kFieldFontSize, this);
     if (!contentView_) return false;
     contentView_->retain();
-    contentView_->setTextColor(ccColor3B{255, 255, 255});
-    contentView_->setClearsOnBeginEditing(true);
-    contentView_->setDelegate(this);
-    const CGPoint centreInView{kFieldOrigin.x + kFieldSize.width / 2, kFieldOrigin.y + kFieldSize.height / 2};
-    contentView_->setPosition(CCDirector::sharedDirector()->convertToGL(centreInView));
     addChild(contentView_, 4);
-
-    if (CCSprite* back = CCSprite::spriteWithSpriteFrameName("back_btn.png")) {
-        CCMenuItemSprite* item = CCMenuItemSprite::itemFromNormalSprite(back, nullptr, this, &CreateSaveScene::onBack);
-        if (CCMenu* menu = item ? CCMenu::menuWithItems(item) : nullptr) {
-            const CGSize size = back->contentSize();
-            menu->setPosition(CGPoint{size.width / 2 + kCornerMargin, kScreenHeight - size.height / 2 - kCornerMargin});
-            addChild(menu, 10);
-        }
-    }
+    if (CCMenu* back = cornerButton("back_btn.png", this, &CreateSaveScene::onBack, false)) addChild(back, 10);
     if (CCLayerColor* background = CCLayerColor::layerWithColor(kBackground)) addChild(background, 1);
     if (CCLabelBMFont* caption = CCLabelBMFont::labelWithString("Enter a username", "goldFont.fnt")) {
         caption->setPosition(kCaptionAt);

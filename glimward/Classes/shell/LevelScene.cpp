@@ -24,6 +24,7 @@
 #include "LevelValues.h"
 #include "MenuScene.h"
 #include "RVScrollView.h"
+#include "ShellMenus.h"
 #include "ShellSounds.h"
 #include "audio/SimpleAudioEngine.h"
 #include "ccCreate.h"
@@ -40,8 +41,6 @@ constexpr CGSize kMapViewSize{320, 480};
 constexpr float kTestButtonY = 60;
 constexpr float kTestButtonSpread = 150;
 constexpr float kTestButtonScale = 1.5f;
-constexpr float kButtonMargin = 5;
-constexpr float kScreenHeight = 320;
 constexpr float kDotDelayStep = 0.2f;
 constexpr float kDotFadeSeconds = 0.2f;
 constexpr float kDotPopScale = 2.0f;
@@ -167,14 +166,7 @@ void LevelScene::addDeveloperButtons() {
 }
 
 void LevelScene::addBackButton() {
-    CCSprite* back = CCSprite::spriteWithSpriteFrameName("back_btn.png");
-    if (!back) return;
-    CCMenuItemSprite* item = CCMenuItemSprite::itemFromNormalSprite(back, nullptr, this, &LevelScene::onBack);
-    CCMenu* menu = item ? CCMenu::menuWithItems(item) : nullptr;
-    if (!menu) return;
-    const CGSize size = back->contentSize();
-    menu->setPosition(CGPoint{size.width / 2 + kButtonMargin, kScreenHeight - size.height / 2 - kButtonMargin});
-    addChild(menu, 10);
+    if (CCMenu* back = cornerButton("back_btn.png", this, &LevelScene::onBack, false)) addChild(back, 10);
 }
 
 void LevelScene::showLevels(int count) {

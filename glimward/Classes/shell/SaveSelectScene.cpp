@@ -16,6 +16,7 @@
 #include "GameManager.h"
 #include "LevelScene.h"
 #include "MenuScene.h"
+#include "ShellMenus.h"
 #include "ShellSounds.h"
 #include "ccCreate.h"
 
@@ -24,9 +25,6 @@ namespace glimward {
 namespace {
 constexpr float kSlotPadding = 15;
 constexpr float kMenuY = 140;
-constexpr float kScreenWidth = 480;
-constexpr float kScreenHeight = 320;
-constexpr float kCornerMargin = 5;
 constexpr float kHeroLeftOfCentre = 90;
 constexpr float kCaptionBelowCentre = 5;
 const char* const kFont = "goldFont.fnt";
@@ -86,13 +84,10 @@ CCMenu* SaveSelectScene::slotMenu(const char* frame, void (SaveSelectScene::*act
     return menu;
 }
 
-CCMenu* SaveSelectScene::cornerButton(const char* frame, void (SaveSelectScene::*action)(NSObject*), bool right) {
-    CCSprite* picture = CCSprite::spriteWithSpriteFrameName(frame);
-    CCMenuItemSprite* item = picture ? CCMenuItemSprite::itemFromNormalSprite(picture, nullptr, this, action) : nullptr;
-    CCMenu* menu = item ? CCMenu::menuWithItems(item) : CCMenu::menuWithItems({});
-    const CGSize size = picture ? picture->contentSize() : CGSize{0, 0};
-    const float x = right ? kScreenWidth - size.width / 2 - kCornerMargin : size.width / 2 + kCornerMargin;
-    menu->setPosition(CGPoint{x, kScreenHeight - size.height / 2 - kCornerMargin});
+CCMenu* SaveSelectScene::cornerMenu(const char* frame, void (SaveSelectScene::*action)(NSObject*), bool right) {
+    CCMenu* menu = cornerButton(frame, this, action, right);
+    // An empty menu keeps the mode switch working without its picture.
+    if (!menu) menu = CCMenu::menuWithItems({});
     addChild(menu);
     return menu;
 }
@@ -102,9 +97,9 @@ void SaveSelectScene::setupMenus() {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist");
     normalMenu_ = slotMenu("save_btn.png", &SaveSelectScene::onPlay);
     deleteMenu_ = slotMenu("save_btn_delete.png", &SaveSelectScene::onDelete);
-    toggleMenu1_ = cornerButton("delete_btn.png", &SaveSelectScene::toggleDelete, true);
-    toggleMenu2_ = cornerButton("delete_btn_dwn.png", &SaveSelectScene::toggleDelete, true);
-    cornerButton("back_btn.png", &SaveSelectScene::onBack, false);
+    toggleMenu1_ = cornerMenu("delete_btn.png", &SaveSelectScene::toggleDelete, true);
+    toggleMenu2_ = cornerMenu("delete_btn_dwn.png", &SaveSelectScene::toggleDelete, true);
+    cornerMenu("back_btn.png", &SaveSelectScene::onBack, false);
     for (int slot = 1; slot <= kSlots; ++slot) {
         CCNode* item = normalMenu_->getChildByTag(slot);
         savePos_[slot - 1] = item ? item->convertToWorldSpaceAR(CGPoint{0, 0}) : CGPoint{0, 0};

@@ -49,7 +49,7 @@ public:
 
 private:
     CCMenu* slotMenu(const char* frame, void (SaveSelectScene::*action)(NSObject*));
-    CCMenu* cornerButton(const char* frame, void (SaveSelectScene::*action)(NSObject*), bool right);
+    CCMenu* cornerMenu(const char* frame, void (SaveSelectScene::*action)(NSObject*), bool right);
     void presentSlot(int slot);
     void showMode();
     void leaveTo(CCScene* scene);

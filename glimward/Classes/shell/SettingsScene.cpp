@@ -2,12 +2,10 @@
 
 #include "AppDelegate.h"
 #include "CCDirector.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCSprite.h"
 #include "GameManager.h"
 #include "GameSettings.h"
 #include "MenuScene.h"
+#include "ShellMenus.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
 
@@ -15,11 +13,8 @@ namespace glimward {
 
 namespace {
 // The field's frame in the portrait view's own coordinates (origin top left).
-constexpr CGPoint kFieldOrigin{140, 140};
-constexpr CGSize kFieldSize{200, 40};
+constexpr CGRect kFieldFrame{{140, 140}, {200, 40}};
 constexpr float kFieldFontSize = 17;
-constexpr float kScreenHeight = 320;
-constexpr float kCornerMargin = 5;
 }  // namespace
 
 SettingsScene* SettingsScene::node() {
@@ -33,25 +28,12 @@ SettingsScene* SettingsScene::node() {
 
 bool SettingsScene::init() {
     if (!CCScene::init()) return false;
-    contentView_ = TextField::fieldWithSize(kFieldSize, "DejaVu Sans", kFieldFontSize);
+    contentView_ = TextField::fieldInViewFrame(kFieldFrame, kFieldFontSize, this);
     if (!contentView_) return false;
     contentView_->retain();
-    contentView_->setTextColor(ccColor3B{255, 255, 255});
-    contentView_->setClearsOnBeginEditing(true);
-    contentView_->setDelegate(this);
-    const CGPoint centreInView{kFieldOrigin.x + kFieldSize.width / 2, kFieldOrigin.y + kFieldSize.height / 2};
-    contentView_->setPosition(CCDirector::sharedDirector()->convertToGL(centreInView));
     addChild(contentView_);
-    CCSprite* back = CCSprite::spriteWithSpriteFrameName("back_btn.png");
-    CCSprite* pressed = CCSprite::spriteWithSpriteFrameName("back_btn_dwn.png");
-    if (back) {
-        CCMenuItemSprite* item = CCMenuItemSprite::itemFromNormalSprite(back, pressed, this, &SettingsScene::onEnd);
-        if (CCMenu* menu = item ? CCMenu::menuWithItems(item) : nullptr) {
-            const CGSize size = back->contentSize();
-            menu->setPosition(CGPoint{size.width / 2 + kCornerMargin, kScreenHeight - size.height / 2 - kCornerMargin});
-            addChild(menu);
-        }
-    }
+    if (CCMenu* back = cornerButton("back_btn.png", this, &SettingsScene::onEnd, false, "back_btn_dwn.png"))
+        addChild(back);
     return true;
 }
 

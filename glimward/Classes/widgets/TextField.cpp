@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CCDirector.h"
 #include "CCLabelTTF.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
@@ -13,6 +14,17 @@ TextField* TextField::firstResponder_ = nullptr;
 TextField* TextField::fieldWithSize(CGSize size, const std::string& fontName, float fontSize) {
     auto* field = new TextField();
     return ccAutoreleased(field, field->initWithSize(size, fontName, fontSize));
+}
+
+TextField* TextField::fieldInViewFrame(CGRect viewFrame, float fontSize, TextFieldDelegate* delegate) {
+    TextField* field = fieldWithSize(viewFrame.size, "DejaVu Sans", fontSize);
+    if (!field) return nullptr;
+    field->setTextColor(ccColor3B{255, 255, 255});
+    field->setClearsOnBeginEditing(true);
+    field->setDelegate(delegate);
+    const CGPoint centre{viewFrame.origin.x + viewFrame.size.width / 2, viewFrame.origin.y + viewFrame.size.height / 2};
+    field->setPosition(CCDirector::sharedDirector()->convertToGL(centre));
+    return field;
 }
 
 bool TextField::initWithSize(CGSize size, const std::string& fontName, float fontSize) {

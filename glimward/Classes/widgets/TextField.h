@@ -33,6 +33,9 @@ class TextField : public CCNode {
 public:
     // Autoreleased; null (logged) when no font can be had.
     static TextField* fieldWithSize(CGSize size, const std::string& fontName, float fontSize);
+    // A white field that clears when editing begins, placed over the frame the view gives in its
+    // own (portrait, top-left) coordinates and read across the landscape screen.
+    static TextField* fieldInViewFrame(CGRect viewFrame, float fontSize, TextFieldDelegate* delegate);
     bool initWithSize(CGSize size, const std::string& fontName, float fontSize);
     ~TextField() override;
 
