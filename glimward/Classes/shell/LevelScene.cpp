@@ -215,6 +215,8 @@ void LevelScene::addPathFromArray(const std::vector<CGPoint>& points, bool fade)
 }
 
 void LevelScene::onPlay(NSObject* sender) {
+    if (leaving_) return;
+    leaving_ = true;
     if (audio::SimpleAudioEngine* engine = readySoundEngine()) engine->stopBackgroundMusic();
     const int tag = static_cast<CCNode*>(sender)->tag();
     GameManager* game = GameManager::sharedState();
@@ -228,6 +230,9 @@ void LevelScene::onPlay(NSObject* sender) {
 }
 
 void LevelScene::onBack(NSObject* sender) {
+    // A second press during the fade would start a second one.
+    if (leaving_) return;
+    leaving_ = true;
     GameManager::sharedState()->saveCurrentState();
     if (CCScene* fade = CCTransitionFade::transitionWithDuration(kLeaveFadeSeconds, MenuScene::scene()))
         CCDirector::sharedDirector()->replaceScene(fade);

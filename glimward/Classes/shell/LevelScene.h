@@ -63,6 +63,7 @@ private:
     CCSpriteBatchNode* batchNode_ = nullptr;
     platform::PlistValue MAPDefinitions_;
     int highestLevelCompleted_ = 0;
+    bool leaving_ = false;
 };
 
 }  // namespace glimward

@@ -464,6 +464,10 @@ TEST_F(ShellScreensTest, ALevelButtonStartsTheLoadingSceneForItsLevel) {
     ASSERT_TRUE(AppDelegate::get()->loadingScene());
 
     map->onPlay(map->menu()->getChildByTag(1));
+    EXPECT_EQ(game_->currentLevel(), 101) << "the map leaves once";
+    LevelScene* again = LevelScene::node();
+    ASSERT_TRUE(again);
+    again->onPlay(again->menu()->getChildByTag(1));
     EXPECT_EQ(game_->currentLevel(), 1);
     LoadingScene* loading = AppDelegate::get()->loadingScene();
     ASSERT_TRUE(loading);
