@@ -11,6 +11,8 @@ const char* inputEventTypeName(InputEvent::Type type) {
         case InputEvent::Type::BackKey: return "back";
         case InputEvent::Type::MenuKey: return "menu";
         case InputEvent::Type::Text: return "text";
+        case InputEvent::Type::ReturnKey: return "return";
+        case InputEvent::Type::BackspaceKey: return "backspace";
         case InputEvent::Type::FocusLost: return "focus-lost";
         case InputEvent::Type::FocusGained: return "focus-gained";
         case InputEvent::Type::Minimised: return "minimised";

@@ -14,6 +14,8 @@ struct InputEvent {
         BackKey,  // Escape
         MenuKey,  // F1
         Text,     // typed text, UTF-8
+        ReturnKey,
+        BackspaceKey,
         FocusLost,
         FocusGained,
         Minimised,

@@ -150,12 +150,20 @@ bool parseEvent(const std::vector<Token>& tokens, long long& frame, InputEvent& 
         return true;
     }
     if (kind == "key") {
-        if (tokens.size() != 3 || (tokens[2].text != "back" && tokens[2].text != "menu")) {
-            error = "key must be followed by back or menu";
-            return false;
+        static const std::pair<const char*, InputEvent::Type> keys[] = {
+            {"back", InputEvent::Type::BackKey},
+            {"menu", InputEvent::Type::MenuKey},
+            {"return", InputEvent::Type::ReturnKey},
+            {"backspace", InputEvent::Type::BackspaceKey},
+        };
+        for (const auto& k : keys) {
+            if (tokens.size() == 3 && !tokens[2].quoted && tokens[2].text == k.first) {
+                event.type = k.second;
+                return true;
+            }
         }
-        event.type = tokens[2].text == "back" ? InputEvent::Type::BackKey : InputEvent::Type::MenuKey;
-        return true;
+        error = "key must be followed by back, menu, return or backspace";
+        return false;
     }
     if (kind == "text") {
         if (tokens.size() != 3 || !tokens[2].quoted) {

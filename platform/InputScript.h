@@ -8,6 +8,8 @@
 //   <frame> cancel <x> <y> [<id>]
 //   <frame> key back                  the back key (Escape)
 //   <frame> key menu                  the menu key (F1)
+//   <frame> key return                the return key
+//   <frame> key backspace             the backspace key
 //   <frame> text "<text>"             typed text; \" \\ and \n are the escapes
 //
 // Frames count from 0 (the first frame of the run); x and y are view points from the top left.

@@ -97,11 +97,20 @@ void InputTranslator::translateFinger(const SDL_Event& event, std::vector<InputE
 void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEvent>& out) {
     const bool down = event.type == SDL_KEYDOWN;
     const SDL_Keycode code = event.key.keysym.sym;
-    if (down && !event.key.repeat && (code == SDLK_ESCAPE || code == SDLK_F1)) {
+    if (down && !event.key.repeat && (code == SDLK_ESCAPE || code == SDLK_F1 || code == SDLK_RETURN)) {
         out.emplace_back();
-        out.back().type = code == SDLK_ESCAPE ? InputEvent::Type::BackKey : InputEvent::Type::MenuKey;
+        out.back().type = code == SDLK_ESCAPE ? InputEvent::Type::BackKey
+                          : code == SDLK_F1   ? InputEvent::Type::MenuKey
+                                              : InputEvent::Type::ReturnKey;
         return;
     }
+    // A held Backspace repeats, as deleting does in any text field.
+    if (down && code == SDLK_BACKSPACE) {
+        out.emplace_back();
+        out.back().type = InputEvent::Type::BackspaceKey;
+        return;
+    }
+    if (textInput_) return;
     for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
         KeyTouch& k = keyTouches_[i];
         if (k.keycode != code || k.held == down) continue;
@@ -132,11 +141,26 @@ void InputTranslator::translateWindow(const SDL_Event& event, std::vector<InputE
     out.back().type = type;
 }
 
+void InputTranslator::setTextInput(bool on, std::vector<InputEvent>& out) {
+    if (on == textInput_) return;
+    textInput_ = on;
+    if (on) {
+        cancelHeldKeyTouches(out);
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
 void InputTranslator::cancelHeldTouches(std::vector<InputEvent>& out) {
     if (mouseDown_) {
         mouseDown_ = false;
         push(out, InputEvent::Type::TouchCancelled, 0, mouseLast_);
     }
+    cancelHeldKeyTouches(out);
+}
+
+void InputTranslator::cancelHeldKeyTouches(std::vector<InputEvent>& out) {
     for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
         if (!keyTouches_[i].held) continue;
         keyTouches_[i].held = false;

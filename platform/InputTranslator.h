@@ -1,7 +1,9 @@
 #pragma once
 // Turns SDL's mouse, finger, key and window events into platform InputEvents in view points.
 // The mouse is touch 0 (left button), fingers get ids from 1, and each key-touch binding holds
-// touch kKeyTouchIdBase + its index down at its view point while its key is held.
+// touch kKeyTouchIdBase + its index down at its view point while its key is held. Escape, F1,
+// Return and Backspace are keys of their own. While text input is on (a text field has the focus)
+// SDL delivers typed text and the key-touch bindings rest, so typing presses no touch.
 #include "InputEvent.h"
 #include "ViewMapping.h"
 
@@ -26,6 +28,10 @@ public:
     // Unknown key names are logged and left out; returns how many bindings were taken.
     int setKeyTouchBindings(const std::vector<KeyTouchBinding>& bindings);
 
+    // Turns SDL's text input on or off; turning it on releases held key touches into `out`.
+    void setTextInput(bool on, std::vector<InputEvent>& out);
+    bool textInput() const { return textInput_; }
+
     // Appends what `event` means to `out` (often nothing).
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
     // Drains SDL's queue through translate().
@@ -44,6 +50,7 @@ private:
     void translateFinger(const SDL_Event& event, std::vector<InputEvent>& out);
     void translateWindow(const SDL_Event& event, std::vector<InputEvent>& out);
     void cancelHeldTouches(std::vector<InputEvent>& out);
+    void cancelHeldKeyTouches(std::vector<InputEvent>& out);
     static void push(std::vector<InputEvent>& out, InputEvent::Type type, int id, ViewPoint p);
 
     ViewMapping mapping_;
@@ -52,6 +59,7 @@ private:
     bool fingerActive_[kMaxFingers] = {};
     ViewPoint fingerLast_[kMaxFingers] = {};
     bool mouseDown_ = false;
+    bool textInput_ = false;
     ViewPoint mouseLast_;
 };
 

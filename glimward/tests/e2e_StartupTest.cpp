@@ -140,4 +140,98 @@ TEST_F(StartupTest, EscapeAtTheTitleEndsTheGameAndSaves) {
     EXPECT_TRUE(has("GameManager.dat"));
 }
 
+// Whether any pixel of the box (screenshot pixels, top left first) passes the test.
+template <class Test>
+bool anyPixel(const platform::Image& picture, int x0, int y0, int x1, int y1, Test test) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (test(picture.pixel(x, y))) return true;
+    return false;
+}
+
+bool isBlue(const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1]; }
+bool isRed(const std::uint8_t* p) { return p[0] > p[2] + 40 && p[0] > p[1] + 40; }
+bool isGreen(const std::uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; }
+bool isGold(const std::uint8_t* p) { return p[0] > 200 && p[1] > 140 && p[2] < 120; }
+bool isWhite(const std::uint8_t* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; }
+bool isBlack(const std::uint8_t* p) { return p[0] < 10 && p[1] < 10 && p[2] < 10; }
+
+// A script touch at a point of the landscape screen: the view counts from its portrait top left.
+std::string tap(int frame, int x, int y) {
+    const std::string at = " " + std::to_string(y) + " " + std::to_string(x) + "\n";
+    return std::to_string(frame) + " down" + at + std::to_string(frame + 5) + " up" + at;
+}
+
+TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstLevel) {
+    const fs::path script = dir_ / "flow.txt";
+    std::ofstream(script) << tap(360, 240, 85)        // play
+                          << tap(450, 240, 215)       // the top slot, empty
+                          << "545 text \"Ab1\"\n"
+                          << "560 key return\n"
+                          << tap(660, 120, 140)       // level 1 on the map
+                          << tap(900, 240, 160);      // touch to continue
+    std::vector<std::string> args{"--frames", "1010", "--input", script.string()};
+    for (const char* shot : {"440:slots", "550:name", "640:map", "890:loading", "1005:play"}) {
+        const std::string text = shot;
+        const std::string frame = text.substr(0, text.find(':'));
+        args.push_back("--screenshot-at");
+        args.push_back(frame + ":" + (dir_ / (text.substr(text.find(':') + 1) + ".png")).string());
+    }
+    const GameRun run = start(args);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    auto load = [&](const char* name) {
+        platform::Image picture;
+        EXPECT_TRUE(picture.loadPng((dir_ / (std::string(name) + ".png")).string())) << name << "\n" << run.log;
+        return picture;
+    };
+
+    // Save slots: back button top left, delete switch top right.
+    const platform::Image slots = load("slots");
+    ASSERT_EQ(slots.width, 960);
+    EXPECT_TRUE(isBlue(slots.pixel(40, 46)));
+    EXPECT_TRUE(isRed(slots.pixel(920, 46)));
+    // Name screen: the typed name in white on blue, the gold caption at the top.
+    const platform::Image name = load("name");
+    ASSERT_EQ(name.width, 960);
+    EXPECT_TRUE(anyPixel(name, 360, 30, 600, 70, isGold));
+    EXPECT_TRUE(isBlue(name.pixel(480, 600)));
+    EXPECT_TRUE(anyPixel(name, 440, 140, 560, 180, isWhite));
+    // Map: back button top left, the green first level low on the left.
+    const platform::Image map = load("map");
+    ASSERT_EQ(map.width, 960);
+    EXPECT_TRUE(isBlue(map.pixel(40, 46)));
+    EXPECT_TRUE(anyPixel(map, 200, 340, 230, 380, isGreen));
+    // Loading: "Touch to continue" below the centre.
+    const platform::Image loading = load("loading");
+    ASSERT_EQ(loading.width, 960);
+    EXPECT_TRUE(anyPixel(loading, 300, 400, 660, 440, isWhite));
+    EXPECT_FALSE(anyPixel(loading, 300, 180, 660, 220, isWhite));
+    // Play: the level's background fills the bottom, the sky above it stays dark; the status
+    // text is gone.
+    const platform::Image play = load("play");
+    ASSERT_EQ(play.width, 960);
+    EXPECT_FALSE(anyPixel(play, 300, 400, 660, 440, isWhite));
+    EXPECT_FALSE(isBlack(play.pixel(480, 620)));
+
+    std::string slot;
+    ASSERT_TRUE(platform::readFile((documents() / "GameSave_001.dat").string(), slot, platform::kMaxSaveFileBytes));
+    EXPECT_NE(slot.find("Ab1"), std::string::npos);
+}
+
+TEST_F(StartupTest, EscapeWalksBackFromTheNameScreenToTheTitle) {
+    const fs::path script = dir_ / "back.txt";
+    const fs::path title = dir_ / "title-again.png";
+    std::ofstream(script) << tap(360, 240, 85) << tap(450, 240, 215)
+                          << "560 key back\n"   // name screen -> save slots
+                          << "650 key back\n"   // save slots -> title
+                          << "800 key back\n";  // the title's back key ends the game
+    const GameRun run = start({"--frames", "1000000", "--input", script.string(), "--screenshot-at",
+                               "760:" + title.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    platform::Image picture;
+    ASSERT_TRUE(picture.loadPng(title.string())) << run.log;
+    EXPECT_TRUE(isGreen(picture.pixel(480, 490))) << "the play button is back";
+    EXPECT_FALSE(fs::exists(documents() / "GameSave_001.dat")) << "no slot was made";
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         {"\t5 cancel 0 0 7", Type::TouchCancelled, 7, 0, 0, ""},
         {"6 key back", Type::BackKey, 0, 0, 0, ""},
         {"6 key menu", Type::MenuKey, 0, 0, 0, ""},
+        {"6 key return", Type::ReturnKey, 0, 0, 0, ""},
+        {"6 key backspace", Type::BackspaceKey, 0, 0, 0, ""},
         {"7 text \"Ann # \\\"B\\\" \\\\ x\\n\"", Type::Text, 0, 0, 0, "Ann # \"B\" \\ x\n"},
     };
     for (const Case& c : cases) {

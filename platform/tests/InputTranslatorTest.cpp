@@ -94,6 +94,9 @@ TEST(InputTranslator, KeysAndWindowEventsBecomePlatformEvents) {
     const Case cases[] = {
         {key(SDL_KEYDOWN, SDLK_ESCAPE), Type::BackKey},
         {key(SDL_KEYDOWN, SDLK_F1), Type::MenuKey},
+        {key(SDL_KEYDOWN, SDLK_RETURN), Type::ReturnKey},
+        {key(SDL_KEYDOWN, SDLK_BACKSPACE), Type::BackspaceKey},
+        {key(SDL_KEYDOWN, SDLK_BACKSPACE, true), Type::BackspaceKey},
         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Type::FocusLost},
         {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Type::FocusGained},
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Type::Minimised},
@@ -168,4 +171,28 @@ TEST(InputTranslator, ADoubleTapBindingTouchesTwiceAndHoldsTheSecond) {
         EXPECT_FLOAT_EQ(e.x, 60);
     }
     EXPECT_EQ(types, (std::vector<Type>{Type::TouchBegan, Type::TouchEnded, Type::TouchBegan, Type::TouchEnded}));
+}
+
+TEST(InputTranslator, TextInputRestsTheKeyTouchesAndKeepsTheEditingKeys) {
+    platform::InputTranslator t;
+    ASSERT_EQ(t.setKeyTouchBindings({{"Z", 400, 280}}), 1);
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_z), out);
+    t.setTextInput(true, out);
+    ASSERT_EQ(out.size(), 2u) << "the held key's touch is let go when typing starts";
+    EXPECT_EQ(out[1].type, Type::TouchCancelled);
+    EXPECT_EQ(out[1].touchId, platform::kKeyTouchIdBase);
+
+    out.clear();
+    for (SDL_Keycode code : {SDLK_z, SDLK_RETURN, SDLK_BACKSPACE}) t.translate(key(SDL_KEYDOWN, code), out);
+    t.translate(key(SDL_KEYUP, SDLK_z), out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::ReturnKey);
+    EXPECT_EQ(out[1].type, Type::BackspaceKey);
+
+    out.clear();
+    t.setTextInput(false, out);
+    t.translate(key(SDL_KEYDOWN, SDLK_z), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, Type::TouchBegan);
 }

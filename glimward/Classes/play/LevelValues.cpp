@@ -1,10 +1,12 @@
 #include "LevelValues.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 namespace glimward {
 
@@ -179,6 +181,21 @@ std::vector<std::string> levelWords(const std::string& text) {
         start = space + 1;
     }
     return words;
+}
+
+uint8_t levelColourByte(const platform::PlistValue& dict, const std::string& key) {
+    return static_cast<uint8_t>(std::min(255.0f, std::trunc(levelReal(dict, key) * 255.0f)));
+}
+
+float levelLightOpacity(const platform::PlistValue& dict) {
+    return std::min(255.0f, levelReal(dict, "opacity") * 255.0f);
+}
+
+uint32_t packedStartColour(const std::string& text) {
+    std::istringstream parts(text);
+    long r = 0, g = 0, b = 0;
+    parts >> r >> g >> b;
+    return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF) << 16;
 }
 
 }  // namespace glimward

@@ -2,6 +2,7 @@
 // Level files ("Level%03d.plist") and the lenient readers every level key goes through: a string
 // or a number serves for any scalar, an absent key reads as the empty value of its type, and no
 // value, however malformed, reads as anything out of range.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ inline CGPoint levelPoint(const platform::PlistValue& dict, const std::string& k
 inline std::string levelString(const platform::PlistValue& dict, const std::string& key) {
     return levelString(dict.get(key));
 }
+
+// A light's colour part: the key's 0-to-1 value x 255, truncated, at most 255.
+uint8_t levelColourByte(const platform::PlistValue& dict, const std::string& key);
+// A light's opacity: the 0-to-1 value x 255, at most 255.
+float levelLightOpacity(const platform::PlistValue& dict);
+// "darken" 1 greys a block to this shade.
+constexpr uint8_t kLevelDarkenShade = 125;
+// A particle block's "startColor", "r g b", as 0xBBGGRR, each part taken modulo 256.
+uint32_t packedStartColour(const std::string& text);
 
 // "sounds" and "weather": the words between single spaces; empty words are left out.
 std::vector<std::string> levelWords(const std::string& text);

@@ -109,6 +109,12 @@ void PlayLayer::initialLoading() {
     }
     scheduler->releaseQueuedRequests();
     outcome_.store(loaded ? LoadOutcome::kLoaded : LoadOutcome::kFailed, std::memory_order_release);
+    AppDelegate* app = AppDelegate::get();
+    if (loaded) {
+        app->levelFinishedLoading();
+    } else {
+        app->levelLoadingFailed();
+    }
 }
 
 bool PlayLayer::loadLevel() {
@@ -266,22 +272,28 @@ void PlayLayer::createParallax() {
     addChild(frontParallax_, kZFrontParallax);
 }
 
-void PlayLayer::addBackground(const std::string& name, float offsetY) {
+CCSprite* PlayLayer::repeatingBackground(const std::string& name) {
     if (!LevelSource::isBundleName(name)) {
-        platform::logLine("PlayLayer: background \"" + name + "\" is not a bundle name; no background");
-        return;
+        platform::logLine("Level: background \"" + name + "\" is not a bundle name; no background");
+        return nullptr;
     }
-    bgName_ = name + ".pvr.ccz";
-    CCSprite* background = CCSpriteNoBlend::spriteWithFile(bgName_);
+    CCSprite* background = CCSpriteNoBlend::spriteWithFile(name + ".pvr.ccz");
     if (!background) {
-        platform::logLine("PlayLayer: background " + bgName_ + " cannot be loaded; no background");
-        return;
+        platform::logLine("Level: background " + name + ".pvr.ccz cannot be loaded; no background");
+        return nullptr;
     }
     const CGRect rect = background->textureRect();
     background->setTextureRect(CGRectMake(0, 0, rect.size.width * 4, rect.size.height));
     background->setAnchorPoint(CGPointZero);
     background->setPosition(CGPointZero);
     background->texture()->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT});
+    return background;
+}
+
+void PlayLayer::addBackground(const std::string& name, float offsetY) {
+    CCSprite* background = repeatingBackground(name);
+    if (!background) return;
+    bgName_ = name + ".pvr.ccz";
     parallax_->addChild(background, kZBackground, CGPointMake(0.05f, 0.05f), CGPointMake(0, offsetY));
 }
 

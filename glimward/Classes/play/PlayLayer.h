@@ -62,6 +62,7 @@ enum PlayLayerZ {
     kZFrontParallax = 10,
     kZControlLayer = 998,
     kZOverlayLayer = 1000,
+    kZEndLevelPanel = 100,  // in the play scene, above the layer
     kZBackground = -15,  // inside parallax
     kZInfoTextBG = 100,  // inside the control layer
     kZItemSheet = 70,    // inside the action layer, and the rest below
@@ -104,6 +105,11 @@ public:
     void createUI();
     void createParallax();
     void addBackground(const std::string& name, float offsetY);
+    // The far background picture <name>.pvr.ccz repeated four times across, with linear filtering
+    // and repeat wrap; null (logged) when the name or the picture is unusable.
+    static CCSprite* repeatingBackground(const std::string& name);
+    // Unloads the sheets of currentlyLoaded that `needed` lacks, but never CommonSheet_01 or lightSheet.
+    static void freeUnneededSheets(const platform::PlistValue& needed);
     void createActionLayer();
     void postLoadingProcess();
     // Builds the level from the dictionary; false when the level cannot be played (loadingFailed).
@@ -466,7 +472,6 @@ private:
     void tweenCameraOffset(float* offset, float* stored, float target, bool instant, float duration,
                            const std::string& easeType, int tag);
     // Sheets: the previous level's textures this one does not name; one level sheet.
-    void freeUnneededSheets(const platform::PlistValue& needed);
     void loadLevelSheet(const std::string& name, const std::string& type);
     CCFiniteTimeAction* checkpointLeg(CCFiniteTimeAction* leg, float delay, const std::string& spawnGroup);
     void changeSectionList(CCArray* list, bool visible);

@@ -30,14 +30,8 @@ namespace {
 // A weighted spawn that cannot finish (too few reachable ids) stops after this many draws.
 constexpr int kMaxSpawnDraws = 10000;
 constexpr float kRotatedAngle = 90.0f;
-constexpr uint8_t kDarkenShade = 125;
-
 // random() x 2^-31, from the process-wide generator the level load seeded.
 double drawUnit() { return static_cast<double>(platform::random()) / 2147483648.0; }
-
-uint8_t colourByte(const PlistValue& element, const char* key) {
-    return static_cast<uint8_t>(std::min(255.0f, std::trunc(levelReal(element, key) * 255.0f)));
-}
 
 bool isBanned(PlayLayer* layer, const PlistValue& element) {
     return layer->bannedGlobalGroups().count(levelString(element, "globalGroupID")) != 0;
@@ -79,14 +73,6 @@ Block* damagingBlock(PlayLayer* layer, const PlistValue& element) {
     block->setInset(0.9f);
     block->setType(kBlockDamaging);
     return block;
-}
-
-// "r g b" as 0xBBGGRR, each part taken modulo 256.
-uint32_t packedStartColour(const std::string& text) {
-    std::istringstream parts(text);
-    long r = 0, g = 0, b = 0;
-    parts >> r >> g >> b;
-    return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF) << 16;
 }
 
 Block* particleBlock(PlayLayer*, const PlistValue& element) {
@@ -204,8 +190,8 @@ Block* PlayLayer::finishBlock(Block* block, const std::string& kind, const Plist
     block->isSpawnedByTrigger(levelInt(e, "spawnedByTrigger") != 0);
     block->setDefaultSkipReset(levelBool(e, "skipReset"));
     if (levelBool(e, "isLight")) {
-        block->setBaseOpacity(std::min(255.0f, levelReal(e, "opacity") * 255.0f));
-        block->setColor(ccc3(colourByte(e, "red"), colourByte(e, "green"), colourByte(e, "blue")));
+        block->setBaseOpacity(levelLightOpacity(e));
+        block->setColor(ccc3(levelColourByte(e, "red"), levelColourByte(e, "green"), levelColourByte(e, "blue")));
     }
     if (levelBool(e, "stanceSensitive"))
         block->setupStanceSensitive(levelString(e, "stanceType") == "Frostbolt" ? kElementFrost : kElementFire,
@@ -213,7 +199,7 @@ Block* PlayLayer::finishBlock(Block* block, const std::string& kind, const Plist
     if (block->animated()) ObjectAnimationManager::sharedState()->getAnimations(e, block);
     if (std::fabs(rotation) == kRotatedAngle) block->setRotated(true);
     block->setInvisible(levelBool(e, "invisible"));
-    if (levelInt(e, "darken") == 1) block->setColor(ccc3(kDarkenShade, kDarkenShade, kDarkenShade));
+    if (levelInt(e, "darken") == 1) block->setColor(ccc3(kLevelDarkenShade, kLevelDarkenShade, kLevelDarkenShade));
     fileBlock(block, kind, e, resets);
     return block;
 }

@@ -5,9 +5,13 @@
 #include "CCActionInterval.h"
 #include "CCSprite.h"
 #include "CCTouchDispatcher.h"
+#include "CCDirector.h"
+#include "CCScene.h"
 #include "ControlLayer.h"
+#include "EndLevelLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
+#include "LevelScene.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
@@ -235,14 +239,14 @@ void PlayLayer::onEnter() {
 // ---- the end ----
 
 void PlayLayer::endLevel() {
-    // The end-of-level panel is the shell's; until it exists the level only stops.
-    platform::logLine("PlayLayer: no end-of-level panel yet");
+    if (CCNode* scene = parent())
+        if (EndLevelLayer* panel = EndLevelLayer::initEndLevelLayer()) scene->addChild(panel, kZEndLevelPanel);
     onExit();
 }
 
 void PlayLayer::onEnd(NSObject* sender) {
     beforeQuitCleanup();
-    platform::logLine("PlayLayer: no level map yet");
+    if (CCScene* map = LevelScene::scene()) CCDirector::sharedDirector()->replaceScene(map);
 }
 
 void PlayLayer::onNextLevel() {

@@ -9,6 +9,7 @@
 #include "CCDirectorIOS.h"
 #include "CCFileUtils.h"
 #include "EAGLView.h"
+#include "TextField.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/InstanceLock.h"
@@ -84,6 +85,8 @@ long long AppController::run() {
     if (!director->isAnimating()) director->startAnimation();
     while (!closed_ && !quitSignalled && !application_.quitRequested()) {
         events_.clear();
+        // Typing goes to the focused field; meanwhile the key-touch bindings rest.
+        translator_.setTextInput(TextField::firstResponder() != nullptr, events_);
         translator_.setViewMapping(window->viewMapping());
         translator_.pollEvents(events_);
         if (script_) script_->eventsForFrame(frame, events_);
@@ -128,8 +131,16 @@ void AppController::deliver(const platform::InputEvent& event) {
         case Type::Minimised: application_.applicationDidEnterBackground(); break;
         case Type::Restored: application_.applicationWillEnterForeground(); break;
         case Type::QuitRequested: closed_ = true; break;
-        case Type::MenuKey:
-        case Type::Text: break;
+        case Type::Text:
+            if (TextField* field = TextField::firstResponder()) field->insertText(event.text);
+            break;
+        case Type::ReturnKey:
+            if (TextField* field = TextField::firstResponder()) field->returnKey();
+            break;
+        case Type::BackspaceKey:
+            if (TextField* field = TextField::firstResponder()) field->deleteBackward();
+            break;
+        case Type::MenuKey: break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "BootScene.h"
 #include "CCDirectorIOS.h"
 #include "CCTexture2D.h"
+#include "CCTransition.h"
 #include "EAGLView.h"
 #include "FileSaveManager.h"
 #include "GameManager.h"
@@ -14,6 +15,7 @@
 #include "GameSoundManager.h"
 #include "GameStatsManager.h"
 #include "GameStoreManager.h"
+#include "LoadingScene.h"
 #include "NSAutoreleasePool.h"
 #include "PlayScene.h"
 #include "ProgressHUD.h"
@@ -31,6 +33,7 @@ namespace {
 
 constexpr float kHUDLaunchXOffset = 202;
 constexpr float kHUDLaunchYOffset = 122;
+constexpr float kLoadingFadeSeconds = 0.5f;
 
 CCDirectorIOS* director() { return static_cast<CCDirectorIOS*>(CCDirector::sharedDirector()); }
 
@@ -146,6 +149,13 @@ void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
 }
 
+void AppDelegate::releaseHUD() {
+    if (!HUD_) return;
+    HUD_->onExit();
+    HUD_->release();
+    HUD_ = nullptr;
+}
+
 void AppDelegate::showHUD() {
     if (HUD_) HUD_->show(true);
 }
@@ -166,19 +176,34 @@ void AppDelegate::offsetHUD(CGPoint p) {
 }
 
 void AppDelegate::levelFinishedLoading() {
-    // The loading screen that shows the outcome is not built yet; the game manager still hears of it.
-    platform::logLine("AppDelegate: a level finished loading");
+    if (LoadingScene* scene = loadingScene()) scene->levelLoaded();
     GameManager::sharedState()->nextLevel();
 }
 
-void AppDelegate::levelLoadingFailed() { platform::logLine("AppDelegate: a level failed to load"); }
+void AppDelegate::levelLoadingFailed() {
+    if (LoadingScene* scene = loadingScene()) scene->loadingFailed();
+}
+
+namespace {
+
+LoadingScene* startLoadingScene(const std::string& levelName) {
+    LoadingScene* scene = LoadingScene::sceneWithLevel(levelName);
+    if (!scene) platform::logLine("AppDelegate: no loading scene could be made for " + levelName);
+    AppDelegate::get()->setLoadingScene(scene);
+    return scene;
+}
+
+}  // namespace
 
 void AppDelegate::runLoadingScene(const std::string& levelName) {
-    platform::logLine("AppDelegate: no loading scene yet for " + levelName);
+    LoadingScene* scene = startLoadingScene(levelName);
+    if (!scene) return;
+    if (CCScene* fade = CCTransitionFade::transitionWithDuration(kLoadingFadeSeconds, scene))
+        CCDirector::sharedDirector()->replaceScene(fade);
 }
 
 void AppDelegate::runLoadingSceneWithoutFade(const std::string& levelName) {
-    platform::logLine("AppDelegate: no loading scene yet for " + levelName);
+    if (LoadingScene* scene = startLoadingScene(levelName)) CCDirector::sharedDirector()->replaceScene(scene);
 }
 
 void AppDelegate::applicationWillResignActive() {
@@ -223,11 +248,7 @@ void AppDelegate::applicationWillTerminate() {
                             static_cast<GManager*>(GameStatsManager::sharedState()),
                             static_cast<GManager*>(GameStoreManager::sharedState())})
         store->joinSaveThread();
-    if (HUD_) {
-        HUD_->onExit();
-        HUD_->release();
-        HUD_ = nullptr;
-    }
+    releaseHUD();
     if (CCDirector* shared = CCDirector::existingDirector()) {
         shared->setNotificationNode(nullptr);
         shared->end();

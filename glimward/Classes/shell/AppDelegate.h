@@ -21,6 +21,7 @@ struct LaunchOptions;
 namespace glimward {
 
 class CCScene;
+class LoadingScene;
 class ProgressHUD;
 class RootViewController;
 
@@ -45,6 +46,8 @@ public:
     // ---- progress overlay ----
     // The overlay made at launch: hidden, turned a quarter, offset (202, 122).
     void createHUD();
+    // Takes the overlay down (the way out, tests).
+    void releaseHUD();
     void showHUD();
     void hideHUD();
     void updateHUDOrientation();
@@ -53,6 +56,7 @@ public:
     ProgressHUD* HUD() const { return HUD_; }
 
     // ---- levels ----
+    // The level loader's reports (its own thread), passed to the current loading scene.
     void levelFinishedLoading();
     void levelLoadingFailed();
     void runLoadingScene(const std::string& levelName);
@@ -97,8 +101,9 @@ public:
     void setAllowRotation(bool allow) { allowRotation_ = allow; }
     bool paused() const { return paused_; }
     void setPaused(bool paused) { paused_ = paused; }
-    CCScene* loadingScene() const { return loadingScene_; }
-    void setLoadingScene(CCScene* scene) { loadingScene_ = scene; }
+    // Read by the level loader's thread when it reports.
+    LoadingScene* loadingScene() const { return loadingScene_.load(std::memory_order_acquire); }
+    void setLoadingScene(LoadingScene* scene) { loadingScene_.store(scene, std::memory_order_release); }
     CCScene* menuScene() const { return menuScene_; }
     void setMenuScene(CCScene* scene) { menuScene_ = scene; }
 
@@ -111,7 +116,7 @@ private:
     bool allowRotation_ = false;
     ProgressHUD* HUD_ = nullptr;  // retained
     std::atomic<bool> loadingFinished_{false};
-    CCScene* loadingScene_ = nullptr;
+    std::atomic<LoadingScene*> loadingScene_{nullptr};
     CCScene* menuScene_ = nullptr;
     std::atomic<bool> readyToLoad_{true};
     std::atomic<bool> GMLoaded_{false};

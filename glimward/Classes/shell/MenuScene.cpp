@@ -11,8 +11,10 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "GameManager.h"
-#include "GameSoundManager.h"
-#include "audio/SimpleAudioEngine.h"
+#include "MenuSceneBackground.h"
+#include "CCTransition.h"
+#include "SaveSelectScene.h"
+#include "ShellSounds.h"
 #include "ccCreate.h"
 
 namespace glimward {
@@ -22,6 +24,7 @@ constexpr float kPlayButtonBelowCentre = 75;
 constexpr float kMenuPadding = 10;
 constexpr float kLogoLeft = 5;
 constexpr float kLogoTopMargin = 15;
+constexpr float kLeaveFadeSeconds = 0.5f;
 }  // namespace
 
 CCScene* MenuScene::scene() {
@@ -56,6 +59,11 @@ bool MenuScene::init() {
             addChild(menu, 1);
         }
     }
+    menuBackground_ = MenuSceneBackground::createMenuSceneBackground(0);
+    if (menuBackground_) {
+        menuBackground_->retain();
+        addChild(menuBackground_, 0);
+    }
     CCSprite* logo = CCSprite::spriteWithSpriteFrameName("morvane_logo_menu.png");
     if (logo) {
         const CGPoint at{size.width / 2 - kLogoLeft, size.height - logo->contentSize().height / 2 - kLogoTopMargin};
@@ -80,11 +88,17 @@ void MenuScene::onExit() {
     CCLayer::onExit();
 }
 
+MenuScene::~MenuScene() {
+    if (menuBackground_) menuBackground_->release();
+}
+
 void MenuScene::onPlay(NSObject* sender) {
-    GameSoundManager* sound = GameSoundManager::sharedManager();
-    // A sound engine still starting (or failed) is not waited for: the button stays silent.
-    if (sound->state() != GameSoundManager::kStateReady) return;
-    if (audio::SimpleAudioEngine* engine = sound->soundEngine()) engine->playEffect(kStartSound);
+    if (leaving_) return;
+    leaving_ = true;
+    playShellEffect(kStartSound);
+    if (menuBackground_) menuBackground_->beforeQuitCleanup();
+    if (CCScene* fade = CCTransitionFade::transitionWithDuration(kLeaveFadeSeconds, SaveSelectScene::scene()))
+        CCDirector::sharedDirector()->replaceScene(fade);
 }
 
 }  // namespace glimward

@@ -1,11 +1,12 @@
 #pragma once
-// The title menu: logo with its sparkle, and the play button. Opening it always leaves no save
+// The title menu: the cave backdrop, logo with its sparkle, and the play button. Opening it always leaves no save
 // slot loaded. The back key here ends the game.
 #include "CCLayer.h"
 
 namespace glimward {
 
 class CCScene;
+class MenuSceneBackground;
 
 class MenuScene : public CCLayer {
 public:
@@ -18,8 +19,14 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    ~MenuScene() override;
     void onPlay(NSObject* sender);
     void onContinue(NSObject* sender) {}
+    MenuSceneBackground* menuBackground() const { return menuBackground_; }
+
+private:
+    MenuSceneBackground* menuBackground_ = nullptr;  // retained
+    bool leaving_ = false;
 };
 
 }  // namespace glimward

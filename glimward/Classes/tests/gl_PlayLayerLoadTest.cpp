@@ -43,15 +43,19 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(TEST_SOURCE_DIR) / "fixtures" / "levels";
 
-// The generated bundle with the fixture levels beside its files, in a folder of links.
+// The generated bundle with the fixture levels beside its files, in a folder of links; a fixture
+// takes the place of a bundle file of its name.
 class TestBundle {
 public:
     TestBundle() {
         char pattern[] = "/tmp/glimward-levels-XXXXXX";
         dir_ = mkdtemp(pattern);
-        for (const fs::path& source : {fs::path(GLIMWARD_BUNDLE_DIR), kFixtures})
-            for (const fs::directory_entry& entry : fs::directory_iterator(source))
+        for (const fs::path& source : {fs::path(GLIMWARD_BUNDLE_DIR), kFixtures}) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
+                fs::remove(dir_ / entry.path().filename());
                 fs::create_symlink(entry.path(), dir_ / entry.path().filename());
+            }
+        }
     }
     ~TestBundle() { fs::remove_all(dir_); }
     std::string path() const { return dir_.string(); }

@@ -151,6 +151,9 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     case Type::QuitRequested:
         m_bQuit = true;
         break;
+    case Type::ReturnKey:
+    case Type::BackspaceKey:
+        break;
     }
 }
 

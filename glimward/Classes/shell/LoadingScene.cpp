@@ -1,0 +1,193 @@
+#include "LoadingScene.h"
+
+#include "AppDelegate.h"
+#include "CCActionManager.h"
+#include "CCDirector.h"
+#include "CCLabelTTF.h"
+#include "CCSprite.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
+#include "CCTransition.h"
+#include "LevelScene.h"
+#include "PlayScene.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+namespace {
+constexpr float kInfoBelowCentre = 50;
+constexpr float kInfoFontSize = 20;
+// The splash is a portrait picture on the landscape screen.
+constexpr float kSplashRotation = -90;
+}  // namespace
+
+// ---- LoadingScene ----
+
+LoadingScene* LoadingScene::sceneWithLevel(const std::string& levelName) {
+    auto* scene = new LoadingScene();
+    return ccAutoreleased(scene, scene->initLevel(levelName));
+}
+
+bool LoadingScene::initLevel(const std::string& levelName) {
+    if (!CCScene::init()) return false;
+    LoadingLayer* layer = LoadingLayer::layerWithLevel(levelName);
+    if (!layer) return false;
+    layer->owner_ = this;
+    layer_.store(layer, std::memory_order_release);
+    addChild(layer);
+    return true;
+}
+
+LoadingScene::~LoadingScene() {
+    if (LoadingLayer* layer = layer_.exchange(nullptr)) layer->owner_ = nullptr;
+    AppDelegate* app = AppDelegate::get();
+    if (app->loadingScene() == this) app->setLoadingScene(nullptr);
+}
+
+void LoadingScene::levelLoaded() {
+    if (LoadingLayer* layer = layer_.load(std::memory_order_acquire)) layer->levelLoaded();
+}
+
+void LoadingScene::loadingFailed() {
+    if (LoadingLayer* layer = layer_.load(std::memory_order_acquire)) layer->loadingFailed();
+}
+
+// ---- LoadingLayer ----
+
+LoadingLayer* LoadingLayer::layerWithLevel(const std::string& levelName) {
+    auto* layer = new LoadingLayer();
+    return ccAutoreleased(layer, layer->initLevel(levelName));
+}
+
+bool LoadingLayer::initLevel(const std::string& levelName) {
+    if (!CCLayer::init()) return false;
+    isLoading_ = true;
+    setIsTouchEnabled(true);
+    const CGSize size = CCDirector::sharedDirector()->winSize();
+    defaultImage_ = CCSprite::spriteWithFile(kSplashImage);
+    if (defaultImage_) {
+        defaultImage_->setPosition(CGPoint{size.width / 2, size.height / 2});
+        defaultImage_->setRotation(kSplashRotation);
+        addChild(defaultImage_);
+    }
+    loadingInfo_ = CCLabelTTF::labelWithString("", "Georgia", kInfoFontSize);
+    if (loadingInfo_) {
+        loadingInfo_->setPosition(CGPoint{size.width / 2, size.height / 2 - kInfoBelowCentre});
+        addChild(loadingInfo_);
+    }
+    alreadyDone_ = false;
+    levelName_ = levelName;
+    schedule(&LoadingLayer::tick);
+    return true;
+}
+
+LoadingLayer::~LoadingLayer() {
+    if (owner_) owner_->layer_.store(nullptr, std::memory_order_release);
+    if (playScene_) playScene_->release();
+}
+
+void LoadingLayer::onEnter() {
+    CCLayer::onEnter();
+    AppDelegate::get()->backKeys().push(this, [this] { keyBackClicked(); });
+}
+
+void LoadingLayer::onExit() {
+    AppDelegate::get()->backKeys().pop(this);
+    CCLayer::onExit();
+}
+
+void LoadingLayer::onEnterTransitionDidFinish() {
+    CCLayer::onEnterTransitionDidFinish();
+    // A report not yet carried over counts too: the overlay would otherwise stay up for good.
+    const bool reported = loadedReport_.load(std::memory_order_acquire) || failedReport_.load(std::memory_order_acquire);
+    if (!alreadyDone_ && !loadingFailed_ && !reported) AppDelegate::get()->showHUD();
+}
+
+void LoadingLayer::tick(float dt) {
+    AppDelegate* app = AppDelegate::get();
+    if (!loadingLevel_ && app->readyToLoad()) {
+        beginLoading();
+        app->setReadyToLoad(false);
+    }
+    if (loadedReport_.exchange(false, std::memory_order_acq_rel)) handleLevelLoaded();
+    if (failedReport_.exchange(false, std::memory_order_acq_rel)) handleLoadingFailed();
+    if (imagesLoaded_) {
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UISheet.plist");
+        isLoading_ = false;
+        imagesLoaded_ = false;
+    }
+}
+
+void LoadingLayer::beginLoading() {
+    loadingLevel_ = true;
+    playScene_ = PlayScene::sceneWithLevel(levelName_);
+    if (!playScene_) {
+        loadingFailed();
+        return;
+    }
+    playScene_->retain();
+    playScene_->setVisible(false);
+}
+
+void LoadingLayer::removeSplash() {
+    if (!defaultImage_) return;
+    defaultImage_->removeFromParentAndCleanup(true);
+    defaultImage_ = nullptr;
+}
+
+void LoadingLayer::handleLevelLoaded() {
+    removeSplash();
+    imagesLoaded_ = true;
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(kSplashImage);
+    if (loadingInfo_) loadingInfo_->setString("Touch to continue");
+    AppDelegate::get()->hideHUD();
+    alreadyDone_ = true;
+}
+
+void LoadingLayer::handleLoadingFailed() {
+    loadingFailed_ = true;
+    removeSplash();
+    if (loadingInfo_) {
+        loadingInfo_->stopAllActions();
+        loadingInfo_->setOpacity(255);
+        loadingInfo_->setString("Loading Failed");
+    }
+    AppDelegate::get()->hideHUD();
+}
+
+void LoadingLayer::ccTouchesEnded(const NSSet& touches, UIEvent* event) {
+    if (!isLoading_) {
+        startPlay();
+    } else if (loadingFailed_) {
+        returnToMap();
+    }
+}
+
+void LoadingLayer::keyBackClicked() {
+    if (isLoading_ && loadingFailed_) returnToMap();
+}
+
+void LoadingLayer::returnToMap() {
+    retain();  // kept alive until this call returns
+    if (playScene_) playScene_->release();
+    playScene_ = nullptr;
+    if (CCScene* map = LevelScene::scene()) CCDirector::sharedDirector()->replaceScene(map);
+    removeFromParentAndCleanup(true);
+    autorelease();
+}
+
+void LoadingLayer::startPlay() {
+    if (!playScene_) return;
+    retain();
+    PlayScene* play = playScene_;
+    playScene_ = nullptr;
+    play->initLevel();
+    AppDelegate::get()->setPaused(false);
+    if (CCScene* fade = CCTransitionFade::transitionWithDuration(kPlayFadeSeconds, play))
+        CCDirector::sharedDirector()->replaceScene(fade);
+    play->release();
+    removeFromParentAndCleanup(true);
+    autorelease();
+}
+
+}  // namespace glimward

@@ -1,0 +1,24 @@
+#pragma once
+// The shell screens' corner buttons: a one-button menu at a top corner of the 480 x 320 screen,
+// 5 points in from both edges.
+#include "CCMenu.h"
+#include "CCMenuItemSprite.h"
+#include "CCSprite.h"
+
+namespace glimward {
+
+// The item's menu placed at the corner; null for a null item.
+CCMenu* placeInCorner(CCMenuItemSprite* item, bool right);
+
+// A button of the frame (and pressed frame, when given) in its corner menu; null (the frame cache
+// logs it) when the frame is missing.
+template <class T>
+CCMenu* cornerButton(const char* frame, T* target, void (T::*action)(NSObject*), bool right,
+                     const char* pressedFrame = nullptr) {
+    CCSprite* picture = CCSprite::spriteWithSpriteFrameName(frame);
+    if (!picture) return nullptr;
+    CCSprite* pressed = pressedFrame ? CCSprite::spriteWithSpriteFrameName(pressedFrame) : nullptr;
+    return placeInCorner(CCMenuItemSprite::itemFromNormalSprite(picture, pressed, target, action), right);
+}
+
+}  // namespace glimward
