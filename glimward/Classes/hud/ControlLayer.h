@@ -21,6 +21,7 @@ public:
     void showSkipButton() { record("showSkipButton"); }
     void hideSkipButton() { record("hideSkipButton"); }
     void updateGoldCounter() { ++goldSteps_; }
+    void incremenGoldByOne() { record("incremenGoldByOne"); }
     void fastUpdateGoldCounter() { record("fastUpdateGoldCounter"); }
     void updatePlayerLives() { record("updatePlayerLives"); }
     void resetUI() { record("resetUI"); }

@@ -9,6 +9,7 @@
 // everything runs on the main thread. Schedules and actions the loader registers wait for the main
 // thread's next tick (the scheduler queues them).
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,10 +32,12 @@ class SharedGLContext;
 
 namespace glimward {
 
+class AICommand;
 class ActionButton;
 class Actor;
 class BaseGameEntity;
 class Block;
+class BlockItem;
 class CCAction;
 class CCActionInterval;
 class CCFiniteTimeAction;
@@ -129,6 +132,13 @@ public:
     // Loader instructions: bans global groups for the rest of the load.
     void randomSpawn(const platform::PlistValue& element);
     void advancedRandomSpawn(const platform::PlistValue& element);
+    // An "npcContainer" element (banned groups do not apply): null for a kind the manager lacks.
+    NPC* createNPC(const platform::PlistValue& element);
+    // A pickup, or null when it was picked up already; one with "isDropped" is in no section and not
+    // reset by the level. The item dropper's factory builds every pickup as dropped.
+    BlockItem* createItem(const platform::PlistValue& element);
+    // A "commandContainer" element: each "command_%i" of "commands" filed in the element's group.
+    void createCommands(const platform::PlistValue& element);
 
     // ---- the frame and the level flow ----
     void update(float dt) override;
@@ -159,6 +169,8 @@ public:
     // ---- groups ----
     // Files the object under the id; "0" and "" are ignored.
     void storeBlockInGroup(BaseGameEntity* object, const std::string& groupID);
+    // Command groups are ordinary groups whose members are commands; group calls pass over them.
+    void storeBlockInGroup(AICommand* command, const std::string& groupID);
     // The members, or null when the id has none.
     CCArray* getGroup(const std::string& groupID) const;
     // Applies the mode (GroupMode; others only the sleep flags) to every member, by index, so that
@@ -310,11 +322,11 @@ public:
     void showIntroText(const std::string& text, ccColor3B color) {}
     void fadeOutInfoText(bool withPanel) {}
     void registerActionTrigger(Block* trigger) {}
-    // Stand-ins until the pickups' sparkle, sound and HUD are built: they only count the calls.
-    void pickupCoinAtPosition(CGPoint position, const std::string& type) { ++coinPickups_; }
-    void pickupFirefly() { ++fireflyPickups_; }
-    int coinPickups() const { return coinPickups_; }
-    int fireflyPickups() const { return fireflyPickups_; }
+    // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more
+    // gold on the HUD; the coin's value is the item logic's.
+    void pickupCoinAtPosition(CGPoint position, const std::string& type);
+    // One more firefly in the shared state and on the HUD, with "fireflyPickup.caf" at the player.
+    void pickupFirefly();
     // The black fade with its fixed timing (the duration is not used): middle runs while the screen
     // is dark, end after it clears; either may be null.
     void fadeInOutWithDuration(float duration, CCFiniteTimeAction* middle, CCFiniteTimeAction* end);
@@ -455,7 +467,14 @@ private:
                      std::unordered_map<std::string, BaseGameEntity*>* byID);
     void connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID);
     void skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy);
+    void forEachElement(const platform::PlistValue& level, const char* key,
+                        const std::function<void(const platform::PlistValue&)>& build);
     void fileBlock(Block* block, const std::string& kind, const platform::PlistValue& element, bool resets);
+    BlockItem* createItem(const platform::PlistValue& element, bool dropped);
+    void fileInGroup(NSObject* object, const std::string& groupID);
+    // The item dropper builds its pickups through createItem while the level loads.
+    void installItemFactory();
+    void removeItemFactory();
 
     // The pass's reactions.
     CCArray* registryFor(const BaseGameEntity* object) const;
@@ -593,7 +612,6 @@ private:
     bool enterCameraActive_ = false;
     bool teleportActive_ = false;
     float coinTimeCounter_ = 0;
-    int coinPickups_ = 0, fireflyPickups_ = 0;
 
     // Effects and sound.
     bool spotlightEnabled_ = false;

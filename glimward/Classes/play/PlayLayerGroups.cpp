@@ -1,4 +1,5 @@
 // PlayLayer: group calls and the item-sensitive table.
+#include "AICommand.h"
 #include "BaseGameEntity.h"
 #include "GameManager.h"
 #include "ItemManager.h"
@@ -7,7 +8,11 @@
 
 namespace glimward {
 
-void PlayLayer::storeBlockInGroup(BaseGameEntity* object, const std::string& groupID) {
+void PlayLayer::storeBlockInGroup(BaseGameEntity* object, const std::string& groupID) { fileInGroup(object, groupID); }
+
+void PlayLayer::storeBlockInGroup(AICommand* command, const std::string& groupID) { fileInGroup(command, groupID); }
+
+void PlayLayer::fileInGroup(NSObject* object, const std::string& groupID) {
     if (!object || !isLevelGroupID(groupID)) return;
     CCArray*& members = groupContainer_[groupID];
     if (!members) {
@@ -28,7 +33,8 @@ void PlayLayer::activateGroupID(const std::string& groupID, int mode, bool wake,
     if (!members) return;
     // By index, re-reading the count: a member's reaction may add members, which are visited too.
     for (uint32_t i = 0; i < members->count(); ++i) {
-        BaseGameEntity* member = static_cast<BaseGameEntity*>(members->objectAtIndex(i));
+        auto* member = dynamic_cast<BaseGameEntity*>(members->objectAtIndex(i));
+        if (!member) continue;
         if (wake) {
             member->setSleeping(false);
         } else if (sleep) {
@@ -62,7 +68,7 @@ void PlayLayer::resetGroup(const std::string& groupID) {
     CCArray* members = getGroup(groupID);
     if (!members) return;
     for (uint32_t i = 0; i < members->count(); ++i)
-        static_cast<BaseGameEntity*>(members->objectAtIndex(i))->resetObject();
+        if (auto* member = dynamic_cast<BaseGameEntity*>(members->objectAtIndex(i))) member->resetObject();
 }
 
 void PlayLayer::addToItemSensitiveGroup(const std::string& itemName, BaseGameEntity* object) {

@@ -54,10 +54,11 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
     if (const platform::PlistValue* settings = level.find("settings"); settings && settings->isDict())
         readSettings(*settings);
 
+    installItemFactory();
     buildContainer(level, "setup", false, nullptr, nullptr);
     skipContainer(level, "textContainer", "texts");
-    skipContainer(level, "itemContainer", "pickups");
-    skipContainer(level, "commandContainer", "AI commands");
+    forEachElement(level, "itemContainer", [this](const platform::PlistValue& e) { createItem(e); });
+    forEachElement(level, "commandContainer", [this](const platform::PlistValue& e) { createCommands(e); });
     buildContainer(level, "blockContainer", true, locked, &byID);
 
     const int fireflies = static_cast<int>(level.get("fireflyContainer").size());
@@ -71,7 +72,8 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
 
     skipContainer(level, "bgContainer", "scenery");
     buildContainer(level, "triggerContainer", false, locked, &byID);
-    skipContainer(level, "npcContainer", "enemies");
+    forEachElement(level, "npcContainer", [this](const platform::PlistValue& e) { createNPC(e); });
+    removeItemFactory();
     if (loadingFailed_) return false;
 
     connectLockedObjects(locked, byID);
@@ -170,6 +172,13 @@ void PlayLayer::connectLockedObjects(CCArray* locked, const std::unordered_map<s
         child->setOffY(std::trunc(child->position().y - origin.y));
         if (parent != byID.end()) parent->second->addToConnectedChildren(child);
     }
+}
+
+void PlayLayer::forEachElement(const platform::PlistValue& level, const char* key,
+                               const std::function<void(const platform::PlistValue&)>& build) {
+    const platform::PlistValue& container = level.get(key);
+    for (size_t i = 0; i < container.size() && !loadingFailed_ && !cancelLoad_; ++i)
+        if (container.at(i).isDict()) build(container.at(i));
 }
 
 void PlayLayer::skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy) {

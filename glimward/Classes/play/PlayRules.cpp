@@ -104,4 +104,24 @@ CGRect layerViewRect(CGPoint camera, CGSize screen, float layerScale) {
     return CGRect{{camera.x + screen.width / 2 - w / 2, camera.y + screen.height / 2 - h / 2}, {w, h}};
 }
 
+ccColor4F coinSparkleColour(const std::string& coinName) {
+    if (coinName == "kItemCoin2") return ccColor4F{0.0f, 0.5f, 1.0f, 1.0f};
+    if (coinName == "kItemCoin5") return ccColor4F{1.0f, 0.5f, 0.0f, 1.0f};
+    return ccColor4F{0.25f, 1.0f, 0.25f, 1.0f};
+}
+
+CGPoint parallaxPosition(CGPoint point, const std::string& plane, CGSize screen) {
+    float rx = 0, ry = 0;
+    if (plane == "bg") {
+        rx = 0.3f, ry = 0.2f;
+    } else if (plane == "mg") {
+        rx = 0.5f, ry = 0.5f;
+    } else if (plane == "fg") {
+        rx = 1.5f, ry = 1.5f;
+    } else {
+        return point;
+    }
+    return CGPointMake(point.x * rx + (1 - rx) * screen.width / 2, point.y * ry + (1 - ry) * screen.height / 2);
+}
+
 }  // namespace glimward

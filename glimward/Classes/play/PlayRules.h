@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CGGeometry.h"
+#include "ccTypes.h"
 
 namespace glimward {
 
@@ -66,5 +67,12 @@ int zValueForLayerType(const std::string* type);
 
 // "Fire" 0, "Frost" 1, "Magic" 4, anything else (or null) 5.
 int damageTypeFromName(const std::string* name);
+
+// The sparkle colour of a coin: "kItemCoin2" blue, "kItemCoin5" orange, any other green; alpha 1.
+ccColor4F coinSparkleColour(const std::string& coinName);
+
+// A scenery point moved into the "bg" (0.3, 0.2), "mg" (0.5, 0.5) or "fg" (1.5, 1.5) plane about the
+// screen's centre; another plane name keeps the point.
+CGPoint parallaxPosition(CGPoint point, const std::string& plane, CGSize screen);
 
 }  // namespace glimward

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BlockItem.h"
+#include "ControlLayer.h"
 #include "ItemManager.h"
 #include "LevelObjectTest.h"
 #include "platform/Random.h"
@@ -149,7 +150,8 @@ TEST_F(BlockItemTest, ThePlayerTakesACoinInTheCollisionPass) {
     player->setPosition(CGPointMake(205, 205));
     layer_->registerForCollision(player);
     layer_->checkCollisions(1);
-    EXPECT_EQ(layer_->coinPickups(), 1);
+    const auto& hud = layer_->controlLayer()->calls();
+    EXPECT_EQ(std::count(hud.begin(), hud.end(), "incremenGoldByOne"), 1);
     EXPECT_TRUE(coin->sleeping());
     EXPECT_FALSE(coin->visible());
 }

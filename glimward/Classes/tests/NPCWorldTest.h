@@ -68,12 +68,13 @@ protected:
                 frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(10 * i, 0, 10, 10)),
                                        frameName(std::string("Grunt_") + anim, i));
         NPCManager::instance()->setCreator("Melee", &TestNPC::make);
+        loadLevelOfSize(2000, 1000);
+        // After the load: the level installs its own factory only while it loads.
         ItemDropper::setItemFactory([this](const platform::PlistValue&) -> NSObject* {
             auto* pickup = new DropRecorder(&log_);
             pickup->autorelease();
             return pickup;
         });
-        loadLevelOfSize(2000, 1000);
         GameManager::sharedState()->setPlayLayer(layer_);
     }
     void TearDown() override {

@@ -62,7 +62,7 @@ TEST_F(PlayLayerGroupsTest, WakeWinsOverSleepAndOtherModesOnlySetTheFlags) {
 TEST_F(PlayLayerGroupsTest, NoGroupIdIsEverStoredOrCalled) {
     RecordingBlock* a = member("a", "0");
     member("b", "");
-    layer_->storeBlockInGroup(nullptr, "5");
+    layer_->storeBlockInGroup(static_cast<BaseGameEntity*>(nullptr), "5");
     EXPECT_EQ(layer_->getGroup("0"), nullptr);
     EXPECT_EQ(layer_->getGroup(""), nullptr);
     EXPECT_EQ(layer_->getGroup("5"), nullptr);

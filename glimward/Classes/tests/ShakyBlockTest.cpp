@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Firefly.h"
+#include "GameManager.h"
 #include "LevelObjectTest.h"
 #include "ShakyBlock.h"
 
@@ -96,6 +97,7 @@ TEST_F(ShakyBlockTest, AWaitingBlockIgnoresThePlayerButNotAGroupCall) {
 }
 
 TEST_F(ShakyBlockTest, AFireflyChasesBelow70IsCollectedBelow20AndReturnsOnAFullReset) {
+    GameManager::sharedState()->setCollectedFireflies(0);
     Player* player = layer_->player();
     Firefly* light = firefly(CGPointMake(500, 500));
     ASSERT_TRUE(light->activated());
@@ -116,7 +118,7 @@ TEST_F(ShakyBlockTest, AFireflyChasesBelow70IsCollectedBelow20AndReturnsOnAFullR
     }
     ASSERT_TRUE(light->runOnce());
     run(0.15f);
-    EXPECT_EQ(layer_->fireflyPickups(), 1);
+    EXPECT_EQ(GameManager::sharedState()->collectedFireflies(), 1);
     EXPECT_FALSE(light->activated());
     EXPECT_TRUE(light->skipReset());
 

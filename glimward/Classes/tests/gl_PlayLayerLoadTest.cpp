@@ -265,6 +265,31 @@ TEST_F(PlayLayerLoadTest, MeleeHitsCycleTheirPoolsAndStrongHitsBurstBigger) {
     EXPECT_FLOAT_EQ(hit->scale(), 0.9f);
 }
 
+TEST_F(PlayLayerLoadTest, CoinsCycleTheFiveSparklesInTheirColourAndAddGoldOneByOne) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    struct Case { const char* coin; float r, g, b; };
+    const Case cases[] = {{"kItemCoin1", 0.25f, 1, 0.25f}, {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0},
+                          {"kItemGem", 0.25f, 1, 0.25f},   {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0}};
+    layer->controlLayer()->clearCalls();
+    for (int coin = 0; coin < 6; ++coin) {
+        layer->pickupCoinAtPosition(CGPointMake(10.0f * (coin + 1), 40), cases[coin].coin);
+        auto* system = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(uint32_t(coin % 5)));
+        for (ccColor4F colour : {system->startColor(), system->endColor()}) {
+            EXPECT_FLOAT_EQ(colour.r, cases[coin].r) << cases[coin].coin;
+            EXPECT_FLOAT_EQ(colour.g, cases[coin].g) << cases[coin].coin;
+            EXPECT_FLOAT_EQ(colour.b, cases[coin].b) << cases[coin].coin;
+            EXPECT_FLOAT_EQ(colour.a, 1);
+        }
+    }
+    auto* first = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(0));
+    auto* second = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(1));
+    EXPECT_FLOAT_EQ(first->position().x, 60) << "the sixth coin reuses the first system";
+    EXPECT_FLOAT_EQ(second->position().x, 20);
+    const auto& hud = layer->controlLayer()->calls();
+    EXPECT_EQ(std::count(hud.begin(), hud.end(), "incremenGoldByOne"), 6);
+}
+
 // The batches of the level sheets, in load order, as "name/type@z in parent".
 std::vector<std::string> sheetPlacement(PlayLayer* layer) {
     std::vector<std::string> out;
