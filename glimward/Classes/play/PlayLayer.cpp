@@ -461,6 +461,9 @@ void PlayLayer::releaseLevelContents() {
     itemSheet_ = blendedSheet_ = nullptr;
     cameraTarget_ = nullptr;
     actionButton_ = nullptr;
+    introContainer_ = nullptr;
+    activeInfoText_ = nullptr;
+    activeActionTrigger_ = nullptr;
     playerLight_ = nullptr;
     for (CCArray** list : {&collisionReg_, &collisionRegProj_, &collisionRegSpecial_, &collisionRegInteract_,
                            &stanceSensitiveBlocks_, &periodicBlocks_, &toBeRemoved_, &spriteBatchArray_,

@@ -38,7 +38,9 @@ class Actor;
 class BaseGameEntity;
 class Block;
 class BlockItem;
+class BlockTextArea;
 class CCAction;
+class CCLayerColorBlank;
 class CCActionInterval;
 class CCFiniteTimeAction;
 class CCParallaxNode;
@@ -318,10 +320,27 @@ public:
     // The loader makes it from "bluesquare.png" in the action layer; a test may hand in its own.
     void setCameraTarget(CCSprite* target) { cameraTarget_ = target; }
 
-    // ---- overlays: the hooks the flow calls; the overlays come with their Part ----
-    void showIntroText(const std::string& text, ccColor3B color) {}
-    void fadeOutInfoText(bool withPanel) {}
-    void registerActionTrigger(Block* trigger) {}
+    // ---- overlays and the action button ----
+    // The caption in upper case on the HUD: 0.5 s wait, 1 s fade in, 1 s hold, 1 s fade out; a caption
+    // still showing goes at once.
+    void showIntroText(const std::string& text, ccColor3B color);
+    void removeIntroContainer();
+    CCLayerColorBlank* introContainer() const { return introContainer_; }
+    // The shown text fades out first; the panel comes up to 200 unless it is up.
+    void fadeInInfoText(BlockTextArea* text);
+    void fadeOutInfoText(bool withPanel);
+    BlockTextArea* activeInfoText() const { return activeInfoText_; }
+    void setActiveInfoText(BlockTextArea* text) { activeInfoText_ = text; }
+    // Offers the trigger on the action button for this collision pass.
+    void registerActionTrigger(Block* trigger);
+    void pushActionButton();
+    Block* activeActionTrigger() const { return activeActionTrigger_; }
+    void setActionButton(ActionButton* button) { actionButton_ = button; }
+    // Shop, tutorial and dialog layers are not built yet: these log and leave play running.
+    void showShop(Block* trigger);
+    void showTutorial(Block* trigger);
+    void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
+                     const std::string* callGroup);
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more
     // gold on the HUD; the coin's value is the item logic's.
     void pickupCoinAtPosition(CGPoint position, const std::string& type);
@@ -528,6 +547,9 @@ private:
     CCLayerColor* overlayLayer_ = nullptr;
     CCLayerColor* infoTextBG_ = nullptr;
     bool infoTextBGActive_ = false;
+    BlockTextArea* activeInfoText_ = nullptr;  // the level holds its texts
+    CCLayerColorBlank* introContainer_ = nullptr;  // a child of the HUD while it shows
+    Block* activeActionTrigger_ = nullptr;  // the level holds its triggers
     CCParallaxNode* parallax_ = nullptr;
     CCLayerColor* middleParallax_ = nullptr;
     CCLayerColor* frontParallax_ = nullptr;

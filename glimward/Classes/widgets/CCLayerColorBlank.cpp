@@ -1,5 +1,6 @@
 #include "CCLayerColorBlank.h"
 
+#include "CCActionInterval.h"
 #include "ccCreate.h"
 
 namespace glimward {
@@ -16,6 +17,12 @@ void CCLayerColorBlank::setChildOpacity(uint8_t opacity) {
         if (!child->visible()) continue;
         if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(child)) rgba->setOpacity(opacity);
     }
+}
+
+bool CCLayerColorBlank::setValueForKey(const std::string& key, float value) {
+    if (key != "childOpacity") return CCLayerColor::setValueForKey(key, value);
+    setChildOpacity(ccByteFromFloat(value));
+    return true;
 }
 
 }  // namespace glimward

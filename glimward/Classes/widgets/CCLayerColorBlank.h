@@ -1,6 +1,7 @@
 #pragma once
 // A colour layer used as a container that hands an opacity to its visible children.
 #include <cstdint>
+#include <string>
 
 #include "CCLayer.h"
 
@@ -13,6 +14,8 @@ public:
 
     // Hidden children keep theirs.
     void setChildOpacity(uint8_t opacity);
+    // "childOpacity", so that a tween fades the children.
+    bool setValueForKey(const std::string& key, float value) override;
 };
 
 }  // namespace glimward

@@ -1,0 +1,142 @@
+// PlayLayer: the intro caption, the info-text panel and the action button's hooks.
+#include <algorithm>
+#include <cctype>
+
+#include "ActionButton.h"
+#include "Block.h"
+#include "BlockTextArea.h"
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "CCActionTween.h"
+#include "CCLabelBMFont.h"
+#include "CCLayerColorBlank.h"
+#include "ControlLayer.h"
+#include "PlayLayer.h"
+#include "platform/Log.h"
+
+namespace glimward {
+
+namespace {
+
+constexpr float kCaptionY = 230;
+constexpr float kCaptionScale = 0.8f;
+constexpr float kInfoTextFadeIn = 0.4f, kInfoTextFadeOut = 0.3f;
+constexpr uint8_t kInfoPanelOpacity = 200;
+
+enum ActionButtonKind { kButtonTeleport = 1, kButtonDialog = 2, kButtonShop = 3, kButtonTutorial = 4 };
+
+int buttonKindFor(const Block* trigger) {
+    switch (trigger->type()) {
+        case kBlockDialog:
+            return kButtonDialog;
+        case kBlockShop:
+            return kButtonShop;
+        case kBlockTutorial:
+            return kButtonTutorial;
+        default:
+            return kButtonTeleport;
+    }
+}
+
+}  // namespace
+
+void PlayLayer::showIntroText(const std::string& text, ccColor3B color) {
+    removeIntroContainer();
+    if (!controlLayer_) return;
+    introContainer_ = CCLayerColorBlank::layerWithColor(ccc4(0, 0, 0, 0));
+    if (!introContainer_) return;
+    controlLayer_->addChild(introContainer_);
+    std::string upper = text;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (CCLabelBMFont* caption = CCLabelBMFont::labelWithString(upper, "softFont.fnt")) {
+        caption->setScale(kCaptionScale);
+        caption->setColor(color);
+        caption->setPosition(CGPointMake(screenWidthHalf_, kCaptionY));
+        introContainer_->addChild(caption);
+    }
+    introContainer_->setChildOpacity(0);
+    introContainer_->runAction(CCSequence::actionsWithList(
+        {CCDelayTime::actionWithDuration(0.5f), CCActionTween::actionWithDuration(1, "childOpacity", 0, 255),
+         CCDelayTime::actionWithDuration(1), CCActionTween::actionWithDuration(1, "childOpacity", 255, 0),
+         CCCallFunc::actionWithTarget(this, &PlayLayer::removeIntroContainer)}));
+}
+
+void PlayLayer::removeIntroContainer() {
+    if (!introContainer_) return;
+    CCLayerColorBlank* container = introContainer_;
+    introContainer_ = nullptr;
+    container->removeFromParentAndCleanup(true);
+}
+
+void PlayLayer::fadeInInfoText(BlockTextArea* text) {
+    if (!text) return;
+    fadeOutInfoText(false);
+    activeInfoText_ = text;
+    text->setVisible(true);
+    text->fadeIn(kInfoTextFadeIn, 0);
+    if (infoTextBGActive_ || !infoTextBG_) return;
+    infoTextBGActive_ = true;
+    infoTextBG_->stopAllActions();
+    infoTextBG_->setVisible(true);
+    infoTextBG_->runAction(CCFadeTo::actionWithDuration(kInfoTextFadeIn, kInfoPanelOpacity));
+}
+
+void PlayLayer::fadeOutInfoText(bool withPanel) {
+    if (activeInfoText_) {
+        activeInfoText_->fadeOut(kInfoTextFadeOut);
+        activeInfoText_ = nullptr;
+    }
+    if (!withPanel || !infoTextBG_) return;
+    infoTextBGActive_ = false;
+    infoTextBG_->stopAllActions();
+    infoTextBG_->runAction(
+        CCSequence::actionOne(CCFadeTo::actionWithDuration(kInfoTextFadeOut, 0), CCHide::action()));
+}
+
+void PlayLayer::registerActionTrigger(Block* trigger) {
+    if (actionButton_ && trigger) {
+        if (actionButton_->buttonActive() && activeActionTrigger_ != trigger) {
+            activeActionTrigger_ = nullptr;
+            actionButton_->hideActionButton();
+        } else if (!actionButton_->buttonActive()) {
+            actionButton_->updateABType(buttonKindFor(trigger));
+            activeActionTrigger_ = trigger;
+            actionButton_->showActionButton(trigger);
+        }
+    }
+    deactivateButton_ = false;
+}
+
+void PlayLayer::pushActionButton() {
+    if (!activeActionTrigger_ || !actionButton_) return;
+    switch (actionButton_->activeType()) {
+        case kButtonTeleport:
+            teleportPlayer(activeActionTrigger_);
+            break;
+        case kButtonDialog:
+            platform::logLine("PlayLayer: the dialog trigger is not built yet; no dialog");
+            break;
+        case kButtonShop:
+            showShop(activeActionTrigger_);
+            break;
+        case kButtonTutorial:
+            showTutorial(activeActionTrigger_);
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayLayer::showShop(Block*) { platform::logLine("PlayLayer: the shop screen is not built yet; no shop"); }
+
+void PlayLayer::showTutorial(Block*) {
+    platform::logLine("PlayLayer: the tutorial screen is not built yet; no tutorial");
+}
+
+void PlayLayer::startDialog(const std::string& dialogGroup, const std::string&, const std::string&,
+                            const std::string*) {
+    if (!getGroup(dialogGroup)) return;
+    platform::logLine("PlayLayer: the dialog screen is not built yet; dialog \"" + dialogGroup + "\" skipped");
+}
+
+}  // namespace glimward
