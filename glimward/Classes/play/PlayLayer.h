@@ -139,6 +139,12 @@ public:
     // A pickup, or null when it was picked up already; one with "isDropped" is in no section and not
     // reset by the level. The item dropper's factory builds every pickup as dropped.
     BlockItem* createItem(const platform::PlistValue& element);
+    // A hidden text block in its group; a null font is "chatFont.fnt". Null when the text cannot be made.
+    BlockTextArea* createTextArea(int order, const std::string& text, const std::string& groupID, int width,
+                                  CGPoint align, const std::string* font);
+    // A "textContainer" element, built and placed: HUD (tutorial), bubble (chat), level (free-floating)
+    // or nowhere (reached through its group).
+    void createTextElement(const platform::PlistValue& element);
     // A "commandContainer" element: each "command_%i" of "commands" filed in the element's group.
     void createCommands(const platform::PlistValue& element);
 

@@ -56,7 +56,7 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
 
     installItemFactory();
     buildContainer(level, "setup", false, nullptr, nullptr);
-    skipContainer(level, "textContainer", "texts");
+    forEachElement(level, "textContainer", [this](const platform::PlistValue& e) { createTextElement(e); });
     forEachElement(level, "itemContainer", [this](const platform::PlistValue& e) { createItem(e); });
     forEachElement(level, "commandContainer", [this](const platform::PlistValue& e) { createCommands(e); });
     buildContainer(level, "blockContainer", true, locked, &byID);

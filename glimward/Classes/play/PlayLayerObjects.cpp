@@ -1,6 +1,8 @@
 // PlayLayer: the factories of the loader's smaller containers: enemies, pickups and AI commands.
 #include "AICommand.h"
 #include "BlockItem.h"
+#include "BlockTextArea.h"
+#include "ControlLayer.h"
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteSolid.h"
 #include "GameManager.h"
@@ -17,6 +19,8 @@ namespace glimward {
 namespace {
 
 constexpr int kZFlashSprite = 91;
+constexpr int kZTutorialText = 101, kZChatText = 91, kZFreeText = 89;
+constexpr int kDefaultTextWidth = 380;
 
 }  // namespace
 
@@ -68,6 +72,48 @@ BlockItem* PlayLayer::createItem(const platform::PlistValue& element, bool dropp
         refereceContainer_->addObject(item);
     }
     return item;
+}
+
+BlockTextArea* PlayLayer::createTextArea(int order, const std::string& text, const std::string& groupID, int width,
+                                         CGPoint align, const std::string* font) {
+    BlockTextArea* block = BlockTextArea::createTextAreaWithString(text, static_cast<float>(width), order, align,
+                                                                   font ? *font : std::string("chatFont.fnt"));
+    if (!block) return nullptr;
+    block->setGroupID(groupID);
+    storeBlockInGroup(block, groupID);
+    block->setVisible(false);
+    return block;
+}
+
+void PlayLayer::createTextElement(const platform::PlistValue& e) {
+    const bool tutorial = levelBool(e, "tutorial"), chat = levelBool(e, "chat");
+    const bool freeFloating = levelBool(e, "freeFloating");
+    const int maxWidth = levelInt(e, "maxWidth");
+    const std::string bigFont = "bigFont.fnt";
+    BlockTextArea* text =
+        createTextArea(levelInt(e, "order"), levelString(e, "textString"), levelString(e, "groupID"),
+                       maxWidth != 0 && !tutorial ? maxWidth : kDefaultTextWidth,
+                       chat ? CGPointMake(0, 0.5f) : CGPointMake(0, 1.0f), freeFloating ? &bigFont : nullptr);
+    if (!text) return;
+    if (tutorial) {
+        if (controlLayer_) controlLayer_->addChild(text, kZTutorialText);
+        text->setAnchorPoint(CGPointMake(0.5f, 1));
+        text->setPosition(infoTextAnchor_);
+    } else if (chat) {
+        text->createBubble();
+        if (roundedLayer_) roundedLayer_->addChild(text, kZChatText);
+        text->setPosition(levelPoint(e, "position"));
+        text->flipBubble(levelBool(e, "flipBubble"));
+    } else if (freeFloating) {
+        if (roundedLayer_) roundedLayer_->addChild(text, kZFreeText);
+        text->setAddToDisabled(true);
+        text->setPosition(levelPoint(e, "position"));
+        addToSection(text, true);
+        text->showAll();
+        text->setSleeping(false);
+    } else {
+        text->setAnchorPoint(CGPointMake(0.5f, 1));
+    }
 }
 
 void PlayLayer::createCommands(const platform::PlistValue& element) {

@@ -114,3 +114,30 @@ TEST(PlayRules, CameraGoalsKeepToTheLimitsOnEachAxis) {
 
 }  // namespace
 }  // namespace glimward
+
+namespace glimward {
+namespace {
+
+TEST(PlayRulesPickups, CoinSparkleColoursByCoin) {
+    struct Case { const char* coin; float r, g, b; };
+    for (const Case& c : {Case{"kItemCoin1", 0.25f, 1, 0.25f}, {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0},
+                          {"kItemCoin9", 0.25f, 1, 0.25f}}) {
+        const ccColor4F colour = coinSparkleColour(c.coin);
+        EXPECT_FLOAT_EQ(colour.r, c.r) << c.coin;
+        EXPECT_FLOAT_EQ(colour.g, c.g) << c.coin;
+        EXPECT_FLOAT_EQ(colour.b, c.b) << c.coin;
+        EXPECT_FLOAT_EQ(colour.a, 1) << c.coin;
+    }
+}
+
+TEST(PlayRulesScenery, ParallaxPositionsAboutTheScreenCentre) {
+    struct Case { const char* plane; float x, y; };
+    for (const Case& c : {Case{"mg", 170, 130}, {"bg", 198, 148}, {"fg", 30, 70}, {"sky", 100, 100}}) {
+        const CGPoint p = parallaxPosition(CGPointMake(100, 100), c.plane, CGSizeMake(480, 320));
+        EXPECT_FLOAT_EQ(p.x, c.x) << c.plane;
+        EXPECT_FLOAT_EQ(p.y, c.y) << c.plane;
+    }
+}
+
+}  // namespace
+}  // namespace glimward

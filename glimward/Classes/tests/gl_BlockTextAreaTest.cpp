@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BitmapFontCache.h"
+#include "BlockTextArea.h"
+#include "CCLabelBMFont.h"
+#include "GLCanvas.h"
+#include "MVChatBubble.h"
+#include "TextArea.h"
+
+namespace glimward::test {
+namespace {
+
+const std::string kMono = std::string(TEST_SOURCE_DIR) + "/fixtures/text/mono.fnt";
+
+class BlockTextAreaTest : public GLCanvasTest {
+protected:
+    void TearDown() override {
+        BitmapFontCache::purgeSharedFontCache();
+        CCLabelBMFont::purgeCachedData();
+        GLCanvasTest::TearDown();
+    }
+    static BlockTextArea* make() {
+        BlockTextArea* text = BlockTextArea::createTextAreaWithString("hello there", 100, 3, CGPoint{0, 1}, kMono);
+        EXPECT_NE(text, nullptr);
+        return text;
+    }
+};
+
+TEST_F(BlockTextAreaTest, ActivationWithAnyCallTypeOnlyShowsTheText) {
+    for (int callType : {0, 1, 2, 5}) {
+        BlockTextArea* text = make();
+        ASSERT_NE(text, nullptr);
+        text->setVisible(false);
+        text->activateObject(callType);
+        EXPECT_TRUE(text->visible()) << callType;
+        EXPECT_FALSE(text->activated()) << "no ON state change";
+        EXPECT_EQ(text->parent(), nullptr) << "no parent change";
+        text->deactivateObject(callType);
+        EXPECT_FALSE(text->visible());
+    }
+    BlockTextArea* text = make();
+    EXPECT_EQ(text->order(), 3);
+    EXPECT_EQ(text->spriteWidth(), float(int(text->textArea()->contentSize().width)));
+}
+
+TEST_F(BlockTextAreaTest, TheBubbleSitsBehindFlipsAndHidesAtOnceOnFadeOut) {
+    BlockTextArea* text = make();
+    ASSERT_NE(text, nullptr);
+    text->flipBubble(true);
+    EXPECT_EQ(text->bubble(), nullptr) << "flipBubble before createBubble does nothing";
+    EXPECT_FALSE(text->usesBubble());
+
+    text->createBubble();
+    MVChatBubble* bubble = text->bubble();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(text->usesBubble());
+    EXPECT_EQ(bubble->zOrder(), -1);
+    EXPECT_TRUE(CGSizeEqualToSize(bubble->contentSize(), text->textArea()->contentSize()));
+    EXPECT_FLOAT_EQ(bubble->scaleX(), 1);
+    text->flipBubble(true);
+    EXPECT_FLOAT_EQ(bubble->scaleX(), -1);
+    text->flipBubble(false);
+    EXPECT_FLOAT_EQ(bubble->scaleX(), 1);
+
+    text->showAll();
+    text->fadeOut(0.3f);
+    EXPECT_FALSE(bubble->visible()) << "the bubble goes at once while the text fades";
+}
+
+}  // namespace
+}  // namespace glimward::test
