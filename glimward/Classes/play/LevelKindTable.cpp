@@ -1,6 +1,8 @@
 #include "LevelKindTable.h"
 
 #include "BlockButton.h"
+#include "BlockLaserExtender.h"
+#include "BlockLaserReciever.h"
 #include "BlockObjectSpawner.h"
 #include "BlockSpring.h"
 #include "CCArray.h"
@@ -14,6 +16,7 @@
 #include "Switch.h"
 #include "Trap.h"
 #include "TrapFalling.h"
+#include "TrapLaser.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -92,6 +95,39 @@ Block* trap(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+Block* laserTrap(PlayLayer*, const PlistValue& element) {
+    TrapLaser* made = TrapLaser::createTrap(levelString(element, "texture"), levelReal(element, "bInt"), levelReal(element, "bDur"));
+    if (!made) return nullptr;
+    const CGPoint flipped = levelPoint(element, "flipped");
+    made->setFlipX(static_cast<int>(flipped.x) != 0);
+    made->setFlipY(static_cast<int>(flipped.y) != 0);
+    made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+    const int length = levelInt(element, "maxLaserLength");
+    made->createLaser(levelString(element, "laserType"), length == 0 ? 500 : length);
+    made->setActionDelay(levelReal(element, "delay"));
+    if (element.contains("warningGroupID"))
+        made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
+                                levelReal(element, "warningGroupDuration"));
+    made->setType(kBlockTrap);
+    return made;
+}
+
+Block* laserExtender(PlayLayer*, const PlistValue& element) {
+    BlockLaserExtender* made = BlockLaserExtender::laserExtenderWithFrame(
+        levelString(element, "texture"), levelBool(element, "isLocked"), levelBool(element, "hideBase"));
+    if (made) made->setType(kBlockLaserExtender);
+    return made;
+}
+
+Block* laserReciever(PlayLayer*, const PlistValue& element) {
+    const std::string damageType = levelString(element, "damageType");
+    BlockLaserReciever* made = BlockLaserReciever::recieverWithFrame(
+        levelString(element, "texture"), PlayLayer::getDamageTypeFromString(&damageType),
+        levelString(element, "frostGroupID"), levelString(element, "fireGroupID"));
+    if (made) made->setType(kBlockLaserReceiver);
+    return made;
+}
+
 Block* fallingTrap(PlayLayer*, const PlistValue& element) {
     const float boxHeight = levelReal(element, "boxHeight");
     TrapFalling* made = TrapFalling::createFallingTrap(levelString(element, "texture"), boxHeight == 0 ? 200 : boxHeight);
@@ -145,6 +181,9 @@ void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("switch", objectKind(true, lever));
     table.setCreator("elementalSwitch", objectKind(true, elementalLever));
     table.setCreator("trapFalling", objectKind(true, fallingTrap));
+    table.setCreator("trapLaser", objectKind(true, laserTrap));
+    table.setCreator("laserExtender", objectKind(true, laserExtender));
+    table.setCreator("laserReciever", objectKind(true, laserReciever));
     table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockObjectSpawner::createObjectSpawner(element);
                      }));

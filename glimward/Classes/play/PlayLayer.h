@@ -46,6 +46,7 @@ class CCSprite;
 class CCSpriteBatchNode;
 class CCSpriteSheetPlus;
 class ControlLayer;
+class LaserBeam;
 class NPC;
 class Player;
 class Projectile;
@@ -460,11 +461,11 @@ private:
     // The pass's reactions.
     CCArray* registryFor(const BaseGameEntity* object) const;
     void collideWithBlock(BaseGameEntity* object, Block* block, float frameFactor);
+    void laserMeetsBlock(LaserBeam* beam, Block* block, float frameFactor);
     void playerTouched(Block* block);
     void actorTouch(BaseGameEntity* object, CGRect rect);
     // Logs once per layer that a block type's reaction waits for its class.
     void skipReaction(int blockType);
-    static constexpr int kSkipLaserWindow = 63;
 
     void meleeParticles(int damageType, CGPoint position);
     // The camera step's last part: layer scales for the zoom and positions for the camera.
