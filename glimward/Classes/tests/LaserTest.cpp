@@ -6,6 +6,8 @@
 #include "BlockLaserReciever.h"
 #include "LaserBeam.h"
 #include "LevelObjectTest.h"
+#include "MovingBlockGate.h"
+#include "platform/Plist.h"
 #include "TrapLaser.h"
 
 namespace glimward::test {
@@ -254,6 +256,49 @@ TEST_F(LaserTest, ATrapLaserWithAnOnTimeGoesOffAfterIt) {
     EXPECT_EQ(trap->myLaser()->projType(), kProjTypeFrost);
     run(0.6f);
     EXPECT_FALSE(trap->myLaser()->activated());
+}
+
+
+TEST_F(LaserTest, ALevelsTrapLaserFeedsItsExtenderWhichLightsTheRecieverAndOpensTheDoor) {
+    addFrames({"laser_extender_base.png", "laser_extender_circle.png", "laser_receiver_off.png",
+               "laser_receiver_fire.png", "laser_receiver_emblem_fire.png"},
+              32, 32);
+    addFrames({"gate_bars.png"}, 24, 96);
+    layer_->createLevelLayers();
+    layer_->actionLayer()->onEnter();
+    platform::PlistValue level;
+    ASSERT_TRUE(platform::Plist::readFile(std::string(TEST_SOURCE_DIR) + "/fixtures/levels/LevelLaserPuzzle.plist", level));
+    ASSERT_TRUE(layer_->readPlist(level));
+    TrapLaser* trap = nullptr;
+    BlockLaserExtender* ext = nullptr;
+    BlockLaserReciever* target = nullptr;
+    MovingBlockGate* door = nullptr;
+    for (CCArray* list : layer_->sections())
+        for (NSObject* object : *list) {
+            if (!trap) trap = dynamic_cast<TrapLaser*>(object);
+            if (!ext) ext = dynamic_cast<BlockLaserExtender*>(object);
+            if (!target) target = dynamic_cast<BlockLaserReciever*>(object);
+            if (!door) door = dynamic_cast<MovingBlockGate*>(object);
+        }
+    ASSERT_TRUE(trap && ext && target && door);
+    ASSERT_TRUE(trap->myLaser() && ext->myLaser());
+    EXPECT_EQ(trap->type(), kBlockTrap);
+    EXPECT_EQ(trap->myLaser()->maxLength(), 500) << "a level length of 0 means 500";
+    EXPECT_EQ(target->recieverMode(), 0);
+    // The beams draw from the additive sheet in the game; here a running node stands in for it.
+    container_->addChild(trap->myLaser());
+    container_->addChild(ext->myLaser());
+    for (int section = 0; section < layer_->totalSections(); ++section) layer_->changeSection(section, true);
+    for (int i = 0; i < 150; ++i) {
+        tick(kOneFrame);
+        layer_->checkCollisions(1);
+    }
+    EXPECT_FLOAT_EQ(trap->myLaser()->length(), 184) << "cut at the extender";
+    EXPECT_TRUE(ext->isON());
+    EXPECT_NEAR(ext->myLaser()->length(), 187.2f, 0.01f) << "cut at the receiver's inset box";
+    EXPECT_TRUE(target->isON());
+    EXPECT_NEAR(door->position().y, 240, 0.5f) << "the receiver's fire group opened";
+    layer_->actionLayer()->onExit();
 }
 
 }  // namespace
