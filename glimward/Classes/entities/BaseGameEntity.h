@@ -245,7 +245,7 @@ public:
 
     // ---- saves ----
     // Marks p_uID in the current save; objects without an id (0) are never marked.
-    void saveObject();
+    virtual void saveObject();
     // loadObject when p_uID is marked.
     virtual void tryLoadObject();
     virtual void loadObject() {}

@@ -1,6 +1,7 @@
 #include "LevelKindTable.h"
 
 #include "BlockButton.h"
+#include "BlockCheckpoint.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
 #include "BlockObjectSpawner.h"
@@ -128,6 +129,14 @@ Block* laserReciever(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+Block* checkpoint(PlayLayer*, const PlistValue& element) {
+    const std::string sheetType = levelString(element, "sheetType");
+    BlockCheckpoint* made = BlockCheckpoint::createCheckpointWithFrame(
+        levelString(element, "texture"), levelString(element, "switchGroupID"), PlayLayer::getZValueForType(&sheetType));
+    if (made) made->setType(kBlockCheckpoint);
+    return made;
+}
+
 Block* fallingTrap(PlayLayer*, const PlistValue& element) {
     const float boxHeight = levelReal(element, "boxHeight");
     TrapFalling* made = TrapFalling::createFallingTrap(levelString(element, "texture"), boxHeight == 0 ? 200 : boxHeight);
@@ -184,6 +193,7 @@ void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("trapLaser", objectKind(true, laserTrap));
     table.setCreator("laserExtender", objectKind(true, laserExtender));
     table.setCreator("laserReciever", objectKind(true, laserReciever));
+    table.setCreator("checkpoint", objectKind(true, checkpoint));
     table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockObjectSpawner::createObjectSpawner(element);
                      }));

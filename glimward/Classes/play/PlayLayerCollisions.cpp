@@ -2,6 +2,7 @@
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockButton.h"
+#include "BlockCheckpoint.h"
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
@@ -371,6 +372,8 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* trap = dynamic_cast<TrapFalling*>(block)) trap->activateShaky();
             break;
         case kBlockCheckpoint:
+            if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
+            break;
         case kBlockTrigger:
         case kBlockStatue:
             skipReaction(block->type());
