@@ -74,20 +74,16 @@ Block* shakyBlock(PlayLayer*, const PlistValue& element) {
     return block;
 }
 
-Block* trap(PlayLayer*, const PlistValue& element) {
-    const std::string texture = levelString(element, "texture"), kind = levelString(element, "bType");
-    const float interval = levelReal(element, "bInt"), duration = levelReal(element, "bDur");
-    Trap* made = nullptr;
-    if (kind == "Area") {
-        made = TrapArea::createTrap(texture, interval, duration);
-    } else if ((made = Trap::createTrap(texture, interval, duration))) {
-        const CGPoint flipped = levelPoint(element, "flipped");
-        made->setFlipX(static_cast<int>(flipped.x) != 0);
-        made->setFlipY(static_cast<int>(flipped.y) != 0);
-        made->setRotation(static_cast<float>(levelInt(element, "rotation")));
-        made->createProjectiles(kind, levelReal(element, "bSpeed"));
-    }
-    if (!made) return nullptr;
+// A shooting trap's flip and rotation, set before its shots are aimed.
+void aimTrap(Trap* made, const PlistValue& element) {
+    const CGPoint flipped = levelPoint(element, "flipped");
+    made->setFlipX(static_cast<int>(flipped.x) != 0);
+    made->setFlipY(static_cast<int>(flipped.y) != 0);
+    made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+}
+
+// Every trap's start delay, warning group and block type.
+Block* finishTrap(Trap* made, const PlistValue& element) {
     made->setActionDelay(levelReal(element, "delay"));
     if (element.contains("warningGroupID"))
         made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
@@ -96,21 +92,26 @@ Block* trap(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+Block* trap(PlayLayer*, const PlistValue& element) {
+    const std::string texture = levelString(element, "texture"), kind = levelString(element, "bType");
+    const float interval = levelReal(element, "bInt"), duration = levelReal(element, "bDur");
+    Trap* made = nullptr;
+    if (kind == "Area") {
+        made = TrapArea::createTrap(texture, interval, duration);
+    } else if ((made = Trap::createTrap(texture, interval, duration))) {
+        aimTrap(made, element);
+        made->createProjectiles(kind, levelReal(element, "bSpeed"));
+    }
+    return made ? finishTrap(made, element) : nullptr;
+}
+
 Block* laserTrap(PlayLayer*, const PlistValue& element) {
     TrapLaser* made = TrapLaser::createTrap(levelString(element, "texture"), levelReal(element, "bInt"), levelReal(element, "bDur"));
     if (!made) return nullptr;
-    const CGPoint flipped = levelPoint(element, "flipped");
-    made->setFlipX(static_cast<int>(flipped.x) != 0);
-    made->setFlipY(static_cast<int>(flipped.y) != 0);
-    made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+    aimTrap(made, element);
     const int length = levelInt(element, "maxLaserLength");
     made->createLaser(levelString(element, "laserType"), length == 0 ? 500 : length);
-    made->setActionDelay(levelReal(element, "delay"));
-    if (element.contains("warningGroupID"))
-        made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
-                                levelReal(element, "warningGroupDuration"));
-    made->setType(kBlockTrap);
-    return made;
+    return finishTrap(made, element);
 }
 
 Block* laserExtender(PlayLayer*, const PlistValue& element) {
