@@ -3,6 +3,7 @@
 #include "BlockButton.h"
 #include "BlockObjectSpawner.h"
 #include "BlockSpring.h"
+#include "BlockWave.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
 #include "ElementalSwitch.h"
@@ -150,6 +151,13 @@ void connectLevelObjectKinds(LevelKindTable& table) {
                      }));
 }
 
+// Level effects: water and lava surfaces.
+void connectLevelEffectKinds(LevelKindTable& table) {
+    table.setCreator("BlockWave", objectKind(false, [](PlayLayer* layer, const PlistValue& element) -> Block* {
+                         return BlockWave::createBlockWave(element, layer);
+                     }));
+}
+
 }  // namespace
 
 LevelKindTable::LevelKindTable(std::string what, std::initializer_list<const char*> names) : what_(std::move(what)) {
@@ -165,7 +173,7 @@ LevelKindTable& LevelKindTable::blocks() {
                                  "megaContainer", "superContainer", "particle", "light", "gate", "moving",
                                  "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
                                  "movable", "statue", "damaging", "bouncy"});
-    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), true);
+    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), connectLevelEffectKinds(table), true);
     (void)connected;
     return table;
 }

@@ -2,6 +2,7 @@
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockButton.h"
+#include "BlockWave.h"
 #include "BlockItem.h"
 #include "CurvedBlock.h"
 #include "MovableBlock.h"
@@ -296,6 +297,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             }
             break;
         case kBlockWave:
+            if (auto* wave = dynamic_cast<BlockWave*>(block)) wave->checkCurveCollision(frameFactor, object);
+            break;
         case kBlockButton:
             if (auto* button = dynamic_cast<BlockButton*>(block)) {
                 const auto* crate = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
