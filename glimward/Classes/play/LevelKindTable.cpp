@@ -3,6 +3,7 @@
 #include "BlockButton.h"
 #include "BlockObjectSpawner.h"
 #include "BlockSpring.h"
+#include "BlockBouncy.h"
 #include "BlockWave.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
@@ -151,8 +152,16 @@ void connectLevelObjectKinds(LevelKindTable& table) {
                      }));
 }
 
-// Level effects: water and lava surfaces.
+// Level effects: water and lava surfaces, bouncy blocks.
 void connectLevelEffectKinds(LevelKindTable& table) {
+    table.setCreator("bouncy", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         BlockBouncy* block = BlockBouncy::blockWithTexture(levelString(element, "texture"));
+                         if (!block) return nullptr;
+                         block->setBounceX(levelReal(element, "bounceX"));
+                         block->setBounceY(levelReal(element, "bounceY"));
+                         block->setType(kBlockBouncy);
+                         return block;
+                     }));
     table.setCreator("BlockWave", objectKind(false, [](PlayLayer* layer, const PlistValue& element) -> Block* {
                          return BlockWave::createBlockWave(element, layer);
                      }));

@@ -2,6 +2,7 @@
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockButton.h"
+#include "BlockBouncy.h"
 #include "BlockWave.h"
 #include "BlockItem.h"
 #include "CurvedBlock.h"
@@ -264,8 +265,12 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
                 player_->takeDamage(block->position(), 4.0f, 4.0f, block->damage(), block->dmgType(), frameFactor);
             break;
         case kBlockBouncy:
-            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer)
-                skipReaction(kBlockBouncy);
+            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer) {
+                auto* bouncy = dynamic_cast<BlockBouncy*>(block);
+                if (!bouncy) break;
+                actor->propellActor(bouncy->bounceX(), bouncy->bounceY(), 0);
+                bouncy->playBounceAnimation();
+            }
             break;
         case kBlockLaserExtender:
             if (object->myType() == kEntityLaserBeam) {
