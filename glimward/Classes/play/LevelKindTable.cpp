@@ -4,6 +4,7 @@
 #include "BlockObjectSpawner.h"
 #include "BlockSpring.h"
 #include "BlockBouncy.h"
+#include "BlockTimer.h"
 #include "BlockWave.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
@@ -152,8 +153,11 @@ void connectLevelObjectKinds(LevelKindTable& table) {
                      }));
 }
 
-// Level effects: water and lava surfaces, bouncy blocks.
+// Level effects: water and lava surfaces, bouncy and timer blocks.
 void connectLevelEffectKinds(LevelKindTable& table) {
+    table.setCreator("BlockTimer", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockTimer::createBlockTimer(element);
+                     }));
     table.setCreator("bouncy", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
                          BlockBouncy* block = BlockBouncy::blockWithTexture(levelString(element, "texture"));
                          if (!block) return nullptr;
