@@ -5,6 +5,7 @@
 #include "LevelValues.h"
 #include "MVWaveSimulator.h"
 #include "PlayLayer.h"
+#include "Player.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
 
@@ -104,7 +105,9 @@ void BlockWave::checkCurveCollision(float value, BaseGameEntity* actor) {
         actor->collideWithGround(value, surface, false, this);
         return;
     }
-    if (!actor->willCollideWithGround(surface)) return;
+    // The hero answers from its own collision box.
+    auto* hero = dynamic_cast<Player*>(actor);
+    if (!(hero ? hero->willCollideWithGround(surface) : actor->willCollideWithGround(surface))) return;
     if (auto* hurt = dynamic_cast<Actor*>(actor))
         hurt->takeDamage(actor->position(), 1.0f, 1.0f, damage(), kWaveDamageType, 0);
 }

@@ -4,6 +4,9 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "Actor.h"
 #include "BlockWave.h"
 #include "CCArray.h"
 #include "DirectorGL.h"
@@ -97,6 +100,55 @@ TEST_F(WaveSurfaceTest, TheStripFillsUnderTheCurve) {
     EXPECT_GT(below[2], 60) << "water under the surface";
     EXPECT_EQ(above[2], 0) << "nothing above it";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Records the hits and landings a wave gives it.
+class WaveActor : public Actor {
+public:
+    bool takeDamage(CGPoint, float pushX, float pushY, int damage, int damageType, float extra) override {
+        hits.push_back({pushX, pushY, static_cast<float>(damage), static_cast<float>(damageType), extra});
+        return true;
+    }
+    bool collideWithGround(float frameDelta, float y, bool flag, BaseGameEntity* ground) override {
+        landings.push_back(y);
+        return true;
+    }
+    std::vector<std::vector<float>> hits;
+    std::vector<float> landings;
+};
+
+TEST_F(WaveSurfaceTest, ADamagingWaveHurtsAndNeverCarriesAStillOneCarriesAndNeverHurts) {
+    for (bool damaging : {true, false}) {
+        platform::PlistValue entry = platform::PlistValue::dict();
+        entry.set("waveTexture", platform::PlistValue::string("waveWater.png"));
+        entry.set("size", platform::PlistValue::string("{200, 60}"));
+        entry.set("waveLenMin", platform::PlistValue::real(100));
+        entry.set("waveLenMax", platform::PlistValue::real(120));
+        entry.set("waveHeightMin", platform::PlistValue::real(4));
+        entry.set("waveHeightMax", platform::PlistValue::real(8));
+        entry.set("waveDamaging", platform::PlistValue::boolean(damaging));
+        BlockWave* block = BlockWave::createBlockWave(entry, nullptr);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->type(), damaging ? kBlockWave : kBlockDisabled);
+        block->setDamage(3);
+        block->setPosition(CGPointMake(300, 100));
+        WaveActor actor;
+        actor.init();
+        actor.setSpriteWidth(20);
+        actor.setSpriteHeight(20);
+        actor.setPosition(CGPointMake(300, 80));
+        block->checkCurveCollision(1.0f, &actor);
+        if (damaging) {
+            ASSERT_EQ(actor.hits.size(), 1u);
+            EXPECT_EQ(actor.hits[0], (std::vector<float>{1.0f, 1.0f, 3, 5, 0}));
+            EXPECT_TRUE(actor.landings.empty());
+        } else {
+            EXPECT_TRUE(actor.hits.empty());
+            ASSERT_EQ(actor.landings.size(), 1u);
+            const float surface = block->waveSim()->getCurveYPos(100) + block->waveSim()->position().y;
+            EXPECT_FLOAT_EQ(actor.landings[0], surface);
+        }
+    }
 }
 
 }  // namespace
