@@ -6,6 +6,9 @@
 #include "BlockLaserReciever.h"
 #include "BlockObjectSpawner.h"
 #include "BlockSpring.h"
+#include "BlockBouncy.h"
+#include "BlockTimer.h"
+#include "BlockWave.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
 #include "ElementalSwitch.h"
@@ -200,6 +203,24 @@ void connectLevelObjectKinds(LevelKindTable& table) {
                      }));
 }
 
+// Level effects: water and lava surfaces, bouncy and timer blocks.
+void connectLevelEffectKinds(LevelKindTable& table) {
+    table.setCreator("BlockTimer", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockTimer::createBlockTimer(element);
+                     }));
+    table.setCreator("bouncy", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         BlockBouncy* block = BlockBouncy::blockWithTexture(levelString(element, "texture"));
+                         if (!block) return nullptr;
+                         block->setBounceX(levelReal(element, "bounceX"));
+                         block->setBounceY(levelReal(element, "bounceY"));
+                         block->setType(kBlockBouncy);
+                         return block;
+                     }));
+    table.setCreator("BlockWave", objectKind(false, [](PlayLayer* layer, const PlistValue& element) -> Block* {
+                         return BlockWave::createBlockWave(element, layer);
+                     }));
+}
+
 }  // namespace
 
 LevelKindTable::LevelKindTable(std::string what, std::initializer_list<const char*> names) : what_(std::move(what)) {
@@ -215,7 +236,7 @@ LevelKindTable& LevelKindTable::blocks() {
                                  "megaContainer", "superContainer", "particle", "light", "gate", "moving",
                                  "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
                                  "movable", "statue", "damaging", "bouncy"});
-    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), true);
+    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), connectLevelEffectKinds(table), true);
     (void)connected;
     return table;
 }

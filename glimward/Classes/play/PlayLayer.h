@@ -47,6 +47,7 @@ class CCSpriteBatchNode;
 class CCSpriteSheetPlus;
 class ControlLayer;
 class LaserBeam;
+class MVSpotLight;
 class NPC;
 class Player;
 class Projectile;
@@ -379,6 +380,7 @@ public:
     CCArray* frostParticleContainer() const { return frostParticleContainer_; }
     CCArray* coinEffectContainer() const { return coinEffectContainer_; }
     bool spotlightEnabled() const { return spotlightEnabled_; }
+    MVSpotLight* spotlightLayer() const { return spotlightLayer_; }
 
     // ---- plain accessors ----
     const std::string& levelSelect() const { return levelSelect_; }
@@ -598,6 +600,7 @@ private:
 
     // Effects and sound.
     bool spotlightEnabled_ = false;
+    MVSpotLight* spotlightLayer_ = nullptr;
     CCSprite* playerLight_ = nullptr;
     audio::SimpleAudioEngine* soundEngine_ = nullptr;
     DummyObject* collisionDummy_ = nullptr;  // retained

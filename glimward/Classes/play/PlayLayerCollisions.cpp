@@ -2,7 +2,9 @@
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockButton.h"
+#include "BlockBouncy.h"
 #include "BlockCheckpoint.h"
+#include "BlockWave.h"
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
@@ -272,8 +274,12 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
                 player_->takeDamage(block->position(), 4.0f, 4.0f, block->damage(), block->dmgType(), frameFactor);
             break;
         case kBlockBouncy:
-            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer)
-                skipReaction(kBlockBouncy);
+            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer) {
+                auto* bouncy = dynamic_cast<BlockBouncy*>(block);
+                if (!bouncy) break;
+                actor->propellActor(bouncy->bounceX(), bouncy->bounceY(), 0);
+                bouncy->playBounceAnimation();
+            }
             break;
         case kBlockLaserExtender:
             solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
@@ -298,6 +304,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             }
             break;
         case kBlockWave:
+            if (auto* wave = dynamic_cast<BlockWave*>(block)) wave->checkCurveCollision(frameFactor, object);
+            break;
         case kBlockButton:
             if (auto* button = dynamic_cast<BlockButton*>(block)) {
                 const auto* crate = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
