@@ -465,6 +465,7 @@ void PlayLayer::releaseLevelContents() {
     activeInfoText_ = nullptr;
     activeActionTrigger_ = nullptr;
     playerLight_ = nullptr;
+    spotlightLayer_ = nullptr;
     for (CCArray** list : {&collisionReg_, &collisionRegProj_, &collisionRegSpecial_, &collisionRegInteract_,
                            &stanceSensitiveBlocks_, &periodicBlocks_, &toBeRemoved_, &spriteBatchArray_,
                            &refereceContainer_, &bigActionContainer_, &preLaunchObjects_, &coinEffectContainer_,
