@@ -1,0 +1,16 @@
+#include "NPCKinds.h"
+
+#include "NPCCaster.h"
+#include "NPCHopper.h"
+#include "NPCManager.h"
+#include "NPCMelee.h"
+
+namespace glimward {
+
+void registerNPCKinds(NPCManager* manager) {
+    manager->setCreator("Caster", &NPCCaster::NPCWithType);
+    manager->setCreator("Melee", &NPCMelee::NPCWithType);
+    manager->setCreator("Hopper", &NPCHopper::NPCWithType);
+}
+
+}  // namespace glimward
