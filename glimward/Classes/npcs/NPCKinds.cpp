@@ -1,5 +1,6 @@
 #include "NPCKinds.h"
 
+#include "NPCBat.h"
 #include "NPCCaster.h"
 #include "NPCHopper.h"
 #include "NPCManager.h"
@@ -11,6 +12,7 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Caster", &NPCCaster::NPCWithType);
     manager->setCreator("Melee", &NPCMelee::NPCWithType);
     manager->setCreator("Hopper", &NPCHopper::NPCWithType);
+    manager->setCreator("Bat", &NPCBat::NPCWithType);
 }
 
 }  // namespace glimward
