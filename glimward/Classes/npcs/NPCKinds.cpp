@@ -3,6 +3,7 @@
 #include "NPCBat.h"
 #include "NPCCaster.h"
 #include "NPCHopper.h"
+#include "NPCJumper.h"
 #include "NPCManager.h"
 #include "NPCMelee.h"
 
@@ -13,6 +14,7 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Melee", &NPCMelee::NPCWithType);
     manager->setCreator("Hopper", &NPCHopper::NPCWithType);
     manager->setCreator("Bat", &NPCBat::NPCWithType);
+    manager->setCreator("Jumper", &NPCJumper::NPCWithType);
 }
 
 }  // namespace glimward
