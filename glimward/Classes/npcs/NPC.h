@@ -62,7 +62,7 @@ public:
                             float extra) override;
     virtual void tookDamage(int damage) {}
     void tintToDamage(int damageType);
-    void NPCDeath();
+    virtual void NPCDeath();
     void deathCall();
     void killNPC();
     void bounceOffAndFade();

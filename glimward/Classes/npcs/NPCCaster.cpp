@@ -55,7 +55,9 @@ void NPCCaster::setupNPC(const platform::PlistValue& d) {
     const std::string type = levelString(d, "bType");
     const bool arrow = levelBool(d, "useArrow");
     projectileOffset_ = levelPoint(d, "projectileOffset");
-    if (interval > 0) {
+    if (type.empty()) {
+        maxProjectiles_ = 0;  // a kind that shoots nothing (the digger strikes from below)
+    } else if (interval > 0) {
         maxProjectiles_ = int(std::ceil(duration / interval)) + 1;
     } else {
         platform::logLine("NPCCaster: " + npcID() + " has no positive \"bInt\"; its pool holds " +

@@ -2,6 +2,8 @@
 
 #include "NPCBat.h"
 #include "NPCCaster.h"
+#include "NPCCinematic.h"
+#include "NPCDigger.h"
 #include "NPCHopper.h"
 #include "NPCJumper.h"
 #include "NPCManager.h"
@@ -13,8 +15,11 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Caster", &NPCCaster::NPCWithType);
     manager->setCreator("Melee", &NPCMelee::NPCWithType);
     manager->setCreator("Hopper", &NPCHopper::NPCWithType);
+    manager->setCreator("Digger", &NPCDigger::NPCWithType);
+    manager->setCreator("Cinematic", &NPCCinematic::NPCWithType);
     manager->setCreator("Bat", &NPCBat::NPCWithType);
     manager->setCreator("Jumper", &NPCJumper::NPCWithType);
+    manager->setCreator("Blacksmith", &NPCCBlacksmith::NPCWithType);
 }
 
 }  // namespace glimward
