@@ -3,8 +3,12 @@
 // take a projectile still in flight and its queued attack; the hopper's wall turn.
 #include <cmath>
 
+#include "NPCBat.h"
 #include "NPCCaster.h"
+#include "NPCCinematic.h"
+#include "NPCDigger.h"
 #include "NPCHopper.h"
+#include "NPCJumper.h"
 #include "NPCStates.h"
 #include "NPCWorldTest.h"
 #include "Projectile.h"
@@ -258,6 +262,54 @@ TEST_F(NPCKindsTest, NoticingThePlayerStartsTheChase) {
         npc->reactToPlayer();
         EXPECT_EQ(current(npc), NPCChaseState::instance()) << npc->npcID();
         EXPECT_TRUE(npc->awareOfPlayer());
+    }
+}
+
+}  // namespace
+}  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+// The shipped definitions, with their frames standing in as cells: one enemy per AI type, each of
+// its own class.
+TEST_F(NPCKindsTest, TheShippedDefinitionsBuildOneEnemyPerAIType) {
+    CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
+    NPCManager::purgeSharedManager();
+    const platform::PlistValue& definitions = NPCManager::instance()->definitions();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (size_t k = 0; k < definitions.size(); ++k) {
+        const platform::PlistValue& anims = definitions.at(k).get("animations");
+        for (size_t a = 0; a < anims.size(); ++a)
+            for (int i = 1; i <= anims.at(a).get("frames").asInt(); ++i)
+                frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 30, 40)),
+                                       frameName(definitions.keyAt(k) + "_" + anims.keyAt(a), i));
+    }
+    struct Case { const char* type; bool (*isKind)(NPC*); };
+    const Case cases[] = {
+        {"Caster", [](NPC* n) { return dynamic_cast<NPCCaster*>(n) != nullptr && !dynamic_cast<NPCDigger*>(n); }},
+        {"Melee", [](NPC* n) { return dynamic_cast<NPCMelee*>(n) != nullptr; }},
+        {"Hopper", [](NPC* n) { return dynamic_cast<NPCHopper*>(n) != nullptr; }},
+        {"Digger", [](NPC* n) { return dynamic_cast<NPCDigger*>(n) != nullptr; }},
+        {"Cinematic", [](NPC* n) { return dynamic_cast<NPCCinematic*>(n) != nullptr && !dynamic_cast<NPCCBlacksmith*>(n); }},
+        {"Bat", [](NPC* n) { return dynamic_cast<NPCBat*>(n) != nullptr; }},
+        {"Jumper", [](NPC* n) { return dynamic_cast<NPCJumper*>(n) != nullptr; }},
+        {"Blacksmith", [](NPC* n) { return dynamic_cast<NPCCBlacksmith*>(n) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        int built = 0;
+        for (size_t k = 0; k < definitions.size(); ++k) {
+            if (definitions.at(k).getString("AIType") != c.type) continue;
+            NPC* npc = spawn<NPC>(definitions.keyAt(k));
+            ASSERT_NE(npc, nullptr) << definitions.keyAt(k);
+            EXPECT_TRUE(c.isKind(npc)) << definitions.keyAt(k);
+            EXPECT_NE(npc->sprite(), nullptr) << definitions.keyAt(k);
+            const platform::PlistValue& anims = definitions.at(k).get("animations");
+            for (size_t a = 0; a < anims.size(); ++a)
+                EXPECT_TRUE(npc->animManager()->hasAnimation(anims.keyAt(a))) << definitions.keyAt(k);
+            ++built;
+        }
+        EXPECT_EQ(built, 1) << c.type;
     }
 }
 
