@@ -36,13 +36,7 @@ void NPCCinematic::setupNPC(const platform::PlistValue& d) {
 }
 
 void NPCCinematic::setupNPCInitialState() {
-    StateMachine* machine = m_pStateMachine();
-    if (!machine) return;
-    setLastState(NPCIdleState::instance());
-    setDefaultState(NPCIdleState::instance());
-    machine->setM_pCurrentState(NPCIdleState::instance());
-    machine->setM_pGlobalState(nullptr);
-    enterNPCInitialState();
+    startInState(NPCIdleState::instance(), nullptr);
 }
 
 int NPCCinematic::collisionReact(float frameFactor, Block* block) {

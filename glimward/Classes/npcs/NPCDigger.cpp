@@ -77,13 +77,7 @@ void NPCDigger::deactivateDamage() {
 }
 
 void NPCDigger::setupNPCInitialState() {
-    StateMachine* machine = m_pStateMachine();
-    if (!machine) return;
-    setLastState(NPCPatrolState::instance());
-    setDefaultState(NPCPatrolState::instance());
-    machine->setM_pCurrentState(NPCPatrolState::instance());
-    machine->setM_pGlobalState(NPCDiggerGlobalState::instance());
-    enterNPCInitialState();
+    startInState(NPCPatrolState::instance(), NPCDiggerGlobalState::instance());
 }
 
 void NPCDigger::reactToPlayer() {

@@ -55,13 +55,7 @@ void NPCFlying::setupNPC(const platform::PlistValue& d) {
 }
 
 void NPCFlying::setupNPCInitialState() {
-    StateMachine* machine = m_pStateMachine();
-    if (!machine) return;
-    setLastState(NPCFlyingPatrolState::instance());
-    setDefaultState(NPCFlyingPatrolState::instance());
-    machine->setM_pCurrentState(NPCFlyingPatrolState::instance());
-    machine->setM_pGlobalState(NPCFlyingGlobalState::instance());
-    enterNPCInitialState();
+    startInState(NPCFlyingPatrolState::instance(), NPCFlyingGlobalState::instance());
 }
 
 void NPCFlying::update(float seconds) {

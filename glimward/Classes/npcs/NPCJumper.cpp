@@ -53,12 +53,7 @@ void NPCJumper::setupSpecial(const platform::PlistValue& e) {
 }
 
 void NPCJumper::setupNPCInitialState() {
-    StateMachine* machine = m_pStateMachine();
-    if (!machine) return;
-    setLastState(NPCIdleState::instance());
-    setDefaultState(NPCIdleState::instance());
-    machine->setM_pCurrentState(NPCIdleState::instance());
-    enterNPCInitialState();
+    startInState(NPCIdleState::instance(), nullptr);
 }
 
 void NPCJumper::activateObject(int callType) {
