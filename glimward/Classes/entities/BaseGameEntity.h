@@ -67,7 +67,7 @@ public:
     void setM_ID(int32_t id) { m_ID_ = id; }
     // Attach id of the parent; on blocks any non-zero value marks a carrier.
     int32_t m_pID() const { return m_pID_; }
-    void setM_pID(int32_t id) { m_pID_ = id; }
+    virtual void setM_pID(int32_t id) { m_pID_ = id; }
     PlayLayer* playLayer() const { return playLayer_; }
     void setPlayLayer(PlayLayer* layer) { playLayer_ = layer; }
 
@@ -245,7 +245,7 @@ public:
 
     // ---- saves ----
     // Marks p_uID in the current save; objects without an id (0) are never marked.
-    void saveObject();
+    virtual void saveObject();
     // loadObject when p_uID is marked.
     virtual void tryLoadObject();
     virtual void loadObject() {}

@@ -1,8 +1,14 @@
 #include "LevelKindTable.h"
 
 #include "BlockButton.h"
+#include "BlockCheckpoint.h"
+#include "BlockLaserExtender.h"
+#include "BlockLaserReciever.h"
 #include "BlockObjectSpawner.h"
 #include "BlockSpring.h"
+#include "BlockBouncy.h"
+#include "BlockTimer.h"
+#include "BlockWave.h"
 #include "CCArray.h"
 #include "CurvedBlock.h"
 #include "ElementalSwitch.h"
@@ -14,6 +20,7 @@
 #include "Switch.h"
 #include "Trap.h"
 #include "TrapFalling.h"
+#include "TrapLaser.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -70,6 +77,24 @@ Block* shakyBlock(PlayLayer*, const PlistValue& element) {
     return block;
 }
 
+// A shooting trap's flip and rotation, set before its shots are aimed.
+void aimTrap(Trap* made, const PlistValue& element) {
+    const CGPoint flipped = levelPoint(element, "flipped");
+    made->setFlipX(static_cast<int>(flipped.x) != 0);
+    made->setFlipY(static_cast<int>(flipped.y) != 0);
+    made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+}
+
+// Every trap's start delay, warning group and block type.
+Block* finishTrap(Trap* made, const PlistValue& element) {
+    made->setActionDelay(levelReal(element, "delay"));
+    if (element.contains("warningGroupID"))
+        made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
+                                levelReal(element, "warningGroupDuration"));
+    made->setType(kBlockTrap);
+    return made;
+}
+
 Block* trap(PlayLayer*, const PlistValue& element) {
     const std::string texture = levelString(element, "texture"), kind = levelString(element, "bType");
     const float interval = levelReal(element, "bInt"), duration = levelReal(element, "bDur");
@@ -77,18 +102,42 @@ Block* trap(PlayLayer*, const PlistValue& element) {
     if (kind == "Area") {
         made = TrapArea::createTrap(texture, interval, duration);
     } else if ((made = Trap::createTrap(texture, interval, duration))) {
-        const CGPoint flipped = levelPoint(element, "flipped");
-        made->setFlipX(static_cast<int>(flipped.x) != 0);
-        made->setFlipY(static_cast<int>(flipped.y) != 0);
-        made->setRotation(static_cast<float>(levelInt(element, "rotation")));
+        aimTrap(made, element);
         made->createProjectiles(kind, levelReal(element, "bSpeed"));
     }
+    return made ? finishTrap(made, element) : nullptr;
+}
+
+Block* laserTrap(PlayLayer*, const PlistValue& element) {
+    TrapLaser* made = TrapLaser::createTrap(levelString(element, "texture"), levelReal(element, "bInt"), levelReal(element, "bDur"));
     if (!made) return nullptr;
-    made->setActionDelay(levelReal(element, "delay"));
-    if (element.contains("warningGroupID"))
-        made->setupWarningGroup(levelString(element, "warningGroupID"), levelReal(element, "warningGroupDelay"),
-                                levelReal(element, "warningGroupDuration"));
-    made->setType(kBlockTrap);
+    aimTrap(made, element);
+    const int length = levelInt(element, "maxLaserLength");
+    made->createLaser(levelString(element, "laserType"), length == 0 ? 500 : length);
+    return finishTrap(made, element);
+}
+
+Block* laserExtender(PlayLayer*, const PlistValue& element) {
+    BlockLaserExtender* made = BlockLaserExtender::laserExtenderWithFrame(
+        levelString(element, "texture"), levelBool(element, "isLocked"), levelBool(element, "hideBase"));
+    if (made) made->setType(kBlockLaserExtender);
+    return made;
+}
+
+Block* laserReciever(PlayLayer*, const PlistValue& element) {
+    const std::string damageType = levelString(element, "damageType");
+    BlockLaserReciever* made = BlockLaserReciever::recieverWithFrame(
+        levelString(element, "texture"), PlayLayer::getDamageTypeFromString(&damageType),
+        levelString(element, "frostGroupID"), levelString(element, "fireGroupID"));
+    if (made) made->setType(kBlockLaserReceiver);
+    return made;
+}
+
+Block* checkpoint(PlayLayer*, const PlistValue& element) {
+    const std::string sheetType = levelString(element, "sheetType");
+    BlockCheckpoint* made = BlockCheckpoint::createCheckpointWithFrame(
+        levelString(element, "texture"), levelString(element, "switchGroupID"), PlayLayer::getZValueForType(&sheetType));
+    if (made) made->setType(kBlockCheckpoint);
     return made;
 }
 
@@ -145,8 +194,30 @@ void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("switch", objectKind(true, lever));
     table.setCreator("elementalSwitch", objectKind(true, elementalLever));
     table.setCreator("trapFalling", objectKind(true, fallingTrap));
+    table.setCreator("trapLaser", objectKind(true, laserTrap));
+    table.setCreator("laserExtender", objectKind(true, laserExtender));
+    table.setCreator("laserReciever", objectKind(true, laserReciever));
+    table.setCreator("checkpoint", objectKind(true, checkpoint));
     table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockObjectSpawner::createObjectSpawner(element);
+                     }));
+}
+
+// Level effects: water and lava surfaces, bouncy and timer blocks.
+void connectLevelEffectKinds(LevelKindTable& table) {
+    table.setCreator("BlockTimer", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockTimer::createBlockTimer(element);
+                     }));
+    table.setCreator("bouncy", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         BlockBouncy* block = BlockBouncy::blockWithTexture(levelString(element, "texture"));
+                         if (!block) return nullptr;
+                         block->setBounceX(levelReal(element, "bounceX"));
+                         block->setBounceY(levelReal(element, "bounceY"));
+                         block->setType(kBlockBouncy);
+                         return block;
+                     }));
+    table.setCreator("BlockWave", objectKind(false, [](PlayLayer* layer, const PlistValue& element) -> Block* {
+                         return BlockWave::createBlockWave(element, layer);
                      }));
 }
 
@@ -165,7 +236,7 @@ LevelKindTable& LevelKindTable::blocks() {
                                  "megaContainer", "superContainer", "particle", "light", "gate", "moving",
                                  "BlockTimer", "sectionReference", "trap", "trapLaser", "trapFalling", "shaky",
                                  "movable", "statue", "damaging", "bouncy"});
-    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), true);
+    static const bool connected = (connectLevelKinds(table, true), connectLevelObjectKinds(table), connectLevelEffectKinds(table), true);
     (void)connected;
     return table;
 }

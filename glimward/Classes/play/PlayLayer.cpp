@@ -462,6 +462,7 @@ void PlayLayer::releaseLevelContents() {
     cameraTarget_ = nullptr;
     actionButton_ = nullptr;
     playerLight_ = nullptr;
+    spotlightLayer_ = nullptr;
     for (CCArray** list : {&collisionReg_, &collisionRegProj_, &collisionRegSpecial_, &collisionRegInteract_,
                            &stanceSensitiveBlocks_, &periodicBlocks_, &toBeRemoved_, &spriteBatchArray_,
                            &refereceContainer_, &bigActionContainer_, &preLaunchObjects_, &coinEffectContainer_,

@@ -46,6 +46,8 @@ class CCSprite;
 class CCSpriteBatchNode;
 class CCSpriteSheetPlus;
 class ControlLayer;
+class LaserBeam;
+class MVSpotLight;
 class NPC;
 class Player;
 class Projectile;
@@ -378,6 +380,7 @@ public:
     CCArray* frostParticleContainer() const { return frostParticleContainer_; }
     CCArray* coinEffectContainer() const { return coinEffectContainer_; }
     bool spotlightEnabled() const { return spotlightEnabled_; }
+    MVSpotLight* spotlightLayer() const { return spotlightLayer_; }
 
     // ---- plain accessors ----
     const std::string& levelSelect() const { return levelSelect_; }
@@ -460,11 +463,11 @@ private:
     // The pass's reactions.
     CCArray* registryFor(const BaseGameEntity* object) const;
     void collideWithBlock(BaseGameEntity* object, Block* block, float frameFactor);
+    void laserMeetsBlock(LaserBeam* beam, Block* block, float frameFactor);
     void playerTouched(Block* block);
     void actorTouch(BaseGameEntity* object, CGRect rect);
     // Logs once per layer that a block type's reaction waits for its class.
     void skipReaction(int blockType);
-    static constexpr int kSkipLaserWindow = 63;
 
     void meleeParticles(int damageType, CGPoint position);
     // The camera step's last part: layer scales for the zoom and positions for the camera.
@@ -597,6 +600,7 @@ private:
 
     // Effects and sound.
     bool spotlightEnabled_ = false;
+    MVSpotLight* spotlightLayer_ = nullptr;
     CCSprite* playerLight_ = nullptr;
     audio::SimpleAudioEngine* soundEngine_ = nullptr;
     DummyObject* collisionDummy_ = nullptr;  // retained

@@ -2,8 +2,14 @@
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockButton.h"
+#include "BlockBouncy.h"
+#include "BlockCheckpoint.h"
+#include "BlockWave.h"
 #include "BlockItem.h"
+#include "BlockLaserExtender.h"
+#include "BlockLaserReciever.h"
 #include "CurvedBlock.h"
+#include "LaserBeam.h"
 #include "MovableBlock.h"
 #include "NPC.h"
 #include "PlayLayer.h"
@@ -174,10 +180,11 @@ void PlayLayer::collisionCheckObject(BaseGameEntity* object, float frameFactor) 
     }
     if (object->myType() == kEntityEnemy || object->myType() == kEntityActor) actorTouch(object, targetRect_);
 
-    SectionWindow window;
-    // A beam's longer window needs its length and direction, which come with the laser beam.
-    if (object->myType() == kEntityLaserBeam) skipReaction(kSkipLaserWindow);
-    const CGRect rect = targetRect_;
+    LaserBeam* beam = object->myType() == kEntityLaserBeam ? dynamic_cast<LaserBeam*>(object) : nullptr;
+    const SectionWindow window = beam ? laserCollisionWindow(beam->spriteWidth(), beam->laserDirection()) : SectionWindow();
+    // A beam cut during the pass is tested at its new length from then on.
+    const CGRect fixedRect = targetRect_;
+    const CGRect& rect = beam ? targetRect_ : fixedRect;
     for (int row = window.rowsB; row <= window.rowsT; ++row) {
         for (int col = window.colsL; col <= window.colsR; ++col) {
             const long long index = static_cast<long long>(section) + col + static_cast<long long>(row) * grid_.countX;
@@ -192,7 +199,11 @@ void PlayLayer::collisionCheckObject(BaseGameEntity* object, float frameFactor) 
                 if (block->playerExclusive() && object != player_) continue;
                 if (!CGRectIntersectsRect(rect, block->rect())) continue;
                 block->retain();
-                collideWithBlock(object, block, frameFactor);
+                if (beam) {
+                    laserMeetsBlock(beam, block, frameFactor);
+                } else {
+                    collideWithBlock(object, block, frameFactor);
+                }
                 block->release();
             }
         }
@@ -263,15 +274,15 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
                 player_->takeDamage(block->position(), 4.0f, 4.0f, block->damage(), block->dmgType(), frameFactor);
             break;
         case kBlockBouncy:
-            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer)
-                skipReaction(kBlockBouncy);
+            if (solidReaction(object, actor, block, frameFactor, Landing::kNothing) == kSideTop && isPlayer) {
+                auto* bouncy = dynamic_cast<BlockBouncy*>(block);
+                if (!bouncy) break;
+                actor->propellActor(bouncy->bounceX(), bouncy->bounceY(), 0);
+                bouncy->playBounceAnimation();
+            }
             break;
         case kBlockLaserExtender:
-            if (object->myType() == kEntityLaserBeam) {
-                skipReaction(kBlockLaserExtender);
-            } else {
-                solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
-            }
+            solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
             break;
         case kBlockDestructible:
         case kBlockCombinationLock:
@@ -282,10 +293,7 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             }
             break;
         case kBlockCurved:
-            // A laser beam's ground check comes with the laser beam.
-            if (object->myType() == kEntityLaserBeam) {
-                skipReaction(kSkipLaserWindow);
-            } else if (auto* curve = dynamic_cast<CurvedBlock*>(block)) {
+            if (auto* curve = dynamic_cast<CurvedBlock*>(block)) {
                 curve->checkCurveCollision(frameFactor, object);
             }
             break;
@@ -296,6 +304,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             }
             break;
         case kBlockWave:
+            if (auto* wave = dynamic_cast<BlockWave*>(block)) wave->checkCurveCollision(frameFactor, object);
+            break;
         case kBlockButton:
             if (auto* button = dynamic_cast<BlockButton*>(block)) {
                 const auto* crate = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
@@ -303,14 +313,50 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
                     button->setIsPressedDown(true);
             }
             break;
-        case kBlockTeleport:
         case kBlockLaserReceiver:
+            break;
+        case kBlockTeleport:
         case kBlockDespawner:
             // Their reactions are their classes' operations.
             skipReaction(block->type());
             break;
         default:
             if (isPlayer) playerTouched(block);
+            break;
+    }
+}
+
+// Beams are cut by solid blocks, extenders, destructibles and locks, and feed extenders and
+// receivers; they pass through switches, buttons, traps and triggers.
+void PlayLayer::laserMeetsBlock(LaserBeam* beam, Block* block, float frameFactor) {
+    switch (block->type()) {
+        case kBlockSolid:
+        case kBlockMovable:
+        case kBlockMoving:
+        case kBlockShaky:
+            if (!block->passable()) {
+                beam->collisionReact(frameFactor, block);
+            } else {
+                const float top = block->position().y + block->rect().size.height / 2;
+                if (beam->position().y > top) beam->collideWithGround(frameFactor, top, true, block);
+            }
+            break;
+        case kBlockLaserExtender:
+            if (auto* extender = dynamic_cast<BlockLaserExtender*>(block)) extender->hitByLaser(beam);
+            beam->collisionReact(frameFactor, block);
+            break;
+        case kBlockLaserReceiver:
+            if (auto* reciever = dynamic_cast<BlockLaserReciever*>(block)) reciever->hitByLaser(beam);
+            beam->collisionReact(frameFactor, block);
+            break;
+        case kBlockDestructible:
+        case kBlockCombinationLock:
+            beam->collisionReact(frameFactor, block);
+            break;
+        case kBlockCurved:
+            beam->doGroundCheck(block);
+            break;
+        default:
             break;
     }
 }
@@ -334,6 +380,8 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* trap = dynamic_cast<TrapFalling*>(block)) trap->activateShaky();
             break;
         case kBlockCheckpoint:
+            if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
+            break;
         case kBlockTrigger:
         case kBlockStatue:
             skipReaction(block->type());
@@ -347,12 +395,8 @@ void PlayLayer::skipReaction(int blockType) {
     const int word = blockType / 32, bit = blockType % 32;
     if (word < 0 || word >= 2 || (skippedReactions_[word] & (1u << bit))) return;
     skippedReactions_[word] |= 1u << bit;
-    if (blockType == kSkipLaserWindow) {
-        platform::logLine("PlayLayer: laser beams test the 3 x 3 window until the laser beam is built");
-    } else {
-        platform::logLine("PlayLayer: the collision reaction of block type " + std::to_string(blockType) +
-                          " comes with its class");
-    }
+    platform::logLine("PlayLayer: the collision reaction of block type " + std::to_string(blockType) +
+                      " comes with its class");
 }
 
 void PlayLayer::handleProjectileCollision(Projectile* projectile) {

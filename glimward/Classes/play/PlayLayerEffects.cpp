@@ -10,6 +10,8 @@
 #include "CCSpriteSheetPlus.h"
 #include "GameSoundManager.h"
 #include "LevelSource.h"
+#include "LightBatchNode.h"
+#include "MVSpotLight.h"
 #include "ObjectAnimationManager.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
@@ -22,6 +24,7 @@ namespace glimward {
 namespace {
 
 constexpr float kDefHitScale = 0.9f;
+constexpr int kSpotlightZ = 996;
 
 // random() x 2^-30 - 1: uniform in [-1, 1).
 float randomSigned() { return static_cast<float>(platform::random()) / 1073741824.0f - 1.0f; }
@@ -80,13 +83,25 @@ BaseGameEntity* PlayLayer::playItemEffect(const std::string& itemName, CGPoint p
 void PlayLayer::setupSpotlightSystem() {
     if (spotlightEnabled_) return;
     spotlightEnabled_ = true;
-    // The darkness overlay and the player's light come with the spotlight.
-    platform::logLine("PlayLayer: " + levelSelect_ + ": the spotlight overlay is not built yet");
+    spotlightLayer_ = MVSpotLight::initWithParent(this, kSpotlightZ);
+    if (!spotlightLayer_) return;
+    LightBatchNode* lights = spotlightLayer_->lightBatchNode();
+    lightBatchNode_ = lights;
+    lights->enableBoundsCheckWithRect(&screenRect_);
+    playerLight_ = CCSprite::spriteWithSpriteFrameName("shine_circleStrong.png");
+    if (!playerLight_) return;
+    playerLight_->setScaleX(0.9f);
+    playerLight_->setScaleY(1.2f);
+    lights->addChild(playerLight_);
 }
 
-void PlayLayer::activateSpotlightSystemWithOpacity(float opacity, bool fade) {}
+void PlayLayer::activateSpotlightSystemWithOpacity(float opacity, bool fade) {
+    if (spotlightLayer_) spotlightLayer_->activateSpotlightSystemWithOpacity(static_cast<int>(opacity), fade);
+}
 
-void PlayLayer::deactivateSpotlightSystem(bool fade) {}
+void PlayLayer::deactivateSpotlightSystem(bool fade) {
+    if (spotlightLayer_) spotlightLayer_->deactivateSpotlightSystem(fade);
+}
 
 // ---- sounds ----
 

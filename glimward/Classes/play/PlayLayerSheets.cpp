@@ -10,6 +10,7 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "GameManager.h"
+#include "LaserBeam.h"
 #include "LevelSource.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
@@ -183,8 +184,22 @@ Projectile* PlayLayer::createProjectile(CGPoint position, float scale, CGPoint s
 }
 
 BaseGameEntity* PlayLayer::createLaserBeamWithTexture(const std::string& element, CGPoint position, int length) {
-    platform::logLine("PlayLayer: laser beam " + element + " is skipped until laser beams are built");
-    return nullptr;
+    const bool frost = element == "Frost";
+    LaserBeam* beam = LaserBeam::createLaserBeamWithSpriteFrameName(frost ? "frostLaser_01.png" : "fireLaser_01.png",
+                                                                    static_cast<float>(length));
+    if (!beam) return nullptr;
+    // The additive sheet draws only its own frames.
+    if (tempEffectsSheet_ && (!beam->texture() || !tempEffectsSheet_->texture() ||
+                              beam->texture()->name() != tempEffectsSheet_->texture()->name())) {
+        platform::logLine("PlayLayer: laser frame is not drawn from the laser sheet; no beam");
+        return nullptr;
+    }
+    beam->setVisible(false);
+    beam->setPosition(position);
+    beam->setProjType(frost ? kProjTypeFrost : kProjTypeFire);
+    beam->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
+    if (tempEffectsSheet_) tempEffectsSheet_->addChild(beam);
+    return beam;
 }
 
 int PlayLayer::getDamageTypeFromString(const std::string* name) { return damageTypeFromName(name); }
