@@ -164,7 +164,7 @@ public:
     void setPosition(CGPoint position) override;
     void setRotation(float rotation) override;
     // The sprite's position only.
-    void setPos(CGPoint position) { CCSpritePlus::setPosition(position); }
+    virtual void setPos(CGPoint position) { CCSpritePlus::setPosition(position); }
     void saveLastPosition() { lastPosition_ = position(); }
     CGPoint lastPosition() const { return lastPosition_; }
     bool willCollideWithGround(float y);

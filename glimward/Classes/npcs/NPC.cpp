@@ -292,13 +292,15 @@ void NPC::setupSpecial(const platform::PlistValue& e) {
     }
 }
 
-void NPC::setupNPCInitialState() {
+void NPC::setupNPCInitialState() { startInState(NPCPatrolState::instance(), NPCGlobalState::instance()); }
+
+void NPC::startInState(State* state, State* global) {
     StateMachine* machine = m_pStateMachine();
     if (!machine) return;
-    setLastState(NPCPatrolState::instance());
-    setDefaultState(NPCPatrolState::instance());
-    machine->setM_pCurrentState(NPCPatrolState::instance());
-    machine->setM_pGlobalState(NPCGlobalState::instance());
+    setLastState(state);
+    setDefaultState(state);
+    machine->setM_pCurrentState(state);
+    machine->setM_pGlobalState(global);
     enterNPCInitialState();
 }
 

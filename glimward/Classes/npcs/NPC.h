@@ -21,6 +21,7 @@ class CCSpriteSolid;
 class ItemDropper;
 class NPCAnimationManager;
 class Player;
+class State;
 
 // The enemy's immunity codes.
 enum Immunity { kImmuneFire = 0, kImmuneFrost = 1, kImmuneNone = 7 };
@@ -44,6 +45,8 @@ public:
     virtual void setupSpecial(const platform::PlistValue& entry);
     virtual void setupNPCInitialState();
     void enterNPCInitialState();
+    // Starts in the state (also the last and default one) with the global state, and enters both.
+    void startInState(State* state, State* global);
 
     // ---- frame ----
     void update(float seconds) override;
@@ -62,7 +65,7 @@ public:
                             float extra) override;
     virtual void tookDamage(int damage) {}
     void tintToDamage(int damageType);
-    void NPCDeath();
+    virtual void NPCDeath();
     void deathCall();
     void killNPC();
     void bounceOffAndFade();

@@ -6,6 +6,7 @@
 #include "CCFileUtils.h"
 #include "LevelValues.h"
 #include "NPC.h"
+#include "NPCKinds.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 
@@ -41,6 +42,7 @@ NPCManager::~NPCManager() = default;
 bool NPCManager::init() {
     if (!CCNode::init()) return false;
     creators_.assign(aiTypes().size(), nullptr);
+    registerNPCKinds(this);
     platform::PlistValue file;
     if (!platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(kDefinitionsFile), file) || !file.isDict()) {
         platform::logLine(std::string("NPCManager: no readable ") + kDefinitionsFile + "; every enemy is undefined");

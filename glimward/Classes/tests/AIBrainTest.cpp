@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(AIBrainTest, IdleThenGrowlStandsTwoSecondsThenGrowlsOnTheNextStep) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->queueCommand(command("AICommandIdle", "duration", PlistValue::real(2.0)));
     grunt->queueCommand(command("AICommandRunAnimation", "animName", PlistValue::string("growl")));
     grunt->activateBrain();
@@ -85,7 +85,7 @@ TEST_F(AIBrainTest, IdleThenGrowlStandsTwoSecondsThenGrowlsOnTheNextStep) {
 }
 
 TEST_F(AIBrainTest, PowerOffLastReturnsToTheRememberedStateWithEndlessIdle) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->setIdleTimer(3);
     grunt->queueCommand(command("AICommandResetAnim"));
     grunt->queueCommand(command("AICommandPowerOffBrain"));
@@ -103,7 +103,7 @@ TEST_F(AIBrainTest, PowerOffLastReturnsToTheRememberedStateWithEndlessIdle) {
 TEST_F(AIBrainTest, PurgedBrainShutsDownOnTheNextStepAndCommandsRunInOrder) {
     RecordingBlock* a = groupWatcher("a");
     RecordingBlock* b = groupWatcher("b");
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->queueCommand(command("AICommandSpawnGroup", "groupID", PlistValue::string("a")));
     grunt->queueCommand(command("AICommandSpawnGroup", "groupID", PlistValue::string("b")));
     grunt->activateBrain();
@@ -120,7 +120,7 @@ TEST_F(AIBrainTest, PurgedBrainShutsDownOnTheNextStepAndCommandsRunInOrder) {
 
 TEST_F(AIBrainTest, DeactivateCommandCallsAndDrops) {
     groupWatcher("after");
-    TestNPC* npc = droppingEnemy();
+    NPCMelee* npc = droppingEnemy();
     npc->queueCommand(command("AICommandDeactivate"));
     npc->activateBrain();
     tick(1.0f / 60);
@@ -130,7 +130,7 @@ TEST_F(AIBrainTest, DeactivateCommandCallsAndDrops) {
 }
 
 TEST_F(AIBrainTest, GotoCommandHoldsTheQueueUntilArrival) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->setSpeed(2);
     grunt->queueCommand(command("AICommandGoto", "target", PlistValue::string("{110, 0}")));
     grunt->queueCommand(command("AICommandIdle", "duration", PlistValue::real(-1)));
@@ -146,7 +146,7 @@ TEST_F(AIBrainTest, GotoCommandHoldsTheQueueUntilArrival) {
 
 TEST_F(AIBrainTest, DialogWithoutATextBlockDoesNothing) {
     RecordingBlock* notText = groupWatcher("speech");
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->queueCommand(command("AICommandDialog", "textGroupID", PlistValue::string("speech")));
     grunt->queueCommand(command("AICommandDialog", "textGroupID", PlistValue::string("missing")));
     grunt->activateBrain();

@@ -19,7 +19,7 @@ public:
 class NPCAnimationManagerTest : public NPCWorldTest {};
 
 TEST_F(NPCAnimationManagerTest, LessImportantRequestsQueueAndMoreImportantOnesReplace) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     NPCAnimationManager* anims = grunt->animManager();
     anims->executeAnimation("attack");
     anims->runAnimation("getHit");
@@ -36,7 +36,7 @@ TEST_F(NPCAnimationManagerTest, LessImportantRequestsQueueAndMoreImportantOnesRe
 }
 
 TEST_F(NPCAnimationManagerTest, EndingRunsTheQueuedOneThenTheDefaultAndDropsADuck) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     NPCAnimationManager* anims = grunt->animManager();
     anims->executeAnimation("attack");
     anims->queueAnimation("getHit");
@@ -52,7 +52,7 @@ TEST_F(NPCAnimationManagerTest, EndingRunsTheQueuedOneThenTheDefaultAndDropsADuc
 }
 
 TEST_F(NPCAnimationManagerTest, SoundDelayPlaysTheSoundThatMuchLater) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     int frame = 0;
     auto* sounds = new TimedSounds();
     sounds->clock = &frame;
@@ -72,7 +72,7 @@ TEST_F(NPCAnimationManagerTest, MissingFramesAreLeftOutWithOneLineEach) {
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("Grunt_ghost_001.png");
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrameByName("Grunt_ghost_002.png");
     platform::LogCapture log;
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     EXPECT_EQ(log.count("Grunt_attack_002.png"), 1) << log.all();
     EXPECT_EQ(grunt->animManager()->getPrio("attack"), 1);
     EXPECT_FALSE(grunt->animManager()->hasAnimation("ghost"));

@@ -9,6 +9,24 @@ using platform::PlistValue;
 constexpr uint32_t kOrange = 0x0064FF;
 constexpr uint32_t kBlue = 0xFF3200;
 
+// The real melee enemy, writing down the outlines of the hits it shrugs off.
+class OutlineRecorder : public NPCMelee {
+public:
+    static NPC* make(const std::string& kind) {
+        auto* npc = new OutlineRecorder();
+        if (!npc->initWithType(kind)) {
+            npc->release();
+            return nullptr;
+        }
+        npc->autorelease();
+        return npc;
+    }
+    std::vector<uint32_t> outlines;
+
+protected:
+    void showBlockedHit(uint32_t color) override { outlines.push_back(color); }
+};
+
 class NPCDamageTest : public NPCWorldTest {};
 
 TEST_F(NPCDamageTest, ImmunitiesBlockHitsAndFlashTheirColour) {
@@ -19,8 +37,9 @@ TEST_F(NPCDamageTest, ImmunitiesBlockHitsAndFlashTheirColour) {
         {"Shielded", 0, false, kOrange}, {"Shielded", 1, false, kBlue},   {"Shielded", 2, true, 0},
         {"Plain", 4, true, 0},
     };
+    NPCManager::instance()->setCreator("Melee", &OutlineRecorder::make);
     for (const Case& c : cases) {
-        TestNPC* npc = spawn(c.kind);
+        auto* npc = spawn<OutlineRecorder>(c.kind);
         npc->activateObject(kCallDirect);
         const int before = npc->health();
         EXPECT_EQ(npc->takeDamage(CGPointMake(50, 100), 3, 2, 1, c.type, 0), c.taken) << c.kind << " " << c.type;
@@ -30,7 +49,7 @@ TEST_F(NPCDamageTest, ImmunitiesBlockHitsAndFlashTheirColour) {
         else
             EXPECT_EQ(npc->outlines, std::vector<uint32_t>{c.outline}) << c.kind << " " << c.type;
     }
-    TestNPC* melee = spawn("Plain");
+    auto* melee = spawn<OutlineRecorder>("Plain");
     melee->setImmuneToMelee(true);
     melee->activateObject(kCallDirect);
     EXPECT_FALSE(melee->takeDamage(CGPointZero, 0, 0, 1, 2, 0));
@@ -38,7 +57,7 @@ TEST_F(NPCDamageTest, ImmunitiesBlockHitsAndFlashTheirColour) {
 }
 
 TEST_F(NPCDamageTest, AHitChasesPushesAwayAndIgnoresInactiveEnemies) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     EXPECT_FALSE(grunt->takeDamage(CGPointMake(50, 100), 3, 2, 1, 5, 0));
     EXPECT_EQ(grunt->health(), 3);
     grunt->activateObject(kCallDirect);
@@ -54,13 +73,13 @@ TEST_F(NPCDamageTest, AHitChasesPushesAwayAndIgnoresInactiveEnemies) {
 }
 
 TEST_F(NPCDamageTest, AStompDucksOnlyAnEnemyWithADuckAnimation) {
-    TestNPC* plain = spawn("Plain");
+    NPCMelee* plain = spawn("Plain");
     plain->activateObject(kCallDirect);
     EXPECT_FALSE(plain->takeDamage(CGPointZero, 0, 0, 1, kDamagePlain, 0));
     EXPECT_EQ(current(plain), NPCPatrolState::instance());
     EXPECT_EQ(plain->health(), 2);
 
-    TestNPC* ducker = spawn("Ducker");
+    NPCMelee* ducker = spawn("Ducker");
     ducker->activateObject(kCallDirect);
     EXPECT_FALSE(ducker->takeDamage(CGPointZero, 0, 0, 1, kDamagePlain, 0));
     EXPECT_EQ(ducker->health(), 3);
@@ -79,8 +98,8 @@ TEST_F(NPCDamageTest, OnlyTheLastLivingEnemyOfItsGroupMakesTheDeathCall) {
     PlistValue e = entry("Plain");
     e.set("groupID", PlistValue::string("pack"));
     e.set("callTriggerID", PlistValue::string("boss"));
-    TestNPC* first = spawn(e);
-    TestNPC* second = spawn(e);
+    NPCMelee* first = spawn(e);
+    NPCMelee* second = spawn(e);
     for (NPC* npc : {first, second}) {
         layer_->storeBlockInGroup(npc, "pack");
         npc->activateObject(kCallDirect);
@@ -99,7 +118,7 @@ TEST_F(NPCDamageTest, DontDieStaysCallsAndDrops) {
     PlistValue e = entry("Plain", CGPointMake(120, 100));
     e.set("dontDie", PlistValue::boolean(true));
     e.set("callTriggerID", PlistValue::string("after"));
-    TestNPC* npc = spawn(e);
+    NPCMelee* npc = spawn(e);
     giveDrop(npc);
     npc->activateObject(kCallDirect);
     npc->takeDamage(CGPointZero, 0, 0, 5, kDamageMagic, 0);
@@ -111,7 +130,7 @@ TEST_F(NPCDamageTest, DontDieStaysCallsAndDrops) {
 
 TEST_F(NPCDamageTest, DeathWithoutAnimationBlinksOutQuietly) {
     groupWatcher("after");
-    TestNPC* npc = droppingEnemy();
+    NPCMelee* npc = droppingEnemy();
     npc->takeDamage(CGPointZero, 0, 0, 5, kDamageMagic, 0);
     EXPECT_TRUE(npc->dead());
     EXPECT_TRUE(npc->sleeping());
@@ -126,7 +145,7 @@ TEST_F(NPCDamageTest, DeactivationByGroupCallDropsAndCallsBySectionsNot) {
     struct Case { int callType; CallLog expected; };
     for (const Case& c : {Case{kCallDirect, {"after.activate:0", "drop at 100"}}, Case{kCallSection, {}}}) {
         log_.clear();
-        TestNPC* npc = droppingEnemy();
+        NPCMelee* npc = droppingEnemy();
         npc->deactivateObject(c.callType);
         EXPECT_FALSE(npc->activated());
         EXPECT_EQ(log_, c.expected) << c.callType;
@@ -136,12 +155,12 @@ TEST_F(NPCDamageTest, DeactivationByGroupCallDropsAndCallsBySectionsNot) {
 TEST_F(NPCDamageTest, TriggerSpawnedEnemiesIgnoreSections) {
     PlistValue e = entry("Plain");
     e.set("spawnedByTrigger", PlistValue::boolean(true));
-    TestNPC* npc = spawn(e);
+    NPCMelee* npc = spawn(e);
     npc->activateObject(kCallSection);
     EXPECT_FALSE(npc->activated());
     npc->activateObject(kCallDirect);
     EXPECT_TRUE(npc->activated());
-    TestNPC* plain = spawn("Plain");
+    NPCMelee* plain = spawn("Plain");
     plain->activateObject(kCallSection);
     EXPECT_TRUE(plain->activated());
 }
@@ -151,7 +170,7 @@ TEST_F(NPCDamageTest, PlaySpawnWithoutSpawnAnimationIsBackInItsDefaultStateAtOnc
     PlistValue e = entry("Grunt");
     e.set("playSpawn", PlistValue::boolean(true));
     e.set("spawnCallTriggerID", PlistValue::string("spawned"));
-    TestNPC* npc = spawn(e);
+    NPCMelee* npc = spawn(e);
     npc->activateObject(kCallDirect);
     EXPECT_EQ(log_, CallLog{"spawned.activate:0"});
     EXPECT_EQ(npc->myType(), kEntityEnemy);
@@ -165,7 +184,7 @@ TEST_F(NPCDamageTest, PlaySpawnWithoutSpawnAnimationIsBackInItsDefaultStateAtOnc
 }
 
 TEST_F(NPCDamageTest, ResetBringsTheEnemyBackInactiveWithFullHealth) {
-    TestNPC* npc = spawn("Plain");
+    NPCMelee* npc = spawn("Plain");
     npc->activateObject(kCallDirect);
     npc->setPosition(CGPointMake(300, 100));
     npc->takeDamage(CGPointZero, 0, 0, 5, kDamageMagic, 0);

@@ -14,15 +14,15 @@ class NPCManagerTest : public NPCWorldTest {};
 TEST_F(NPCManagerTest, DefinitionsSetSpeedKickBackAndRanges) {
     for (int seed = 1; seed <= 20; ++seed) {
         ccSrandom(seed);
-        TestNPC* grunt = spawn("Grunt");
+        NPCMelee* grunt = spawn("Grunt");
         ASSERT_NE(grunt, nullptr);
         EXPECT_GE(grunt->speed(), 2.0f);
         EXPECT_LT(grunt->speed(), 2.4f);
         EXPECT_EQ(grunt->chaseSpeed(), grunt->speed());
         EXPECT_EQ(grunt->xMaxVel(), grunt->speed());
     }
-    TestNPC* grunt = spawn("Grunt");
-    TestNPC* plain = spawn("Plain");
+    NPCMelee* grunt = spawn("Grunt");
+    NPCMelee* plain = spawn("Plain");
     EXPECT_TRUE(CGPointEqualToPoint(grunt->kickBack(), CGPointMake(4, 4)));
     EXPECT_TRUE(CGPointEqualToPoint(plain->kickBack(), CGPointZero));
     EXPECT_GE(plain->speed(), 1.0f);
@@ -37,7 +37,7 @@ TEST_F(NPCManagerTest, DefinitionsSetSpeedKickBackAndRanges) {
     e.set("aggroRange", PlistValue::real(150.7));
     e.set("groupID", PlistValue::string("g1"));
     e.set("startDirRight", PlistValue::boolean(true));
-    TestNPC* placed = spawn(e);
+    NPCMelee* placed = spawn(e);
     EXPECT_EQ(placed->maxPatrolDistance(), 200);
     EXPECT_EQ(placed->aggroRange(), 150);
     EXPECT_EQ(placed->groupID(), "g1");
@@ -51,14 +51,14 @@ TEST_F(NPCManagerTest, UnknownKindOrAITypeGivesNullAndOneLogLine) {
         EXPECT_EQ(NPCManager::instance()->createNPC(entry(kind)), nullptr) << kind;
         EXPECT_EQ(log.count("NPC AI Type not defined in NPC Manager!"), 1) << log.all();
     }
-    EXPECT_FALSE(NPCManager::instance()->setCreator("Sorcerer", &TestNPC::make));
+    EXPECT_FALSE(NPCManager::instance()->setCreator("Sorcerer", &NPCMelee::NPCWithType));
 }
 
 TEST_F(NPCManagerTest, CinematicEntryUsesTheCinematicRow) {
     std::vector<std::string> made;
     NPCManager::instance()->setCreator("Cinematic", [&](const std::string& kind) {
         made.push_back(kind);
-        return TestNPC::make(kind);
+        return NPCMelee::NPCWithType(kind);
     });
     PlistValue e = entry("Grunt");
     e.set("cinematic", PlistValue::boolean(true));
@@ -67,7 +67,7 @@ TEST_F(NPCManagerTest, CinematicEntryUsesTheCinematicRow) {
 }
 
 TEST_F(NPCManagerTest, DefinedDefaultAnimationPlaysAndConstantsFilterOthers) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     EXPECT_EQ(grunt->defaultAnimation(), "walk");
     grunt->activateObject(kCallDirect);
     EXPECT_EQ(grunt->animManager()->activeAnimation(), "walk");
@@ -120,7 +120,7 @@ TEST_F(NPCManagerTest, MissingDefinitionsFileLogsOnceAndDefinesNothing) {
 
 TEST_F(NPCManagerTest, NamesFromDataStayInsideTheBundle) {
     platform::LogCapture log;
-    TestNPC* sneaky = spawn("Sneaky");
+    NPCMelee* sneaky = spawn("Sneaky");
     ASSERT_NE(sneaky, nullptr);
     EXPECT_EQ(log.count("refused"), 3) << log.all();
     EXPECT_EQ(sneaky->texture(), nullptr);

@@ -11,7 +11,7 @@ using platform::PlistValue;
 class NPCStatesTest : public NPCWorldTest {};
 
 TEST_F(NPCStatesTest, GroundProbeLooksEverySeventhFrameTwoWidthsAheadAndFiftyDown) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->setSpriteWidth(20);
     grunt->setSpriteHeight(20);
     grunt->setBaseWidthAndHeight();
@@ -42,7 +42,7 @@ TEST_F(NPCStatesTest, GroundProbeLooksEverySeventhFrameTwoWidthsAheadAndFiftyDow
 TEST_F(NPCStatesTest, PlayerIsNoticedUnderFiftyUnitsOfHeightOnly) {
     struct Case { float dx, dy; bool noticed; };
     for (const Case& c : {Case{100, 40, true}, {100, -40, true}, {100, 50, false}, {10, 60, false}, {300, 0, false}}) {
-        TestNPC* grunt = spawn("Grunt");
+        NPCMelee* grunt = spawn("Grunt");
         layer_->player()->setPosition(CGPointMake(grunt->position().x + c.dx, grunt->position().y + c.dy));
         grunt->setPlayerCheckInterval(21);
         NPCGlobalState::instance()->execute(grunt, 1);
@@ -52,7 +52,7 @@ TEST_F(NPCStatesTest, PlayerIsNoticedUnderFiftyUnitsOfHeightOnly) {
 }
 
 TEST_F(NPCStatesTest, AbortedChaseWaitsMoreThanFortyUnitsForTheNextCheck) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     layer_->player()->setPosition(CGPointMake(grunt->position().x + 50, grunt->position().y));
     grunt->m_pStateMachine()->changeState(NPCChaseState::instance());
     grunt->abortChase();
@@ -64,14 +64,16 @@ TEST_F(NPCStatesTest, AbortedChaseWaitsMoreThanFortyUnitsForTheNextCheck) {
         ++steps;
     }
     EXPECT_EQ(steps, 42);
-    // Out of chase, abortChase changes nothing.
+    // Noticing the player sends a melee enemy back into the chase; out of it, abortChase changes nothing.
+    EXPECT_EQ(current(grunt), NPCChaseState::instance());
+    grunt->m_pStateMachine()->changeState(NPCPatrolState::instance());
     grunt->setPlayerCheckInterval(3);
     grunt->abortChase();
     EXPECT_EQ(grunt->playerCheckInterval(), 3);
 }
 
 TEST_F(NPCStatesTest, BrainDrivenAwareDeadOrBlindEnemiesMakeNoChecks) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     layer_->player()->setPosition(grunt->position());
     grunt->setBrainOverride(true);
     grunt->setPlayerCheckInterval(21);
@@ -81,7 +83,7 @@ TEST_F(NPCStatesTest, BrainDrivenAwareDeadOrBlindEnemiesMakeNoChecks) {
 }
 
 TEST_F(NPCStatesTest, IdleOfMinusOneIsEndlessAndZeroEndsOnTheNextStep) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->setIdleTimer(-1);
     grunt->m_pStateMachine()->changeState(NPCIdleState::instance());
     EXPECT_EQ(grunt->m_pActiveState(), kStateIdle);
@@ -99,7 +101,7 @@ TEST_F(NPCStatesTest, IdleOfMinusOneIsEndlessAndZeroEndsOnTheNextStep) {
 }
 
 TEST_F(NPCStatesTest, GotoStopsWithinOneUnitWithoutOvershootAndALockedEnemyOnlyTurns) {
-    TestNPC* grunt = spawn("Grunt");
+    NPCMelee* grunt = spawn("Grunt");
     grunt->setSpeed(2);
     grunt->setTargetPosition(CGPointMake(105.5f, 0));
     grunt->m_pStateMachine()->changeState(NPCGotoState::instance());
@@ -127,7 +129,7 @@ TEST_F(NPCStatesTest, GotoStopsWithinOneUnitWithoutOvershootAndALockedEnemyOnlyT
 TEST_F(NPCStatesTest, PatrolTurnsAtThePatrolLimit) {
     PlistValue e = entry("Grunt");
     e.set("patrolDistance", PlistValue::integer(30));
-    TestNPC* grunt = spawn(e);
+    NPCMelee* grunt = spawn(e);
     grunt->setPosition(CGPointMake(140, 100));
     grunt->flip(true);
     grunt->setCheckCounter(0);

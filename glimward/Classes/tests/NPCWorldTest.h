@@ -1,8 +1,7 @@
 #pragma once
-// The play world with enemies of the test definitions (fixtures/npcs/enemyDefinitions.plist): the
-// "Melee" row of the NPC factory makes TestNPC, a plain enemy that writes down the outlines of the
-// hits it shrugs off. Every frame the definitions name is a 10-point cell with no texture. Drops
-// go through the real item dropper with a factory of recording pickups.
+// The play world with enemies of the test definitions (fixtures/npcs/enemyDefinitions.plist), made
+// by the factory's real kinds. Every frame the definitions name is a 10-point cell with no texture.
+// Drops go through the real item dropper with a factory of recording pickups.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,28 +15,12 @@
 #include "NPC.h"
 #include "NPCAnimationManager.h"
 #include "NPCManager.h"
+#include "NPCMelee.h"
 #include "PlayWorldTest.h"
 #include "StateMachine.h"
 #include "ccRandom.h"
 
 namespace glimward::test {
-
-class TestNPC : public NPC {
-public:
-    static NPC* make(const std::string& kind) {
-        TestNPC* npc = new TestNPC();
-        if (!npc->initWithType(kind)) {
-            npc->release();
-            return nullptr;
-        }
-        npc->autorelease();
-        return npc;
-    }
-    std::vector<uint32_t> outlines;
-
-protected:
-    void showBlockedHit(uint32_t color) override { outlines.push_back(color); }
-};
 
 // A pickup that logs where it was dropped.
 class DropRecorder : public NSObject, public ItemDropperPickup {
@@ -67,7 +50,6 @@ protected:
             for (int i = 1; i <= 2; ++i)
                 frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(10 * i, 0, 10, 10)),
                                        frameName(std::string("Grunt_") + anim, i));
-        NPCManager::instance()->setCreator("Melee", &TestNPC::make);
         loadLevelOfSize(2000, 1000);
         // After the load: the level installs its own factory only while it loads.
         ItemDropper::setItemFactory([this](const platform::PlistValue&) -> NSObject* {
@@ -100,7 +82,8 @@ protected:
         return e;
     }
     // Made from the entry, running (so its actions and update run), not yet activated.
-    TestNPC* spawn(const platform::PlistValue& e) {
+    template <class Kind = NPCMelee>
+    Kind* spawn(const platform::PlistValue& e) {
         NPC* npc = NPCManager::instance()->createNPC(e);
         if (!npc) return nullptr;
         npc->setTargetPlayer(layer_->player());
@@ -108,9 +91,12 @@ protected:
         npc->retain();
         npc->autorelease();
         entered_.push_back(npc);
-        return static_cast<TestNPC*>(npc);
+        return dynamic_cast<Kind*>(npc);
     }
-    TestNPC* spawn(const std::string& kind) { return spawn(entry(kind)); }
+    template <class Kind = NPCMelee>
+    Kind* spawn(const std::string& kind) {
+        return spawn<Kind>(entry(kind));
+    }
     static void giveDrop(NPC* npc) {
         platform::PlistValue drop = platform::PlistValue::dict();
         drop.set("dropType", platform::PlistValue::string("single"));
@@ -119,10 +105,10 @@ protected:
         npc->setItemDropper(ItemDropper::createItemDropper(drop));
     }
     // An active "Plain" enemy whose death call activates "after" and which drops one pickup.
-    TestNPC* droppingEnemy() {
+    NPCMelee* droppingEnemy() {
         platform::PlistValue e = entry("Plain");
         e.set("callTriggerID", platform::PlistValue::string("after"));
-        TestNPC* npc = spawn(e);
+        NPCMelee* npc = spawn(e);
         giveDrop(npc);
         npc->activateObject(kCallDirect);
         return npc;

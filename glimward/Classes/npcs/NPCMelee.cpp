@@ -1,0 +1,91 @@
+#include "NPCMelee.h"
+
+#include <cmath>
+
+#include "CCActionInstant.h"
+#include "CCActionInterval.h"
+#include "LevelValues.h"
+#include "NPCAnimationManager.h"
+#include "NPCStates.h"
+#include "Player.h"
+#include "StateMachine.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+namespace {
+constexpr float kReachTestEvery = 10;
+constexpr int kSwingDamageType = 5;
+}  // namespace
+
+NPC* NPCMelee::NPCWithType(const std::string& kind) {
+    NPCMelee* npc = new NPCMelee();
+    return ccAutoreleased<NPC>(npc, npc->initWithType(kind));
+}
+
+void NPCMelee::setupNPC(const platform::PlistValue& d) {
+    swingDelay_ = levelReal(d, "swingDelay");
+    swingWidth_ = levelReal(d, "swingWidth");
+    swingHeight_ = levelReal(d, "swingHeight");
+    setReadyToAttack(true);
+    NPC::setupNPC(d);
+}
+
+void NPCMelee::reactToPlayer() {
+    activateChaseMode();
+    NPC::reactToPlayer();
+}
+
+void NPCMelee::runCustomChaseBehaviour(float delta) {
+    if (!readyToAttack() || swingCheckInterval_ <= kReachTestEvery) {
+        swingCheckInterval_ += delta;
+        return;
+    }
+    swingCheckInterval_ = 0;
+    Player* player = targetPlayer();
+    if (player && std::fabs(player->position().x - position().x) < swingWidth_) {
+        facePlayer();
+        swingAttack();
+    }
+}
+
+void NPCMelee::swingAttack() {
+    NPCAnimationManager* anims = animManager();
+    if (anims && anims->activeAnimation() == "getHit") return;
+    freezeActor();
+    setReadyToAttack(false);
+    setDontReactToDamage(true);
+    runAnimation("attack");
+    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(swingDelay_),
+                                  CCCallFunc::actionWithTarget(this, &NPCMelee::checkForHit)));
+    // Without an animation to report its end the attack would never finish.
+    if (!anims || !anims->hasAnimation("attack"))
+        runAction(CCSequence::actions(CCDelayTime::actionWithDuration(2 * swingDelay_),
+                                      CCCallFunc::actionWithTarget(this, &NPCMelee::attackFinished)));
+}
+
+CGRect NPCMelee::swingRect() {
+    const CGRect r = rect();
+    const float x = getDirection() > 0 ? r.origin.x + r.size.width : r.origin.x - swingWidth_;
+    return CGRectMake(x, r.origin.y, swingWidth_, swingHeight_);
+}
+
+void NPCMelee::checkForHit() {
+    Player* player = targetPlayer();
+    if (!player || !CGRectIntersectsRect(swingRect(), player->rect())) return;
+    player->takeDamage(position(), kickBack().x, kickBack().y, damage(), kSwingDamageType, 0);
+}
+
+void NPCMelee::attackFinished() {
+    if (attackCooldown() == 0) {
+        resetAttack();
+        return;
+    }
+    setIdleTimer(attackCooldown());
+    if (m_pStateMachine()) m_pStateMachine()->changeState(NPCIdleState::instance());
+    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(attackCooldown()),
+                                  CCCallFunc::actionWithTarget(this, &NPCMelee::revertToPreviousState),
+                                  CCCallFunc::actionWithTarget(this, &NPCMelee::resetAttack)));
+}
+
+}  // namespace glimward
