@@ -18,6 +18,7 @@
 #include "Projectile.h"
 #include "SwitchBlock.h"
 #include "TrapFalling.h"
+#include "Trigger.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -383,6 +384,8 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
             break;
         case kBlockTrigger:
+            if (auto* trigger = dynamic_cast<Trigger*>(block)) trigger->executeTrigger();
+            break;
         case kBlockStatue:
             skipReaction(block->type());
             break;
