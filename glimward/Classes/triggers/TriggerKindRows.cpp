@@ -3,7 +3,11 @@
 #include "LevelKindTable.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
+#include "TETutorialPopup.h"
 #include "TriggerCameraMove.h"
+#include "TriggerEvent.h"
+#include "TriggerEventSound.h"
+#include "TriggerEventWeather.h"
 #include "cameraTrigger.h"
 
 namespace glimward {
@@ -41,11 +45,62 @@ Trigger* cameraMove(PlayLayer* layer, const PlistValue& e) {
     return t;
 }
 
+Trigger* tint(PlayLayer*, const PlistValue& e) {
+    return TriggerEventTintPlayer::createTintPlayerTrigger(
+        ccc3(levelColourByte(e, "red"), levelColourByte(e, "green"), levelColourByte(e, "blue")));
+}
+
 }  // namespace
 
 void connectCameraEventFlowTriggerKinds(LevelKindTable& table) {
+    table.setCreator("TETutorialPopup", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TETutorialPopup::createTutorialPopup(e);
+                     }));
+    table.setCreator("TriggerEventSound", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventSound::createSoundTrigger(e);
+                     }));
     table.setCreator("cameraTrigger", kind(camera));
+    table.setCreator("TriggerEventCameraLimit", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventCameraLimit::createCameraLimit(e);
+                     }));
     table.setCreator("TriggerCameraMove", kind(cameraMove));
+    table.setCreator("TriggerEventPassCheckpoint", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventPassCheckpoint::createCheckpointEvent(levelString(e, "checkpointID"),
+                                                                                  levelBool(e, "shouldPause"));
+                     }));
+    table.setCreator("TriggerEventShake", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventShake::createShakeEvent(levelReal(e, "shakeDuration"),
+                                                                    levelPoint(e, "shakeStrength"));
+                     }));
+    table.setCreator("TriggerEventpropellActor", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventpropellActor::createPropellEvent(levelPoint(e, "force"));
+                     }));
+    table.setCreator("TriggerEventTintPlayer", kind(tint));
+    table.setCreator("TriggerEventScalePlayer", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventScalePlayer::createScalePlayerTrigger(levelReal(e, "targetScale"));
+                     }));
+    table.setCreator("TriggerEventToggleBG", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventToggleBG::createToggleBG(levelBool(e, "toggleON"));
+                     }));
+    table.setCreator("TriggerEventWeather", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventWeather::createWeatherTrigger(e);
+                     }));
+    table.setCreator("TriggerEventLightning", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventLightning::createLightningTrigger(e);
+                     }));
+    table.setCreator("TriggerEventToggleShadow", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventToggleShadow::createShadowToggle(e);
+                     }));
+    table.setCreator("TriggerEventFallDeath", kind([](PlayLayer*, const PlistValue&) -> Trigger* {
+                         return TriggerEventFallDeath::createFallDeathEvent();
+                     }));
+    table.setCreator("TriggerEventSafeSpot", kind([](PlayLayer*, const PlistValue&) -> Trigger* {
+                         return TriggerEventSafeSpot::createSafeSpotEvent();
+                     }));
+    table.setCreator("TriggerEventStopCameraMove", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerEventStopCameraMove::createStopCameraEvent(
+                             levelBool(e, "stopCM"), levelBool(e, "pauseCM"), levelBool(e, "resumeCM"));
+                     }));
 }
 
 }  // namespace glimward
