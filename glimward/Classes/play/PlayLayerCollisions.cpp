@@ -8,6 +8,7 @@
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
+#include "BlockTextArea.h"
 #include "CurvedBlock.h"
 #include "LaserBeam.h"
 #include "MovableBlock.h"
@@ -19,6 +20,7 @@
 #include "SwitchBlock.h"
 #include "TrapFalling.h"
 #include "Trigger.h"
+#include "TriggerInfoText.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -162,7 +164,7 @@ void PlayLayer::checkCollisions(float frameFactor) {
 
     if (actionButton_ && actionButton_->buttonActive() && (deactivateButton_ || dialogActive_))
         actionButton_->fadeActionButton();
-    // The info text's fade comes with the info text.
+    if (activeInfoText_ && deactivateInfoText_ && !activeInfoText_->onTimer()) fadeOutInfoText(true);
     for (uint32_t i = 0; i < periodicBlocks_->count(); ++i)
         static_cast<Block*>(periodicBlocks_->objectAtIndex(i))->periodicUpdate();
 }
@@ -371,8 +373,10 @@ void PlayLayer::playerTouched(Block* block) {
             registerActionTrigger(block);
             break;
         case kBlockInfoText:
+            if (auto* info = dynamic_cast<TriggerInfoText*>(block);
+                info && (!activeInfoText_ || activeInfoText_->groupID() != info->callGroupID()))
+                info->activateTrigger();
             deactivateInfoText_ = false;
-            skipReaction(kBlockInfoText);
             break;
         case kBlockItem:
             if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();

@@ -8,6 +8,8 @@
 #include "TriggerEvent.h"
 #include "TriggerEventSound.h"
 #include "TriggerEventWeather.h"
+#include "TriggerGuide.h"
+#include "TriggerInfoText.h"
 #include "cameraTrigger.h"
 
 namespace glimward {
@@ -45,6 +47,19 @@ Trigger* cameraMove(PlayLayer* layer, const PlistValue& e) {
     return t;
 }
 
+Trigger* infoText(PlayLayer*, const PlistValue& e) {
+    const float duration = levelReal(e, "textDuration");
+    if (duration != 0) return TriggerGuide::guideWithGroup(levelString(e, "textID"), duration);
+    TriggerInfoText* t = TriggerInfoText::createInfoTextWGroup(levelString(e, "textID"));
+    if (!t) return nullptr;
+    const CGPoint scale = levelPoint(e, "scale");
+    t->setScaleX(scale.x);
+    t->setScaleY(scale.y);
+    t->setPosition(levelPoint(e, "position"));
+    t->setupExklamationMark();
+    return t;
+}
+
 Trigger* tint(PlayLayer*, const PlistValue& e) {
     return TriggerEventTintPlayer::createTintPlayerTrigger(
         ccc3(levelColourByte(e, "red"), levelColourByte(e, "green"), levelColourByte(e, "blue")));
@@ -64,6 +79,7 @@ void connectCameraEventFlowTriggerKinds(LevelKindTable& table) {
                          return TriggerEventCameraLimit::createCameraLimit(e);
                      }));
     table.setCreator("TriggerCameraMove", kind(cameraMove));
+    table.setCreator("TriggerInfoText", kind(infoText));
     table.setCreator("TriggerEventPassCheckpoint", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerEventPassCheckpoint::createCheckpointEvent(levelString(e, "checkpointID"),
                                                                                   levelBool(e, "shouldPause"));
