@@ -21,6 +21,7 @@
 #include "TrapFalling.h"
 #include "Trigger.h"
 #include "TriggerInfoText.h"
+#include "TriggerMovableDespawner.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -319,9 +320,13 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockLaserReceiver:
             break;
         case kBlockTeleport:
-        case kBlockDespawner:
-            // Their reactions are their classes' operations.
+            // Its reaction is its class's operation.
             skipReaction(block->type());
+            break;
+        case kBlockDespawner:
+            if (auto* pushed = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
+                pushed && (pushed->type() == kBlockMovable || pushed->type() == kBlockRolling))
+                if (auto* despawner = dynamic_cast<TriggerMovableDespawner*>(block)) despawner->despawnObject(pushed);
             break;
         default:
             if (isPlayer) playerTouched(block);

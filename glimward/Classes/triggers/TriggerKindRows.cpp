@@ -1,15 +1,19 @@
 // The trigger factory's rows for the camera, event, info-text and flow kinds: each kind's
 // constructor with the element's keys, and the extra work its row asks for.
+#include "CheckpointTrigger.h"
 #include "LevelKindTable.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "TETutorialPopup.h"
+#include "TriggerAICommand.h"
 #include "TriggerCameraMove.h"
 #include "TriggerEvent.h"
 #include "TriggerEventSound.h"
 #include "TriggerEventWeather.h"
+#include "TriggerExitLevel.h"
 #include "TriggerGuide.h"
 #include "TriggerInfoText.h"
+#include "TriggerMovableDespawner.h"
 #include "cameraTrigger.h"
 
 namespace glimward {
@@ -75,14 +79,24 @@ void connectCameraEventFlowTriggerKinds(LevelKindTable& table) {
                          return TriggerEventSound::createSoundTrigger(e);
                      }));
     table.setCreator("cameraTrigger", kind(camera));
+    table.setCreator("checkpointTrigger", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return CheckpointTrigger::triggerWithValues(levelString(e, "dontResetGroup"));
+                     }));
     table.setCreator("TriggerEventCameraLimit", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerEventCameraLimit::createCameraLimit(e);
                      }));
     table.setCreator("TriggerCameraMove", kind(cameraMove));
     table.setCreator("TriggerInfoText", kind(infoText));
+    table.setCreator("TriggerExitLevel", kind([](PlayLayer*, const PlistValue&) -> Trigger* {
+                         return TriggerExitLevel::createExitTrigger();
+                     }));
     table.setCreator("TriggerEventPassCheckpoint", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerEventPassCheckpoint::createCheckpointEvent(levelString(e, "checkpointID"),
                                                                                   levelBool(e, "shouldPause"));
+                     }));
+    table.setCreator("TriggerAICommand", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerAICommand::createWithTarget(levelString(e, "targetGroupID"),
+                                                                   levelString(e, "commandGroupID"));
                      }));
     table.setCreator("TriggerEventShake", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerEventShake::createShakeEvent(levelReal(e, "shakeDuration"),
@@ -112,6 +126,9 @@ void connectCameraEventFlowTriggerKinds(LevelKindTable& table) {
                      }));
     table.setCreator("TriggerEventSafeSpot", kind([](PlayLayer*, const PlistValue&) -> Trigger* {
                          return TriggerEventSafeSpot::createSafeSpotEvent();
+                     }));
+    table.setCreator("TriggerMovableDespawner", kind([](PlayLayer*, const PlistValue&) -> Trigger* {
+                         return TriggerMovableDespawner::createMovableDespawner();
                      }));
     table.setCreator("TriggerEventStopCameraMove", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerEventStopCameraMove::createStopCameraEvent(
