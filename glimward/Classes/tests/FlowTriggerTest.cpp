@@ -14,6 +14,16 @@
 namespace glimward::test {
 namespace {
 
+// A crate that counts its resets.
+class CountingCrate : public MovableBlock {
+public:
+    void resetObject() override {
+        ++resets;
+        MovableBlock::resetObject();
+    }
+    int resets = 0;
+};
+
 class FlowTriggerTest : public TriggerLevelTest {
 protected:
     void SetUp() override {
@@ -90,7 +100,7 @@ TEST_F(FlowTriggerTest, ADespawnerSendsPushedBlocksHomeAndResetsTrapControlledOn
         bool trap;
     };
     for (const Case& c : {Case{kBlockRolling, false}, {kBlockMovable, false}, {kBlockMovable, true}}) {
-        auto* block = new MovableBlock();
+        auto* block = new CountingCrate();
         block->init();
         block->autorelease();
         block->setSpriteWidth(20);
@@ -102,6 +112,7 @@ TEST_F(FlowTriggerTest, ADespawnerSendsPushedBlocksHomeAndResetsTrapControlledOn
         layer_->registerForCollision(block);
         frame();
         EXPECT_TRUE(CGPointEqualToPoint(block->position(), CGPointMake(300, 300))) << c.type << " trap " << c.trap;
+        EXPECT_EQ(block->resets, c.trap ? 1 : 0) << c.type << " trap " << c.trap;
         layer_->unregisterFromCollision(block);
     }
     stand(despawner);

@@ -25,8 +25,6 @@ void unconnected() {
 
 void setWeatherRequests(WeatherRequests requests) { connection() = std::move(requests); }
 
-const WeatherRequests& weatherRequests() { return connection(); }
-
 TriggerEventWeather* TriggerEventWeather::createWeatherTrigger(const platform::PlistValue& element) {
     TriggerEventWeather* event = new TriggerEventWeather();
     return ccAutoreleased(event, event->initWeatherTrigger(element));

@@ -23,7 +23,6 @@ struct WeatherRequests {
 
 // Replaces the connection; an empty member stays unconnected.
 void setWeatherRequests(WeatherRequests requests);
-const WeatherRequests& weatherRequests();
 
 class TriggerEventWeather : public TriggerEvent {
 public:
