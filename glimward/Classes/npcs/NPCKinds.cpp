@@ -1,9 +1,12 @@
 #include "NPCKinds.h"
 
+#include "NPCArcher.h"
 #include "NPCBat.h"
 #include "NPCCaster.h"
 #include "NPCCinematic.h"
 #include "NPCDigger.h"
+#include "NPCFlamer.h"
+#include "NPCGolem.h"
 #include "NPCHopper.h"
 #include "NPCJumper.h"
 #include "NPCManager.h"
@@ -20,6 +23,10 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Bat", &NPCBat::NPCWithType);
     manager->setCreator("Jumper", &NPCJumper::NPCWithType);
     manager->setCreator("Blacksmith", &NPCCBlacksmith::NPCWithType);
+    manager->setCreator("Archer", &NPCArcher::NPCWithType);
+    manager->setCreator("Golem", &NPCGolem::NPCWithType);
+    manager->setCreator("Flamer", &NPCFlamer::NPCWithType);
+    manager->setCreator("Laser", &NPCLaser::NPCWithType);
 }
 
 }  // namespace glimward
