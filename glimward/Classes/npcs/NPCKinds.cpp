@@ -3,12 +3,14 @@
 #include "NPCArcher.h"
 #include "NPCBat.h"
 #include "NPCCaster.h"
+#include "NPCChampion.h"
 #include "NPCCinematic.h"
 #include "NPCDigger.h"
 #include "NPCFlamer.h"
 #include "NPCGolem.h"
 #include "NPCHopper.h"
 #include "NPCJumper.h"
+#include "NPCKnightChampion.h"
 #include "NPCManager.h"
 #include "NPCMelee.h"
 
@@ -27,6 +29,8 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Golem", &NPCGolem::NPCWithType);
     manager->setCreator("Flamer", &NPCFlamer::NPCWithType);
     manager->setCreator("Laser", &NPCLaser::NPCWithType);
+    manager->setCreator("Champion", &NPCChampion::NPCWithType);
+    manager->setCreator("KnightChampion", &NPCKnightChampion::NPCWithType);
 }
 
 }  // namespace glimward
