@@ -2,6 +2,7 @@
 
 #include "NPCArcher.h"
 #include "NPCBat.h"
+#include "NPCBunnyBoss.h"
 #include "NPCCaster.h"
 #include "NPCChampion.h"
 #include "NPCCinematic.h"
@@ -31,6 +32,7 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Laser", &NPCLaser::NPCWithType);
     manager->setCreator("Champion", &NPCChampion::NPCWithType);
     manager->setCreator("KnightChampion", &NPCKnightChampion::NPCWithType);
+    manager->setCreator("BunnyBoss", &NPCBunnyBoss::NPCWithType);
 }
 
 }  // namespace glimward

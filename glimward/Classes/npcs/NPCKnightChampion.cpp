@@ -290,6 +290,11 @@ void NPCKnightChampion::NPCDeath() {
 void NPCKnightChampion::specificReset() {
     NPCMelee::specificReset();
     deactivateChain();
+    // A ball thrown before a switch-off is still out: a reset takes it in too.
+    if (lastTip_ && lastTip_->activated()) {
+        lastTip_->setDelegate(nullptr);
+        lastTip_->chainFinished();
+    }
     if (hammerEffect_) hammerEffect_->stopSystem();
     if (ControlLayer* hud = bossBar()) hud->hideBossHealthBar();
     setImmuneToRanged(true);
