@@ -10,8 +10,11 @@
 #include "GameRandom.h"
 #include "LaserBeam.h"
 #include "NPCArcher.h"
+#include "NPCBunnyBoss.h"
+#include "NPCChampion.h"
 #include "NPCFlamer.h"
 #include "NPCGolem.h"
+#include "NPCKnightChampion.h"
 #include "NPCStates.h"
 #include "NPCWorldTest.h"
 
@@ -297,6 +300,41 @@ TEST_F(NPCArmedTest, WithoutCooldownTheFlamerSpraysAgainAtTheNextCheck) {
     playerAt(npc->position().x + 150, npc->position().y);
     for (int i = 0; i < 40; ++i) npc->runCustomChaseBehaviour(1);
     EXPECT_TRUE(npc->readyToAttack()) << "150 away is out of reach";
+}
+
+TEST_F(NPCArmedTest, TheShippedArmedKindsAndBossesBuildTheirClasses) {
+    CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
+    NPCManager::purgeSharedManager();
+    const platform::PlistValue& definitions = NPCManager::instance()->definitions();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (size_t k = 0; k < definitions.size(); ++k) {
+        const platform::PlistValue& d = definitions.at(k);
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 30, 40)), d.getString("texture"));
+        const platform::PlistValue& anims = d.get("animations");
+        for (size_t a = 0; a < anims.size(); ++a)
+            for (int i = 1; i <= anims.at(a).get("frames").asInt(); ++i)
+                frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 30, 40)),
+                                       frameName(anims.at(a).getString("animFrameName"), i));
+    }
+    struct Case { const char* kind; bool (*isKind)(NPC*); };
+    const Case cases[] = {
+        {"Archer", [](NPC* n) { return dynamic_cast<NPCArcher*>(n) != nullptr; }},
+        {"Golem", [](NPC* n) { return dynamic_cast<NPCGolem*>(n) != nullptr; }},
+        {"Flamer", [](NPC* n) { return dynamic_cast<NPCFlamer*>(n) != nullptr && !dynamic_cast<NPCLaser*>(n); }},
+        {"Laser", [](NPC* n) { return dynamic_cast<NPCLaser*>(n) != nullptr; }},
+        {"Champion", [](NPC* n) { return dynamic_cast<NPCChampion*>(n) != nullptr; }},
+        {"KnightChampion", [](NPC* n) { return dynamic_cast<NPCKnightChampion*>(n) != nullptr; }},
+        {"BunnyBoss", [](NPC* n) { return dynamic_cast<NPCBunnyBoss*>(n) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        NPC* npc = spawn<NPC>(c.kind);
+        ASSERT_NE(npc, nullptr) << c.kind;
+        EXPECT_TRUE(c.isKind(npc)) << c.kind;
+        EXPECT_NE(npc->sprite(), nullptr) << c.kind;
+        const platform::PlistValue& anims = NPCManager::instance()->getDefinition(c.kind)->get("animations");
+        for (size_t a = 0; a < anims.size(); ++a)
+            EXPECT_TRUE(npc->animManager()->hasAnimation(anims.keyAt(a))) << c.kind << " " << anims.keyAt(a);
+    }
 }
 
 }  // namespace

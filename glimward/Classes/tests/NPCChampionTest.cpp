@@ -5,6 +5,7 @@
 #include "ControlLayer.h"
 #include "DummyHitRect.h"
 #include "GameRandom.h"
+#include "MVChain.h"
 #include "NPCChampion.h"
 #include "NPCKnightChampion.h"
 #include "NPCStates.h"
@@ -216,6 +217,21 @@ TEST_F(NPCChampionTest, TheBarShowsOnceAndHidesWithTheKnight) {
     npc->resetObject();
     npc->activateObject(kCallDirect);
     EXPECT_TRUE(npc->takeDamage(CGPointZero, 0, 0, 1, kDamageMeleeFire, 0)) << "no HUD is skipped";
+}
+
+TEST_F(NPCChampionTest, AChainsSlopeComesFromWholeUnitDifferencesAndBothUnderOneKeepsTheTurn) {
+    struct Case { CGPoint p, q; bool laid; float degrees; };
+    const Case cases[] = {{CGPointMake(0, 0), CGPointMake(100, 0), true, 0},
+                          {CGPointMake(0, 0), CGPointMake(100, 100), true, -45},
+                          {CGPointMake(0, 0), CGPointMake(0.5f, 50), true, 90},
+                          {CGPointMake(0, 50), CGPointMake(0.5f, 0), true, -90},
+                          {CGPointMake(0, 0), CGPointMake(0.9f, 0.9f), false, 0},
+                          {CGPointMake(10, 10), CGPointMake(9.2f, 10.7f), false, 0}};
+    for (const Case& c : cases) {
+        float degrees = 1234;
+        EXPECT_EQ(chainSlopeDegrees(c.p, c.q, &degrees), c.laid) << c.q.x << "," << c.q.y;
+        EXPECT_FLOAT_EQ(degrees, c.laid ? c.degrees : 1234) << c.q.x << "," << c.q.y;
+    }
 }
 
 }  // namespace
