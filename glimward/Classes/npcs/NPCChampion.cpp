@@ -119,17 +119,6 @@ void NPCChampion::animationFinished(const std::string& name) {
     }
 }
 
-void NPCChampion::attackFinished() {
-    if (attackCooldown() == 0) {
-        resetAttack();
-        return;
-    }
-    if (m_pStateMachine()) m_pStateMachine()->changeState(NPCIdleState::instance());
-    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(attackCooldown()),
-                                  CCCallFunc::actionWithTarget(this, &NPCChampion::revertToPreviousState),
-                                  CCCallFunc::actionWithTarget(this, &NPCChampion::resetAttack)));
-}
-
 void NPCChampion::NPCDeath() {
     deactivateHead();
     NPCMelee::NPCDeath();

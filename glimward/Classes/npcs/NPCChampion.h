@@ -18,7 +18,6 @@ public:
     void deactivateHead();
     void specificReset() override;
     void reactToPlayer() override;
-    void attackFinished() override;
     void swingAttack() override;
     void tookDamage(int damage) override;
     void resumeFromStruggle();

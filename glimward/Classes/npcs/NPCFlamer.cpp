@@ -68,6 +68,29 @@ void NPCFlamer::setFire(BaseGameEntity* jet) {
     placeJetOnActionLayer(jet);
 }
 
+void sleepJet(BaseGameEntity* jet) {
+    if (!jet) return;
+    jet->deactivateObject(kCallDirect);
+    jet->setSleeping(true);
+}
+
+float sprayDuration() { return 3 + (2 * float(randomUnitDraw()) - 1); }
+
+void endFireAttack(NPC* npc) {
+    npc->resetAnimState();
+    if (npc->animManager()) npc->animManager()->runQueuedAnimation();
+    npc->attackFinished();
+}
+
+bool attackCheckDue(float& counter, float delta, bool ready) {
+    if (!ready || counter <= kCheckEvery) {
+        counter += delta;
+        return false;
+    }
+    counter = 0;
+    return true;
+}
+
 void placeJetOnActionLayer(BaseGameEntity* jet) {
     jet->removeFromParentAndCleanup(false);
     PlayLayer* play = currentPlay();
@@ -105,11 +128,7 @@ void NPCFlamer::reactToPlayer() {
 }
 
 void NPCFlamer::runCustomChaseBehaviour(float delta) {
-    if (!readyToAttack() || counterIdx_ <= kCheckEvery) {
-        counterIdx_ += delta;
-        return;
-    }
-    counterIdx_ = 0;
+    if (!attackCheckDue(counterIdx_, delta, readyToAttack())) return;
     Player* player = targetPlayer();
     if (player && std::fabs(player->position().x - position().x) < kSprayReach) {
         facePlayer();
@@ -145,16 +164,12 @@ void NPCFlamer::executeFire() {
 }
 
 void NPCFlamer::fireTimer() {
-    const float seconds = 3 + (2 * float(randomUnitDraw()) - 1);
-    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(seconds),
+    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(sprayDuration()),
                                   CCCallFunc::actionWithTarget(this, &NPCFlamer::fireFinished)));
 }
 
 void NPCFlamer::switchJetOff() {
-    if (fire_) {
-        fire_->deactivateObject(kCallDirect);
-        fire_->setSleeping(true);
-    }
+    sleepJet(fire_);
     if (fireEffect_) fireEffect_->stopSystem();
 }
 
@@ -180,9 +195,7 @@ void NPCFlamer::animationFinished(const std::string& name) {
     if (name == "toFire") {
         executeFire();
     } else if (name == "fromFire") {
-        resetAnimState();
-        if (animManager()) animManager()->runQueuedAnimation();
-        attackFinished();
+        endFireAttack(this);
     } else {
         NPC::animationFinished(name);
     }

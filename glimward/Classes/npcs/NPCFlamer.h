@@ -75,5 +75,14 @@ public:
 BaseGameEntity* makeEnemyLaser(NPC* owner);
 // Takes the jet from where it was and files it on the play layer's action layer at z 51.
 void placeJetOnActionLayer(BaseGameEntity* jet);
+// A jet switched off between attacks: inactive and asleep (null is fine).
+void sleepJet(BaseGameEntity* jet);
+// How long a spray lasts: 3 + (2r - 1) s, so 2 to 4 s.
+float sprayDuration();
+// "fromFire" ended: the queued animation, then the attack's end.
+void endFireAttack(NPC* npc);
+// The attack test of a chasing enemy: true once more than 10 frames passed while it is ready, and
+// the counter starts again; otherwise the frames are counted.
+bool attackCheckDue(float& counter, float delta, bool ready);
 
 }  // namespace glimward

@@ -16,7 +16,6 @@
 namespace glimward {
 
 namespace {
-constexpr float kCheckEvery = 10;
 constexpr float kLaserReach = 400;
 constexpr float kCloseFireChance = 0.2f;
 constexpr int kTagLaserCooldown = 301;
@@ -49,12 +48,10 @@ void NPCGolem::setupFlame() {
 }
 
 void NPCGolem::runCustomChaseBehaviour(float delta) {
-    const float counter = swingCheckInterval();
-    if (!readyToAttack() || counter <= kCheckEvery) {
-        setSwingCheckInterval(counter + delta);
-        return;
-    }
-    setSwingCheckInterval(0);
+    float counter = swingCheckInterval();
+    const bool due = attackCheckDue(counter, delta, readyToAttack());
+    setSwingCheckInterval(counter);
+    if (!due) return;
     Player* player = targetPlayer();
     if (!player) return;
     const float d = std::fabs(player->position().x - position().x);
@@ -93,18 +90,12 @@ void NPCGolem::executeFire() {
 }
 
 void NPCGolem::fireTimer() {
-    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(3 + (2 * float(randomUnitDraw()) - 1)),
+    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(sprayDuration()),
                                   CCCallFunc::actionWithTarget(this, &NPCGolem::fireFinished)));
 }
 
-void NPCGolem::switchLaserOff() {
-    if (!fire_) return;
-    fire_->deactivateObject(kCallDirect);
-    fire_->setSleeping(true);
-}
-
 void NPCGolem::fireFinished() {
-    switchLaserOff();
+    sleepJet(fire_);
     resetAnimState();
     runAnimation("fromFire");
 }
@@ -118,9 +109,7 @@ void NPCGolem::animationFinished(const std::string& name) {
     if (name == "toFire") {
         executeFire();
     } else if (name == "fromFire") {
-        resetAnimState();
-        if (animManager()) animManager()->runQueuedAnimation();
-        attackFinished();
+        endFireAttack(this);
     } else {
         NPCMelee::animationFinished(name);
     }
@@ -128,7 +117,7 @@ void NPCGolem::animationFinished(const std::string& name) {
 
 void NPCGolem::NPCDeath() {
     NPCMelee::NPCDeath();
-    switchLaserOff();
+    sleepJet(fire_);
 }
 
 void NPCGolem::deactivateObject(int callType) {

@@ -30,8 +30,6 @@ public:
     bool laserOnCooldown() const { return laserOnCooldown_; }
 
 private:
-    void switchLaserOff();
-
     BaseGameEntity* fire_ = nullptr;  // retained; a child of the action layer
     CGPoint fireOffset_ = CGPointMake(20, 0);
     bool laserOnCooldown_ = false;

@@ -14,6 +14,7 @@
 #include "LevelValues.h"
 #include "NPCAnimationManager.h"
 #include "NPCEffects.h"
+#include "NPCFlamer.h"
 #include "NPCStates.h"
 #include "PlayLayer.h"
 #include "Player.h"
@@ -23,7 +24,6 @@
 namespace glimward {
 
 namespace {
-constexpr float kCheckEvery = 10;
 constexpr int kTagBlow = 0, kTagRage = 1;
 constexpr int kBlowDamage = 2;
 constexpr int kStompDamage = kDamagePlain;
@@ -83,12 +83,10 @@ bool NPCKnightChampion::takeDamage(CGPoint source, float pushX, float pushY, int
 }
 
 void NPCKnightChampion::runCustomChaseBehaviour(float delta) {
-    const float counter = swingCheckInterval();
-    if (!readyToAttack() || counter <= kCheckEvery) {
-        setSwingCheckInterval(counter + delta);
-        return;
-    }
-    setSwingCheckInterval(0);
+    float counter = swingCheckInterval();
+    const bool due = attackCheckDue(counter, delta, readyToAttack());
+    setSwingCheckInterval(counter);
+    if (!due) return;
     Player* player = targetPlayer();
     if (!player) return;
     const float d = std::fabs(player->position().x - position().x);
