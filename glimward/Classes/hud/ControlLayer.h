@@ -30,6 +30,12 @@ public:
     void showFireShield() { record("showFireShield"); }
     void pickupHeartpiece(int count) { record("pickupHeartpiece:" + std::to_string(count)); }
     void updateFireflies(int collected) { record("updateFireflies:" + std::to_string(collected)); }
+    void showBossHealthBar() { record("showBossHealthBar"); }
+    // The fraction of the boss's health left, in percent for the record.
+    void updateBossHealthBar(float fraction) {
+        record("updateBossHealthBar:" + std::to_string(static_cast<int>(fraction * 100 + 0.5f)));
+    }
+    void hideBossHealthBar() { record("hideBossHealthBar"); }
 
     int goldSteps() const { return goldSteps_; }
     int maxFireflies() const { return maxFireflies_; }
