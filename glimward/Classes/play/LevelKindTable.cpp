@@ -2,6 +2,9 @@
 
 #include "BlockButton.h"
 #include "BlockCheckpoint.h"
+#include "BlockDestructable.h"
+#include "MegaContainer.h"
+#include "SuperContainer.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
 #include "BlockObjectSpawner.h"
@@ -180,6 +183,19 @@ Block* gate(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+// Breakables and loot: destructible blocks and the two containers.
+void connectBreakableKinds(LevelKindTable& table) {
+    table.setCreator("destructable", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockDestructable::createDestructable(element);
+                     }));
+    table.setCreator("megaContainer", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return MegaContainer::createContainerWithItemDropper(element.get("dropItem"));
+                     }));
+    table.setCreator("superContainer", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return SuperContainer::createContainerWithItemDropper(element.get("dropItem"));
+                     }));
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
@@ -201,6 +217,7 @@ void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockObjectSpawner::createObjectSpawner(element);
                      }));
+    connectBreakableKinds(table);
 }
 
 // Level effects: water and lava surfaces, bouncy and timer blocks.

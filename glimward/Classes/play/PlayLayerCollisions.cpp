@@ -4,6 +4,7 @@
 #include "BlockButton.h"
 #include "BlockBouncy.h"
 #include "BlockCheckpoint.h"
+#include "BlockDestructable.h"
 #include "BlockWave.h"
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
@@ -287,7 +288,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockDestructible:
         case kBlockCombinationLock:
             if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
-                skipReaction(block->type());
+                hitBreakable(block, projectile->damage(), projectile->projType(), projectile->position());
+                projectile->collisionReact(frameFactor, block);
             } else {
                 solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
             }
@@ -389,6 +391,11 @@ void PlayLayer::playerTouched(Block* block) {
         default:
             break;
     }
+}
+
+bool PlayLayer::hitBreakable(BaseGameEntity* target, int damage, int damageType, CGPoint point) {
+    if (auto* breakable = dynamic_cast<BlockDestructable*>(target)) return breakable->takeDamage(damage, damageType, point);
+    return false;
 }
 
 void PlayLayer::skipReaction(int blockType) {
