@@ -2,7 +2,11 @@
 
 #include "BlockButton.h"
 #include "BlockCheckpoint.h"
+#include "BlockCombinationLock.h"
 #include "BlockDestructable.h"
+#include "BlockStatue.h"
+#include "GameManager.h"
+#include "RollingBlock.h"
 #include "MegaContainer.h"
 #include "SuperContainer.h"
 #include "BlockLaserExtender.h"
@@ -196,6 +200,24 @@ void connectBreakableKinds(LevelKindTable& table) {
                      }));
 }
 
+// Rolling wheels, statues and combination locks.
+void connectRollingStatueLockKinds(LevelKindTable& table) {
+    table.setCreator("rolling", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return RollingBlock::createRollingBlock(element);
+                     }));
+    table.setCreator("BlockCombinationLock", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockCombinationLock::createCombinationLock(element);
+                     }));
+    table.setCreator("statue", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         const std::string id = levelString(element, "groupID");
+                         BlockStatue* made = BlockStatue::createStatueWithID(id, levelInt(element, "zValue"));
+                         if (!made) return nullptr;
+                         made->setType(kBlockStatue);
+                         GameManager::sharedState()->addToLevelStatues(id);
+                         return made;
+                     }));
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
@@ -218,6 +240,7 @@ void connectLevelObjectKinds(LevelKindTable& table) {
                          return BlockObjectSpawner::createObjectSpawner(element);
                      }));
     connectBreakableKinds(table);
+    connectRollingStatueLockKinds(table);
 }
 
 // Level effects: water and lava surfaces, bouncy and timer blocks.

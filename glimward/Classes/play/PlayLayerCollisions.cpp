@@ -4,7 +4,9 @@
 #include "BlockButton.h"
 #include "BlockBouncy.h"
 #include "BlockCheckpoint.h"
+#include "BlockCombinationLock.h"
 #include "BlockDestructable.h"
+#include "BlockStatue.h"
 #include "BlockWave.h"
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
@@ -384,8 +386,10 @@ void PlayLayer::playerTouched(Block* block) {
         case kBlockCheckpoint:
             if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
             break;
-        case kBlockTrigger:
         case kBlockStatue:
+            if (auto* statue = dynamic_cast<BlockStatue*>(block)) statue->activateStatue();
+            break;
+        case kBlockTrigger:
             skipReaction(block->type());
             break;
         default:
@@ -395,6 +399,7 @@ void PlayLayer::playerTouched(Block* block) {
 
 bool PlayLayer::hitBreakable(BaseGameEntity* target, int damage, int damageType, CGPoint point) {
     if (auto* breakable = dynamic_cast<BlockDestructable*>(target)) return breakable->takeDamage(damage, damageType, point);
+    if (auto* lock = dynamic_cast<BlockCombinationLock*>(target)) return lock->takeDamage(damage, damageType, point);
     return false;
 }
 
