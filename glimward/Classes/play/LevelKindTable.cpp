@@ -4,6 +4,7 @@
 #include "BlockCheckpoint.h"
 #include "BlockCombinationLock.h"
 #include "BlockDestructable.h"
+#include "BlockSectionReference.h"
 #include "BlockStatue.h"
 #include "GameManager.h"
 #include "RollingBlock.h"
@@ -200,7 +201,7 @@ void connectBreakableKinds(LevelKindTable& table) {
                      }));
 }
 
-// Rolling wheels, statues and combination locks.
+// Rolling wheels, statues, combination locks and section markers.
 void connectRollingStatueLockKinds(LevelKindTable& table) {
     table.setCreator("rolling", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return RollingBlock::createRollingBlock(element);
@@ -214,6 +215,11 @@ void connectRollingStatueLockKinds(LevelKindTable& table) {
                          if (!made) return nullptr;
                          made->setType(kBlockStatue);
                          GameManager::sharedState()->addToLevelStatues(id);
+                         return made;
+                     }));
+    table.setCreator("sectionReference", objectKind(false, [](PlayLayer*, const PlistValue&) -> Block* {
+                         BlockSectionReference* made = BlockSectionReference::createBlockSectionRefence();
+                         if (made) made->setAddToDisabled(true);
                          return made;
                      }));
 }
