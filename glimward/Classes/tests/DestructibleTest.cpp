@@ -1,17 +1,24 @@
 // Destructible blocks and containers: immunity, damage stages, breaking (group call, sound, drops
-// through the real item dropper), resets, the hit sparks, and the containers opening once.
+// through the real item dropper), resets and the containers opening once; and a level of
+// breakables, wheels, a statue, a lock and a section marker loaded by the real loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "BlockCombinationLock.h"
 #include "BlockContainer.h"
 #include "BlockDestructable.h"
 #include "BlockItem.h"
-#include "CCFileUtils.h"
-#include "CCParticleSystemQuadExtra.h"
+#include "BlockSectionReference.h"
+#include "BlockStatue.h"
 #include "CCSprite.h"
 #include "ItemDropper.h"
 #include "LevelObjectTest.h"
 #include "MegaContainer.h"
+#include "MovingBlockGate.h"
+#include "RollingBlock.h"
 #include "SuperContainer.h"
+#include "platform/Plist.h"
 
 namespace glimward::test {
 namespace {
@@ -245,11 +252,6 @@ TEST_F(DestructibleTest, ASuperContainerShakesBurstsAndDrops) {
     EXPECT_EQ(awakeItemsAt(crate->position()), 1);
 }
 
-}  // namespace
-}  // namespace glimward::test
-
-namespace glimward::test {
-namespace {
 
 TEST_F(DestructibleTest, TheFactoryBuildsTheKindsAndPutsTheFlashAboveTheBlock) {
     if (!layer_->actionLayer()) layer_->createLevelLayers();
@@ -273,6 +275,90 @@ TEST_F(DestructibleTest, TheFactoryBuildsTheKindsAndPutsTheFlashAboveTheBlock) {
         EXPECT_NE(made->itemDropper(), nullptr);
         EXPECT_FALSE(made->resetByLevel());
     }
+}
+
+
+// The level's objects of the kinds built here, as the real loader files them.
+struct LoadedBreakables {
+    BlockDestructable* crate = nullptr;
+    MovingBlockGate* gate = nullptr;
+    MegaContainer* chest = nullptr;
+    SuperContainer* crateBox = nullptr;
+    RollingBlock* boulder = nullptr;
+    BlockStatue* statue = nullptr;
+    BlockCombinationLock* lock = nullptr;
+    BlockSectionReference* marker = nullptr;
+};
+
+TEST_F(DestructibleTest, ALevelOfBreakablesLoadsThroughTheRealLoaderAndPlays) {
+    addFrames({"crate_0.png", "crate_1.png", "crate_2.png", "boulder.png"}, 40, 40);
+    addFrames({"gate_bars.png"}, 24, 96);
+    addFrames({"morvaneStatue.png", "morvaneStatue_off.png"}, 40, 64);
+    addFrames({"shine_circleStrong_half.png"}, 20, 50);
+    addFrames({"door_circle.png", "door_sword.png", "door_circle_fire.png", "door_sword_frost.png",
+               "door_circle_fire_flash.png", "door_sword_frost_flash.png"},
+              40, 40);
+    layer_->createLevelLayers();
+    layer_->actionLayer()->onEnter();
+    PlistValue level;
+    ASSERT_TRUE(platform::Plist::readFile(std::string(TEST_SOURCE_DIR) + "/fixtures/levels/LevelBreakables.plist", level));
+    ASSERT_TRUE(layer_->readPlist(level));
+    LoadedBreakables found;
+    for (CCArray* list : layer_->sections())
+        for (NSObject* object : *list) {
+            if (!found.crate) found.crate = dynamic_cast<BlockDestructable*>(object);
+            if (!found.gate) found.gate = dynamic_cast<MovingBlockGate*>(object);
+            if (!found.chest) found.chest = dynamic_cast<MegaContainer*>(object);
+            if (!found.crateBox) found.crateBox = dynamic_cast<SuperContainer*>(object);
+            if (!found.boulder) found.boulder = dynamic_cast<RollingBlock*>(object);
+            if (!found.statue) found.statue = dynamic_cast<BlockStatue*>(object);
+            if (!found.lock) found.lock = dynamic_cast<BlockCombinationLock*>(object);
+        }
+    for (CCArray* list : layer_->inactiveBlocks())
+        for (NSObject* object : *list)
+            if (!found.marker) found.marker = dynamic_cast<BlockSectionReference*>(object);
+    ASSERT_TRUE(found.crate && found.gate && found.chest && found.crateBox && found.boulder && found.statue &&
+                found.lock && found.marker);
+    EXPECT_EQ(found.crate->type(), kBlockDestructible);
+    EXPECT_EQ(found.crate->flashSprite()->parent(), layer_->actionLayer());
+    EXPECT_EQ(found.chest->type(), kBlockContainer);
+    EXPECT_EQ(found.boulder->type(), kBlockRolling);
+    EXPECT_EQ(found.boulder->damage(), 2);
+    EXPECT_EQ(found.statue->type(), kBlockStatue);
+    EXPECT_EQ(found.statue->uniqueID(), "statue_fixture");
+    const std::vector<std::string>& statues = GameManager::sharedState()->statuesOnCurrentLevel();
+    EXPECT_NE(std::find(statues.begin(), statues.end(), "statue_fixture"), statues.end());
+    EXPECT_EQ(found.lock->type(), kBlockCombinationLock);
+    EXPECT_EQ(found.lock->keyCount(), 2u);
+    EXPECT_TRUE(found.marker->addToDisabled()) << "filed with the section's objects that are never tested";
+
+    for (int section = 0; section < layer_->totalSections(); ++section) layer_->changeSection(section, true);
+    EXPECT_EQ(layer_->lookForContainer(found.chest->rect()), found.chest);
+    Player* player = layer_->player();
+    const CGPoint playerAt = player->position();
+    player->setPosition(found.chest->position());
+    player->pushButton(kInputAttack);
+    player->releaseButton(kInputAttack);
+    EXPECT_TRUE(found.chest->hasBeenActivated()) << "the attack button next to it opens it";
+    player->setPosition(playerAt);
+    for (int hit = 0; hit < 2; ++hit)
+        EXPECT_TRUE(layer_->swingAttack(player, found.crate->rect(), kEntityEnemy, 0, 0, 1, 3, 1, 0, 0, 0, 0));
+    EXPECT_TRUE(found.crate->sleeping()) << "two frost-stance swings break it";
+    EXPECT_EQ(awakeItemsAt(found.crate->position()), 1);
+    for (int code : {2, 3}) layer_->swingAttack(player, found.lock->rect(), kEntityEnemy, 0, 0, 1, code, 1, 0, 0, 0, 0);
+    EXPECT_TRUE(found.lock->hasBeenOpened());
+    const float boulderX = found.boulder->position().x;
+    for (int frame = 0; frame < 72; ++frame) {
+        tick(kOneFrame);
+        layer_->checkCollisions(1);
+        if (frame == 10) EXPECT_LT(found.boulder->position().x, boulderX - 15) << "the boulder rolls left";
+    }
+    EXPECT_NEAR(found.gate->position().y, 240, 0.5f) << "the broken crate's group opened the gate";
+    player->setPosition(found.statue->position());
+    // The start of play registers the player; this test stops short of it.
+    layer_->registerForCollision(player);
+    layer_->checkCollisions(1);
+    EXPECT_TRUE(found.statue->hasBeenActivated()) << "the player's touch finds the statue";
 }
 
 }  // namespace
