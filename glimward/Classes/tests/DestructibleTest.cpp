@@ -25,10 +25,10 @@ namespace {
 
 using platform::PlistValue;
 
-class DestructibleTest : public LevelObjectTest {
+class DestructibleTest : public RunningLevelObjectTest {
 protected:
     void SetUp() override {
-        LevelObjectTest::SetUp();
+        RunningLevelObjectTest::SetUp();
         // Stage frames of different widths, so the one shown can be told apart.
         addFrames({"pot_0.png", "crate.png", "item_none.png"}, 40, 40);
         addFrames({"pot_1.png"}, 41, 40);
@@ -40,24 +40,10 @@ protected:
         ItemDropper::setItemFactory([](const PlistValue& definition) -> NSObject* {
             return BlockItem::createBlockItem(definition);
         });
-        // A running parent, so that the objects' actions run as in a level.
-        container_ = CCNode::node();
-        container_->onEnter();
     }
     void TearDown() override {
         ItemDropper::setItemFactory(nullptr);
-        container_->onExit();
-        container_->removeAllChildrenWithCleanup(true);
-        LevelObjectTest::TearDown();
-    }
-    template <class T>
-    T* file(T* made, CGPoint at) {
-        made->setParentContainer(container_);
-        made->setStartPosition(at);
-        made->setWidthAndHeight();
-        layer_->addToSection(made, false);
-        made->activateObject(kCallSection);
-        return made;
+        RunningLevelObjectTest::TearDown();
     }
 
     static PlistValue dropOne() {
@@ -101,8 +87,6 @@ protected:
                     if (!item->sleeping() && item->position().x == at.x && item->position().y == at.y) ++found;
         return found;
     }
-
-    CCNode* container_ = nullptr;
 };
 
 TEST_F(DestructibleTest, ImmunityTablesDecideWhichHitsCount) {

@@ -16,10 +16,10 @@ namespace {
 
 using platform::PlistValue;
 
-class RollingStatueLockTest : public LevelObjectTest {
+class RollingStatueLockTest : public RunningLevelObjectTest {
 protected:
     void SetUp() override {
-        LevelObjectTest::SetUp();
+        RunningLevelObjectTest::SetUp();
         addFrames({"boulder.png"}, 40, 40);
         addFrames({"frostlevel_trap_wheel.png"}, 50, 50);
         addFrames({"morvaneStatue.png", "morvaneStatue_off.png"}, 40, 64);
@@ -28,24 +28,8 @@ protected:
                    "door_sword_fire.png", "door_sword_frost.png", "door_circle_fire_flash.png",
                    "door_circle_frost_flash.png", "door_sword_fire_flash.png", "door_sword_frost_flash.png"},
                   40, 40);
-        container_ = CCNode::node();
-        container_->onEnter();
         // A slot in play: events can be registered.
         GameManager::sharedState()->setRegisteredEvents(PlistValue::dict());
-    }
-    void TearDown() override {
-        container_->onExit();
-        container_->removeAllChildrenWithCleanup(true);
-        LevelObjectTest::TearDown();
-    }
-    template <class T>
-    T* file(T* made, CGPoint at) {
-        made->setParentContainer(container_);
-        made->setStartPosition(at);
-        made->setWidthAndHeight();
-        layer_->addToSection(made, false);
-        made->activateObject(kCallSection);
-        return made;
     }
     RollingBlock* roller(const std::string& frame, float speed, CGPoint at) {
         PlistValue e = PlistValue::dict();
@@ -72,8 +56,6 @@ protected:
     void member(const std::string& name, const std::string& group) {
         layer_->storeBlockInGroup(RecordingBlock::make(name, &log_), group);
     }
-
-    CCNode* container_ = nullptr;
 };
 
 TEST_F(RollingStatueLockTest, ABoulderRollsTwoLeftPerFrameAndSpinsAnticlockwise) {
