@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "Block.h"
+#include "BlockContainer.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCActionTween.h"
@@ -40,7 +41,7 @@ void Player::attack() {
     if (pullable && onGround_) {
         startPull(pullable);
     } else if (container) {
-        // Opening the container is the container's operation, which comes with its class.
+        if (auto* chest = dynamic_cast<BlockContainer*>(container)) chest->activateContainer();
         animManager_->runAnimation("getHit");
     } else if (meleeUnlocked_ && lookForEnemy()) {
         performMeleeAttack();

@@ -517,6 +517,8 @@ private:
     void actorTouch(BaseGameEntity* object, CGRect rect);
     // Logs once per layer that a block type's reaction waits for its class.
     void skipReaction(int blockType);
+    // A hit on a destructible block or a combination lock; true when it counted.
+    bool hitBreakable(BaseGameEntity* target, int damage, int damageType, CGPoint point);
 
     void meleeParticles(int damageType, CGPoint position);
     // The camera step's last part: layer scales for the zoom and positions for the camera.

@@ -4,6 +4,9 @@
 #include "BlockButton.h"
 #include "BlockBouncy.h"
 #include "BlockCheckpoint.h"
+#include "BlockCombinationLock.h"
+#include "BlockDestructable.h"
+#include "BlockStatue.h"
 #include "BlockWave.h"
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
@@ -291,7 +294,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockDestructible:
         case kBlockCombinationLock:
             if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
-                skipReaction(block->type());
+                hitBreakable(block, projectile->damage(), projectile->projType(), projectile->position());
+                projectile->collisionReact(frameFactor, block);
             } else {
                 solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
             }
@@ -396,11 +400,17 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* trigger = dynamic_cast<Trigger*>(block)) trigger->executeTrigger();
             break;
         case kBlockStatue:
-            skipReaction(block->type());
+            if (auto* statue = dynamic_cast<BlockStatue*>(block)) statue->activateStatue();
             break;
         default:
             break;
     }
+}
+
+bool PlayLayer::hitBreakable(BaseGameEntity* target, int damage, int damageType, CGPoint point) {
+    if (auto* breakable = dynamic_cast<BlockDestructable*>(target)) return breakable->takeDamage(damage, damageType, point);
+    if (auto* lock = dynamic_cast<BlockCombinationLock*>(target)) return lock->takeDamage(damage, damageType, point);
+    return false;
 }
 
 void PlayLayer::skipReaction(int blockType) {

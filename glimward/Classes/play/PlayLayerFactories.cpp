@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "BlockDestructable.h"
 #include "ButtonTrigger.h"
 #include "CCArray.h"
 #include "CCSpriteBatchNode.h"
@@ -231,6 +232,11 @@ void PlayLayer::fileBlock(Block* block, const std::string& kind, const PlistValu
     const int z = batch ? levelInt(e, "zValue") : getZValueForType(&sheetType) + 1;
     block->setParentContainer(batch ? batch : actionLayer_);
     block->setObjectZ(z);
+    auto* breakable = block->type() == kBlockDestructible ? dynamic_cast<BlockDestructable*>(block) : nullptr;
+    if (breakable && breakable->flashSprite() && actionLayer_) {
+        actionLayer_->addChild(breakable->flashSprite(), (batch ? batch : actionLayer_)->zOrder() + 1);
+        breakable->flashSprite()->setPosition(block->position());
+    }
 }
 
 Trigger* PlayLayer::finishTrigger(Trigger* trigger, const PlistValue& e) {
