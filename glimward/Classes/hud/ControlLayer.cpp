@@ -62,6 +62,8 @@ ControlLayer* ControlLayer::layerWithColor(ccColor4B color) {
 }
 
 ControlLayer::~ControlLayer() {
+    // A layer dropped without leaving the screen must not stay behind Escape.
+    AppDelegate::get()->backKeys().pop(this);
     for (CCSpriteFrame* frame :
          {jumpButtonImg_, jumpButtonDownImg_, attackButtonImg_, attackButtonDownImg_, dpadImg_, dpadDownImg_})
         if (frame) frame->release();
