@@ -244,8 +244,14 @@ void PlayLayer::setPlayer(Player* player) {
     GameManager::sharedState()->setPlayerPointer(player);
 }
 
-void PlayLayer::createUI() {
-    controlLayer_ = ControlLayer::layerWithColor(ccc4(0, 0, 0, 0));
+void PlayLayer::createUI() { createUIWithControlLayer(ControlLayer::layerWithColor(ccc4(0, 0, 0, 0))); }
+
+void PlayLayer::createUIWithControlLayer(ControlLayer* hud) {
+    if (!hud) {
+        fail("the HUD cannot be built");
+        return;
+    }
+    controlLayer_ = hud;
     addChild(controlLayer_, kZControlLayer);
     overlayLayer_ = CCLayerColor::layerWithColor(ccc4(0, 0, 0, 255));
     overlayLayer_->setOpacity(0);
@@ -299,6 +305,10 @@ void PlayLayer::addBackground(const std::string& name, float offsetY) {
 
 void PlayLayer::createActionLayer() {
     actionButton_ = ActionButton::createActionButtonWithType(1);
+    if (!actionButton_) {
+        fail("the action button cannot be built");
+        return;
+    }
     actionLayer_->addChild(actionButton_, kZActionButton);
     cameraTarget_ = CCSprite::spriteWithFile("bluesquare.png");
     if (!cameraTarget_) {

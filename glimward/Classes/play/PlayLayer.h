@@ -110,6 +110,8 @@ public:
     void createLevelLayers();
     void createPlayer();
     void createUI();
+    // The HUD given (null fails the load), registered and holding the info-text panel.
+    void createUIWithControlLayer(ControlLayer* hud);
     void createParallax();
     void addBackground(const std::string& name, float offsetY);
     // The far background picture <name>.pvr.ccz repeated four times across, with linear filtering
@@ -164,7 +166,7 @@ public:
     void resetToStart();
     void resetLevel(bool full);
     void refreshView();
-    void pauseGame();
+    virtual void pauseGame();
     void resume();
     void resumeGame();
     // Both do nothing while the game is paused: only resumeGame restarts the layer.
@@ -306,7 +308,7 @@ public:
     // Scripted moves on the camera target; the trigger supplies the lock, flags and ending.
     void startCameraMove(CCFiniteTimeAction* move, TriggerCameraMove* trigger, bool skippable);
     void finishCameraMove();
-    void skipCameraMove();
+    virtual void skipCameraMove();
     void executeSkipCameraMove();
     void pauseCameraMove();
     void resumeCameraMove();
@@ -346,7 +348,7 @@ public:
     void setActiveInfoText(BlockTextArea* text) { activeInfoText_ = text; }
     // Offers the trigger on the action button for this collision pass.
     void registerActionTrigger(Block* trigger);
-    void pushActionButton();
+    virtual void pushActionButton();
     Block* activeActionTrigger() const { return activeActionTrigger_; }
     void setActionButton(ActionButton* button) { actionButton_ = button; }
     // Shop, tutorial and dialog layers are not built yet: these log and leave play running.

@@ -37,7 +37,7 @@ protected:
     int count(const std::string& call) const { return int(std::count(log_.begin(), log_.end(), call)); }
     std::vector<std::string> barCalls() const {
         std::vector<std::string> bar;
-        for (const std::string& call : layer_->controlLayer()->calls())
+        for (const std::string& call : hud()->calls())
             if (call.find("Boss") != std::string::npos) bar.push_back(call);
         return bar;
     }
@@ -227,7 +227,7 @@ TEST_F(NPCBunnyBossTest, AKillingHitLeavesTheBarAndTheDeathCallComesOnce) {
     npc->tummy()->takeDamage(CGPointZero, 0, 0, 3, kDamageMeleeFire, 0);
     EXPECT_EQ(barCalls().back(), "updateBossHealthBar:98");
     npc->setHealth(2);
-    layer_->controlLayer()->clearCalls();
+    hud()->clearCalls();
     EXPECT_TRUE(npc->tummy()->takeDamage(CGPointZero, 0, 0, 3, kDamageMeleeFire, 0));
     for (const std::string& call : barCalls()) EXPECT_EQ(call.find("update"), std::string::npos) << call;
     EXPECT_EQ(count("BBlock.deactivate:0"), 1);

@@ -35,7 +35,7 @@ protected:
     }
     std::vector<std::string> barCalls() const {
         std::vector<std::string> bar;
-        for (const std::string& call : layer_->controlLayer()->calls())
+        for (const std::string& call : hud()->calls())
             if (call.find("Boss") != std::string::npos) bar.push_back(call);
         return bar;
     }

@@ -105,7 +105,7 @@ TEST_F(PlayLayerCameraTest, AScriptedMoveLockedOnXTakesXFromTheTargetAndYFromThe
     trigger->setTriggerCameraLock(1);
     trigger->setDontReturnToPlayer(true);
     player()->setPosition(CGPointMake(1000, 1400));
-    layer_->controlLayer()->clearCalls();
+    hud()->clearCalls();
     layer_->startCameraMove(CCMoveTo::actionWithDuration(1, CGPointMake(2000, 300)), trigger, true);
     EXPECT_TRUE(layer_->cameraMoveActive());
     frames(30);
@@ -114,8 +114,8 @@ TEST_F(PlayLayerCameraTest, AScriptedMoveLockedOnXTakesXFromTheTargetAndYFromThe
     EXPECT_GT(layer_->cameraPos().y, 1000 - kH / 2 + 100) << "y eases towards the player, not the target";
     frames(60);
     EXPECT_FALSE(layer_->cameraMoveActive()) << "the flight has ended";
-    EXPECT_EQ(layer_->controlLayer()->calls().front(), "showSkipButton");
-    EXPECT_EQ(layer_->controlLayer()->calls().back(), "hideSkipButton");
+    EXPECT_EQ(hud()->calls().front(), "showSkipButton");
+    EXPECT_EQ(hud()->calls().back(), "hideSkipButton");
 }
 
 TEST_F(PlayLayerCameraTest, ZoomingOutWidensTheWindowAtOnceAndZoomingInNarrowsItOnArrival) {

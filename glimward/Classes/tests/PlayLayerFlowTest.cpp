@@ -19,7 +19,6 @@ protected:
         hud()->clearCalls();
     }
     Player* player() { return layer_->player(); }
-    ControlLayer* hud() { return layer_->controlLayer(); }
 };
 
 TEST_F(PlayLayerFlowTest, WithoutFadeThePlayerWalksInFromTwoHundredToTheLeft) {

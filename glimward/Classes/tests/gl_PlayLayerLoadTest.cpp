@@ -271,7 +271,8 @@ TEST_F(PlayLayerLoadTest, CoinsCycleTheFiveSparklesInTheirColourAndAddGoldOneByO
     struct Case { const char* coin; float r, g, b; };
     const Case cases[] = {{"kItemCoin1", 0.25f, 1, 0.25f}, {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0},
                           {"kItemGem", 0.25f, 1, 0.25f},   {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0}};
-    layer->controlLayer()->clearCalls();
+    GameManager::sharedState()->addGoldToPlayer(10);
+    const int shown = layer->controlLayer()->shownGold();
     for (int coin = 0; coin < 6; ++coin) {
         layer->pickupCoinAtPosition(CGPointMake(10.0f * (coin + 1), 40), cases[coin].coin);
         auto* system = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(uint32_t(coin % 5)));
@@ -286,8 +287,7 @@ TEST_F(PlayLayerLoadTest, CoinsCycleTheFiveSparklesInTheirColourAndAddGoldOneByO
     auto* second = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(1));
     EXPECT_FLOAT_EQ(first->position().x, 60) << "the sixth coin reuses the first system";
     EXPECT_FLOAT_EQ(second->position().x, 20);
-    const auto& hud = layer->controlLayer()->calls();
-    EXPECT_EQ(std::count(hud.begin(), hud.end(), "incremenGoldByOne"), 6);
+    EXPECT_EQ(layer->controlLayer()->shownGold(), shown + 6) << "each coin adds one to the shown gold";
 }
 
 // The batches of the level sheets, in load order, as "name/type@z in parent".
