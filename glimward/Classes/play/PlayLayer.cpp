@@ -413,7 +413,7 @@ PlayLayer::~PlayLayer() {
     releaseLevelContents();
     if (collisionDummy_) collisionDummy_->release();
     collisionDummy_ = nullptr;
-    if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    releaseWeather();
     ObjectAnimationManager::purgeSharedState();
     ProjectileAnimationManager::purgeSharedState();
     MVObjectManager::purgeSharedState();

@@ -475,6 +475,9 @@ private:
     void createMeleePools();
     // After a level without entry: the player stands at the start.
     void standAtEntry();
+    // The level's weather manager with the kinds the level names; the storm stops with the level.
+    void setupWeather(const std::vector<std::string>& kinds);
+    void releaseWeather();
     // The item manager's calls into the level go through its hooks while this level plays.
     void connectItemHooks();
     void disconnectItemHooks();

@@ -9,6 +9,7 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "Player.h"
+#include "WeatherManager.h"
 #include "audio/SimpleAudioEngine.h"
 #include "platform/Log.h"
 
@@ -24,6 +25,23 @@ CCArray* newList() {
 
 }  // namespace
 
+void PlayLayer::setupWeather(const std::vector<std::string>& kinds) {
+    releaseWeather();
+    weatherManager_ = WeatherManager::node();
+    weatherManager_->retain();
+    GameManager::sharedState()->setWeatherManager(weatherManager_);
+    for (const std::string& kind : kinds) weatherManager_->loadWeather(WeatherManager::stringToWeather(kind));
+}
+
+void PlayLayer::releaseWeather() {
+    if (!weatherManager_) return;
+    weatherManager_->stopLightningStorm();
+    GameManager* game = GameManager::sharedState();
+    if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    weatherManager_->release();
+    weatherManager_ = nullptr;
+}
+
 bool PlayLayer::readPlist(const platform::PlistValue& level) {
     GameManager* game = GameManager::sharedState();
     game->savedLevelInfoExists(levelSelect_, 1.0f);
@@ -37,9 +55,7 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
     if (player_) player_->setStartPosition(playerSpawnPosition_);
 
     for (const std::string& sound : levelWords(levelString(level, "sounds"))) preloadSound(sound);
-    // The level's weather manager comes with the weather.
-    if (!levelWords(levelString(level, "weather")).empty())
-        platform::logLine("PlayLayer: " + levelSelect_ + ": the weather is not built yet");
+    setupWeather(levelWords(levelString(level, "weather")));
 
     SectionGrid grid;
     const CGPoint size = levelPoint(level, "levelSize");
