@@ -1,7 +1,10 @@
 #include "NPCKinds.h"
 
 #include "NPCBat.h"
+#include "NPCBomber.h"
+#include "NPCBouncer.h"
 #include "NPCCaster.h"
+#include "NPCCharger.h"
 #include "NPCCinematic.h"
 #include "NPCDigger.h"
 #include "NPCHopper.h"
@@ -20,6 +23,9 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Bat", &NPCBat::NPCWithType);
     manager->setCreator("Jumper", &NPCJumper::NPCWithType);
     manager->setCreator("Blacksmith", &NPCCBlacksmith::NPCWithType);
+    manager->setCreator("Charger", &NPCCharger::NPCWithType);
+    manager->setCreator("Bomber", &NPCBomber::NPCWithType);
+    manager->setCreator("Bouncer", &NPCBouncer::NPCWithType);
 }
 
 }  // namespace glimward
