@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "CCActionManager.h"
 #include "CCCircleAlert.h"
+#include "CCScene.h"
 #include "DirectorGL.h"
 #include "Lightning.h"
 
@@ -41,16 +43,17 @@ TEST(LightningBolt, TheSeedShapesTheBoltAndTheSizesSetItsPointCount) {
 class LightningAndRingsTest : public DirectorGLTest {
 protected:
     void SetUp() override { ASSERT_TRUE(startDirector(160, 240, 1)); }
-    // The director's per-frame states, on a black canvas.
-    void clear() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // One frame of the director with the node alone in the scene, on black.
+    void drawAlone(CCNode* node) {
+        CCScene* scene = CCScene::node();
+        scene->addChild(node);
+        if (director_->runningScene())
+            director_->replaceScene(scene);
+        else
+            director_->runWithScene(scene);
+        clock_.tick();
+        director_->drawScene();
+        scene->removeChild(node, false);
     }
     bool lit(int x, int y, int radius) {
         for (int dy = -radius; dy <= radius; ++dy)
@@ -66,9 +69,9 @@ TEST_F(LightningAndRingsTest, TheBoltLightsItsOwnLinesAndNothingFarFromThem) {
     Lightning* bolt = Lightning::lightningWithStrikePoint(CGPointMake(0, -180));
     bolt->setSeed(12345);
     bolt->setPosition(CGPointMake(80, 210));
+    bolt->stopAllActions();
     bolt->setVisible(true);
-    clear();
-    bolt->visit();
+    drawAlone(bolt);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const std::vector<CGPoint> points = bolt->buildBolt();
     int samples = 0, hits = 0;
@@ -86,8 +89,7 @@ TEST_F(LightningAndRingsTest, TheBoltLightsItsOwnLinesAndNothingFarFromThem) {
         EXPECT_FALSE(lit(static_cast<int>(corner.x), static_cast<int>(corner.y), 0)) << "far from the bolt";
 
     bolt->setOpacity(0);
-    clear();
-    bolt->visit();
+    drawAlone(bolt);
     EXPECT_FALSE(lit(80, 120, 3)) << "opacity 0 draws nothing";
 }
 
@@ -95,8 +97,8 @@ TEST_F(LightningAndRingsTest, AnAlertRingIsDrawnAtItsRadius) {
     CCCircleAlert* ring = CCCircleAlert::circleWaveWithStartR(40, 40, 1.0f);
     ring->setColor(ccColor3B{255, 255, 0});
     ring->setPosition(CGPointMake(80, 120));
-    clear();
-    ring->visit();
+    CCActionManager::sharedManager()->removeAllActionsFromTarget(ring);
+    drawAlone(ring);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_TRUE(lit(120, 120, 2));
     EXPECT_TRUE(lit(80, 160, 2));
