@@ -9,6 +9,7 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "Player.h"
+#include "TriggerEventWeather.h"
 #include "WeatherManager.h"
 #include "audio/SimpleAudioEngine.h"
 #include "platform/Log.h"
@@ -24,6 +25,28 @@ CCArray* newList() {
 }
 
 }  // namespace
+
+void PlayLayer::connectWeatherTriggers() {
+    auto manager = [] { return GameManager::sharedState()->weatherManager(); };
+    WeatherRequests requests;
+    requests.stringToWeather = &WeatherManager::stringToWeather;
+    requests.activateWeather = [manager](int kind, bool fade) {
+        if (WeatherManager* weather = manager()) weather->activateWeather(kind, fade);
+    };
+    requests.deactivateWeather = [manager](int kind, bool fade) {
+        if (WeatherManager* weather = manager()) weather->deactivateWeather(kind, fade);
+    };
+    requests.activateLightningStorm = [manager](float delay, float delayVar) {
+        if (WeatherManager* weather = manager()) weather->activateLightningStormWithDelay(delay, delayVar);
+    };
+    requests.stopLightningStorm = [manager] {
+        if (WeatherManager* weather = manager()) weather->stopLightningStorm();
+    };
+    requests.lightningFlash = [manager] {
+        if (WeatherManager* weather = manager()) weather->lightningFlash();
+    };
+    setWeatherRequests(std::move(requests));
+}
 
 void PlayLayer::setupWeather(const std::vector<std::string>& kinds) {
     releaseWeather();

@@ -38,6 +38,7 @@
 #include "CCCircleAlert.h"
 #include "Lightning.h"
 #include "WeatherEffectFalling.h"
+#include "TriggerEventWeather.h"
 #include "WeatherManager.h"
 
 namespace glimward::test {
@@ -465,7 +466,13 @@ TEST_F(WeatherLevelTest, AWeatherLevelWithAWaveAndATimerRuns600FramesWithoutAGLE
     scene->initLevel();
     director_->replaceScene(scene);
     weather->activateWeather(kWeatherSnow, false);
-    weather->activateWeather(kWeatherRain, true);
+    // The level's weather trigger reaches this manager.
+    platform::PlistValue rainOn = platform::PlistValue::dict();
+    rainOn.set("toggleON", platform::PlistValue::boolean(true));
+    rainOn.set("fade", platform::PlistValue::boolean(true));
+    rainOn.set("weatherType", platform::PlistValue::string("rain"));
+    TriggerEventWeather::createWeatherTrigger(rainOn)->runEvent();
+    EXPECT_TRUE(weather->weather(kWeatherRain)->isActive());
     weather->activateLightningStormWithDelay(1.5f, 0.5f);
 
     // The items' hooks reach the level in play: the bomb's ring and the time warp's flash.
