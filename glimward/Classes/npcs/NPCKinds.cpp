@@ -2,9 +2,12 @@
 
 #include "NPCArcher.h"
 #include "NPCBat.h"
+#include "NPCBomber.h"
+#include "NPCBouncer.h"
 #include "NPCBunnyBoss.h"
 #include "NPCCaster.h"
 #include "NPCChampion.h"
+#include "NPCCharger.h"
 #include "NPCCinematic.h"
 #include "NPCDigger.h"
 #include "NPCFlamer.h"
@@ -33,6 +36,9 @@ void registerNPCKinds(NPCManager* manager) {
     manager->setCreator("Champion", &NPCChampion::NPCWithType);
     manager->setCreator("KnightChampion", &NPCKnightChampion::NPCWithType);
     manager->setCreator("BunnyBoss", &NPCBunnyBoss::NPCWithType);
+    manager->setCreator("Charger", &NPCCharger::NPCWithType);
+    manager->setCreator("Bomber", &NPCBomber::NPCWithType);
+    manager->setCreator("Bouncer", &NPCBouncer::NPCWithType);
 }
 
 }  // namespace glimward

@@ -68,6 +68,7 @@ PlayLayer::PlayLayer() = default;
 bool PlayLayer::initWithLevel(const std::string& levelName) {
     if (!CCLayer::init()) return false;
     GameManager::sharedState()->setPlayLayer(this);
+    connectWeatherTriggers();
     levelSelect_ = levelName;
     // SDL makes contexts on the thread that owns the window: this one, for the loader to take.
     EAGLView* view = CCDirector::sharedDirector()->openGLView();
@@ -423,7 +424,7 @@ PlayLayer::~PlayLayer() {
     releaseLevelContents();
     if (collisionDummy_) collisionDummy_->release();
     collisionDummy_ = nullptr;
-    if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    releaseWeather();
     ObjectAnimationManager::purgeSharedState();
     ProjectileAnimationManager::purgeSharedState();
     MVObjectManager::purgeSharedState();

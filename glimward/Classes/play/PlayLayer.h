@@ -482,6 +482,12 @@ private:
     void createMeleePools();
     // After a level without entry: the player stands at the start.
     void standAtEntry();
+    // The level's weather manager with the kinds the level names; the storm stops with the level.
+    void setupWeather(const std::vector<std::string>& kinds);
+    void releaseWeather();
+    // Before the level's triggers are read: their weather and lightning requests go to the weather
+    // manager of the level in play, found when they run.
+    static void connectWeatherTriggers();
     // The item manager's calls into the level go through its hooks while this level plays.
     void connectItemHooks();
     void disconnectItemHooks();

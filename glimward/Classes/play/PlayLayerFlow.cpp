@@ -16,6 +16,7 @@
 #include "PlayLayer.h"
 #include "PlayRules.h"
 #include "Player.h"
+#include "WeatherManager.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -38,7 +39,7 @@ void PlayLayer::update(float dt) {
     const float f = playFrameFactor(dt);
     checkCollisions(f);
     updateCamera(f);
-    // The weather's frame step comes with the weather.
+    if (weatherManager_) weatherManager_->updateWeather();
     updateVisibility();
     updateBGVisibility();
     if (spotlightEnabled_ && playerLight_ && player_)

@@ -35,6 +35,11 @@
 #include "PlayScene.h"
 #include "Player.h"
 #include "Projectile.h"
+#include "CCCircleAlert.h"
+#include "Lightning.h"
+#include "WeatherEffectFalling.h"
+#include "TriggerEventWeather.h"
+#include "WeatherManager.h"
 
 namespace glimward::test {
 namespace {
@@ -425,6 +430,80 @@ TEST_F(PlayLayerLoadTest, ProjectilesJoinTheEffectsSheetAndOnesFromAnotherSheetA
     platform::LogCapture log;
     EXPECT_EQ(layer->createProjectile(CGPointZero, 1, CGPointMake(1, 0), 1, "kProjOther", nullptr), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+// One frame of 1/60 s.
+class WeatherLevelTest : public PlayLayerLoadTest {
+protected:
+    void fixedFrame() {
+        clock_.tick();
+        director_->drawScene();
+    }
+};
+
+bool anyChild(CCNode* parent, const std::function<bool(CCNode*)>& match) {
+    CCArray* children = parent ? parent->children() : nullptr;
+    for (uint32_t i = 0; children && i < children->count(); ++i)
+        if (match(static_cast<CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
+TEST_F(WeatherLevelTest, AWeatherLevelWithAWaveAndATimerRuns600FramesWithoutAGLError) {
+    PlayScene* scene = load("LevelWeather.plist");
+    PlayLayer* layer = scene->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    WeatherManager* weather = layer->weatherManager();
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(GameManager::sharedState()->weatherManager(), weather);
+    ASSERT_NE(weather->weather(kWeatherSnow), nullptr);
+    ASSERT_NE(weather->weather(kWeatherRain), nullptr);
+    scene->initLevel();
+    director_->replaceScene(scene);
+    weather->activateWeather(kWeatherSnow, false);
+    // The level's weather trigger reaches this manager.
+    platform::PlistValue rainOn = platform::PlistValue::dict();
+    rainOn.set("toggleON", platform::PlistValue::boolean(true));
+    rainOn.set("fade", platform::PlistValue::boolean(true));
+    rainOn.set("weatherType", platform::PlistValue::string("rain"));
+    TriggerEventWeather::createWeatherTrigger(rainOn)->runEvent();
+    EXPECT_TRUE(weather->weather(kWeatherRain)->isActive());
+    weather->activateLightningStormWithDelay(1.5f, 0.5f);
+
+    // The items' hooks reach the level in play: the bomb's ring and the time warp's flash.
+    ItemManager* items = GameManager::sharedState()->itemManager();
+    items->activateItemEffect("kItemElementalBomb");
+    EXPECT_TRUE(anyChild(layer->actionLayer(), [](CCNode* node) {
+        auto* ring = dynamic_cast<CCCircleAlert*>(node);
+        return ring && ring->zOrder() == 161 && ring->radius() == 0;
+    }));
+    weather->stopLightningStorm();
+    for (int frame = 0; frame < 40; ++frame) fixedFrame();
+    EXPECT_FALSE(anyChild(layer, [](CCNode* node) { return dynamic_cast<Lightning*>(node) != nullptr; }));
+    items->activateItemEffect("kItemTimeWarp");
+    EXPECT_TRUE(anyChild(layer, [](CCNode* node) { return dynamic_cast<Lightning*>(node) != nullptr; }));
+    weather->activateLightningStormWithDelay(1.5f, 0.5f);
+
+    GLenum error = GL_NO_ERROR;
+    for (int frame = 0; frame < 600 && error == GL_NO_ERROR; ++frame) {
+        fixedFrame();
+        error = glGetError();
+    }
+    EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
+    auto* snow = static_cast<WeatherEffectFalling*>(weather->weather(kWeatherSnow));
+    EXPECT_TRUE(snow->isActive());
+    EXPECT_GT(snow->particle()->particleCount(), 0u) << "it snows over the level";
+    EXPECT_FALSE(anyChild(layer->actionLayer(), [](CCNode* node) { return dynamic_cast<CCCircleAlert*>(node); }))
+        << "the ring has gone";
+    director_->replaceScene(CCScene::node());
+    director_->drawScene();
+    discardAll();
+    EXPECT_EQ(GameManager::sharedState()->weatherManager(), nullptr) << "the weather goes with the level";
 }
 
 }  // namespace
