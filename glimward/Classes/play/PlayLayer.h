@@ -71,6 +71,7 @@ enum PlayLayerZ {
     kZControlLayer = 998,
     kZOverlayLayer = 1000,
     kZEndLevelPanel = 100,  // in the play scene, above the layer
+    kZPauseLayer = 100,     // in the play scene, above the layer
     kZBackground = -15,  // inside parallax
     kZInfoTextBG = 100,  // inside the control layer
     kZItemSheet = 70,    // inside the action layer, and the rest below

@@ -1,6 +1,8 @@
 #pragma once
 // A 480 x 320 window running a scene with the real bundle, and fingers sent through the touch
 // dispatcher at points given in GL coordinates.
+#include "BitmapFontCache.h"
+#include "CCLabelBMFont.h"
 #include "CCScene.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTouchDispatcher.h"
@@ -21,6 +23,8 @@ protected:
     }
     void TearDown() override {
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        BitmapFontCache::purgeSharedFontCache();
+        CCLabelBMFont::purgeCachedData();
         DirectorGLTest::TearDown();
     }
     static void send(Phase phase, UITouch& touch, CGPoint at) {
