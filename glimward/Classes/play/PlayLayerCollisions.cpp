@@ -8,6 +8,7 @@
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
+#include "BlockTextArea.h"
 #include "CurvedBlock.h"
 #include "LaserBeam.h"
 #include "MovableBlock.h"
@@ -18,6 +19,9 @@
 #include "Projectile.h"
 #include "SwitchBlock.h"
 #include "TrapFalling.h"
+#include "Trigger.h"
+#include "TriggerInfoText.h"
+#include "TriggerMovableDespawner.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -161,7 +165,7 @@ void PlayLayer::checkCollisions(float frameFactor) {
 
     if (actionButton_ && actionButton_->buttonActive() && (deactivateButton_ || dialogActive_))
         actionButton_->fadeActionButton();
-    // The info text's fade comes with the info text.
+    if (activeInfoText_ && deactivateInfoText_ && !activeInfoText_->onTimer()) fadeOutInfoText(true);
     for (uint32_t i = 0; i < periodicBlocks_->count(); ++i)
         static_cast<Block*>(periodicBlocks_->objectAtIndex(i))->periodicUpdate();
 }
@@ -316,9 +320,13 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockLaserReceiver:
             break;
         case kBlockTeleport:
-        case kBlockDespawner:
-            // Their reactions are their classes' operations.
+            // Its reaction is its class's operation.
             skipReaction(block->type());
+            break;
+        case kBlockDespawner:
+            if (auto* pushed = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
+                pushed && (pushed->type() == kBlockMovable || pushed->type() == kBlockRolling))
+                if (auto* despawner = dynamic_cast<TriggerMovableDespawner*>(block)) despawner->despawnObject(pushed);
             break;
         default:
             if (isPlayer) playerTouched(block);
@@ -370,8 +378,10 @@ void PlayLayer::playerTouched(Block* block) {
             registerActionTrigger(block);
             break;
         case kBlockInfoText:
+            if (auto* info = dynamic_cast<TriggerInfoText*>(block);
+                info && (!activeInfoText_ || activeInfoText_->groupID() != info->callGroupID()))
+                info->activateTrigger();
             deactivateInfoText_ = false;
-            skipReaction(kBlockInfoText);
             break;
         case kBlockItem:
             if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();
@@ -383,6 +393,8 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
             break;
         case kBlockTrigger:
+            if (auto* trigger = dynamic_cast<Trigger*>(block)) trigger->executeTrigger();
+            break;
         case kBlockStatue:
             skipReaction(block->type());
             break;

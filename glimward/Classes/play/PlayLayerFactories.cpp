@@ -144,6 +144,7 @@ void connectLevelKinds(LevelKindTable& table, bool blocks) {
         connectBlockKinds(table);
     } else {
         connectTriggerKinds(table);
+        connectCameraEventFlowTriggerKinds(table);
     }
 }
 
