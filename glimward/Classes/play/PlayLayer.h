@@ -51,6 +51,7 @@ class CCSprite;
 class CCSpriteBatchNode;
 class CCSpriteSheetPlus;
 class ControlLayer;
+class Firefly;
 class LaserBeam;
 class MVSpotLight;
 class NPC;
@@ -70,6 +71,7 @@ enum PlayLayerZ {
     kZControlLayer = 998,
     kZOverlayLayer = 1000,
     kZEndLevelPanel = 100,  // in the play scene, above the layer
+    kZPauseLayer = 100,     // in the play scene, above the layer
     kZBackground = -15,  // inside parallax
     kZInfoTextBG = 100,  // inside the control layer
     kZItemSheet = 70,    // inside the action layer, and the rest below
@@ -151,6 +153,16 @@ public:
     void createTextElement(const platform::PlistValue& element);
     // A "commandContainer" element: each "command_%i" of "commands" filed in the element's group.
     void createCommands(const platform::PlistValue& element);
+    // A firefly asleep in the disabled list of its section, drawn in the firefly sheet; autoreleased,
+    // held by the level's lists. Above the top margin it is built but filed in no section.
+    Firefly* createFirefly(CGPoint position, float scale);
+    // A "fireflyContainer" element: createFirefly, its p_uID and, for "isLight", opacity and colour.
+    void createFireflyElement(const platform::PlistValue& element);
+    // A "bgContainer" element: one hidden scenery sprite in its plane's batch and grid; nothing without
+    // "relativePosition" or "relativeGroup".
+    void createBackgroundObject(const platform::PlistValue& element);
+    // The point seen through the parallax plane "bg", "mg" or "fg"; another name keeps the point.
+    CGPoint getParallaxPositionFrom(CGPoint point, const std::string& type) const;
 
     // ---- the frame and the level flow ----
     void update(float dt) override;
@@ -507,7 +519,6 @@ private:
     void registerIDs(BaseGameEntity* object, const platform::PlistValue& element, CCArray* locked,
                      std::unordered_map<std::string, BaseGameEntity*>* byID);
     void connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID);
-    void skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy);
     void forEachElement(const platform::PlistValue& level, const char* key,
                         const std::function<void(const platform::PlistValue&)>& build);
     void fileBlock(Block* block, const std::string& kind, const platform::PlistValue& element, bool resets);

@@ -13,6 +13,7 @@
 #include "GameSoundManager.h"
 #include "LevelScene.h"
 #include "LevelValues.h"
+#include "PauseLayer.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
 #include "Player.h"
@@ -207,8 +208,8 @@ void PlayLayer::refreshView() {
 void PlayLayer::pauseGame() {
     pauseBGMusic(true);
     GameSoundManager::sharedManager()->pauseAllLoopedSounds();
-    // The pause menu is the shell's; until it exists the game only stops.
-    platform::logLine("PlayLayer: no pause menu yet");
+    if (CCNode* scene = parent())
+        if (PauseLayer* menu = PauseLayer::node()) scene->addChild(menu, kZPauseLayer);
     onExit();
 }
 

@@ -100,8 +100,8 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
     forEachElement(level, "commandContainer", [this](const platform::PlistValue& e) { createCommands(e); });
     buildContainer(level, "blockContainer", true, locked, &byID);
 
+    forEachElement(level, "fireflyContainer", [this](const platform::PlistValue& e) { createFireflyElement(e); });
     const int fireflies = static_cast<int>(level.get("fireflyContainer").size());
-    skipContainer(level, "fireflyContainer", "fireflies");
     game->setFirefliesOnLevel(fireflies);
     game->setCollectedFireflies(0);
     if (controlLayer_) {
@@ -109,7 +109,7 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
         controlLayer_->updateFireflies(0);
     }
 
-    skipContainer(level, "bgContainer", "scenery");
+    forEachElement(level, "bgContainer", [this](const platform::PlistValue& e) { createBackgroundObject(e); });
     buildContainer(level, "triggerContainer", false, locked, &byID);
     forEachElement(level, "npcContainer", [this](const platform::PlistValue& e) { createNPC(e); });
     removeItemFactory();
@@ -218,11 +218,6 @@ void PlayLayer::forEachElement(const platform::PlistValue& level, const char* ke
     const platform::PlistValue& container = level.get(key);
     for (size_t i = 0; i < container.size() && !loadingFailed_ && !cancelLoad_; ++i)
         if (container.at(i).isDict()) build(container.at(i));
-}
-
-void PlayLayer::skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy) {
-    if (level.get(key).empty()) return;
-    platform::logLine("PlayLayer: " + levelSelect_ + ": \"" + key + "\" is skipped until " + builtBy + " are built");
 }
 
 }  // namespace glimward
