@@ -344,7 +344,8 @@ public:
     void pushActionButton();
     Block* activeActionTrigger() const { return activeActionTrigger_; }
     void setActionButton(ActionButton* button) { actionButton_ = button; }
-    // Shop, tutorial and dialog layers are not built yet: these log and leave play running.
+    // The shop and the tutorial panel pause the level; a dialog (only for an existing group) lets it
+    // run behind.
     void showShop(Block* trigger);
     void showTutorial(Block* trigger);
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,

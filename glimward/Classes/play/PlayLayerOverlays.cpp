@@ -11,6 +11,7 @@
 #include "CCLabelBMFont.h"
 #include "CCLayerColorBlank.h"
 #include "ControlLayer.h"
+#include "DialogLayer.h"
 #include "PlayLayer.h"
 #include "platform/Log.h"
 
@@ -22,6 +23,10 @@ constexpr float kCaptionY = 230;
 constexpr float kCaptionScale = 0.8f;
 constexpr float kInfoTextFadeIn = 0.4f, kInfoTextFadeOut = 0.3f;
 constexpr uint8_t kInfoPanelOpacity = 200;
+
+// The overlays the action triggers open, over the play layer in its parent.
+constexpr int kZDialog = 100;
+constexpr int kZTutorial = 1000;
 
 enum ActionButtonKind { kButtonTeleport = 1, kButtonDialog = 2, kButtonShop = 3, kButtonTutorial = 4 };
 
@@ -133,10 +138,14 @@ void PlayLayer::showTutorial(Block*) {
     platform::logLine("PlayLayer: the tutorial screen is not built yet; no tutorial");
 }
 
-void PlayLayer::startDialog(const std::string& dialogGroup, const std::string&, const std::string&,
-                            const std::string*) {
+void PlayLayer::startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
+                            const std::string* callGroup) {
     if (!getGroup(dialogGroup)) return;
-    platform::logLine("PlayLayer: the dialog screen is not built yet; dialog \"" + dialogGroup + "\" skipped");
+    if (actionButton_) actionButton_->hideActionButton();
+    DialogLayer* dialog = DialogLayer::dialogWithGroup(dialogGroup, startGroup, endGroup, callGroup);
+    if (!dialog) return;
+    if (parent()) parent()->addChild(dialog, kZDialog);
+    dialogActive_ = true;
 }
 
 }  // namespace glimward
