@@ -58,6 +58,7 @@ class Player;
 class Projectile;
 class Trigger;
 class TriggerCameraMove;
+class TutorialPopup;
 class WeatherManager;
 
 // Z orders of the layer tree.
@@ -348,6 +349,9 @@ public:
     // run behind.
     void showShop(Block* trigger);
     void showTutorial(Block* trigger);
+    // A tutorial picture over the running level; closed is called when the player closes it (a
+    // tutorial-picture event's doFinishCall). Null (logged) when the picture is missing.
+    TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed);
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
                      const std::string* callGroup);
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more

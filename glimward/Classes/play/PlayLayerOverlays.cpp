@@ -12,6 +12,9 @@
 #include "CCLayerColorBlank.h"
 #include "ControlLayer.h"
 #include "DialogLayer.h"
+#include "TriggerTutorial.h"
+#include "TutorialLayer.h"
+#include "TutorialPopup.h"
 #include "PlayLayer.h"
 #include "platform/Log.h"
 
@@ -134,8 +137,22 @@ void PlayLayer::pushActionButton() {
 
 void PlayLayer::showShop(Block*) { platform::logLine("PlayLayer: the shop screen is not built yet; no shop"); }
 
-void PlayLayer::showTutorial(Block*) {
-    platform::logLine("PlayLayer: the tutorial screen is not built yet; no tutorial");
+void PlayLayer::showTutorial(Block* trigger) {
+    auto* tutorial = dynamic_cast<TriggerTutorial*>(trigger);
+    if (!tutorial) return;
+    TutorialLayer* panel = TutorialLayer::createTutorialLayer(tutorial->tutorialDict());
+    if (!panel || !parent()) return;
+    pauseBGMusic(false);
+    parent()->addChild(panel, kZTutorial);
+    onExit();
+}
+
+TutorialPopup* PlayLayer::showTutorialPopup(const std::string& file, std::function<void()> closed) {
+    TutorialPopup* popup = TutorialPopup::layerWithFile(file);
+    if (!popup) return nullptr;
+    if (closed) popup->registerForCallback(std::move(closed));
+    popup->show();
+    return popup;
 }
 
 void PlayLayer::startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
