@@ -12,6 +12,8 @@
 #include "CCLayerColorBlank.h"
 #include "ControlLayer.h"
 #include "DialogLayer.h"
+#include "MVShopLayer.h"
+#include "TriggerShop.h"
 #include "TriggerTutorial.h"
 #include "TutorialLayer.h"
 #include "TutorialPopup.h"
@@ -135,7 +137,13 @@ void PlayLayer::pushActionButton() {
     }
 }
 
-void PlayLayer::showShop(Block*) { platform::logLine("PlayLayer: the shop screen is not built yet; no shop"); }
+void PlayLayer::showShop(Block* trigger) {
+    auto* shop = dynamic_cast<TriggerShop*>(trigger);
+    MVShopLayer* layer = shop ? MVShopLayer::createShopLayerWithSetup(shop, shop->shopImg()) : nullptr;
+    if (!layer) return;
+    layer->show();
+    onExit();
+}
 
 void PlayLayer::showTutorial(Block* trigger) {
     auto* tutorial = dynamic_cast<TriggerTutorial*>(trigger);
