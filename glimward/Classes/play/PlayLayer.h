@@ -342,6 +342,8 @@ public:
     void setActiveInfoText(BlockTextArea* text) { activeInfoText_ = text; }
     // Offers the trigger on the action button for this collision pass.
     void registerActionTrigger(Block* trigger);
+    // A teleport trigger met by an object in the collision pass.
+    void teleportTouched(BaseGameEntity* object, Block* block);
     void pushActionButton();
     Block* activeActionTrigger() const { return activeActionTrigger_; }
     void setActionButton(ActionButton* button) { actionButton_ = button; }

@@ -17,6 +17,7 @@
 #include "Player.h"
 #include "Projectile.h"
 #include "SwitchBlock.h"
+#include "TeleportTrigger.h"
 #include "TrapFalling.h"
 #include "platform/Log.h"
 
@@ -316,6 +317,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockLaserReceiver:
             break;
         case kBlockTeleport:
+            teleportTouched(object, block);
+            break;
         case kBlockDespawner:
             // Their reactions are their classes' operations.
             skipReaction(block->type());
@@ -388,6 +391,20 @@ void PlayLayer::playerTouched(Block* block) {
             break;
         default:
             break;
+    }
+}
+
+// An instant teleport takes the hero (through the play layer) and moves anything else at once; the
+// others wait for the action button.
+void PlayLayer::teleportTouched(BaseGameEntity* object, Block* block) {
+    auto* teleport = dynamic_cast<TeleportTrigger*>(block);
+    if (!teleport) return;
+    if (!teleport->instantActivate()) {
+        if (object == player_) registerActionTrigger(block);
+    } else if (object == player_) {
+        teleportPlayer(block);
+    } else {
+        teleport->activateTeleport(object);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ControlLayer.h"
 #include "DialogLayer.h"
 #include "MVShopLayer.h"
+#include "TriggerDialog.h"
 #include "TriggerShop.h"
 #include "TriggerTutorial.h"
 #include "TutorialLayer.h"
@@ -124,7 +125,7 @@ void PlayLayer::pushActionButton() {
             teleportPlayer(activeActionTrigger_);
             break;
         case kButtonDialog:
-            platform::logLine("PlayLayer: the dialog trigger is not built yet; no dialog");
+            if (auto* dialog = dynamic_cast<TriggerDialog*>(activeActionTrigger_)) dialog->requestActivation();
             break;
         case kButtonShop:
             showShop(activeActionTrigger_);
