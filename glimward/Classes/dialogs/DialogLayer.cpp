@@ -96,6 +96,9 @@ bool DialogLayer::initWithGroup(const std::string& textGroup, const std::string&
     return true;
 }
 
+// A dialog torn down with its scene still lets its pages go.
+DialogLayer::~DialogLayer() { releasePages(); }
+
 void DialogLayer::callGroupID(const std::string& group) const {
     if (playLayer_) playLayer_->activateGroupID(group, kGroupActivate, false, false, kCallDirect);
 }

@@ -27,6 +27,7 @@ public:
                                         const std::string& endCall, const std::string* callGroup);
     bool initWithGroup(const std::string& textGroup, const std::string& startCall, const std::string& endCall,
                        const std::string* callGroup);
+    ~DialogLayer() override;
 
     bool ccTouchBegan(UITouch* touch, UIEvent* event) override;
     void showNextText();
