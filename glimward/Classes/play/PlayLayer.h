@@ -328,6 +328,11 @@ public:
     void setUnlockPending(bool pending) { unlockPending_ = pending; }
     // The loader makes it from "bluesquare.png" in the action layer; a test may hand in its own.
     void setCameraTarget(CCSprite* target) { cameraTarget_ = target; }
+    // The lock and limits as the camera triggers and events left them.
+    int activeCameraLock() const { return activeCameraLock_; }
+    CGPoint realCameraPos() const { return realCameraPos_; }
+    float cameraLimitLeft() const { return cameraLimitLeft_; }
+    float cameraLimitTop() const { return cameraLimitTop_; }
 
     // ---- overlays and the action button ----
     // The caption in upper case on the HUD: 0.5 s wait, 1 s fade in, 1 s hold, 1 s fade out; a caption

@@ -8,6 +8,7 @@
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
+#include "BlockTextArea.h"
 #include "CurvedBlock.h"
 #include "LaserBeam.h"
 #include "MovableBlock.h"
@@ -19,6 +20,9 @@
 #include "SwitchBlock.h"
 #include "TeleportTrigger.h"
 #include "TrapFalling.h"
+#include "Trigger.h"
+#include "TriggerInfoText.h"
+#include "TriggerMovableDespawner.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -162,7 +166,7 @@ void PlayLayer::checkCollisions(float frameFactor) {
 
     if (actionButton_ && actionButton_->buttonActive() && (deactivateButton_ || dialogActive_))
         actionButton_->fadeActionButton();
-    // The info text's fade comes with the info text.
+    if (activeInfoText_ && deactivateInfoText_ && !activeInfoText_->onTimer()) fadeOutInfoText(true);
     for (uint32_t i = 0; i < periodicBlocks_->count(); ++i)
         static_cast<Block*>(periodicBlocks_->objectAtIndex(i))->periodicUpdate();
 }
@@ -320,8 +324,9 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
             teleportTouched(object, block);
             break;
         case kBlockDespawner:
-            // Their reactions are their classes' operations.
-            skipReaction(block->type());
+            if (auto* pushed = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
+                pushed && (pushed->type() == kBlockMovable || pushed->type() == kBlockRolling))
+                if (auto* despawner = dynamic_cast<TriggerMovableDespawner*>(block)) despawner->despawnObject(pushed);
             break;
         default:
             if (isPlayer) playerTouched(block);
@@ -373,8 +378,10 @@ void PlayLayer::playerTouched(Block* block) {
             registerActionTrigger(block);
             break;
         case kBlockInfoText:
+            if (auto* info = dynamic_cast<TriggerInfoText*>(block);
+                info && (!activeInfoText_ || activeInfoText_->groupID() != info->callGroupID()))
+                info->activateTrigger();
             deactivateInfoText_ = false;
-            skipReaction(kBlockInfoText);
             break;
         case kBlockItem:
             if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();
@@ -386,6 +393,8 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
             break;
         case kBlockTrigger:
+            if (auto* trigger = dynamic_cast<Trigger*>(block)) trigger->executeTrigger();
+            break;
         case kBlockStatue:
             skipReaction(block->type());
             break;

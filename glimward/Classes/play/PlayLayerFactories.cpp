@@ -161,6 +161,7 @@ void connectLevelKinds(LevelKindTable& table, bool blocks) {
         connectBlockKinds(table);
     } else {
         connectTriggerKinds(table);
+        connectCameraEventFlowTriggerKinds(table);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "DialogWorldTest.h"
+#include "TETutorialPopup.h"
 #include "TextArea.h"
 #include "TriggerTutorial.h"
 #include "TutorialLayer.h"
@@ -74,6 +75,21 @@ TEST_F(TutorialTest, APopupCallsItsOpenerOnceWhenClosedAndTakesItsTextureWithIt)
     EXPECT_EQ(childOfKind<TutorialPopup>(scene_), nullptr);
     pool_.drain();
     EXPECT_FALSE(cached("tutorial_item.png"));
+}
+
+TEST_F(TutorialTest, APopupOpenedByAnEventCallsTheEventsGroupWhenClosed) {
+    platform::PlistValue entry = platform::PlistValue::dict();
+    entry.set("tutorialImage", platform::PlistValue::string("tutorial_item.png"));
+    entry.set("spawnGroupID", platform::PlistValue::string("after"));
+    TETutorialPopup* event = TETutorialPopup::createTutorialPopup(entry);
+    ASSERT_NE(event, nullptr);
+    member("after", "after");
+    event->runEvent();
+    TutorialPopup* popup = childOfKind<TutorialPopup>(scene_);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(log_.empty());
+    popup->closeTutorial();
+    EXPECT_EQ(log_, CallLog{"after.activate:0"});
 }
 
 TEST_F(TutorialTest, APopupWithoutCallbackJustClosesAndAMissingPictureGivesNone) {
