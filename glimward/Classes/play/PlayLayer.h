@@ -59,6 +59,7 @@ class Player;
 class Projectile;
 class Trigger;
 class TriggerCameraMove;
+class TutorialPopup;
 class WeatherManager;
 
 // Z orders of the layer tree.
@@ -360,12 +361,18 @@ public:
     void setActiveInfoText(BlockTextArea* text) { activeInfoText_ = text; }
     // Offers the trigger on the action button for this collision pass.
     void registerActionTrigger(Block* trigger);
+    // A teleport trigger met by an object in the collision pass.
+    void teleportTouched(BaseGameEntity* object, Block* block);
     virtual void pushActionButton();
     Block* activeActionTrigger() const { return activeActionTrigger_; }
     void setActionButton(ActionButton* button) { actionButton_ = button; }
-    // Shop, tutorial and dialog layers are not built yet: these log and leave play running.
+    // The shop and the tutorial panel pause the level; a dialog (only for an existing group) lets it
+    // run behind.
     void showShop(Block* trigger);
     void showTutorial(Block* trigger);
+    // A tutorial picture over the running level; closed is called when the player closes it (a
+    // tutorial-picture event's doFinishCall). Null (logged) when the picture is missing.
+    TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed);
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
                      const std::string* callGroup);
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more

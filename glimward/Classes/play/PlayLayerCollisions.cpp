@@ -21,6 +21,7 @@
 #include "Player.h"
 #include "Projectile.h"
 #include "SwitchBlock.h"
+#include "TeleportTrigger.h"
 #include "TrapFalling.h"
 #include "Trigger.h"
 #include "TriggerInfoText.h"
@@ -324,8 +325,7 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockLaserReceiver:
             break;
         case kBlockTeleport:
-            // Its reaction is its class's operation.
-            skipReaction(block->type());
+            teleportTouched(object, block);
             break;
         case kBlockDespawner:
             if (auto* pushed = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
@@ -411,6 +411,20 @@ bool PlayLayer::hitBreakable(BaseGameEntity* target, int damage, int damageType,
     if (auto* breakable = dynamic_cast<BlockDestructable*>(target)) return breakable->takeDamage(damage, damageType, point);
     if (auto* lock = dynamic_cast<BlockCombinationLock*>(target)) return lock->takeDamage(damage, damageType, point);
     return false;
+}
+
+// An instant teleport takes the hero (through the play layer) and moves anything else at once; the
+// others wait for the action button.
+void PlayLayer::teleportTouched(BaseGameEntity* object, Block* block) {
+    auto* teleport = dynamic_cast<TeleportTrigger*>(block);
+    if (!teleport) return;
+    if (!teleport->instantActivate()) {
+        if (object == player_) registerActionTrigger(block);
+    } else if (object == player_) {
+        teleportPlayer(block);
+    } else {
+        teleport->activateTeleport(object);
+    }
 }
 
 void PlayLayer::skipReaction(int blockType) {

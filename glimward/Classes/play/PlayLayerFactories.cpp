@@ -15,10 +15,14 @@
 #include "ObjectAnimationManager.h"
 #include "ParticleBlock.h"
 #include "PlayLayer.h"
+#include "TeleportTrigger.h"
 #include "Trigger.h"
 #include "TriggerDeactivate.h"
+#include "TriggerDialog.h"
 #include "TriggerGroupController.h"
 #include "TriggerOnOff.h"
+#include "TriggerShop.h"
+#include "TriggerTutorial.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -127,6 +131,19 @@ void connectTriggerKinds(LevelKindTable& table) {
                      }));
     table.setCreator("TriggerDeactivate", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerDeactivate::triggerWithGroup(levelString(e, "spawnGroupID"));
+                     }));
+    // Action triggers: the hero starts them with the HUD's action button.
+    table.setCreator("teleportTrigger", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TeleportTrigger::createTeleport(e);
+                     }));
+    table.setCreator("TriggerDialog", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerDialog::createTriggerDialog(e);
+                     }));
+    table.setCreator("TriggerShop", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerShop::createTriggerShop(e);
+                     }));
+    table.setCreator("TriggerTutorial", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerTutorial::createTriggerTutorial(e);
                      }));
     table.setCreator("TriggerRandomSpawn", [](PlayLayer* layer, const PlistValue& e) -> BaseGameEntity* {
         layer->randomSpawn(e);

@@ -5,6 +5,7 @@
 #include "CCActionInterval.h"
 #include "PlayRules.h"
 #include "PlayWorldTest.h"
+#include "TeleportTrigger.h"
 #include "TriggerCameraMove.h"
 #include "platform/Random.h"
 
@@ -211,9 +212,10 @@ TEST_F(PlayLayerCameraTest, ShakeOffsetsStayWithinTheStrength) {
 }
 
 TEST_F(PlayLayerCameraTest, TheTeleportHandsThePlayerBackNearTheView) {
+    TeleportTrigger* door = TeleportTrigger::createTeleport(platform::PlistValue::dict());
     player()->setPosition(CGPointMake(1000, 1000));
     frames(600);
-    layer_->teleportPlayer(nullptr);
+    layer_->teleportPlayer(door);
     EXPECT_TRUE(player()->locked());
     player()->setPosition(CGPointMake(3000, 1000));
     frames(1);

@@ -143,7 +143,7 @@ TEST_F(TriggerEventTest, ALoopedSoundIsNotStartedTwiceAndPausedMusicStaysOffUnti
     CCFileUtils::setBundlePath("");
 }
 
-TEST_F(TriggerEventTest, ATutorialPopupIsALoggedSkipThatStillCountsAsFired) {
+TEST_F(TriggerEventTest, ATutorialPopupWithoutItsPictureIsLoggedAndStillCountsAsFired) {
     TETutorialPopup* popup = trigger<TETutorialPopup>("popup");
     EXPECT_EQ(popup->tutorialImage(), "tutorialImage.png");
     platform::LogCapture logs;

@@ -1,9 +1,11 @@
 #include "TETutorialPopup.h"
 
+#include <memory>
+
 #include "LevelValues.h"
 #include "PlayLayer.h"
+#include "Player.h"
 #include "ccCreate.h"
-#include "platform/Log.h"
 
 namespace glimward {
 
@@ -20,8 +22,16 @@ bool TETutorialPopup::initTutorialPopup(const platform::PlistValue& element) {
 }
 
 void TETutorialPopup::runEvent() {
-    if (tutorialImage_.empty()) return;
-    platform::logLine("TETutorialPopup: the tutorial popup is not built yet; \"" + tutorialImage_ + "\" is not shown");
+    PlayLayer* play = playLayer();
+    if (tutorialImage_.empty() || !play) return;
+    // The popup's callback keeps the event alive until the popup is gone.
+    retain();
+    std::shared_ptr<TETutorialPopup> self(this, [](TETutorialPopup* event) { event->release(); });
+    play->showTutorialPopup(tutorialImage_, [self] { self->doFinishCall(); });
+    if (Player* hero = play->player()) {
+        hero->freezeActor();
+        hero->unfreezeActor();
+    }
 }
 
 void TETutorialPopup::doFinishCall() {
