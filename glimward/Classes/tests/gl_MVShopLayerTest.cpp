@@ -180,11 +180,11 @@ TEST_F(ShopLayerTest, AUniqueWareSellsOutAndIsDeselectedButItsDescriptionStays) 
 TEST_F(ShopLayerTest, ClosingLiftsTheForcedPriorityJumpsTheHudGoldAndResumesPlay) {
     MVShopLayer* shop = open({{"a", 1}}, 0);
     ASSERT_NE(shop, nullptr);
-    layer_->controlLayer()->clearCalls();
+    game()->addGoldToPlayer(250);
+    const int gold = game()->playerCoins();
     shop->closeShop();
     EXPECT_FALSE(CCTouchDispatcher::sharedDispatcher()->forcePrio());
-    ASSERT_FALSE(layer_->controlLayer()->calls().empty());
-    EXPECT_EQ(layer_->controlLayer()->calls()[0], "fastUpdateGoldCounter");
+    EXPECT_EQ(layer_->controlLayer()->shownGold(), gold) << "the HUD gold jumps to the purse";
     EXPECT_FALSE(AppDelegate::get()->paused());
     EXPECT_EQ(childOfKind<MVShopLayer>(scene_), nullptr);
 }
