@@ -149,7 +149,9 @@ TEST_F(TriggerEventTest, ATutorialPopupWithoutItsPictureIsLoggedAndStillCountsAs
     platform::LogCapture logs;
     stand(popup);
     frame();
-    EXPECT_EQ(logs.lines.size(), 1u);
+    ASSERT_FALSE(logs.lines.empty());
+    EXPECT_NE(logs.lines.back().find("TutorialPopup: no picture"), std::string::npos)
+        << ::testing::PrintToString(logs.lines);
     EXPECT_TRUE(popup->sleeping());
     layer_->storeBlockInGroup(RecordingBlock::make("after", &log_), "afterPopup");
     popup->doFinishCall();
