@@ -24,6 +24,7 @@ struct CCHttpClient::SharedState {
     std::mutex requestMutex;
     std::condition_variable requestReady;
     std::deque<CCHttpResponse*> requests;
+    bool held = false;
     bool quit = false;
 
     std::mutex responseMutex;
@@ -86,12 +87,13 @@ void networkThread(std::shared_ptr<CCHttpClient::SharedState> shared) {
         CCHttpResponse* response = nullptr;
         {
             std::unique_lock<std::mutex> lock(shared->requestMutex);
-            if (library && shared->requests.empty()) {
+            if (library && (shared->held || shared->requests.empty())) {
                 lock.unlock();
                 library.reset();
                 lock.lock();
             }
-            shared->requestReady.wait(lock, [&] { return shared->quit || !shared->requests.empty(); });
+            shared->requestReady.wait(lock,
+                                      [&] { return shared->quit || (!shared->held && !shared->requests.empty()); });
             if (shared->quit)
                 return;
             response = shared->requests.front();
@@ -204,6 +206,19 @@ void CCHttpClient::dispatchResponseCallbacks(float delta) {
     }
     if (m_uPendingCount == 0)
         m_pScheduler->pauseTarget(this);
+}
+
+void CCHttpClient::holdRequests() {
+    std::lock_guard<std::mutex> lock(m_pShared->requestMutex);
+    m_pShared->held = true;
+}
+
+void CCHttpClient::releaseRequests() {
+    {
+        std::lock_guard<std::mutex> lock(m_pShared->requestMutex);
+        m_pShared->held = false;
+    }
+    m_pShared->requestReady.notify_one();
 }
 
 void CCHttpClient::setTimeoutForConnect(int seconds) {
