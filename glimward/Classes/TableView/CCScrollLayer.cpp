@@ -301,14 +301,7 @@ void CCScrollLayer::cancelAndStoleTouch(UITouch* touch, UIEvent* event) {
     claimTouch(touch);
 }
 
-void CCScrollLayer::claimTouch(UITouch* touch) {
-    for (CCTouchHandler* base : CCTouchDispatcher::sharedDispatcher()->targetedHandlers()) {
-        if (base->delegate() != this) continue;
-        NSSet& claimed = static_cast<CCTargetedTouchHandler*>(base)->claimedTouches();
-        if (std::find(claimed.begin(), claimed.end(), touch) == claimed.end()) claimed.push_back(touch);
-        return;
-    }
-}
+void CCScrollLayer::claimTouch(UITouch* touch) { CCTouchDispatcher::sharedDispatcher()->claimTouch(this, touch); }
 
 // ---- drawing ----
 

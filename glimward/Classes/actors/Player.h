@@ -50,10 +50,10 @@ public:
     ~Player() override;
 
     // ---- input ----
-    void switchedDirTo(int code);
-    void pushButton(int code);
-    void releaseButton(int code);
-    void storeDirection();
+    virtual void switchedDirTo(int code);
+    virtual void pushButton(int code);
+    virtual void releaseButton(int code);
+    virtual void storeDirection();
 
     // ---- frame and movement ----
     void update(float seconds) override;
@@ -129,6 +129,8 @@ public:
     void resetLevel();
     void resetObject() override;
     void updatePlayerHealth(int health);
+    // The HUD's hearts redrawn for the current health.
+    void showHealth();
     void setPlayerLives(int lives) { totalLives_ = lives; }
     int totalLives() const { return totalLives_; }
     bool isImmune() const { return etheralMode() || immuneToDamage_; }

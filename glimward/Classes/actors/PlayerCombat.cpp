@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "Block.h"
+#include "BlockContainer.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCActionTween.h"
@@ -40,7 +41,7 @@ void Player::attack() {
     if (pullable && onGround_) {
         startPull(pullable);
     } else if (container) {
-        // Opening the container is the container's operation, which comes with its class.
+        if (auto* chest = dynamic_cast<BlockContainer*>(container)) chest->activateContainer();
         animManager_->runAnimation("getHit");
     } else if (meleeUnlocked_ && lookForEnemy()) {
         performMeleeAttack();
@@ -371,7 +372,7 @@ bool Player::takeDamage(CGPoint source, float pushX, float pushY, int damage, in
     deactivateFrostAura();
     setHealth(healthAfterHit(health(), damage));
     releaseButton(kInputAttack);
-    // The HUD's hearts follow the health once the HUD is built.
+    showHealth();
 
     if (health() < 1) {
         if (etheralMode()) deactivateEtheral();
@@ -429,6 +430,7 @@ void Player::resetObject() {
     purgeBrain();
     deactivateObject(kCallDirect);
     setHealth(GameManager::sharedState()->playerHealth());
+    showHealth();
     setEtheralMode(false);
     setVisible(true);
     setOpacity(255);
@@ -482,6 +484,11 @@ void Player::fallAndRespawnAtPosition(CGPoint respawn) {
 void Player::updatePlayerHealth(int health) {
     const int most = GameManager::sharedState()->playerHealth();
     setHealth(health < most ? health : most);
+    showHealth();
+}
+
+void Player::showHealth() {
+    if (ControlLayer* hud = GameManager::sharedState()->controlLayer()) hud->updateHeartView(health());
 }
 
 }  // namespace glimward

@@ -133,6 +133,7 @@ public:
     bool hasLight() const { return hasLight_; }
     void setHasLight(bool light) { hasLight_ = light; }
     float radius() const { return radius_; }
+    void setRadius(float radius) { radius_ = radius; }
 
 private:
     static void retainInto(CCAction*& slot, CCAction* action);

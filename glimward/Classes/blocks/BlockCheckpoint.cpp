@@ -8,12 +8,12 @@
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCArray.h"
-#include "CCLabelBMFont.h"
 #include "CCLayer.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "CCSprite.h"
 #include "CCSpriteFrameCache.h"
 #include "GameManager.h"
+#include "LevelLabelShow.h"
 #include "PlayLayer.h"
 #include "Player.h"
 #include "ccCreate.h"
@@ -219,19 +219,8 @@ void BlockCheckpoint::resetCheckpointAnimation() {
 }
 
 void BlockCheckpoint::showCheckpointText() {
-    if (!playLayer() || !playLayer()->actionLayer()) return;
-    CCLabelBMFont* label = CCLabelBMFont::labelWithString("Checkpoint", "goldFont.fnt");
-    if (!label) return;
-    label->setScale(0.01f);
-    label->setPosition(position());
-    playLayer()->actionLayer()->addChild(label, (parent() ? parent()->zOrder() : 0) - 1);
-    auto* rise = CCEaseExponentialInOut::actionWithAction(
-        CCSpawn::actionOne(CCScaleTo::actionWithDuration(0.6f, 1.0f), CCMoveBy::actionWithDuration(0.6f, CGPointMake(0, 100))));
-    auto* fade = CCEaseInOut::actionWithAction(
-        CCSpawn::actionOne(CCFadeOut::actionWithDuration(0.6f), CCScaleTo::actionWithDuration(0.6f, 0.8f)), kEaseRate);
-    label->runAction(CCSequence::actions(rise, CCDelayTime::actionWithDuration(0.6f), CCDelayTime::actionWithDuration(0.3f),
-                                           fade, CCDelayTime::actionWithDuration(0.6f),
-                                           CCCallBlock::actionWithBlock([label] { label->removeFromParentAndCleanup(true); })));
+    if (!playLayer()) return;
+    showLevelLabel(playLayer()->actionLayer(), "Checkpoint", position(), (parent() ? parent()->zOrder() : 0) - 1);
 }
 
 void BlockCheckpoint::saveObject() {

@@ -8,6 +8,7 @@
 #include "GameSoundManager.h"
 #include "ItemManager.h"
 #include "PlayLayer.h"
+#include "TutorialPopup.h"
 
 namespace glimward {
 
@@ -161,8 +162,10 @@ void GameManager::updateVolume() {
 }
 
 void GameManager::showItemTut() {
-    // Nothing sets the flag, so no popup is ever due.
+    // Nothing in play sets the flag, so the popup is shown only when something asks for it.
+    if (!showItemTutorial_) return;
     showItemTutorial_ = false;
+    if (TutorialPopup* popup = TutorialPopup::layerWithFile("tutorial_item.png")) popup->show();
 }
 
 }  // namespace glimward

@@ -98,7 +98,9 @@ public:
     // ---- volumes, tutorial, test levels ----
     // Hands the saved volumes to the sound manager again, when the general file held some.
     void updateVolume();
+    // Shows the one-time item tutorial popup ("tutorial_item.png") when it is due.
     void showItemTut();
+    void setShowItemTutorial(bool show) { showItemTutorial_ = show; }
     void setTargetURL(const std::string& url) { levelURLR_ = url; }
 
     // Kept for the entities and the delegate that call them; they have nothing to do.

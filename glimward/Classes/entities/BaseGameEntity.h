@@ -225,7 +225,7 @@ public:
     CCNode* parentContainer() const { return parentContainer_; }
     int32_t objectZ() const { return objectZ_; }
     void setObjectZ(int32_t z) { objectZ_ = z; }
-    void addToParent();
+    virtual void addToParent();
     void removeFromParent();
     float baseOpacity() const { return baseOpacity_; }
     void setBaseOpacity(float opacity);

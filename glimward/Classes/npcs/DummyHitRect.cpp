@@ -67,4 +67,12 @@ int DummyHitRect::collisionReact(float frameFactor, Block* block) {
     return myParent_->forwardedCollisionReact(frameFactor, block);
 }
 
+void releaseHitBox(DummyHitRect*& box) {
+    if (!box) return;
+    // After the level is gone its registry went with it.
+    if (box->playLayer() && box->playLayer() == GameManager::sharedState()->playLayer()) box->deactivateObject(kCallDirect);
+    box->release();
+    box = nullptr;
+}
+
 }  // namespace glimward

@@ -59,4 +59,8 @@ private:
     int damageType_ = 0;
 };
 
+// An owner's teardown: unregisters the box while its level still stands, then releases it and
+// clears the slot (null is fine).
+void releaseHitBox(DummyHitRect*& box);
+
 }  // namespace glimward

@@ -94,7 +94,7 @@ public:
     virtual void attackedPlayerCooldown() {}
 
     // ---- probes and detection ----
-    bool groundExists(float delta);
+    virtual bool groundExists(float delta);
     bool wallExists(float delta);
     bool canSeePlayer() const;
 
@@ -103,7 +103,7 @@ public:
     void flip(bool faceRight) override;
     bool isFlipped() const override;
     void turnAround() override;
-    void facePlayer();
+    virtual void facePlayer();
     void turnTowardsPosition(float x) override;
     void hitLeft() override;
     void hitRight() override;

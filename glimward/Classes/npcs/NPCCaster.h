@@ -21,7 +21,8 @@ public:
     void reactToPlayer() override;
     void runCustomChaseBehaviour(float delta) override;
     void initiateAttack();
-    void executeAttack();
+    // Launches the next free projectile of the pool.
+    virtual void executeAttack();
     void attackFinished() override;
 
     float attackDelay() const { return attackDelay_; }
@@ -36,6 +37,7 @@ public:
     CGPoint projectileOffset() const { return projectileOffset_; }
     bool attackQueued() const { return attackQueued_; }
     Projectile* activeProj() const { return activeProj_; }
+    void forgetActiveProj() { activeProj_ = nullptr; }
 
 private:
     void releasePool();

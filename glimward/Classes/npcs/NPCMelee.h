@@ -13,8 +13,8 @@ public:
     void specificReset() override { setReadyToAttack(true); }
     void reactToPlayer() override;
     void runCustomChaseBehaviour(float delta) override;
-    void swingAttack();
-    void checkForHit();
+    virtual void swingAttack();
+    virtual void checkForHit();
     void attackFinished() override;
     // The box the swing strikes, in front of the enemy's collision rectangle.
     CGRect swingRect();

@@ -2,6 +2,14 @@
 
 #include "BlockButton.h"
 #include "BlockCheckpoint.h"
+#include "BlockCombinationLock.h"
+#include "BlockDestructable.h"
+#include "BlockSectionReference.h"
+#include "BlockStatue.h"
+#include "GameManager.h"
+#include "RollingBlock.h"
+#include "MegaContainer.h"
+#include "SuperContainer.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
 #include "BlockObjectSpawner.h"
@@ -180,6 +188,42 @@ Block* gate(PlayLayer*, const PlistValue& element) {
     return made;
 }
 
+// Breakables and loot: destructible blocks and the two containers.
+void connectBreakableKinds(LevelKindTable& table) {
+    table.setCreator("destructable", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockDestructable::createDestructable(element);
+                     }));
+    table.setCreator("megaContainer", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return MegaContainer::createContainerWithItemDropper(element.get("dropItem"));
+                     }));
+    table.setCreator("superContainer", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return SuperContainer::createContainerWithItemDropper(element.get("dropItem"));
+                     }));
+}
+
+// Rolling wheels, statues, combination locks and section markers.
+void connectRollingStatueLockKinds(LevelKindTable& table) {
+    table.setCreator("rolling", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return RollingBlock::createRollingBlock(element);
+                     }));
+    table.setCreator("BlockCombinationLock", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         return BlockCombinationLock::createCombinationLock(element);
+                     }));
+    table.setCreator("statue", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
+                         const std::string id = levelString(element, "groupID");
+                         BlockStatue* made = BlockStatue::createStatueWithID(id, levelInt(element, "zValue"));
+                         if (!made) return nullptr;
+                         made->setType(kBlockStatue);
+                         GameManager::sharedState()->addToLevelStatues(id);
+                         return made;
+                     }));
+    table.setCreator("sectionReference", objectKind(false, [](PlayLayer*, const PlistValue&) -> Block* {
+                         BlockSectionReference* made = BlockSectionReference::createBlockSectionRefence();
+                         if (made) made->setAddToDisabled(true);
+                         return made;
+                     }));
+}
+
 // The level objects the block classes build: crates, pickups, curves, traps, switches, buttons.
 void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("movable", objectKind(true, movableBlock));
@@ -201,6 +245,8 @@ void connectLevelObjectKinds(LevelKindTable& table) {
     table.setCreator("BlockObjectSpawner", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockObjectSpawner::createObjectSpawner(element);
                      }));
+    connectBreakableKinds(table);
+    connectRollingStatueLockKinds(table);
 }
 
 // Level effects: water and lava surfaces, bouncy and timer blocks.

@@ -53,5 +53,7 @@ private:
 
 // Connects the kinds whose classes exist to their creators (the block table, or the trigger table).
 void connectLevelKinds(LevelKindTable& table, bool blocks);
+// The camera, event, info-text and flow trigger kinds.
+void connectCameraEventFlowTriggerKinds(LevelKindTable& table);
 
 }  // namespace glimward

@@ -68,6 +68,7 @@ PlayLayer::PlayLayer() = default;
 bool PlayLayer::initWithLevel(const std::string& levelName) {
     if (!CCLayer::init()) return false;
     GameManager::sharedState()->setPlayLayer(this);
+    connectWeatherTriggers();
     levelSelect_ = levelName;
     // SDL makes contexts on the thread that owns the window: this one, for the loader to take.
     EAGLView* view = CCDirector::sharedDirector()->openGLView();
@@ -244,8 +245,14 @@ void PlayLayer::setPlayer(Player* player) {
     GameManager::sharedState()->setPlayerPointer(player);
 }
 
-void PlayLayer::createUI() {
-    controlLayer_ = ControlLayer::layerWithColor(ccc4(0, 0, 0, 0));
+void PlayLayer::createUI() { createUIWithControlLayer(ControlLayer::layerWithColor(ccc4(0, 0, 0, 0))); }
+
+void PlayLayer::createUIWithControlLayer(ControlLayer* hud) {
+    if (!hud) {
+        fail("the HUD cannot be built");
+        return;
+    }
+    controlLayer_ = hud;
     addChild(controlLayer_, kZControlLayer);
     overlayLayer_ = CCLayerColor::layerWithColor(ccc4(0, 0, 0, 255));
     overlayLayer_->setOpacity(0);
@@ -299,6 +306,10 @@ void PlayLayer::addBackground(const std::string& name, float offsetY) {
 
 void PlayLayer::createActionLayer() {
     actionButton_ = ActionButton::createActionButtonWithType(1);
+    if (!actionButton_) {
+        fail("the action button cannot be built");
+        return;
+    }
     actionLayer_->addChild(actionButton_, kZActionButton);
     cameraTarget_ = CCSprite::spriteWithFile("bluesquare.png");
     if (!cameraTarget_) {
@@ -413,7 +424,7 @@ PlayLayer::~PlayLayer() {
     releaseLevelContents();
     if (collisionDummy_) collisionDummy_->release();
     collisionDummy_ = nullptr;
-    if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    releaseWeather();
     ObjectAnimationManager::purgeSharedState();
     ProjectileAnimationManager::purgeSharedState();
     MVObjectManager::purgeSharedState();

@@ -51,6 +51,7 @@ class CCSprite;
 class CCSpriteBatchNode;
 class CCSpriteSheetPlus;
 class ControlLayer;
+class Firefly;
 class LaserBeam;
 class MVSpotLight;
 class NPC;
@@ -58,6 +59,7 @@ class Player;
 class Projectile;
 class Trigger;
 class TriggerCameraMove;
+class TutorialPopup;
 class WeatherManager;
 
 // Z orders of the layer tree.
@@ -70,6 +72,7 @@ enum PlayLayerZ {
     kZControlLayer = 998,
     kZOverlayLayer = 1000,
     kZEndLevelPanel = 100,  // in the play scene, above the layer
+    kZPauseLayer = 100,     // in the play scene, above the layer
     kZBackground = -15,  // inside parallax
     kZInfoTextBG = 100,  // inside the control layer
     kZItemSheet = 70,    // inside the action layer, and the rest below
@@ -110,6 +113,8 @@ public:
     void createLevelLayers();
     void createPlayer();
     void createUI();
+    // The HUD given (null fails the load), registered and holding the info-text panel.
+    void createUIWithControlLayer(ControlLayer* hud);
     void createParallax();
     void addBackground(const std::string& name, float offsetY);
     // The far background picture <name>.pvr.ccz repeated four times across, with linear filtering
@@ -149,6 +154,16 @@ public:
     void createTextElement(const platform::PlistValue& element);
     // A "commandContainer" element: each "command_%i" of "commands" filed in the element's group.
     void createCommands(const platform::PlistValue& element);
+    // A firefly asleep in the disabled list of its section, drawn in the firefly sheet; autoreleased,
+    // held by the level's lists. Above the top margin it is built but filed in no section.
+    Firefly* createFirefly(CGPoint position, float scale);
+    // A "fireflyContainer" element: createFirefly, its p_uID and, for "isLight", opacity and colour.
+    void createFireflyElement(const platform::PlistValue& element);
+    // A "bgContainer" element: one hidden scenery sprite in its plane's batch and grid; nothing without
+    // "relativePosition" or "relativeGroup".
+    void createBackgroundObject(const platform::PlistValue& element);
+    // The point seen through the parallax plane "bg", "mg" or "fg"; another name keeps the point.
+    CGPoint getParallaxPositionFrom(CGPoint point, const std::string& type) const;
 
     // ---- the frame and the level flow ----
     void update(float dt) override;
@@ -164,7 +179,7 @@ public:
     void resetToStart();
     void resetLevel(bool full);
     void refreshView();
-    void pauseGame();
+    virtual void pauseGame();
     void resume();
     void resumeGame();
     // Both do nothing while the game is paused: only resumeGame restarts the layer.
@@ -306,7 +321,7 @@ public:
     // Scripted moves on the camera target; the trigger supplies the lock, flags and ending.
     void startCameraMove(CCFiniteTimeAction* move, TriggerCameraMove* trigger, bool skippable);
     void finishCameraMove();
-    void skipCameraMove();
+    virtual void skipCameraMove();
     void executeSkipCameraMove();
     void pauseCameraMove();
     void resumeCameraMove();
@@ -327,6 +342,11 @@ public:
     void setUnlockPending(bool pending) { unlockPending_ = pending; }
     // The loader makes it from "bluesquare.png" in the action layer; a test may hand in its own.
     void setCameraTarget(CCSprite* target) { cameraTarget_ = target; }
+    // The lock and limits as the camera triggers and events left them.
+    int activeCameraLock() const { return activeCameraLock_; }
+    CGPoint realCameraPos() const { return realCameraPos_; }
+    float cameraLimitLeft() const { return cameraLimitLeft_; }
+    float cameraLimitTop() const { return cameraLimitTop_; }
 
     // ---- overlays and the action button ----
     // The caption in upper case on the HUD: 0.5 s wait, 1 s fade in, 1 s hold, 1 s fade out; a caption
@@ -341,12 +361,18 @@ public:
     void setActiveInfoText(BlockTextArea* text) { activeInfoText_ = text; }
     // Offers the trigger on the action button for this collision pass.
     void registerActionTrigger(Block* trigger);
-    void pushActionButton();
+    // A teleport trigger met by an object in the collision pass.
+    void teleportTouched(BaseGameEntity* object, Block* block);
+    virtual void pushActionButton();
     Block* activeActionTrigger() const { return activeActionTrigger_; }
     void setActionButton(ActionButton* button) { actionButton_ = button; }
-    // Shop, tutorial and dialog layers are not built yet: these log and leave play running.
+    // The shop and the tutorial panel pause the level; a dialog (only for an existing group) lets it
+    // run behind.
     void showShop(Block* trigger);
     void showTutorial(Block* trigger);
+    // A tutorial picture over the running level; closed is called when the player closes it (a
+    // tutorial-picture event's doFinishCall). Null (logged) when the picture is missing.
+    TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed);
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
                      const std::string* callGroup);
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more
@@ -475,6 +501,12 @@ private:
     void createMeleePools();
     // After a level without entry: the player stands at the start.
     void standAtEntry();
+    // The level's weather manager with the kinds the level names; the storm stops with the level.
+    void setupWeather(const std::vector<std::string>& kinds);
+    void releaseWeather();
+    // Before the level's triggers are read: their weather and lightning requests go to the weather
+    // manager of the level in play, found when they run.
+    static void connectWeatherTriggers();
     // The item manager's calls into the level go through its hooks while this level plays.
     void connectItemHooks();
     void disconnectItemHooks();
@@ -494,7 +526,6 @@ private:
     void registerIDs(BaseGameEntity* object, const platform::PlistValue& element, CCArray* locked,
                      std::unordered_map<std::string, BaseGameEntity*>* byID);
     void connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID);
-    void skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy);
     void forEachElement(const platform::PlistValue& level, const char* key,
                         const std::function<void(const platform::PlistValue&)>& build);
     void fileBlock(Block* block, const std::string& kind, const platform::PlistValue& element, bool resets);
@@ -512,6 +543,8 @@ private:
     void actorTouch(BaseGameEntity* object, CGRect rect);
     // Logs once per layer that a block type's reaction waits for its class.
     void skipReaction(int blockType);
+    // A hit on a destructible block or a combination lock; true when it counted.
+    bool hitBreakable(BaseGameEntity* target, int damage, int damageType, CGPoint point);
 
     void meleeParticles(int damageType, CGPoint position);
     // The camera step's last part: layer scales for the zoom and positions for the camera.

@@ -4,10 +4,14 @@
 #include "BlockButton.h"
 #include "BlockBouncy.h"
 #include "BlockCheckpoint.h"
+#include "BlockCombinationLock.h"
+#include "BlockDestructable.h"
+#include "BlockStatue.h"
 #include "BlockWave.h"
 #include "BlockItem.h"
 #include "BlockLaserExtender.h"
 #include "BlockLaserReciever.h"
+#include "BlockTextArea.h"
 #include "CurvedBlock.h"
 #include "LaserBeam.h"
 #include "MovableBlock.h"
@@ -17,7 +21,11 @@
 #include "Player.h"
 #include "Projectile.h"
 #include "SwitchBlock.h"
+#include "TeleportTrigger.h"
 #include "TrapFalling.h"
+#include "Trigger.h"
+#include "TriggerInfoText.h"
+#include "TriggerMovableDespawner.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -161,7 +169,7 @@ void PlayLayer::checkCollisions(float frameFactor) {
 
     if (actionButton_ && actionButton_->buttonActive() && (deactivateButton_ || dialogActive_))
         actionButton_->fadeActionButton();
-    // The info text's fade comes with the info text.
+    if (activeInfoText_ && deactivateInfoText_ && !activeInfoText_->onTimer()) fadeOutInfoText(true);
     for (uint32_t i = 0; i < periodicBlocks_->count(); ++i)
         static_cast<Block*>(periodicBlocks_->objectAtIndex(i))->periodicUpdate();
 }
@@ -287,7 +295,8 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockDestructible:
         case kBlockCombinationLock:
             if (projectile && (projectile->projTarget() == kProjTargetEnemies || !block->onlyReactToPlayer())) {
-                skipReaction(block->type());
+                hitBreakable(block, projectile->damage(), projectile->projType(), projectile->position());
+                projectile->collisionReact(frameFactor, block);
             } else {
                 solidReaction(object, actor, block, frameFactor, Landing::kStickyOnly);
             }
@@ -316,9 +325,12 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
         case kBlockLaserReceiver:
             break;
         case kBlockTeleport:
+            teleportTouched(object, block);
+            break;
         case kBlockDespawner:
-            // Their reactions are their classes' operations.
-            skipReaction(block->type());
+            if (auto* pushed = object->myType() == kEntityBlock ? dynamic_cast<Block*>(object) : nullptr;
+                pushed && (pushed->type() == kBlockMovable || pushed->type() == kBlockRolling))
+                if (auto* despawner = dynamic_cast<TriggerMovableDespawner*>(block)) despawner->despawnObject(pushed);
             break;
         default:
             if (isPlayer) playerTouched(block);
@@ -370,8 +382,10 @@ void PlayLayer::playerTouched(Block* block) {
             registerActionTrigger(block);
             break;
         case kBlockInfoText:
+            if (auto* info = dynamic_cast<TriggerInfoText*>(block);
+                info && (!activeInfoText_ || activeInfoText_->groupID() != info->callGroupID()))
+                info->activateTrigger();
             deactivateInfoText_ = false;
-            skipReaction(kBlockInfoText);
             break;
         case kBlockItem:
             if (auto* item = dynamic_cast<BlockItem*>(block); item && item->pickable()) item->pickup();
@@ -383,11 +397,33 @@ void PlayLayer::playerTouched(Block* block) {
             if (auto* checkpoint = dynamic_cast<BlockCheckpoint*>(block)) checkpoint->activateCheckpoint();
             break;
         case kBlockTrigger:
+            if (auto* trigger = dynamic_cast<Trigger*>(block)) trigger->executeTrigger();
+            break;
         case kBlockStatue:
-            skipReaction(block->type());
+            if (auto* statue = dynamic_cast<BlockStatue*>(block)) statue->activateStatue();
             break;
         default:
             break;
+    }
+}
+
+bool PlayLayer::hitBreakable(BaseGameEntity* target, int damage, int damageType, CGPoint point) {
+    if (auto* breakable = dynamic_cast<BlockDestructable*>(target)) return breakable->takeDamage(damage, damageType, point);
+    if (auto* lock = dynamic_cast<BlockCombinationLock*>(target)) return lock->takeDamage(damage, damageType, point);
+    return false;
+}
+
+// An instant teleport takes the hero (through the play layer) and moves anything else at once; the
+// others wait for the action button.
+void PlayLayer::teleportTouched(BaseGameEntity* object, Block* block) {
+    auto* teleport = dynamic_cast<TeleportTrigger*>(block);
+    if (!teleport) return;
+    if (!teleport->instantActivate()) {
+        if (object == player_) registerActionTrigger(block);
+    } else if (object == player_) {
+        teleportPlayer(block);
+    } else {
+        teleport->activateTeleport(object);
     }
 }
 

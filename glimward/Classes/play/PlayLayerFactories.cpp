@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "BlockDestructable.h"
 #include "ButtonTrigger.h"
 #include "CCArray.h"
 #include "CCSpriteBatchNode.h"
@@ -14,10 +15,14 @@
 #include "ObjectAnimationManager.h"
 #include "ParticleBlock.h"
 #include "PlayLayer.h"
+#include "TeleportTrigger.h"
 #include "Trigger.h"
 #include "TriggerDeactivate.h"
+#include "TriggerDialog.h"
 #include "TriggerGroupController.h"
 #include "TriggerOnOff.h"
+#include "TriggerShop.h"
+#include "TriggerTutorial.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -127,6 +132,19 @@ void connectTriggerKinds(LevelKindTable& table) {
     table.setCreator("TriggerDeactivate", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerDeactivate::triggerWithGroup(levelString(e, "spawnGroupID"));
                      }));
+    // Action triggers: the hero starts them with the HUD's action button.
+    table.setCreator("teleportTrigger", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TeleportTrigger::createTeleport(e);
+                     }));
+    table.setCreator("TriggerDialog", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerDialog::createTriggerDialog(e);
+                     }));
+    table.setCreator("TriggerShop", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerShop::createTriggerShop(e);
+                     }));
+    table.setCreator("TriggerTutorial", triggerKind([](PlayLayer*, const PlistValue& e) -> Trigger* {
+                         return TriggerTutorial::createTriggerTutorial(e);
+                     }));
     table.setCreator("TriggerRandomSpawn", [](PlayLayer* layer, const PlistValue& e) -> BaseGameEntity* {
         layer->randomSpawn(e);
         return nullptr;
@@ -144,6 +162,7 @@ void connectLevelKinds(LevelKindTable& table, bool blocks) {
         connectBlockKinds(table);
     } else {
         connectTriggerKinds(table);
+        connectCameraEventFlowTriggerKinds(table);
     }
 }
 
@@ -230,6 +249,11 @@ void PlayLayer::fileBlock(Block* block, const std::string& kind, const PlistValu
     const int z = batch ? levelInt(e, "zValue") : getZValueForType(&sheetType) + 1;
     block->setParentContainer(batch ? batch : actionLayer_);
     block->setObjectZ(z);
+    auto* breakable = block->type() == kBlockDestructible ? dynamic_cast<BlockDestructable*>(block) : nullptr;
+    if (breakable && breakable->flashSprite() && actionLayer_) {
+        actionLayer_->addChild(breakable->flashSprite(), (batch ? batch : actionLayer_)->zOrder() + 1);
+        breakable->flashSprite()->setPosition(block->position());
+    }
 }
 
 Trigger* PlayLayer::finishTrigger(Trigger* trigger, const PlistValue& e) {

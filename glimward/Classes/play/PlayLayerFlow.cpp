@@ -13,9 +13,12 @@
 #include "GameSoundManager.h"
 #include "LevelScene.h"
 #include "LevelValues.h"
+#include "PauseLayer.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"
 #include "Player.h"
+#include "WeatherManager.h"
+#include "TeleportTrigger.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -38,7 +41,7 @@ void PlayLayer::update(float dt) {
     const float f = playFrameFactor(dt);
     checkCollisions(f);
     updateCamera(f);
-    // The weather's frame step comes with the weather.
+    if (weatherManager_) weatherManager_->updateWeather();
     updateVisibility();
     updateBGVisibility();
     if (spotlightEnabled_ && playerLight_ && player_)
@@ -133,13 +136,22 @@ void PlayLayer::exitPlayerFinished() { endLevel(); }
 // ---- teleports ----
 
 void PlayLayer::teleportPlayer(Block* trigger) {
-    if (teleportActive_) return;
+    auto* teleport = dynamic_cast<TeleportTrigger*>(trigger);
+    if (teleportActive_ || !teleport || !player_) return;
     teleportActive_ = true;
-    if (player_) player_->lockActorForDuration(0);
+    player_->lockActorForDuration(0);
+    if (teleport->fadeTeleport()) {
+        // The move happens while the screen is dark.
+        fadeInOutWithDuration(2.0f,
+                              CCSequence::actions(CCCallFuncND::actionWithTarget(teleport, &TeleportTrigger::activateTeleportFunc, player_),
+                                                  CCCallFunc::actionWithTarget(this, &PlayLayer::quickCameraUpdate),
+                                                  CCCallFunc::actionWithTarget(player_, &Player::unlockActor)),
+                              CCCallFunc::actionWithTarget(this, &PlayLayer::finishTeleport));
+        return;
+    }
+    // The camera hands the player back once it has caught up.
     unlockPending_ = true;
-    // The trigger's own move (with or without its fade) comes with the teleport trigger; the camera
-    // then hands the player back.
-    platform::logLine("PlayLayer: the teleport trigger's move is not built yet");
+    teleport->activateTeleport(player_);
 }
 
 void PlayLayer::finishTeleport() {
@@ -206,8 +218,8 @@ void PlayLayer::refreshView() {
 void PlayLayer::pauseGame() {
     pauseBGMusic(true);
     GameSoundManager::sharedManager()->pauseAllLoopedSounds();
-    // The pause menu is the shell's; until it exists the game only stops.
-    platform::logLine("PlayLayer: no pause menu yet");
+    if (CCNode* scene = parent())
+        if (PauseLayer* menu = PauseLayer::node()) scene->addChild(menu, kZPauseLayer);
     onExit();
 }
 

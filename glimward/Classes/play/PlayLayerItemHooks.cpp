@@ -1,10 +1,12 @@
 // PlayLayer: the item manager's calls into the level in play.
+#include "CCCircleAlert.h"
 #include "ControlLayer.h"
 #include "GameManager.h"
 #include "ItemManager.h"
 #include "NPC.h"
 #include "PlayLayer.h"
 #include "Player.h"
+#include "WeatherManager.h"
 
 namespace glimward {
 
@@ -56,6 +58,14 @@ void PlayLayer::connectItemHooks() {
         if (NPC* enemy = dynamic_cast<NPC*>(npc)) enemy->takeDamage(origin, pushX, pushY, damage, type, f);
     };
     hooks.playMeleeHit = [this](int type, CGPoint position, int value) { playMeleeHit(type, position, value); };
+    // These two find the level in play when called, so they outlive this layer unchanged.
+    hooks.lightningFlash = [] {
+        if (WeatherManager* weather = GameManager::sharedState()->weatherManager()) weather->lightningFlash();
+    };
+    hooks.addCircleAlert = [](float startR, float endR, float duration, CGPoint position, ccColor3B color, int z) {
+        PlayLayer* layer = GameManager::sharedState()->playLayer();
+        if (layer) CCCircleAlert::placeAlert(layer->actionLayer(), startR, endR, duration, position, color, z);
+    };
 }
 
 void PlayLayer::disconnectItemHooks() {

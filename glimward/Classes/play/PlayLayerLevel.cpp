@@ -9,6 +9,8 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "Player.h"
+#include "TriggerEventWeather.h"
+#include "WeatherManager.h"
 #include "audio/SimpleAudioEngine.h"
 #include "platform/Log.h"
 
@@ -24,6 +26,45 @@ CCArray* newList() {
 
 }  // namespace
 
+void PlayLayer::connectWeatherTriggers() {
+    auto manager = [] { return GameManager::sharedState()->weatherManager(); };
+    WeatherRequests requests;
+    requests.stringToWeather = &WeatherManager::stringToWeather;
+    requests.activateWeather = [manager](int kind, bool fade) {
+        if (WeatherManager* weather = manager()) weather->activateWeather(kind, fade);
+    };
+    requests.deactivateWeather = [manager](int kind, bool fade) {
+        if (WeatherManager* weather = manager()) weather->deactivateWeather(kind, fade);
+    };
+    requests.activateLightningStorm = [manager](float delay, float delayVar) {
+        if (WeatherManager* weather = manager()) weather->activateLightningStormWithDelay(delay, delayVar);
+    };
+    requests.stopLightningStorm = [manager] {
+        if (WeatherManager* weather = manager()) weather->stopLightningStorm();
+    };
+    requests.lightningFlash = [manager] {
+        if (WeatherManager* weather = manager()) weather->lightningFlash();
+    };
+    setWeatherRequests(std::move(requests));
+}
+
+void PlayLayer::setupWeather(const std::vector<std::string>& kinds) {
+    releaseWeather();
+    weatherManager_ = WeatherManager::node();
+    weatherManager_->retain();
+    GameManager::sharedState()->setWeatherManager(weatherManager_);
+    for (const std::string& kind : kinds) weatherManager_->loadWeather(WeatherManager::stringToWeather(kind));
+}
+
+void PlayLayer::releaseWeather() {
+    if (!weatherManager_) return;
+    weatherManager_->stopLightningStorm();
+    GameManager* game = GameManager::sharedState();
+    if (game->weatherManager() == weatherManager_) game->setWeatherManager(nullptr);
+    weatherManager_->release();
+    weatherManager_ = nullptr;
+}
+
 bool PlayLayer::readPlist(const platform::PlistValue& level) {
     GameManager* game = GameManager::sharedState();
     game->savedLevelInfoExists(levelSelect_, 1.0f);
@@ -37,9 +78,7 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
     if (player_) player_->setStartPosition(playerSpawnPosition_);
 
     for (const std::string& sound : levelWords(levelString(level, "sounds"))) preloadSound(sound);
-    // The level's weather manager comes with the weather.
-    if (!levelWords(levelString(level, "weather")).empty())
-        platform::logLine("PlayLayer: " + levelSelect_ + ": the weather is not built yet");
+    setupWeather(levelWords(levelString(level, "weather")));
 
     SectionGrid grid;
     const CGPoint size = levelPoint(level, "levelSize");
@@ -61,8 +100,8 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
     forEachElement(level, "commandContainer", [this](const platform::PlistValue& e) { createCommands(e); });
     buildContainer(level, "blockContainer", true, locked, &byID);
 
+    forEachElement(level, "fireflyContainer", [this](const platform::PlistValue& e) { createFireflyElement(e); });
     const int fireflies = static_cast<int>(level.get("fireflyContainer").size());
-    skipContainer(level, "fireflyContainer", "fireflies");
     game->setFirefliesOnLevel(fireflies);
     game->setCollectedFireflies(0);
     if (controlLayer_) {
@@ -70,7 +109,7 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
         controlLayer_->updateFireflies(0);
     }
 
-    skipContainer(level, "bgContainer", "scenery");
+    forEachElement(level, "bgContainer", [this](const platform::PlistValue& e) { createBackgroundObject(e); });
     buildContainer(level, "triggerContainer", false, locked, &byID);
     forEachElement(level, "npcContainer", [this](const platform::PlistValue& e) { createNPC(e); });
     removeItemFactory();
@@ -179,11 +218,6 @@ void PlayLayer::forEachElement(const platform::PlistValue& level, const char* ke
     const platform::PlistValue& container = level.get(key);
     for (size_t i = 0; i < container.size() && !loadingFailed_ && !cancelLoad_; ++i)
         if (container.at(i).isDict()) build(container.at(i));
-}
-
-void PlayLayer::skipContainer(const platform::PlistValue& level, const char* key, const char* builtBy) {
-    if (level.get(key).empty()) return;
-    platform::logLine("PlayLayer: " + levelSelect_ + ": \"" + key + "\" is skipped until " + builtBy + " are built");
 }
 
 }  // namespace glimward

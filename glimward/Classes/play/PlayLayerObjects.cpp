@@ -1,10 +1,12 @@
-// PlayLayer: the factories of the loader's smaller containers: enemies, pickups and AI commands.
+// PlayLayer: the factories of the loader's smaller containers: enemies, pickups, fireflies, texts,
+// scenery and AI commands.
 #include "AICommand.h"
 #include "BlockItem.h"
 #include "BlockTextArea.h"
 #include "ControlLayer.h"
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteSolid.h"
+#include "Firefly.h"
 #include "GameManager.h"
 #include "ItemDropper.h"
 #include "ItemManager.h"
@@ -21,6 +23,18 @@ namespace {
 constexpr int kZFlashSprite = 91;
 constexpr int kZTutorialText = 101, kZChatText = 91, kZFreeText = 89;
 constexpr int kDefaultTextWidth = 380;
+
+// A light's opacity and colour from its element ("opacity", "red", "green", "blue" from 0 to 1).
+void applyLight(Block* block, const platform::PlistValue& e) {
+    block->setBaseOpacity(levelLightOpacity(e));
+    block->setColor(ccc3(levelColourByte(e, "red"), levelColourByte(e, "green"), levelColourByte(e, "blue")));
+}
+
+struct ParallaxRatio {
+    const char* plane;
+    float x, y;
+};
+constexpr ParallaxRatio kParallaxRatios[] = {{"bg", 0.3f, 0.2f}, {"mg", 0.5f, 0.5f}, {"fg", 1.5f, 1.5f}};
 
 }  // namespace
 
@@ -114,6 +128,76 @@ void PlayLayer::createTextElement(const platform::PlistValue& e) {
     } else {
         text->setAnchorPoint(CGPointMake(0.5f, 1));
     }
+}
+
+Firefly* PlayLayer::createFirefly(CGPoint position, float scale) {
+    Firefly* firefly = Firefly::initFirefly(scale);
+    if (!firefly) return nullptr;
+    firefly->setStartPosition(position);
+    // Disabled first, so that the section filing puts it in the section's inactive list.
+    firefly->setAddToDisabled(true);
+    addToSection(firefly, false);
+    if (!blendedSheet_) platform::logLine("PlayLayer: the firefly sheet is not loaded; fireflies will not draw");
+    firefly->setParentContainer(blendedSheet_);
+    firefly->setObjectZ(0);
+    refereceContainer_->addObject(firefly);
+    return firefly;
+}
+
+void PlayLayer::createFireflyElement(const platform::PlistValue& e) {
+    Firefly* firefly = createFirefly(levelPoint(e, "position"), levelPoint(e, "scale").x);
+    if (!firefly) return;
+    firefly->setP_uID(levelInt(e, "p_uID"));
+    if (levelBool(e, "isLight")) applyLight(firefly, e);
+}
+
+void PlayLayer::createBackgroundObject(const platform::PlistValue& e) {
+    const CGPoint position = levelPoint(e, "position");
+    const std::string plane = levelString(e, "bgType");
+    CGPoint at;
+    if (levelBool(e, "relativePosition")) {
+        at = getParallaxPositionFrom(position, plane);
+    } else if (levelBool(e, "relativeGroup")) {
+        // The group keeps its shape around one converted anchor.
+        const CGPoint target = levelPoint(e, "relativeTarget");
+        const CGPoint anchor = getParallaxPositionFrom(target, plane);
+        at = CGPointMake(anchor.x + position.x - target.x, anchor.y + position.y - target.y);
+    } else {
+        return;
+    }
+    Block* block = Block::blockWithTexture(levelString(e, "texture"));
+    if (!block) return;
+    const CGPoint scale = levelPoint(e, "scale"), flipped = levelPoint(e, "flipped");
+    block->setScaleX(scale.x);
+    block->setScaleY(scale.y);
+    block->setPosition(at);
+    block->setFlipX(static_cast<int>(flipped.x) != 0);
+    block->setFlipY(static_cast<int>(flipped.y) != 0);
+    block->setRotation(levelReal(e, "rotation"));
+    block->setVisible(false);
+    if (levelBool(e, "isLight")) applyLight(block, e);
+    storeBlockInGroup(block, levelString(e, "groupID"));
+
+    // Above the top margin scenery is built but filed in no grid: it never shows.
+    const int section = sectionForPos(block->position());
+    const std::vector<CCArray*>* grid = plane == "bg" ? &bgGridContainer_ : plane == "mg" ? &mgGridContainer_ : nullptr;
+    if (grid && grid_.contains(section) && !grid->empty()) (*grid)[section]->addObject(block);
+
+    const std::string sheet = levelString(e, "spriteSheet");
+    CCSpriteBatchNode* batch = getSpriteBatchNode(&sheet, &plane);
+    if (!batch)
+        platform::logLine("PlayLayer: scenery sheet \"" + sheet + "\" (" + plane +
+                          ") is not loaded; the scenery will not draw");
+    block->setParentContainer(batch);
+    block->setObjectZ(levelInt(e, "zValue"));
+}
+
+CGPoint PlayLayer::getParallaxPositionFrom(CGPoint point, const std::string& type) const {
+    for (const ParallaxRatio& r : kParallaxRatios) {
+        if (type != r.plane) continue;
+        return CGPointMake(point.x * r.x + (1 - r.x) * screenWidth_ / 2, point.y * r.y + (1 - r.y) * screenHeight_ / 2);
+    }
+    return point;
 }
 
 void PlayLayer::createCommands(const platform::PlistValue& element) {

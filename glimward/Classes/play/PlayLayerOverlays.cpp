@@ -11,6 +11,13 @@
 #include "CCLabelBMFont.h"
 #include "CCLayerColorBlank.h"
 #include "ControlLayer.h"
+#include "DialogLayer.h"
+#include "MVShopLayer.h"
+#include "TriggerDialog.h"
+#include "TriggerShop.h"
+#include "TriggerTutorial.h"
+#include "TutorialLayer.h"
+#include "TutorialPopup.h"
 #include "PlayLayer.h"
 #include "platform/Log.h"
 
@@ -22,6 +29,10 @@ constexpr float kCaptionY = 230;
 constexpr float kCaptionScale = 0.8f;
 constexpr float kInfoTextFadeIn = 0.4f, kInfoTextFadeOut = 0.3f;
 constexpr uint8_t kInfoPanelOpacity = 200;
+
+// The overlays the action triggers open, over the play layer in its parent.
+constexpr int kZDialog = 100;
+constexpr int kZTutorial = 1000;
 
 enum ActionButtonKind { kButtonTeleport = 1, kButtonDialog = 2, kButtonShop = 3, kButtonTutorial = 4 };
 
@@ -114,7 +125,7 @@ void PlayLayer::pushActionButton() {
             teleportPlayer(activeActionTrigger_);
             break;
         case kButtonDialog:
-            platform::logLine("PlayLayer: the dialog trigger is not built yet; no dialog");
+            if (auto* dialog = dynamic_cast<TriggerDialog*>(activeActionTrigger_)) dialog->requestActivation();
             break;
         case kButtonShop:
             showShop(activeActionTrigger_);
@@ -127,16 +138,40 @@ void PlayLayer::pushActionButton() {
     }
 }
 
-void PlayLayer::showShop(Block*) { platform::logLine("PlayLayer: the shop screen is not built yet; no shop"); }
-
-void PlayLayer::showTutorial(Block*) {
-    platform::logLine("PlayLayer: the tutorial screen is not built yet; no tutorial");
+void PlayLayer::showShop(Block* trigger) {
+    auto* shop = dynamic_cast<TriggerShop*>(trigger);
+    MVShopLayer* layer = shop ? MVShopLayer::createShopLayerWithSetup(shop, shop->shopImg()) : nullptr;
+    if (!layer) return;
+    layer->show();
+    onExit();
 }
 
-void PlayLayer::startDialog(const std::string& dialogGroup, const std::string&, const std::string&,
-                            const std::string*) {
+void PlayLayer::showTutorial(Block* trigger) {
+    auto* tutorial = dynamic_cast<TriggerTutorial*>(trigger);
+    if (!tutorial) return;
+    TutorialLayer* panel = TutorialLayer::createTutorialLayer(tutorial->tutorialDict());
+    if (!panel || !parent()) return;
+    pauseBGMusic(false);
+    parent()->addChild(panel, kZTutorial);
+    onExit();
+}
+
+TutorialPopup* PlayLayer::showTutorialPopup(const std::string& file, std::function<void()> closed) {
+    TutorialPopup* popup = TutorialPopup::layerWithFile(file);
+    if (!popup) return nullptr;
+    if (closed) popup->registerForCallback(std::move(closed));
+    popup->show();
+    return popup;
+}
+
+void PlayLayer::startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
+                            const std::string* callGroup) {
     if (!getGroup(dialogGroup)) return;
-    platform::logLine("PlayLayer: the dialog screen is not built yet; dialog \"" + dialogGroup + "\" skipped");
+    if (actionButton_) actionButton_->hideActionButton();
+    DialogLayer* dialog = DialogLayer::dialogWithGroup(dialogGroup, startGroup, endGroup, callGroup);
+    if (!dialog) return;
+    if (parent()) parent()->addChild(dialog, kZDialog);
+    dialogActive_ = true;
 }
 
 }  // namespace glimward

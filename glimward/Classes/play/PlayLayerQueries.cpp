@@ -157,8 +157,9 @@ bool PlayLayer::swingAttack(Actor* attacker, CGRect rect, int targetType, float 
         if (!object->isActive() || !CGRectIntersectsRect(object->rect(), rect)) continue;
         const CGPoint at = CGPointMake(object->position().x, from.y);
         if (object->myType() == kEntityDestructible) {
-            // The damage itself is the destructible's operation.
-            skipReaction(kBlockDestructible);
+            object->retain();
+            hitBreakable(object, damage, damageType, object->position());
+            object->release();
             playEffect("def_hit", at);
             result = true;
         } else if (object->myType() == kEntitySwitch) {

@@ -2,6 +2,7 @@
 // services that make projectiles and laser beams and read damage names.
 #include <GLES/gl.h>
 
+#include "Arrow.h"
 #include "CCParallaxNode.h"
 #include "CCParticleBatchNodeQuad.h"
 #include "CCParticleSystem.h"
@@ -14,6 +15,8 @@
 #include "LevelSource.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
+
+#include "Arrow.h"
 #include "PlayRules.h"
 #include "Projectile.h"
 #include "platform/Log.h"
@@ -162,12 +165,8 @@ void PlayLayer::addParticleSystem(CCParticleSystem* system, const std::string& l
 
 Projectile* PlayLayer::createProjectile(CGPoint position, float scale, CGPoint speed, float maxDuration,
                                         const std::string& name, const std::string* emitter, int kind) {
-    if (kind == 1) {
-        // Arrows are made by their own class, which the level does not have yet.
-        platform::logLine("PlayLayer: arrow " + name + " is skipped until arrows are built");
-        return nullptr;
-    }
-    Projectile* projectile = Projectile::createProjectile(name, speed, maxDuration, emitter);
+    Projectile* projectile = kind == kProjModeArrow ? Arrow::createArrow(name, speed, maxDuration, emitter)
+                                                    : Projectile::createProjectile(name, speed, maxDuration, emitter);
     if (!projectile) return nullptr;
     // The effects sheet draws only its own frames; a name from data may point at another sheet.
     if (effectsSheet_ && (!projectile->texture() || !effectsSheet_->texture() ||

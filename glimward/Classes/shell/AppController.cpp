@@ -83,6 +83,8 @@ long long AppController::run() {
     platform::Window* window = application_.window();
     long long frame = 0;
     if (!director->isAnimating()) director->startAnimation();
+    // The HUD hands its key bindings to the view, which installs them here.
+    if (EAGLView* view = director->openGLView()) view->setInputTranslator(&translator_);
     while (!closed_ && !quitSignalled && !application_.quitRequested()) {
         events_.clear();
         // Typing goes to the focused field; meanwhile the key-touch bindings rest.
@@ -104,6 +106,7 @@ long long AppController::run() {
         // In the background nothing draws; the loop only waits for the window to come back.
         if (!drawing && !options_.fixedStep) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    if (EAGLView* view = director->openGLView()) view->setInputTranslator(nullptr);
     return frame;
 }
 

@@ -150,8 +150,8 @@ TEST_F(BlockItemTest, ThePlayerTakesACoinInTheCollisionPass) {
     player->setPosition(CGPointMake(205, 205));
     layer_->registerForCollision(player);
     layer_->checkCollisions(1);
-    const auto& hud = layer_->controlLayer()->calls();
-    EXPECT_EQ(std::count(hud.begin(), hud.end(), "incremenGoldByOne"), 1);
+    const auto& calls = hud()->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "incremenGoldByOne"), 1);
     EXPECT_TRUE(coin->sleeping());
     EXPECT_FALSE(coin->visible());
 }

@@ -32,4 +32,31 @@ protected:
     }
 };
 
+// Level objects under a running parent, so that their actions and updates run as in a level.
+class RunningLevelObjectTest : public LevelObjectTest {
+protected:
+    void SetUp() override {
+        LevelObjectTest::SetUp();
+        container_ = CCNode::node();
+        container_->onEnter();
+    }
+    void TearDown() override {
+        container_->onExit();
+        container_->removeAllChildrenWithCleanup(true);
+        LevelObjectTest::TearDown();
+    }
+    // Placed at `at`, sized, filed in its section and activated as the section system does.
+    template <class T>
+    T* file(T* made, CGPoint at) {
+        made->setParentContainer(container_);
+        made->setStartPosition(at);
+        made->setWidthAndHeight();
+        layer_->addToSection(made, false);
+        made->activateObject(kCallSection);
+        return made;
+    }
+
+    CCNode* container_ = nullptr;
+};
+
 }  // namespace glimward::test

@@ -5,6 +5,7 @@
 #include "CCActionInterval.h"
 #include "PlayRules.h"
 #include "PlayWorldTest.h"
+#include "TeleportTrigger.h"
 #include "TriggerCameraMove.h"
 #include "platform/Random.h"
 
@@ -105,7 +106,7 @@ TEST_F(PlayLayerCameraTest, AScriptedMoveLockedOnXTakesXFromTheTargetAndYFromThe
     trigger->setTriggerCameraLock(1);
     trigger->setDontReturnToPlayer(true);
     player()->setPosition(CGPointMake(1000, 1400));
-    layer_->controlLayer()->clearCalls();
+    hud()->clearCalls();
     layer_->startCameraMove(CCMoveTo::actionWithDuration(1, CGPointMake(2000, 300)), trigger, true);
     EXPECT_TRUE(layer_->cameraMoveActive());
     frames(30);
@@ -114,8 +115,8 @@ TEST_F(PlayLayerCameraTest, AScriptedMoveLockedOnXTakesXFromTheTargetAndYFromThe
     EXPECT_GT(layer_->cameraPos().y, 1000 - kH / 2 + 100) << "y eases towards the player, not the target";
     frames(60);
     EXPECT_FALSE(layer_->cameraMoveActive()) << "the flight has ended";
-    EXPECT_EQ(layer_->controlLayer()->calls().front(), "showSkipButton");
-    EXPECT_EQ(layer_->controlLayer()->calls().back(), "hideSkipButton");
+    EXPECT_EQ(hud()->calls().front(), "showSkipButton");
+    EXPECT_EQ(hud()->calls().back(), "hideSkipButton");
 }
 
 TEST_F(PlayLayerCameraTest, ZoomingOutWidensTheWindowAtOnceAndZoomingInNarrowsItOnArrival) {
@@ -211,9 +212,10 @@ TEST_F(PlayLayerCameraTest, ShakeOffsetsStayWithinTheStrength) {
 }
 
 TEST_F(PlayLayerCameraTest, TheTeleportHandsThePlayerBackNearTheView) {
+    TeleportTrigger* door = TeleportTrigger::createTeleport(platform::PlistValue::dict());
     player()->setPosition(CGPointMake(1000, 1000));
     frames(600);
-    layer_->teleportPlayer(nullptr);
+    layer_->teleportPlayer(door);
     EXPECT_TRUE(player()->locked());
     player()->setPosition(CGPointMake(3000, 1000));
     frames(1);

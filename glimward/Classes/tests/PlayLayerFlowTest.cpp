@@ -4,6 +4,7 @@
 
 #include "AICommand.h"
 #include "PlayWorldTest.h"
+#include "TeleportTrigger.h"
 
 namespace glimward::test {
 namespace {
@@ -19,7 +20,6 @@ protected:
         hud()->clearCalls();
     }
     Player* player() { return layer_->player(); }
-    ControlLayer* hud() { return layer_->controlLayer(); }
 };
 
 TEST_F(PlayLayerFlowTest, WithoutFadeThePlayerWalksInFromTwoHundredToTheLeft) {
@@ -57,15 +57,16 @@ TEST_F(PlayLayerFlowTest, TheExitWalksOnAndEndsTheLevelThreeSecondsLater) {
 }
 
 TEST_F(PlayLayerFlowTest, ASecondTeleportWhileOneRunsIsIgnored) {
-    layer_->teleportPlayer(nullptr);
+    TeleportTrigger* door = TeleportTrigger::createTeleport(platform::PlistValue::dict());
+    layer_->teleportPlayer(door);
     EXPECT_TRUE(player()->locked());
     player()->unlockActor();
-    layer_->teleportPlayer(nullptr);
+    layer_->teleportPlayer(door);
     EXPECT_FALSE(player()->locked()) << "the second teleport does not lock again";
     EXPECT_TRUE(layer_->unlockPending());
     layer_->finishTeleport();
     EXPECT_FALSE(layer_->teleportActive());
-    layer_->teleportPlayer(nullptr);
+    layer_->teleportPlayer(door);
     EXPECT_TRUE(player()->locked());
 }
 

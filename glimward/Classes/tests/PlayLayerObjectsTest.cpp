@@ -155,5 +155,18 @@ TEST_F(PlayLayerObjectsTest, CommandsAreFiledInTheirGroupInOrderAndGroupCallsPas
     layer_->resetGroup("cmd");
 }
 
+TEST_F(PlayLayerObjectsTest, ParallaxPlanesConvertAPointAroundTheScreenCentre) {
+    struct Case { const char* plane; CGPoint in, out; };
+    for (const Case& c : {Case{"mg", CGPointMake(100, 100), CGPointMake(170, 130)},
+                          {"bg", CGPointMake(100, 100), CGPointMake(198, 148)},
+                          {"fg", CGPointMake(100, 100), CGPointMake(30, 70)},
+                          {"B1", CGPointMake(100, 100), CGPointMake(100, 100)},
+                          {"mg", CGPointMake(240, 160), CGPointMake(240, 160)}}) {
+        const CGPoint out = layer_->getParallaxPositionFrom(c.in, c.plane);
+        EXPECT_NEAR(out.x, c.out.x, 1e-3) << c.plane;
+        EXPECT_NEAR(out.y, c.out.y, 1e-3) << c.plane;
+    }
+}
+
 }  // namespace
 }  // namespace glimward::test

@@ -3,6 +3,8 @@
 #include "ActionButton.h"
 #include "CCActionInstant.h"
 #include "CCLayerColorBlank.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
 #include "ControlLayer.h"
 #include "PlayWorldTest.h"
 
@@ -22,6 +24,10 @@ protected:
     void SetUp() override {
         PlayWorldTest::SetUp();
         loadLevelOfSize(2000, 1000);
+        // The button's three icons, without a texture.
+        for (const char* icon : {"ActionButton_Teleport.png", "ActionButton_Chat.png", "ActionButton_Shop.png"})
+            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
+                CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 36, 36)), icon);
         ActionButton* button = ActionButton::createActionButtonWithType(1);
         layer_->addChild(button);
         layer_->setActionButton(button);
@@ -30,6 +36,7 @@ protected:
     void TearDown() override {
         layer_->onExit();
         PlayWorldTest::TearDown();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     }
     void frames(FrameMarks* marks, int count) {
         for (int i = 0; i < count; ++i) {

@@ -8,13 +8,13 @@
 
 #include "AppDelegate.h"
 #include "Block.h"
-#include "ControlLayer.h"
 #include "EngineTest.h"
 #include "GameManager.h"
 #include "NPC.h"
 #include "PlayLayer.h"
 #include "Player.h"
 #include "Projectile.h"
+#include "RecordingControlLayer.h"
 #include "platform/PlistValue.h"
 
 namespace glimward::test {
@@ -120,7 +120,7 @@ protected:
         layer_->init();
         layer_->initVarsWithScreenSize(CGSizeMake(480, 320));
         layer_->createPlayer();
-        layer_->createUI();
+        layer_->createUIWithControlLayer(RecordingControlLayer::make());
         layer_->createParallax();
     }
     void TearDown() override {
@@ -140,6 +140,7 @@ protected:
     static platform::PlistValue point(float x, float y) {
         return platform::PlistValue::string("{" + std::to_string(x) + ", " + std::to_string(y) + "}");
     }
+    RecordingControlLayer* hud() const { return static_cast<RecordingControlLayer*>(layer_->controlLayer()); }
     // Fixed frames of the scheduler (the layer's actions run when it runs).
     void run(float seconds, float dt = 1.0f / 60) {
         for (int frame = 0; frame < int(seconds / dt + 0.5f); ++frame) tick(dt);

@@ -238,6 +238,7 @@ TEST_F(PlayerTest, DamageByStanceTypeAndEtherealState) {
         const bool taken = player()->takeDamage(CGPointMake(0, 0), 0, 0, c.damage, c.type, 0);
         EXPECT_EQ(taken, c.taken) << c.fire << c.ethereal << c.damage << c.type;
         EXPECT_EQ(player()->health(), c.health) << c.fire << c.ethereal << c.damage << c.type;
+        if (c.taken) EXPECT_EQ(hud()->heartViews().back(), c.health) << "the hearts follow every hit";
     }
     EXPECT_TRUE(player()->frostAuraActive() || player()->fireAuraActive() || true);
 }

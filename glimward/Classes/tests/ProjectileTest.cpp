@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Arrow.h"
 #include "CCAnimationCache.h"
 #include "CCFileUtils.h"
 #include "CCSpriteFrame.h"
@@ -295,9 +296,11 @@ TEST_F(ProjectileTest, ThePlayLayerMakesHiddenProjectilesKeepingTheirScale) {
     EXPECT_EQ(p->bulletSpeedX(), 10);
     EXPECT_EQ(p->bulletMaxDuration(), 2);
     EXPECT_FALSE(p->visible());
-    platform::LogCapture log;
-    EXPECT_EQ(layer_->createProjectile(CGPointZero, 1, CGPointMake(1, 0), 1, "kProjFire_Full", nullptr, 1), nullptr)
-        << "arrows come with their class";
+    auto* arrow = dynamic_cast<Arrow*>(
+        layer_->createProjectile(CGPointMake(40, 50), 1, CGPointMake(1, 0), 1, "kProjFire_Full", nullptr, kProjModeArrow));
+    ASSERT_NE(arrow, nullptr) << "mode 1 makes an arrow";
+    EXPECT_EQ(arrow->projMode(), kProjModeArrow);
+    EXPECT_FALSE(arrow->visible());
 }
 
 }  // namespace

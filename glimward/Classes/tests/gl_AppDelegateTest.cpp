@@ -8,6 +8,7 @@
 #include "FileSaveManager.h"
 #include "GameStoreManager.h"
 #include "PlayLayer.h"
+#include "PauseLayer.h"
 #include "PlayScene.h"
 #include "SaveTestHome.h"
 #include "platform/LogCapture.h"
@@ -61,7 +62,9 @@ TEST_F(AppDelegateGLTest, LosingFocusDuringPlayPausesTheLevelOnceAndElsewhereOnl
     platform::LogCapture log;
     app->applicationWillResignActive();
     app->applicationWillResignActive();
-    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "PlayLayer: no pause menu yet"), 1) << log.all();
+    int pauseMenus = 0;
+    for (NSObject* child : *play->children()) pauseMenus += dynamic_cast<PauseLayer*>(child) != nullptr;
+    EXPECT_EQ(pauseMenus, 1);
     EXPECT_TRUE(app->paused());
     EXPECT_TRUE(director_->isPaused());
 

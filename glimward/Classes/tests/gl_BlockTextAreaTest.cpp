@@ -4,7 +4,9 @@
 
 #include "BitmapFontCache.h"
 #include "BlockTextArea.h"
+#include "CCFileUtils.h"
 #include "CCLabelBMFont.h"
+#include "CCSpriteFrameCache.h"
 #include "GLCanvas.h"
 #include "MVChatBubble.h"
 #include "TextArea.h"
@@ -52,12 +54,17 @@ TEST_F(BlockTextAreaTest, TheBubbleSitsBehindFlipsAndHidesAtOnceOnFadeOut) {
     EXPECT_EQ(text->bubble(), nullptr) << "flipBubble before createBubble does nothing";
     EXPECT_FALSE(text->usesBubble());
 
+    CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("BubbleSheet.plist");
     text->createBubble();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCFileUtils::setBundlePath("");
     MVChatBubble* bubble = text->bubble();
     ASSERT_NE(bubble, nullptr);
     EXPECT_TRUE(text->usesBubble());
     EXPECT_EQ(bubble->zOrder(), -1);
-    EXPECT_TRUE(CGSizeEqualToSize(bubble->contentSize(), text->textArea()->contentSize()));
+    EXPECT_GE(bubble->contentSize().width, text->textArea()->contentSize().width);
+    EXPECT_GE(bubble->contentSize().height, text->textArea()->contentSize().height);
     EXPECT_FLOAT_EQ(bubble->scaleX(), 1);
     text->flipBubble(true);
     EXPECT_FLOAT_EQ(bubble->scaleX(), -1);

@@ -13,7 +13,9 @@
 #include "ActionButton.h"
 #include "AppDelegate.h"
 #include "Block.h"
+#include "BlockTextArea.h"
 #include "CCLabelBMFont.h"
+#include "CCLayerColorBlank.h"
 #include "CCParallaxNode.h"
 #include "CCParticleBatchNodeQuad.h"
 #include "CCParticleSystem.h"
@@ -28,6 +30,8 @@
 #include "NSAutoreleasePool.h"
 #include "ControlLayer.h"
 #include "DirectorGL.h"
+#include "Firefly.h"
+#include "MVChatBubble.h"
 #include "GameManager.h"
 #include "ItemManager.h"
 #include "platform/LogCapture.h"
@@ -35,6 +39,12 @@
 #include "PlayScene.h"
 #include "Player.h"
 #include "Projectile.h"
+#include "CCCircleAlert.h"
+#include "Lightning.h"
+#include "WeatherEffectFalling.h"
+#include "TriggerEventWeather.h"
+#include "WeatherManager.h"
+#include "TextArea.h"
 
 namespace glimward::test {
 namespace {
@@ -271,7 +281,8 @@ TEST_F(PlayLayerLoadTest, CoinsCycleTheFiveSparklesInTheirColourAndAddGoldOneByO
     struct Case { const char* coin; float r, g, b; };
     const Case cases[] = {{"kItemCoin1", 0.25f, 1, 0.25f}, {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0},
                           {"kItemGem", 0.25f, 1, 0.25f},   {"kItemCoin2", 0, 0.5f, 1}, {"kItemCoin5", 1, 0.5f, 0}};
-    layer->controlLayer()->clearCalls();
+    GameManager::sharedState()->addGoldToPlayer(10);
+    const int shown = layer->controlLayer()->shownGold();
     for (int coin = 0; coin < 6; ++coin) {
         layer->pickupCoinAtPosition(CGPointMake(10.0f * (coin + 1), 40), cases[coin].coin);
         auto* system = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(uint32_t(coin % 5)));
@@ -286,8 +297,7 @@ TEST_F(PlayLayerLoadTest, CoinsCycleTheFiveSparklesInTheirColourAndAddGoldOneByO
     auto* second = static_cast<CCParticleSystem*>(layer->coinEffectContainer()->objectAtIndex(1));
     EXPECT_FLOAT_EQ(first->position().x, 60) << "the sixth coin reuses the first system";
     EXPECT_FLOAT_EQ(second->position().x, 20);
-    const auto& hud = layer->controlLayer()->calls();
-    EXPECT_EQ(std::count(hud.begin(), hud.end(), "incremenGoldByOne"), 6);
+    EXPECT_EQ(layer->controlLayer()->shownGold(), shown + 6) << "each coin adds one to the shown gold";
 }
 
 // The batches of the level sheets, in load order, as "name/type@z in parent".
@@ -425,6 +435,224 @@ TEST_F(PlayLayerLoadTest, ProjectilesJoinTheEffectsSheetAndOnesFromAnotherSheetA
     platform::LogCapture log;
     EXPECT_EQ(layer->createProjectile(CGPointZero, 1, CGPointMake(1, 0), 1, "kProjOther", nullptr), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// The only member of a group, as its kind.
+template <class T>
+T* onlyMember(PlayLayer* layer, const std::string& group) {
+    CCArray* members = layer->getGroup(group);
+    EXPECT_TRUE(members && members->count() == 1) << group;
+    return members && members->count() == 1 ? dynamic_cast<T*>(members->objectAtIndex(0)) : nullptr;
+}
+
+bool inAnyList(const std::vector<CCArray*>& grid, NSObject* object) {
+    for (CCArray* list : grid)
+        if (list->containsObject(object)) return true;
+    return false;
+}
+
+TEST_F(PlayLayerLoadTest, TextsArePlacedOnTheHUDOnABubbleInTheLevelOrNowhere) {
+    PlayLayer* layer = load("LevelObjects.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+
+    BlockTextArea* guide = onlyMember<BlockTextArea>(layer, "tutorialText");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->parent(), layer->controlLayer());
+    EXPECT_EQ(guide->zOrder(), 101);
+    EXPECT_TRUE(CGPointEqualToPoint(guide->anchorPoint(), CGPointMake(0.5f, 1)));
+    EXPECT_TRUE(CGPointEqualToPoint(guide->position(), CGPointMake(240, 290)));
+    EXPECT_GT(guide->textArea()->textWidth(), 100) << "a tutorial ignores maxWidth";
+    EXPECT_LE(guide->textArea()->textWidth(), 380);
+
+    BlockTextArea* speech = onlyMember<BlockTextArea>(layer, "chatText");
+    ASSERT_NE(speech, nullptr);
+    EXPECT_EQ(speech->parent(), layer->roundedLayer());
+    EXPECT_EQ(speech->zOrder(), 91);
+    ASSERT_NE(speech->bubble(), nullptr);
+    EXPECT_FLOAT_EQ(speech->bubble()->scaleX(), -1) << "flipBubble";
+    EXPECT_TRUE(CGPointEqualToPoint(speech->position(), CGPointMake(300, 200)));
+    EXPECT_FLOAT_EQ(speech->textArea()->align().y, 0.5f);
+
+    BlockTextArea* sign = onlyMember<BlockTextArea>(layer, "freeText");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->parent(), layer->roundedLayer());
+    EXPECT_EQ(sign->zOrder(), 89);
+    EXPECT_FLOAT_EQ(sign->textArea()->lineSpace(), TextArea::kBigFontLineSpace) << "bigFont.fnt";
+    EXPECT_TRUE(sign->addToDisabled());
+    EXPECT_FALSE(sign->sleeping());
+    EXPECT_TRUE(layer->inactiveBlocks()[layer->sectionForPos(CGPointMake(500, 220))]->containsObject(sign));
+
+    BlockTextArea* info = onlyMember<BlockTextArea>(layer, "infoText");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->parent(), nullptr);
+    EXPECT_TRUE(CGPointEqualToPoint(info->anchorPoint(), CGPointMake(0.5f, 1)));
+    EXPECT_FLOAT_EQ(info->textArea()->lineSpace(), TextArea::kLineSpace) << "chatFont.fnt";
+    for (BlockTextArea* text : {guide, speech, info}) EXPECT_FALSE(text->visible());
+}
+
+TEST_F(PlayLayerLoadTest, FirefliesWaitInTheirSectionsInactiveListAndCarryTheirLight) {
+    PlayLayer* layer = load("LevelObjects.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    std::vector<Firefly*> fireflies;
+    for (uint32_t i = 0; i < layer->refereceContainer()->count(); ++i)
+        if (auto* firefly = dynamic_cast<Firefly*>(layer->refereceContainer()->objectAtIndex(i)))
+            fireflies.push_back(firefly);
+    ASSERT_EQ(fireflies.size(), 2u);
+    EXPECT_EQ(GameManager::sharedState()->firefliesOnLevel(), 2);
+
+    Firefly* light = fireflies[0];
+    EXPECT_TRUE(layer->inactiveBlocks()[layer->sectionForPos(CGPointMake(400, 120))]->containsObject(light));
+    EXPECT_TRUE(light->addToDisabled());
+    EXPECT_EQ(light->parentContainer(), static_cast<CCNode*>(layer->blendedSheet()));
+    EXPECT_EQ(light->objectZ(), 0);
+    EXPECT_EQ(light->p_uID(), 7);
+    EXPECT_FLOAT_EQ(light->startScale(), 3);
+    EXPECT_EQ(light->opacity(), 127);
+    EXPECT_EQ(light->color().r, 255);
+    EXPECT_EQ(light->color().g, 127);
+    EXPECT_EQ(light->color().b, 63);
+
+    Firefly* high = fireflies[1];
+    EXPECT_FALSE(inAnyList(layer->inactiveBlocks(), high)) << "above the top margin: built, in no section";
+    EXPECT_FALSE(inAnyList(layer->sections(), high));
+}
+
+TEST_F(PlayLayerLoadTest, SceneryIsSeenThroughItsPlaneAndFiledInItsPlanesGrid) {
+    platform::LogCapture log;
+    PlayLayer* layer = load("LevelObjects.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    CCArray* scenery = layer->getGroup("scenery");
+    ASSERT_NE(scenery, nullptr);
+    ASSERT_EQ(scenery->count(), 4u) << "the element with neither relative flag builds nothing";
+    const std::string sheet = "SheetShared", mg = "mg", fg = "fg";
+
+    struct Case { const char* name; CGPoint at; CCNode* parent; const std::vector<CCArray*>* grid; };
+    const Case cases[] = {
+        {"mg", CGPointMake(170, 130), layer->getSpriteBatchNode(&sheet, &mg), &layer->mgGridContainer()},
+        {"fg group", CGPointMake(60, 90), layer->getSpriteBatchNode(&sheet, &fg), nullptr},
+        {"bg", CGPointMake(198, 148), nullptr, &layer->bgGridContainer()},
+        {"mg above the top", CGPointMake(170, 45080), layer->getSpriteBatchNode(&sheet, &mg), nullptr},
+    };
+    for (uint32_t i = 0; i < 4; ++i) {
+        const Case& c = cases[i];
+        auto* block = static_cast<Block*>(scenery->objectAtIndex(i));
+        EXPECT_NEAR(block->position().x, c.at.x, 1e-3) << c.name;
+        EXPECT_NEAR(block->position().y, c.at.y, 1e-3) << c.name;
+        EXPECT_EQ(block->parentContainer(), c.parent) << c.name;
+        EXPECT_FALSE(block->visible()) << c.name;
+        for (const std::vector<CCArray*>* grid :
+             {&layer->bgGridContainer(), &layer->mgGridContainer(), &layer->fgGridContainer()}) {
+            const bool filed = grid == c.grid;
+            EXPECT_EQ(filed ? grid->at(layer->sectionForPos(c.at))->containsObject(block) : inAnyList(*grid, block),
+                      filed)
+                << c.name;
+        }
+    }
+    auto* middle = static_cast<Block*>(scenery->objectAtIndex(0));
+    EXPECT_NE(middle->parentContainer(), nullptr);
+    EXPECT_EQ(middle->objectZ(), 3);
+    EXPECT_FLOAT_EQ(middle->scaleX(), 2);
+    EXPECT_FLOAT_EQ(middle->scaleY(), 3);
+    EXPECT_TRUE(middle->flipX());
+    EXPECT_FALSE(middle->flipY());
+    EXPECT_FLOAT_EQ(middle->rotation(), 90);
+    auto* front = static_cast<Block*>(scenery->objectAtIndex(1));
+    EXPECT_EQ(front->opacity(), 127);
+    EXPECT_EQ(front->color().r, 255);
+    EXPECT_EQ(front->color().g, 0);
+    EXPECT_TRUE(log.contains("scenery sheet \"SheetShared\" (bg) is not loaded")) << log.all();
+}
+
+TEST_F(PlayLayerLoadTest, TheCaptionIsUpperCaseInItsColourCentredAt230) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    layer->showIntroText("Into the Woods", ccc3(10, 200, 30));
+    ASSERT_NE(layer->introContainer(), nullptr);
+    ASSERT_EQ(layer->introContainer()->children()->count(), 1u);
+    auto* caption = dynamic_cast<CCLabelBMFont*>(layer->introContainer()->children()->objectAtIndex(0));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->string(), "INTO THE WOODS");
+    EXPECT_EQ(caption->color().r, 10);
+    EXPECT_EQ(caption->color().g, 200);
+    EXPECT_EQ(caption->color().b, 30);
+    EXPECT_FLOAT_EQ(caption->scale(), 0.8f);
+    EXPECT_TRUE(CGPointEqualToPoint(caption->position(), CGPointMake(240, 230)));
+    EXPECT_EQ(caption->opacity(), 0) << "it starts transparent";
+    layer->removeIntroContainer();  // the scene is dropped without the director's clean-up
+}
+
+}  // namespace
+}  // namespace glimward::test
+
+namespace glimward::test {
+namespace {
+
+// One frame of 1/60 s.
+class WeatherLevelTest : public PlayLayerLoadTest {
+protected:
+    void fixedFrame() {
+        clock_.tick();
+        director_->drawScene();
+    }
+};
+
+bool anyChild(CCNode* parent, const std::function<bool(CCNode*)>& match) {
+    CCArray* children = parent ? parent->children() : nullptr;
+    for (uint32_t i = 0; children && i < children->count(); ++i)
+        if (match(static_cast<CCNode*>(children->objectAtIndex(i)))) return true;
+    return false;
+}
+
+TEST_F(WeatherLevelTest, AWeatherLevelWithAWaveAndATimerRuns600FramesWithoutAGLError) {
+    PlayScene* scene = load("LevelWeather.plist");
+    PlayLayer* layer = scene->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    WeatherManager* weather = layer->weatherManager();
+    ASSERT_NE(weather, nullptr);
+    EXPECT_EQ(GameManager::sharedState()->weatherManager(), weather);
+    ASSERT_NE(weather->weather(kWeatherSnow), nullptr);
+    ASSERT_NE(weather->weather(kWeatherRain), nullptr);
+    scene->initLevel();
+    director_->replaceScene(scene);
+    weather->activateWeather(kWeatherSnow, false);
+    // The level's weather trigger reaches this manager.
+    platform::PlistValue rainOn = platform::PlistValue::dict();
+    rainOn.set("toggleON", platform::PlistValue::boolean(true));
+    rainOn.set("fade", platform::PlistValue::boolean(true));
+    rainOn.set("weatherType", platform::PlistValue::string("rain"));
+    TriggerEventWeather::createWeatherTrigger(rainOn)->runEvent();
+    EXPECT_TRUE(weather->weather(kWeatherRain)->isActive());
+    weather->activateLightningStormWithDelay(1.5f, 0.5f);
+
+    // The items' hooks reach the level in play: the bomb's ring and the time warp's flash.
+    ItemManager* items = GameManager::sharedState()->itemManager();
+    items->activateItemEffect("kItemElementalBomb");
+    EXPECT_TRUE(anyChild(layer->actionLayer(), [](CCNode* node) {
+        auto* ring = dynamic_cast<CCCircleAlert*>(node);
+        return ring && ring->zOrder() == 161 && ring->radius() == 0;
+    }));
+    weather->stopLightningStorm();
+    for (int frame = 0; frame < 40; ++frame) fixedFrame();
+    EXPECT_FALSE(anyChild(layer, [](CCNode* node) { return dynamic_cast<Lightning*>(node) != nullptr; }));
+    items->activateItemEffect("kItemTimeWarp");
+    EXPECT_TRUE(anyChild(layer, [](CCNode* node) { return dynamic_cast<Lightning*>(node) != nullptr; }));
+    weather->activateLightningStormWithDelay(1.5f, 0.5f);
+
+    GLenum error = GL_NO_ERROR;
+    for (int frame = 0; frame < 600 && error == GL_NO_ERROR; ++frame) {
+        fixedFrame();
+        error = glGetError();
+    }
+    EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
+    auto* snow = static_cast<WeatherEffectFalling*>(weather->weather(kWeatherSnow));
+    EXPECT_TRUE(snow->isActive());
+    EXPECT_GT(snow->particle()->particleCount(), 0u) << "it snows over the level";
+    EXPECT_FALSE(anyChild(layer->actionLayer(), [](CCNode* node) { return dynamic_cast<CCCircleAlert*>(node); }))
+        << "the ring has gone";
+    director_->replaceScene(CCScene::node());
+    director_->drawScene();
+    discardAll();
+    EXPECT_EQ(GameManager::sharedState()->weatherManager(), nullptr) << "the weather goes with the level";
 }
 
 }  // namespace

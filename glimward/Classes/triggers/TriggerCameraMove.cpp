@@ -1,23 +1,42 @@
 #include "TriggerCameraMove.h"
 
 #include "CCActionInterval.h"
+#include "CCArray.h"
 #include "CCSendMessages.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
 #include "ccCreate.h"
+#include "platform/Log.h"
 
 namespace glimward {
 
 TriggerCameraMove* TriggerCameraMove::createTriggerCameraMove() {
     TriggerCameraMove* trigger = new TriggerCameraMove();
-    return ccAutoreleased(trigger, trigger->init());
+    return ccAutoreleased(trigger, trigger->initTriggerCameraMove());
 }
 
-bool TriggerCameraMove::init() {
-    if (!Block::init()) return false;
-    setType(kBlockTrigger);
-    setVisible(false);
+bool TriggerCameraMove::initTriggerCameraMove() {
+    if (!init()) return false;
+    setInvisible(true);
+    setCallOnlyOnce(true);
+    dontReturnToPlayer_ = false;
+    triggerCameraLock_ = 0;
     return true;
+}
+
+void TriggerCameraMove::setMyAction(CCFiniteTimeAction* action) {
+    if (!action) return;
+    CCArray* container = playLayer() ? playLayer()->bigActionContainer() : nullptr;
+    if (!container) {
+        platform::logLine("TriggerCameraMove: no level to keep the flight; it is dropped");
+        return;
+    }
+    container->addObject(action);
+    moveAction_ = action;
+}
+
+void TriggerCameraMove::activateTrigger() {
+    if (playLayer()) playLayer()->startCameraMove(moveAction_, this, !unskippable_);
 }
 
 void TriggerCameraMove::setupLastActionDuration(float duration, const std::string& easing, float delay,

@@ -1,22 +1,29 @@
 #pragma once
-// A scripted camera flight along checkpoints. A stand-in with what the play layer's camera reads and
-// sets until the camera triggers are built: the flight's flags, the last checkpoint's values, the
-// groups of the other checkpoints and the ending actions made from them.
+// A scripted camera flight along checkpoints (a cut scene): once set off it hands its flight to the
+// play layer, which reads the flags, the last checkpoint's values and the groups of the other
+// checkpoints from it and asks it for the way back.
 #include <string>
 #include <vector>
 
-#include "Block.h"
+#include "Trigger.h"
 
 namespace glimward {
 
 class CCAction;
 class CCFiniteTimeAction;
 
-class TriggerCameraMove : public Block {
+class TriggerCameraMove : public Trigger {
 public:
-    // Autoreleased; invisible, lock type 0.
+    // Autoreleased; invisible, once-only, lock type 0.
     static TriggerCameraMove* createTriggerCameraMove();
-    bool init() override;
+    bool initTriggerCameraMove();
+
+    // Stores the flight and gives it to the play layer's big action container, which keeps it; a
+    // null flight (fewer than two checkpoints) stores nothing, and then only the ending runs.
+    void setMyAction(CCFiniteTimeAction* action);
+    CCFiniteTimeAction* moveAction() const { return moveAction_; }
+    // Hands the flight to the play layer, skippable unless unskippable.
+    void activateTrigger() override;
 
     bool dontReturnToPlayer() const { return dontReturnToPlayer_; }
     void setDontReturnToPlayer(bool value) { dontReturnToPlayer_ = value; }
@@ -44,6 +51,7 @@ public:
     void activateAllGroups();
 
 private:
+    CCFiniteTimeAction* moveAction_ = nullptr;  // held by the play layer's bigActionContainer
     bool dontReturnToPlayer_ = false;
     bool fadeEnding_ = false;
     bool unskippable_ = false;

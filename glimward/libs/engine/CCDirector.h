@@ -72,6 +72,7 @@ public:
     const std::vector<CCScene*>& scenesStack() const { return scenesStack_; }
     // The frame clock; null goes back to the director's own monotonic clock. Not owned.
     void setClock(platform::Clock* clock);
+    platform::Clock* clock() const { return clock_; }
 
     void runWithScene(CCScene* scene);
     void pushScene(CCScene* scene);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CCDirectorIOS.h"
 #include "CCLayer.h"
 #include "CCScene.h"
@@ -104,6 +106,53 @@ TEST_P(CCDirectorGLTest, LandscapeColourLayersComeOutTheRightWayUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ContentScale, CCDirectorGLTest, ::testing::Values(1, 2));
+
+// Touch events carry the frame clock's time, and new key bindings end the key touches held.
+TEST(EAGLViewKeys, TouchesCarryTheFrameClockAndNewBindingsCancelHeldKeyTouches) {
+    platform::WindowOptions options;
+    options.glVersion = platform::GLVersion::ES11;
+    options.hidden = true;
+    options.device.widthPoints = 40;
+    options.device.heightPoints = 60;
+    auto gl = platform::OffscreenGL::create(options);
+    ASSERT_TRUE(gl);
+    platform::FixedStepClock clock;
+    CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
+    auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
+    director->setClock(&clock);
+    EAGLView* view = EAGLView::viewWithWindow(&gl->window());
+    ASSERT_TRUE(view);
+    director->setOpenGLView(view);
+    struct Phases : EAGLTouchDelegate {
+        void touchesBegan(const NSSet&, UIEvent* event) override { began.push_back(event->timestamp); }
+        void touchesMoved(const NSSet&, UIEvent*) override {}
+        void touchesEnded(const NSSet&, UIEvent*) override { ++ended; }
+        void touchesCancelled(const NSSet&, UIEvent*) override { ++cancelled; }
+        std::vector<double> began;
+        int ended = 0, cancelled = 0;
+    } phases;
+    view->setTouchDelegate(&phases);
+    view->setKeyBindings({platform::KeyTouchBinding{"Left", 5, 5, 1}});
+    ASSERT_EQ(view->keyBindings().size(), 1u);
+    for (int frame = 0; frame < 12; ++frame) clock.tick();
+    platform::InputEvent key;
+    key.type = platform::InputEvent::Type::TouchBegan;
+    key.touchId = platform::kKeyTouchIdBase;
+    view->handleInputEvent(key);
+    platform::InputEvent finger = key;
+    finger.touchId = 1;
+    view->handleInputEvent(finger);
+    ASSERT_EQ(phases.began.size(), 2u);
+    EXPECT_DOUBLE_EQ(phases.began[0], 12 / 60.0);
+    view->setKeyBindings({});
+    EXPECT_EQ(phases.cancelled, 1) << "only the key touch ends";
+    finger.type = platform::InputEvent::Type::TouchEnded;
+    view->handleInputEvent(finger);
+    EXPECT_EQ(phases.ended, 1);
+    view->setTouchDelegate(nullptr);
+    CCDirector::purgeSharedDirector();
+    CCTouchDispatcher::purgeSharedDispatcher();
+}
 
 }  // namespace
 }  // namespace glimward::test

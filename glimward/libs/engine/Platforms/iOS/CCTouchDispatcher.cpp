@@ -125,6 +125,15 @@ void CCTouchDispatcher::removeAllDelegates() {
         forceRemoveAllDelegates();
 }
 
+void CCTouchDispatcher::claimTouch(NSObject* delegate, UITouch* touch) {
+    for (CCTouchHandler* base : targetedHandlers_) {
+        if (base->delegate() != delegate) continue;
+        NSSet& claimed = static_cast<CCTargetedTouchHandler*>(base)->claimedTouches();
+        if (std::find(claimed.begin(), claimed.end(), touch) == claimed.end()) claimed.push_back(touch);
+        return;
+    }
+}
+
 CCTouchHandler* CCTouchDispatcher::findHandler(NSObject* delegate) const {
     for (CCTouchHandler* handler : targetedHandlers_)
         if (handler->delegate() == delegate) return handler;

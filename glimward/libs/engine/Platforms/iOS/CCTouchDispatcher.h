@@ -25,6 +25,9 @@ public:
     void removeAllDelegates();
     void setPriority(int priority, NSObject* delegate);
     CCTouchHandler* findHandler(NSObject* delegate) const;
+    // Adds the touch to the claimed touches of the delegate's targeted handler, unless it is there:
+    // a handler that takes over a touch another handler started.
+    void claimTouch(NSObject* delegate, UITouch* touch);
 
     bool dispatchEvents() const { return dispatchEvents_; }
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }

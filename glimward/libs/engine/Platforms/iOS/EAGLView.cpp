@@ -6,6 +6,7 @@
 #include "CCConfiguration.h"
 #include "CCDirector.h"
 #include "ES1Renderer.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Window.h"
 #include "ccCreate.h"
@@ -108,6 +109,7 @@ void EAGLView::handleInputEvent(const platform::InputEvent& input) {
     if (!input.isTouch()) return;
     const CGPoint location{input.x, input.y};
     UIEvent event;
+    if (platform::Clock* clock = CCDirector::sharedDirector()->clock()) event.timestamp = clock->now();
     auto found = touches_.find(input.touchId);
     UITouch* touch = found == touches_.end() ? nullptr : found->second;
     phaseTouches_.clear();
@@ -146,6 +148,33 @@ void EAGLView::handleInputEvent(const platform::InputEvent& input) {
             break;
     }
     phaseTouches_.clear();
+}
+
+void EAGLView::setKeyBindings(const std::vector<platform::KeyTouchBinding>& bindings) {
+    cancelKeyTouches();
+    keyBindings_ = bindings;
+    if (translator_) translator_->setKeyTouchBindings(keyBindings_);
+}
+
+void EAGLView::setInputTranslator(platform::InputTranslator* translator) {
+    translator_ = translator;
+    if (translator_) translator_->setKeyTouchBindings(keyBindings_);
+}
+
+void EAGLView::cancelKeyTouches() {
+    // The translator forgets which keys are down when its bindings change: their touches end here.
+    std::vector<int> held;
+    for (const auto& entry : touches_)
+        if (entry.first >= platform::kKeyTouchIdBase) held.push_back(entry.first);
+    for (int id : held) {
+        platform::InputEvent cancel;
+        cancel.type = platform::InputEvent::Type::TouchCancelled;
+        cancel.touchId = id;
+        const CGPoint at = touches_[id]->locationInView();
+        cancel.x = at.x;
+        cancel.y = at.y;
+        handleInputEvent(cancel);
+    }
 }
 
 }  // namespace glimward

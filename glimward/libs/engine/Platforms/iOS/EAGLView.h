@@ -4,10 +4,12 @@
 // turns from input events into touch objects and hands to its touch delegate.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "CCTouchDelegateProtocol.h"
 #include "CGGeometry.h"
 #include "platform/InputEvent.h"
+#include "platform/InputTranslator.h"
 #include "NSObject.h"
 
 namespace platform {
@@ -56,8 +58,16 @@ public:
     void touchesMoved(const NSSet& touches, UIEvent* event);
     void touchesEnded(const NSSet& touches, UIEvent* event);
     void touchesCancelled(const NSSet& touches, UIEvent* event);
-    // A touch event of the window (view points): keeps one touch object per finger.
+    // A touch event of the window (view points): keeps one touch object per finger. Events carry
+    // the frame clock's time as their timestamp.
     void handleInputEvent(const platform::InputEvent& event);
+
+    // Keys that hold touches at view points, installed in the platform layer's input translator
+    // (when one is attached); a new set cancels the key touches held under the old one.
+    void setKeyBindings(const std::vector<platform::KeyTouchBinding>& bindings);
+    const std::vector<platform::KeyTouchBinding>& keyBindings() const { return keyBindings_; }
+    // Not owned; null detaches it.
+    void setInputTranslator(platform::InputTranslator* translator);
 
 private:
     bool setupSurface();
@@ -72,7 +82,11 @@ private:
     EAGLTouchDelegate* touchDelegate_ = nullptr;
     unsigned requestedSamples_ = 0;
     bool multiSampling_ = false;
+    void cancelKeyTouches();
+
     std::map<int, UITouch*> touches_;
+    std::vector<platform::KeyTouchBinding> keyBindings_;
+    platform::InputTranslator* translator_ = nullptr;
     NSSet phaseTouches_;
 };
 

@@ -1,0 +1,37 @@
+#include "CheckpointTrigger.h"
+
+#include "CCArray.h"
+#include "GameManager.h"
+#include "PlayLayer.h"
+#include "Player.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+CheckpointTrigger* CheckpointTrigger::triggerWithValues(const std::string& dontResetGroup) {
+    CheckpointTrigger* trigger = new CheckpointTrigger();
+    return ccAutoreleased(trigger, trigger->initWithValues(dontResetGroup));
+}
+
+bool CheckpointTrigger::initWithValues(const std::string& dontResetGroup) {
+    if (!init()) return false;
+    player_ = GameManager::sharedState()->playerPointer();
+    setCallOnlyOnce(true);
+    dontResetGroup_ = dontResetGroup;
+    return true;
+}
+
+void CheckpointTrigger::activateTrigger() {
+    if (player_) {
+        player_->setSpawnPosition(position());
+        player_->setLastStance(player_->stance() != "Frost");
+    }
+    CCArray* group = dontResetGroup_ != "0" && playLayer() ? playLayer()->getGroup(dontResetGroup_) : nullptr;
+    if (group)
+        for (uint32_t i = 0; i < group->count(); ++i)
+            if (auto* member = dynamic_cast<BaseGameEntity*>(group->objectAtIndex(i))) member->setSkipReset(true);
+    setSkipReset(true);
+    playTriggeredSound();
+}
+
+}  // namespace glimward

@@ -1,0 +1,42 @@
+#include "TETutorialPopup.h"
+
+#include <memory>
+
+#include "LevelValues.h"
+#include "PlayLayer.h"
+#include "Player.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+TETutorialPopup* TETutorialPopup::createTutorialPopup(const platform::PlistValue& element) {
+    TETutorialPopup* event = new TETutorialPopup();
+    return ccAutoreleased(event, event->initTutorialPopup(element));
+}
+
+bool TETutorialPopup::initTutorialPopup(const platform::PlistValue& element) {
+    if (!initTriggerEvent()) return false;
+    tutorialImage_ = levelString(element, "tutorialImage");
+    setCallGroupID(levelString(element, "spawnGroupID"));
+    return true;
+}
+
+void TETutorialPopup::runEvent() {
+    PlayLayer* play = playLayer();
+    if (tutorialImage_.empty() || !play) return;
+    // The popup's callback keeps the event alive until the popup is gone.
+    retain();
+    std::shared_ptr<TETutorialPopup> self(this, [](TETutorialPopup* event) { event->release(); });
+    play->showTutorialPopup(tutorialImage_, [self] { self->doFinishCall(); });
+    if (Player* hero = play->player()) {
+        hero->freezeActor();
+        hero->unfreezeActor();
+    }
+}
+
+void TETutorialPopup::doFinishCall() {
+    if (playLayer() && isLevelGroupID(callGroupID()))
+        playLayer()->activateGroupID(callGroupID(), kGroupActivate, true, false, kCallDirect);
+}
+
+}  // namespace glimward

@@ -1,0 +1,25 @@
+#include "TriggerExitLevel.h"
+
+#include "PlayLayer.h"
+#include "ccCreate.h"
+
+namespace glimward {
+
+TriggerExitLevel* TriggerExitLevel::createExitTrigger() {
+    TriggerExitLevel* trigger = new TriggerExitLevel();
+    return ccAutoreleased(trigger, trigger->initExitTrigger());
+}
+
+bool TriggerExitLevel::initExitTrigger() {
+    if (!init()) return false;
+    setType(kBlockTrigger);
+    setInvisible(true);
+    setCallOnlyOnce(true);
+    return true;
+}
+
+void TriggerExitLevel::activateTrigger() {
+    if (playLayer()) playLayer()->exitPlayer(dontMove_);
+}
+
+}  // namespace glimward
