@@ -8,6 +8,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <cmath>
 
@@ -41,9 +42,14 @@ bool CDSoundEngine::openDevice() {
     float rate = g_mixerSampleRateSet ? g_mixerSampleRate : 44100.0f;
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return false;
-    // The device's mixer rate is what the phone set through its mixer-rate extension.
-    ALCint attributes[] = {ALC_FREQUENCY, static_cast<ALCint>(rate), 0};
-    ALCcontext* context = alcCreateContext(device, rate > 0 ? attributes : nullptr);
+    // The device's mixer rate is what the phone set through its mixer-rate extension. No effect
+    // sends: nothing here uses them, and the library reserves them on each of its 256 voices.
+    ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0, 0, 0};
+    if (rate > 0) {
+        attributes[2] = ALC_FREQUENCY;
+        attributes[3] = static_cast<ALCint>(rate);
+    }
+    ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         // A device without a usable context cannot play; treat it as no device at all.
         if (context) alcDestroyContext(context);

@@ -3,6 +3,7 @@
 #include "Log.h"
 
 #include <dlfcn.h>
+#include <openssl/crypto.h>
 
 #include <mutex>
 
@@ -15,15 +16,31 @@ bool bind(void* library, const char* name, F& entry) {
     return entry != nullptr;
 }
 
-bool load(CurlLibrary& api) {
+struct Loaded {
+    std::mutex mutex;
+    int holds = 0;
+    void* library = nullptr;
+    void (*globalCleanup)() = nullptr;
+    CurlLibrary api{};
+};
+
+Loaded& loaded() {
+    static Loaded* state = new Loaded();  // never destroyed: a worker may drop its hold during exit
+    return *state;
+}
+
+bool open(Loaded& state) {
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         logLine(std::string("HTTP: libcurl cannot be loaded: ") + (why ? why : "unknown error"));
         return false;
     }
+    CurlLibrary& api = state.api;
     CURLcode (*globalInit)(long) = nullptr;
-    const bool bound = bind(library, "curl_global_init", globalInit) && bind(library, "curl_easy_init", api.easy_init) &&
+    const bool bound = bind(library, "curl_global_init", globalInit) &&
+                       bind(library, "curl_global_cleanup", state.globalCleanup) &&
+                       bind(library, "curl_easy_init", api.easy_init) &&
                        bind(library, "curl_easy_setopt", api.easy_setopt) &&
                        bind(library, "curl_easy_perform", api.easy_perform) &&
                        bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
@@ -33,24 +50,42 @@ bool load(CurlLibrary& api) {
                        bind(library, "curl_slist_free_all", api.slist_free_all);
     if (!bound) {
         logLine("HTTP: libcurl lacks an entry point it needs");
+        dlclose(library);
         return false;
     }
     if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         logLine("HTTP: libcurl could not be initialised");
+        dlclose(library);
         return false;
     }
-    // Never closed: libcurl keeps global state for the rest of the process.
+    state.library = library;
     return true;
 }
 
 }  // namespace
 
-const CurlLibrary* CurlLibrary::get() {
-    static CurlLibrary api{};
-    static bool loaded = false;
-    static std::once_flag once;
-    std::call_once(once, [] { loaded = load(api); });
-    return loaded ? &api : nullptr;
+CurlLibrary::Use::Use() : api_(nullptr) {
+    Loaded& state = loaded();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.library && !open(state)) return;
+    ++state.holds;
+    api_ = &state.api;
+}
+
+CurlLibrary::Use::~Use() {
+    if (!api_) return;
+    {
+        Loaded& state = loaded();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (--state.holds == 0) {
+            // Every easy handle is cleaned up by now, and a cleaned-up handle has joined its resolver thread.
+            state.globalCleanup();
+            dlclose(state.library);
+            state.library = nullptr;
+        }
+    }
+    // OpenSSL keeps state for each thread that used it, which a worker exiting later would leak.
+    OPENSSL_thread_stop();
 }
 
 }  // namespace platform

@@ -65,12 +65,11 @@ CURLcode configure(const CurlLibrary& api, CURL* curl, const HttpRequestParts& p
 
 }  // namespace
 
-void prepareHttp() { CurlLibrary::get(); }
-
 HttpAnswer performHttp(const HttpRequestParts& parts, const HttpFetchOptions& options, std::vector<char>& body) {
     HttpAnswer answer;
     body.clear();
-    const CurlLibrary* library = CurlLibrary::get();
+    const CurlLibrary::Use use;
+    const CurlLibrary* library = use.get();
     if (!library) {
         answer.error = "libcurl is not available";
         return answer;

@@ -1,6 +1,7 @@
 #pragma once
-// Blocking HTTP(S) requests over the lazily opened libcurl, for worker threads; no call blocks
-// longer than the time-outs. performHttp is the one transfer; fetchUrl is a download on top of it.
+// Blocking HTTP(S) requests over libcurl, opened for the transfer (CurlLibrary.h), for worker
+// threads; no call blocks longer than the time-outs. performHttp is the one transfer; fetchUrl is
+// a download on top of it.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -35,9 +36,6 @@ struct HttpAnswer {
     std::string error;         // libcurl's words when not transferred
     bool ok() const { return transferred && status == 200; }
 };
-
-// libcurl's one-time global set-up; the first request calls it too.
-void prepareHttp();
 
 // Sends one request; body gets the answer's body whatever its status, up to options.maxBytes.
 // Peer and host are always verified.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <malloc.h>
 #include <string>
 
@@ -16,7 +17,22 @@ long residentKilobytes(int pid) {
     return 0;
 }
 
-void returnFreeHeapMemory() { ::malloc_trim(0); }
+namespace {
+// glibc's ceiling for the mapping threshold on 64-bit systems.
+constexpr int kKeepEverythingBytes = 32 * 1024 * 1024;
+constexpr int kOwnMappingBytes = 4 * 1024 * 1024;
+}  // namespace
+
+void keepFreedHeapMemory() {
+    ::mallopt(M_MMAP_THRESHOLD, kKeepEverythingBytes);
+    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
+void returnFreeHeapMemory() {
+    ::mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kOwnMappingBytes);
+    ::malloc_trim(0);
+}
 
 void useOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
 

@@ -7,8 +7,13 @@ namespace platform {
 // The process's resident size in KB (VmRSS); 0 when it cannot be read, as for a process that has ended.
 long residentKilobytes(int pid);
 
-// Hands the heap's free pages back to the system, in every thread's arena; for after a burst of
-// large, short-lived buffers (decoded pictures) that the allocator would otherwise keep resident.
+// For a burst of large, short-lived buffers (pictures decoded at launch): freed blocks, large
+// ones too, stay in the heap for the next allocation instead of going back to the system, so the
+// GL driver's texture storage reuses pages already mapped rather than faulting in fresh ones.
+void keepFreedHeapMemory();
+
+// Ends such a burst: hands the heap's free pages back to the system, in every thread's arena, and
+// from then on large blocks get mappings of their own and a heap top with megabytes free is trimmed.
 void returnFreeHeapMemory();
 
 // Makes every thread allocate from the one main heap. Called first thing in main: a worker that

@@ -5,11 +5,13 @@
 #include "CCMacros.h"
 #include "CCScheduler.h"
 
+#include "platform/CurlLibrary.h"
 #include "platform/HttpFetch.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -22,6 +24,7 @@ struct CCHttpClient::SharedState {
     std::mutex requestMutex;
     std::condition_variable requestReady;
     std::deque<CCHttpResponse*> requests;
+    bool held = false;
     bool quit = false;
 
     std::mutex responseMutex;
@@ -59,7 +62,7 @@ void performRequest(CCHttpResponse* response, const CCHttpClient::SharedState& s
     options.maxBytes = CCHttpClient::kMaxResponseDataSize;
     options.timeoutSeconds = shared.readTimeout.load();
     options.connectTimeoutSeconds = shared.connectTimeout.load();
-    // The first request loads libcurl here, on the worker, so the main thread never waits for it.
+    // libcurl is opened here, on the worker, so the main thread never waits for it.
     const platform::HttpAnswer answer = platform::performHttp(parts, options, *response->getResponseData());
     response->setResponseCode(static_cast<int>(answer.status == 0 ? -1 : answer.status));
     response->setSucceed(answer.ok());
@@ -77,16 +80,27 @@ void performRequest(CCHttpResponse* response, const CCHttpClient::SharedState& s
 }
 
 void networkThread(std::shared_ptr<CCHttpClient::SharedState> shared) {
+    // Held from a request until the queue runs dry: a burst opens libcurl once, and an idle client
+    // gives the library back.
+    std::unique_ptr<platform::CurlLibrary::Use> library;
     for (;;) {
         CCHttpResponse* response = nullptr;
         {
             std::unique_lock<std::mutex> lock(shared->requestMutex);
-            shared->requestReady.wait(lock, [&] { return shared->quit || !shared->requests.empty(); });
+            if (library && (shared->held || shared->requests.empty())) {
+                lock.unlock();
+                library.reset();
+                lock.lock();
+            }
+            shared->requestReady.wait(lock,
+                                      [&] { return shared->quit || (!shared->held && !shared->requests.empty()); });
             if (shared->quit)
                 return;
             response = shared->requests.front();
             shared->requests.pop_front();
         }
+        if (!library)
+            library = std::make_unique<platform::CurlLibrary::Use>();
         performRequest(response, *shared);
         std::lock_guard<std::mutex> lock(shared->responseMutex);
         shared->responses.push_back(response);
@@ -192,6 +206,19 @@ void CCHttpClient::dispatchResponseCallbacks(float delta) {
     }
     if (m_uPendingCount == 0)
         m_pScheduler->pauseTarget(this);
+}
+
+void CCHttpClient::holdRequests() {
+    std::lock_guard<std::mutex> lock(m_pShared->requestMutex);
+    m_pShared->held = true;
+}
+
+void CCHttpClient::releaseRequests() {
+    {
+        std::lock_guard<std::mutex> lock(m_pShared->requestMutex);
+        m_pShared->held = false;
+    }
+    m_pShared->requestReady.notify_one();
 }
 
 void CCHttpClient::setTimeoutForConnect(int seconds) {

@@ -21,6 +21,14 @@ public:
     // Queues the request (retained until its response is delivered); a null request is ignored.
     void send(CCHttpRequest* request);
 
+    // While held, sent requests wait in the queue and the worker leaves libcurl closed; released,
+    // they go out in order. The launch holds them, so opening libcurl and its TLS stack does not
+    // compete with loading.
+    void holdRequests();
+    void releaseRequests();
+    // releaseRequests as a scheduler selector, for a release a frame or more later.
+    void releaseRequestsOnTick(float) { releaseRequests(); }
+
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const;
     // Limits the whole transfer, not only reading.

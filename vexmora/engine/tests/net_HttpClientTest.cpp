@@ -273,6 +273,31 @@ TEST_F(HttpClientTest, TwoRequestsAreDeliveredInTwoFrames) {
     receiver->release();
 }
 
+TEST_F(HttpClientTest, HeldRequestsWaitUntilReleasedAndThenGoOutInOrder) {
+    auto* receiver = new Receiver(&received, &frame);
+    CCHttpClient* client = CCHttpClient::getInstance();
+    client->holdRequests();
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/ok"), "first", receiver));
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/missing"), "second", receiver));
+    for (int i = 0; i < 30; ++i) {
+        tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(server.seen().empty());
+    EXPECT_TRUE(received.empty());
+
+    // Released by the scheduler, as the launch does: a timer set now fires on a later tick.
+    CCEngineServices::sharedScheduler()->scheduleSelector(schedule_selector(CCHttpClient::releaseRequestsOnTick),
+                                                          client, 0, false, 0, 0);
+    tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(server.seen().empty());
+    runUntil(2);
+    EXPECT_EQ(received[0].tag, "first");
+    EXPECT_EQ(received[1].tag, "second");
+    receiver->release();
+}
+
 TEST_F(HttpClientTest, TargetLivesUntilItsCallbackHasRun) {
     int destroyed = 0;
     auto* receiver = new Receiver(&received, &frame, &destroyed);

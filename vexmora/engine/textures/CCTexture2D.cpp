@@ -48,6 +48,14 @@ CCSize CCTexture2D::getContentSize() {
     return CCSize(m_tContentSize.width / scale, m_tContentSize.height / scale);
 }
 
+CCGLProgram* CCTexture2D::getShaderProgram() {
+    // Built on first use: sprites and batches draw textures with their own programs, and each
+    // program built costs the driver a compile at launch.
+    if (!m_pShaderProgram)
+        setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
+    return m_pShaderProgram;
+}
+
 void CCTexture2D::setShaderProgram(CCGLProgram* program) {
     CC_SAFE_RETAIN(program);
     CC_SAFE_RELEASE(m_pShaderProgram);
@@ -83,7 +91,6 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
     m_nResolutionType = 0;
-    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
 }
 

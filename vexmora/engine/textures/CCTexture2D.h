@@ -47,7 +47,7 @@ public:
     virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
     // In points.
     virtual CCSize getContentSize();
-    virtual CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    virtual CCGLProgram* getShaderProgram();
     virtual void setShaderProgram(CCGLProgram* program);
     virtual int getResolutionType() { return m_nResolutionType; }
     virtual void setResolutionType(int type) { m_nResolutionType = type; }

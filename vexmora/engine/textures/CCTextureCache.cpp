@@ -111,7 +111,7 @@ void CCTextureCache::prefetchImage(const char* path) {
 
 void CCTextureCache::dropPrefetchedImages() {
     m_pPrefetcher->clear();
-    // The decoding threads' freed pixel buffers would otherwise stay resident in their arenas.
+    // The launch's freed pixel buffers were kept in the heap for texture storage to reuse; give them back.
     platform::returnFreeHeapMemory();
 }
 

@@ -9,8 +9,10 @@
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCFileUtils.h"
+#include "CCHttpClient.h"
 #include "CCLog.h"
 #include "CCScene.h"
+#include "CCScheduler.h"
 #include "CCTexture2D.h"
 #include "EndLevelLayer.h"
 #include "GameManager.h"
@@ -105,6 +107,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CCFileUtils::setIPadScaleFactor(director->getIPadScaleFactor());
     setScaleFactors(director->getContentScaleFactor(), director->getIPadScaleFactor());
     MainQueue::sharedQueue()->attachToScheduler(director->getScheduler());
+    // The loading screen's requests (the daily more-games check) wait for the menu.
+    CCHttpClient::getInstance()->holdRequests();
 
     m_loadingCircle = LoadingCircle::create();
     if (m_loadingCircle) m_loadingCircle->retain();
@@ -162,6 +166,9 @@ void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::share
 
 void AppDelegate::loadingFinished() {
     m_loadingFinished = true;
+    // A timer fires a frame after it is set at the earliest, so the menu's first frame is drawn first.
+    CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
+        schedule_selector(CCHttpClient::releaseRequestsOnTick), CCHttpClient::getInstance(), 0, false, 0, 0);
     AppController::startupDidFinish();
     CCLog("Loading finished");
     notifyLoadingFinished();

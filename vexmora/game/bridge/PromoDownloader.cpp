@@ -3,10 +3,13 @@
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
 #include "GameFolders.h"
+#include "platform/CurlLibrary.h"
 #include "platform/HttpFetch.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"
+
+#include <memory>
 
 PromoDownloader& PromoDownloader::shared() {
     static PromoDownloader downloader;
@@ -31,7 +34,6 @@ PromoDownloader::~PromoDownloader() {
 }
 
 void PromoDownloader::start(const std::string& url, const std::string& fileName, const std::string& code) {
-    platform::prepareHttp();
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_worker.joinable()) m_worker = std::thread(&PromoDownloader::run, this);
     // The folder is resolved here: the environment that names it belongs to the main thread.
@@ -41,15 +43,23 @@ void PromoDownloader::start(const std::string& url, const std::string& fileName,
 }
 
 void PromoDownloader::run() {
+    // Held while pictures are queued, so a list of them opens libcurl once; given back when idle.
+    std::unique_ptr<platform::CurlLibrary::Use> library;
     for (;;) {
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
+            if (library && m_jobs.empty()) {
+                lock.unlock();
+                library.reset();
+                lock.lock();
+            }
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_stopping) return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
+        if (!library) library = std::make_unique<platform::CurlLibrary::Use>();
         fetch(job);
     }
 }

@@ -10,7 +10,7 @@
 #include "TestPictures.h"
 #include "CCEngineServices.h"
 #include "CCScheduler.h"
-#include "LocalHttpServer.h"
+#include "platform/tests/LocalHttpServer.h"
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
 #include "PlatformBridge.h"
