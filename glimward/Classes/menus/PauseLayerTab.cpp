@@ -13,6 +13,13 @@ PauseLayerTab* PauseLayerTab::createTabWithParent(CCNode* parent) {
 
 bool PauseLayerTab::initTabWithParent(CCNode*) { return CCLayer::init(); }
 
+bool PauseLayerTab::initKindWithParent(CCNode* parent) {
+    if (!PauseLayerTab::initTabWithParent(parent)) return false;
+    pParent_ = parent;
+    setupTab();
+    return true;
+}
+
 CGPoint PauseLayerTab::locationOf(UITouch* touch) {
     return convertToNodeSpace(CCDirector::sharedDirector()->convertToGL(touch->locationInView()));
 }

@@ -21,6 +21,8 @@ public:
     UITouch* touchHash() const { return touchHash_; }
 
 protected:
+    // The kinds' init: the plain init, then the parent kept and setupTab called.
+    bool initKindWithParent(CCNode* parent);
     // The point in this layer's space.
     CGPoint locationOf(UITouch* touch);
     // A null frame (the tabs never load theirs) leaves the sprite as it is.

@@ -6,10 +6,7 @@
 namespace glimward {
 
 bool PauseLayerTabOne::initTabWithParent(CCNode* parent) {
-    if (!PauseLayerTab::initTabWithParent(parent)) return false;
-    pParent_ = parent;
-    setupTab();
-    return true;
+    return initKindWithParent(parent);
 }
 
 bool PauseLayerTabOne::selectBoxAt(CGPoint at) {

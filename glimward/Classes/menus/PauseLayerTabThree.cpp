@@ -1,40 +1,23 @@
 #include "PauseLayerTabThree.h"
 
+#include "DescriptionText.h"
 #include "ItemBoxSprite.h"
 #include "ShellSounds.h"
-#include "TextArea.h"
 
 namespace glimward {
 
 namespace {
 
-constexpr float kTextInset = 28, kFadeSeconds = 0.4f;
-constexpr int kZText = 5;
+constexpr float kTextInset = 28;
 
 }  // namespace
 
 bool PauseLayerTabThree::initTabWithParent(CCNode* parent) {
-    if (!PauseLayerTab::initTabWithParent(parent)) return false;
-    pParent_ = parent;
-    setupTab();
-    return true;
+    return initKindWithParent(parent);
 }
 
 void PauseLayerTabThree::showDescription(const std::string* text) {
-    if (activeTextArea_) {
-        activeTextArea_->stopAllActions();
-        activeTextArea_->removeFromParentAndCleanup(true);
-        activeTextArea_ = nullptr;
-    }
-    if (!text) return;
-    activeTextArea_ =
-        TextArea::createTextAreaWithString(*text, textBGWidth_ - kTextInset, 0, CGPoint{0, 1}, "chatFont.fnt");
-    if (!activeTextArea_) return;
-    activeTextArea_->setAnchorPoint(CGPointMake(0.5f, 1));
-    activeTextArea_->setPosition(textPosition_);
-    addChild(activeTextArea_, kZText);
-    activeTextArea_->hideAll();
-    activeTextArea_->fadeIn(kFadeSeconds, false);
+    activeTextArea_ = replaceDescription(this, activeTextArea_, text, textBGWidth_ - kTextInset, textPosition_);
 }
 
 void PauseLayerTabThree::deselectActiveItemBox() {

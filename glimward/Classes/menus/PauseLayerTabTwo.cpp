@@ -3,10 +3,7 @@
 namespace glimward {
 
 bool PauseLayerTabTwo::initTabWithParent(CCNode* parent) {
-    if (!PauseLayerTab::initTabWithParent(parent)) return false;
-    pParent_ = parent;
-    setupTab();
-    return true;
+    return initKindWithParent(parent);
 }
 
 }  // namespace glimward

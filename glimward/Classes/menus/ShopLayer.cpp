@@ -13,11 +13,11 @@
 #include "CCSprite.h"
 #include "CCSpriteFrameCache.h"
 #include "CCSpriteNoBlend.h"
+#include "DescriptionText.h"
 #include "ControlLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "PlayLayer.h"
-#include "TextArea.h"
 #include "TriggerShop.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
@@ -35,7 +35,7 @@ constexpr float kBuyRightInset = 20, kBuyBottomInset = 15;
 constexpr float kErrorBandHeight = 50, kErrorBandDrop = 20;
 constexpr float kFadeSeconds = 0.4f, kDeselectSeconds = 0.2f;
 constexpr float kNoGoldScale = 1.0f, kOtherErrorScale = 0.6f;
-constexpr int kZPanel = 1, kZMenu = 2, kZRows = 3, kZGold = 5, kZText = 5, kZError = 6;
+constexpr int kZPanel = 1, kZMenu = 2, kZRows = 3, kZGold = 5, kZError = 6;
 
 float contentScaleFactor() {
     auto* director = dynamic_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
@@ -217,21 +217,8 @@ void ShopLayer::enableButtons() {
 }
 
 void ShopLayer::showDescription(const std::string* text) {
-    if (activeTextArea_) {
-        activeTextArea_->stopAllActions();
-        activeTextArea_->removeFromParentAndCleanup(true);
-        activeTextArea_ = nullptr;
-    }
-    if (!text) return;
-    activeTextArea_ =
-        TextArea::createTextAreaWithString(*text, textAreaWidth_ - kTextInset, 0, CGPoint{0, 1}, "chatFont.fnt");
-    if (!activeTextArea_) return;
-    activeTextArea_->setAnchorPoint(CGPointMake(0.5f, 1));
-    activeTextArea_->setPosition(CGPointMake(textBG_->position().x + textAreaWidth_ / 2 - 7,
-                                             textBG_->position().y + textAreaHeight_ - 5));
-    addChild(activeTextArea_, kZText);
-    activeTextArea_->hideAll();
-    activeTextArea_->fadeIn(kFadeSeconds, false);
+    const CGPoint at{textBG_->position().x + textAreaWidth_ / 2 - 7, textBG_->position().y + textAreaHeight_ - 5};
+    activeTextArea_ = replaceDescription(this, activeTextArea_, text, textAreaWidth_ - kTextInset, at);
 }
 
 void ShopLayer::deselectActiveItemSprite() {
