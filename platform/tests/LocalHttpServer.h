@@ -14,6 +14,13 @@
 #include <thread>
 #include <vector>
 
+// The path of an HTTP request line ("GET /path HTTP/1.1"); empty when there is none.
+inline std::string requestPath(const std::string& request) {
+    const std::size_t space = request.find(' ');
+    if (space == std::string::npos) return std::string();
+    return request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+}
+
 class LocalHttpServer {
 public:
     struct Answer {
@@ -60,10 +67,7 @@ private:
                 if (n <= 0) break;
                 request.append(buffer, static_cast<std::size_t>(n));
             }
-            std::size_t space = request.find(' ');
-            std::string path = space == std::string::npos
-                                   ? std::string()
-                                   : request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+            const std::string path = requestPath(request);
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_paths.push_back(path);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "TestPictures.h"
+#include "platform/tests/LocalHttpServer.h"
 #include "CCDirector.h"
 #include "CCEngineServices.h"
 #include "CCHttpClient.h"
@@ -237,10 +238,7 @@ private:
             if (n <= 0) return;
             request.append(buffer, static_cast<std::size_t>(n));
         }
-        std::size_t space = request.find(' ');
-        std::string path = space == std::string::npos
-                               ? std::string()
-                               : request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+        const std::string path = requestPath(request);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             connection.path = path;
