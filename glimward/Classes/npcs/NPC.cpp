@@ -908,4 +908,14 @@ void NPC::runFirstAggro() {
     groupCall(aggroCallTriggerID_, true);
 }
 
+bool attackCheckDue(float& counter, float delta, bool ready) {
+    constexpr float kCheckEvery = 10;
+    if (!ready || counter <= kCheckEvery) {
+        counter += delta;
+        return false;
+    }
+    counter = 0;
+    return true;
+}
+
 }  // namespace glimward

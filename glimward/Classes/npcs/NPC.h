@@ -267,4 +267,8 @@ private:
     CCSpriteBatchNode* flashBatch_ = nullptr;  // on the action layer
 };
 
+// The attack test of a chasing enemy: true once more than 10 frames passed while it is ready, and
+// the counter starts again; otherwise the frames are counted.
+bool attackCheckDue(float& counter, float delta, bool ready);
+
 }  // namespace glimward

@@ -24,7 +24,6 @@
 namespace glimward {
 
 namespace {
-constexpr float kCheckEvery = 10;
 constexpr float kSprayReach = 150;
 constexpr float kLaserLength = 400;
 constexpr float kMuzzleLeft = 180;
@@ -80,15 +79,6 @@ void endFireAttack(NPC* npc) {
     npc->resetAnimState();
     if (npc->animManager()) npc->animManager()->runQueuedAnimation();
     npc->attackFinished();
-}
-
-bool attackCheckDue(float& counter, float delta, bool ready) {
-    if (!ready || counter <= kCheckEvery) {
-        counter += delta;
-        return false;
-    }
-    counter = 0;
-    return true;
 }
 
 void placeJetOnActionLayer(BaseGameEntity* jet) {

@@ -81,8 +81,5 @@ void sleepJet(BaseGameEntity* jet);
 float sprayDuration();
 // "fromFire" ended: the queued animation, then the attack's end.
 void endFireAttack(NPC* npc);
-// The attack test of a chasing enemy: true once more than 10 frames passed while it is ready, and
-// the counter starts again; otherwise the frames are counted.
-bool attackCheckDue(float& counter, float delta, bool ready);
 
 }  // namespace glimward

@@ -48,10 +48,7 @@ void NPCGolem::setupFlame() {
 }
 
 void NPCGolem::runCustomChaseBehaviour(float delta) {
-    float counter = swingCheckInterval();
-    const bool due = attackCheckDue(counter, delta, readyToAttack());
-    setSwingCheckInterval(counter);
-    if (!due) return;
+    if (!swingCheckDue(delta)) return;
     Player* player = targetPlayer();
     if (!player) return;
     const float d = std::fabs(player->position().x - position().x);

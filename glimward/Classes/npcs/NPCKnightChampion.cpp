@@ -14,7 +14,6 @@
 #include "LevelValues.h"
 #include "NPCAnimationManager.h"
 #include "NPCEffects.h"
-#include "NPCFlamer.h"
 #include "NPCStates.h"
 #include "PlayLayer.h"
 #include "Player.h"
@@ -83,10 +82,7 @@ bool NPCKnightChampion::takeDamage(CGPoint source, float pushX, float pushY, int
 }
 
 void NPCKnightChampion::runCustomChaseBehaviour(float delta) {
-    float counter = swingCheckInterval();
-    const bool due = attackCheckDue(counter, delta, readyToAttack());
-    setSwingCheckInterval(counter);
-    if (!due) return;
+    if (!swingCheckDue(delta)) return;
     Player* player = targetPlayer();
     if (!player) return;
     const float d = std::fabs(player->position().x - position().x);

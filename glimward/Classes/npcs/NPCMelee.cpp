@@ -14,7 +14,6 @@
 namespace glimward {
 
 namespace {
-constexpr float kReachTestEvery = 10;
 constexpr int kSwingDamageType = 5;
 }  // namespace
 
@@ -37,17 +36,15 @@ void NPCMelee::reactToPlayer() {
 }
 
 void NPCMelee::runCustomChaseBehaviour(float delta) {
-    if (!readyToAttack() || swingCheckInterval_ <= kReachTestEvery) {
-        swingCheckInterval_ += delta;
-        return;
-    }
-    swingCheckInterval_ = 0;
+    if (!swingCheckDue(delta)) return;
     Player* player = targetPlayer();
     if (player && std::fabs(player->position().x - position().x) < swingWidth_) {
         facePlayer();
         swingAttack();
     }
 }
+
+bool NPCMelee::swingCheckDue(float delta) { return attackCheckDue(swingCheckInterval_, delta, readyToAttack()); }
 
 void NPCMelee::swingAttack() {
     NPCAnimationManager* anims = animManager();

@@ -28,6 +28,10 @@ public:
     float swingCheckInterval() const { return swingCheckInterval_; }
     void setSwingCheckInterval(float delta) { swingCheckInterval_ = delta; }
 
+protected:
+    // The chase's reach test is due (see attackCheckDue), on the swing counter.
+    bool swingCheckDue(float delta);
+
 private:
     float swingDelay_ = 0, swingWidth_ = 0, swingHeight_ = 0;
     float swingCheckInterval_ = 0;
