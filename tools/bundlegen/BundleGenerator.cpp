@@ -101,9 +101,10 @@ bool writeSettings(const SettingsSpec& spec, const std::string& dir, std::string
     return true;
 }
 
+// Copied files land flat at the bundle's top, where the game looks them up by file name alone.
 bool copyResource(const std::string& name, const BundleOptions& options, std::string& error) {
     std::error_code ec;
-    fs::copy_file(fs::path(options.resourceDir) / name, fs::path(options.outputDir) / name,
+    fs::copy_file(fs::path(options.resourceDir) / name, fs::path(options.outputDir) / fs::path(name).filename(),
                   fs::copy_options::overwrite_existing, ec);
     if (ec) {
         error = "cannot copy " + name + ": " + ec.message();
