@@ -7,6 +7,7 @@
 #include <set>
 
 #include "CCAnimatedSprite.h"
+#include "CCScene.h"
 #include "CCSpritePart.h"
 #include "CCTextureCache.h"
 #include "DirectorGL.h"
@@ -158,6 +159,53 @@ TEST_F(EnemyDefinitionsGLTest, PartsMoveWithTheirAnimations) {
         angles.insert(int(knightBody->getSpriteForKey("weapon")->rotation()));
     }
     EXPECT_EQ(angles.size(), 3u) << "the hammer turns through the swing";
+}
+
+// Drawn for real: the bomber's body and the bomb it carries over its head both reach the screen,
+// the bomb above the body, and nothing is drawn above the bomb.
+class EnemyPartsDrawGLTest : public DirectorGLTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(240, 160, 1));
+        scene_ = CCScene::node();
+        director_->runWithScene(scene_);
+        NPCManager::purgeSharedManager();
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("EnemySheet_01.pvr.ccz");
+        ASSERT_NE(texture, nullptr);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("EnemySheet_01.plist", texture);
+    }
+    void TearDown() override {
+        NPCManager::purgeSharedManager();
+        CCAnimationCache::purgeSharedAnimationCache();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        DirectorGLTest::TearDown();
+    }
+    int brightness(int x, int y) const {
+        const platform::Rgba p = gl_->pixel(x, 160 - y);
+        return p[0] + p[1] + p[2];
+    }
+    CCScene* scene_ = nullptr;
+};
+
+TEST_F(EnemyPartsDrawGLTest, TheBomberIsDrawnWithItsBombOverItsHead) {
+    platform::PlistValue e = platform::PlistValue::dict();
+    e.set("npcType", platform::PlistValue::string("Bomber"));
+    e.set("position", platform::PlistValue::string("{120, 60}"));
+    NPC* npc = NPCManager::instance()->createNPC(e);
+    ASSERT_NE(npc, nullptr);
+    CCAnimatedSprite* body = npc->animatedSprite();
+    ASSERT_NE(body, nullptr);
+    npc->setPosition(CGPointMake(120, 60));
+    npc->setVisible(true);
+    body->setVisible(true);
+    body->setDisplayFrame("Bomber_walk_001.png");
+    scene_->addChild(npc);
+    director_->drawScene();
+    EXPECT_GT(brightness(120, 60), 60) << "the body";
+    EXPECT_GT(brightness(120, 88), 30) << "the bomb";
+    EXPECT_LT(brightness(120, 110), 10) << "nothing above the bomb";
+    EXPECT_LT(brightness(60, 60), 10) << "nothing beside the body";
+    scene_->removeChild(npc, true);
 }
 
 }  // namespace
