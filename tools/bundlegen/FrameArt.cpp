@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/bundlegen/Figure.h"
 #include "tools/bundlegen/Painter.h"
 
 namespace bundlegen {
@@ -404,6 +405,12 @@ bool FrameArt::draw(const FrameSpec& spec, int scale, Image& out, std::string& e
         charmapKind(c);
     else if (k == "tutorial")
         tutorialKind(c);
+    else if (k == "figure") {
+        if (!drawFigure(painter, spec.params, float(scale), error)) {
+            error = spec.name + ": " + error;
+            return false;
+        }
+    }
     else {
         error = spec.name + ": unknown drawing kind '" + k + "'";
         return false;
