@@ -7,6 +7,7 @@
 
 #include "tools/bundlegen/Figure.h"
 #include "tools/bundlegen/Painter.h"
+#include "tools/bundlegen/Tile.h"
 
 namespace bundlegen {
 
@@ -405,8 +406,10 @@ bool FrameArt::draw(const FrameSpec& spec, int scale, Image& out, std::string& e
         charmapKind(c);
     else if (k == "tutorial")
         tutorialKind(c);
-    else if (k == "figure") {
-        if (!drawFigure(painter, spec.params, float(scale), error)) {
+    else if (k == "figure" || k == "tile") {
+        bool drawn = k == "figure" ? drawFigure(painter, spec.params, float(scale), error)
+                                   : drawTile(painter, spec.params, float(scale), error);
+        if (!drawn) {
             error = spec.name + ": " + error;
             return false;
         }
