@@ -309,12 +309,6 @@ struct Palette {
     Color c1, c2, c3, c4, eye, line, metal, accent;
 };
 
-Color rgb(const char* hex) {
-    Color c;
-    parseColor(hex, c);
-    return c;
-}
-
 // ---- humanoid skeleton ----
 
 struct Build {

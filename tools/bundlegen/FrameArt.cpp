@@ -15,12 +15,6 @@ namespace {
 
 const char* kBoldFace = "DejaVuSans-Bold.ttf";
 
-Color rgb(const char* hex) {
-    Color c;
-    parseColor(hex, c);
-    return c;
-}
-
 std::vector<std::string> splitList(const std::string& text, char sep) {
     std::vector<std::string> parts;
     std::stringstream in(text);

@@ -7,12 +7,6 @@ namespace bundlegen {
 
 namespace {
 
-Color rgb(const char* hex) {
-    Color c;
-    parseColor(hex, c);
-    return c;
-}
-
 // A repeatable 0..1 value for scattering pebbles, grain and brick shades.
 float hash(int a, int b) {
     unsigned h = unsigned(a) * 73856093u ^ unsigned(b) * 19349663u;

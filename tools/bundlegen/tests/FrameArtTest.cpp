@@ -26,6 +26,12 @@ Image drawLine(const std::string& line, int scale, std::string* error = nullptr)
     return out;
 }
 
+// Premultiplied colour at (x, y) in points of a 2x image, unpremultiplied.
+Color at(const Image& img, int x, int y) {
+    Color c = img.pixel(x * 2, y * 2);
+    return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : c;
+}
+
 int differingPixels(const Image& a, const Image& b) {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -102,4 +108,35 @@ TEST(Figure, UnknownBodyOrPoseIsAnErrorNamingTheFrame) {
         EXPECT_TRUE(drawLine(line, 1, &error).empty()) << line;
         EXPECT_NE(error.find("bad.png"), std::string::npos) << error;
     }
+}
+
+TEST(Tile, GroundWearsItsCapOverItsFill) {
+    Image img = drawLine("frame g.png 64x32 tile style=ground fill=#6a4a2e top=#40c040", 2);
+    ASSERT_FALSE(img.empty());
+    Color cap = at(img, 32, 3), soil = at(img, 20, 24);
+    EXPECT_GT(cap.g, cap.r + 0.2f);
+    EXPECT_GT(soil.r, soil.b + 0.1f);
+    EXPECT_GT(soil.a, 0.99f);
+}
+
+TEST(Tile, LeverLeansLeftWhenOffAndRightWithItsKnobWhenOn) {
+    Image off = drawLine("frame l.png 24x32 tile style=lever", 2);
+    Image on = drawLine("frame l.png 24x32 tile style=lever on=1 knob=#ff0000", 2);
+    // The knob sits a third of the width out from the middle, near the top.
+    EXPECT_GT(off.alpha(2 * 4, 2 * 7), 0.9f);
+    EXPECT_LT(off.alpha(2 * 20, 2 * 7), 0.1f);
+    Color knob = at(on, 20, 7);
+    EXPECT_GT(knob.r, 0.8f);
+    EXPECT_LT(knob.g, 0.6f);
+}
+
+TEST(Tile, EveryStyleDrawsAndAnUnknownOneIsNamed) {
+    for (const char* style : {"ground", "stone", "crate", "plank", "metal", "bars", "lever", "button"}) {
+        Image img = drawLine(std::string("frame t.png 32x32 tile style=") + style, 2);
+        ASSERT_FALSE(img.empty()) << style;
+        EXPECT_GT(img.alpha(32, 60), 0.5f) << style;
+    }
+    std::string error;
+    EXPECT_TRUE(drawLine("frame odd.png 16x16 tile style=marble", 2, &error).empty());
+    EXPECT_NE(error.find("odd.png"), std::string::npos) << error;
 }
