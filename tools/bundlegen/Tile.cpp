@@ -159,13 +159,28 @@ void button(Tile& t) {
     t.painter.fill(top, verticalGradient(shade(t.fill, 1.3f), t.fill, 0, t.h * .7f), t.all());
 }
 
+void ice(Tile& t) {
+    Shape body = t.body(3);
+    t.painter.fill(body, verticalGradient(shade(t.fill, 1.15f), shade(t.fill, .8f), 0, t.h), t.all());
+    float step = t.w / 3;
+    for (int i = 0; i < 3; ++i) {
+        float x = step * (float(i) + .3f), r = (2 + 2 * hash(i, 5)) * t.s;
+        Shape streak = segment(x, t.h * .2f, x + t.h * .3f, t.h * .2f - t.h * .3f * .6f, r);
+        Shape inside = [=](float px, float py) { return std::max(streak(px, py), body(px, py) + t.s * 2); };
+        t.painter.fill(inside, Color{1, 1, 1, .45f}, t.all());
+    }
+    t.painter.fill(outline(inset(body, 2 * t.s), .5f * t.s), Color{1, 1, 1, .5f}, t.all());
+    t.border(3);
+}
+
 struct Style {
     const char* name;
     void (*draw)(Tile&);
 };
 
 const Style kStyles[] = {{"ground", ground}, {"stone", stone}, {"crate", crate}, {"plank", plank},
-                         {"metal", metal},   {"bars", bars},   {"lever", lever}, {"button", button}};
+                         {"metal", metal},   {"bars", bars},   {"lever", lever}, {"button", button},
+                         {"ice", ice}};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // Level pieces drawn as readable flat materials.
 //
-//   tile style=ground|stone|crate|plank|metal|bars|lever|button fill=#rrggbb
+//   tile style=ground|stone|crate|plank|metal|bars|lever|button|ice fill=#rrggbb
 //        top=#rrggbb (ground: a grass or snow cap) on=1 knob=#rrggbb (lever) brick=N (stone row height)
 #include <string>
 

@@ -131,7 +131,7 @@ TEST(Tile, LeverLeansLeftWhenOffAndRightWithItsKnobWhenOn) {
 }
 
 TEST(Tile, EveryStyleDrawsAndAnUnknownOneIsNamed) {
-    for (const char* style : {"ground", "stone", "crate", "plank", "metal", "bars", "lever", "button"}) {
+    for (const char* style : {"ground", "stone", "crate", "plank", "metal", "bars", "lever", "button", "ice"}) {
         Image img = drawLine(std::string("frame t.png 32x32 tile style=") + style, 2);
         ASSERT_FALSE(img.empty()) << style;
         EXPECT_GT(img.alpha(32, 60), 0.5f) << style;
