@@ -668,11 +668,14 @@ void drawBlob(Sketch& k, const Look& look, const Pose& p, const Palette& c) {
     V base{0, p.hipY};
     k.group();
     if (look.head == "flame") {
-        for (float a : {-25.0f, 0.0f, 25.0f}) {
-            V root = base + V{0, hh * 1.2f};
-            V tip = root + up(a - p.rot) * (.3f + .1f * (a == 0)) + V{0, 0};
-            k.poly({root + V{-.12f, -.06f}, tip, root + V{.12f, -.06f}}, c.c3, .02f);
-        }
+        for (int layer = 0; layer < 2; ++layer)
+            for (float a : {-28.0f, 0.0f, 28.0f}) {
+                float size = layer == 0 ? 1.0f : 0.6f;
+                V root = base + V{a * .004f, hh * 1.6f};
+                V tip = root + up(a - p.rot) * ((.42f + .18f * (a == 0)) * size);
+                k.poly({root + V{-.16f * size, -.04f}, tip, root + V{.16f * size, -.04f}}, layer == 0 ? rgb("#ff4a1a") : c.c3,
+                       .02f);
+            }
     }
     V mid = base + V{0, hh};
     k.poly({mid + V{-hw, -hh}, mid + V{hw, -hh}, mid + V{hw * .85f, hh * .2f}, mid + V{hw * .45f, hh * .95f},
