@@ -38,6 +38,7 @@ private:
     platform::InputTranslator translator_;
     std::unique_ptr<platform::InputScript> script_;
     std::vector<platform::InputEvent> events_;
+    std::vector<platform::InputEvent> scripted_;
     std::size_t nextTimedShot_ = 0;
     bool closed_ = false;
 };
