@@ -79,6 +79,11 @@ AppController::AppController(AppDelegate& application, const platform::LaunchOpt
     scripted_.reserve(16);
 }
 
+AppController::~AppController() {
+    CCDirector* director = CCDirector::existingDirector();
+    if (director && director->clock() == clock_.get()) director->setClock(nullptr);
+}
+
 long long AppController::run() {
     auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
     platform::Window* window = application_.window();

@@ -23,6 +23,8 @@ public:
     static int applicationMain(int argc, const char* const* argv);
 
     AppController(AppDelegate& application, const platform::LaunchOptions& options);
+    // Hands the director its own clock back: the way out still runs (and may cancel touches) after.
+    ~AppController();
 
     // Frames until the game ends; the number run.
     long long run();
