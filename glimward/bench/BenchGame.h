@@ -3,6 +3,9 @@
 // (window, director, boot scene, start-up loader) on a hidden offscreen view with a fresh home, and
 // stepped frame by frame with a fixed clock until its title menu runs. Never destroyed: its
 // teardown is not what is measured, so each benchmark's main ends the process with _Exit.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -94,5 +97,24 @@ private:
     std::string home_;
     bool ready_ = false;
 };
+
+// Runs the registered benchmarks, removes the game's home and ends the process without its teardown.
+inline int runBenchmarks(int argc, char** argv, void (*beforeRun)() = nullptr, void (*afterRun)() = nullptr) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (beforeRun) beforeRun();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    BenchGame::get().removeHome();
+    if (afterRun) afterRun();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// A benchmark timed over a fixed count of frames (or loads), its repetitions summed up as mean and
+// spread, in process CPU time: the GL driver and the loaders work on threads of their own.
+inline benchmark::internal::Benchmark* repeated(benchmark::internal::Benchmark* b, int iterations) {
+    return b->MeasureProcessCPUTime()->Iterations(iterations)->Repetitions(5)->ReportAggregatesOnly(true);
+}
 
 }  // namespace glimward::bench

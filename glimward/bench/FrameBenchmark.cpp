@@ -97,30 +97,13 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SetLabel(level);
 }
 
-// Process CPU time: the GL driver rasterises on threads of its own.
-BENCHMARK(BM_EmptyFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Iterations(kFramesTimed)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_BusiestLevelFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Iterations(kFramesTimed)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EmptyFrame)->Apply([](benchmark::internal::Benchmark* b) {
+    glimward::bench::repeated(b->Unit(benchmark::kMicrosecond)->UseRealTime(), kFramesTimed);
+});
+BENCHMARK(BM_BusiestLevelFrame)->Apply([](benchmark::internal::Benchmark* b) {
+    glimward::bench::repeated(b->Unit(benchmark::kMicrosecond)->UseRealTime(), kFramesTimed);
+});
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BenchGame::get().removeHome();
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
+int main(int argc, char** argv) { return glimward::bench::runBenchmarks(argc, argv); }

@@ -147,26 +147,20 @@ void BM_LoadLevel(benchmark::State& state, std::string level) {
     }
 }
 
+void registerLoad(const std::string& name, const std::string& level) {
+    glimward::bench::repeated(benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), BM_LoadLevel, level)
+                                  ->UseManualTime()
+                                  ->Unit(benchmark::kMillisecond),
+                              4);
+}
+
 void registerLevels() {
     for (int number = 1; number <= 99; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "Level%03d.plist", number);
-        if (!fs::exists(fs::path(GLIMWARD_BUNDLE_DIR) / name)) continue;
-        benchmark::RegisterBenchmark(("BM_LoadLevel/" + std::string(name)).c_str(), BM_LoadLevel, std::string(name))
-            ->UseManualTime()
-            ->MeasureProcessCPUTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(4)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        if (fs::exists(fs::path(GLIMWARD_BUNDLE_DIR) / name)) registerLoad(name, name);
     }
-    benchmark::RegisterBenchmark("BM_LoadLevel/Generated500Objects", BM_LoadLevel, std::string(kGeneratedLevel))
-        ->UseManualTime()
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(4)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
+    registerLoad("Generated500Objects", kGeneratedLevel);
 }
 
 }  // namespace
@@ -176,14 +170,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level benchmark: the bundle with the generated level could not be made\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    registerLevels();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BenchGame::get().removeHome();
-    std::error_code ignored;
-    fs::remove_all(g_bundle, ignored);
-    std::fflush(nullptr);
-    std::_Exit(0);
+    // Only the links go: the files they name stay.
+    return glimward::bench::runBenchmarks(argc, argv, registerLevels, [] {
+        std::error_code ignored;
+        fs::remove_all(g_bundle, ignored);
+    });
 }

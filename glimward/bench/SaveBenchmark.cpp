@@ -80,12 +80,4 @@ BENCHMARK(BM_SaveCurrentSlot)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    BenchGame::get().removeHome();
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
+int main(int argc, char** argv) { return glimward::bench::runBenchmarks(argc, argv); }

@@ -9,18 +9,15 @@
 // syncs.
 #include <benchmark/benchmark.h>
 
+#include "platform/ChildProcess.h"
 #include "platform/ProcessMemory.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -28,7 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 // More frames than any start-up takes; a run still on the boot screen by then has failed.
 constexpr int kMaxFrames = 60000;
@@ -48,51 +44,20 @@ void removeTree(const std::string& dir) {
 }
 
 struct Run {
-    int status = -1;          // the exit status, -1 when it could not start or did not exit
-    double seconds = 0;       // from launch to exit
-    double cpuSeconds = 0;    // user + system time of the process
-    long peakKb = 0;          // the most memory it ever held resident
-    long steadyKb = 0;        // the most it held in the last kMemoryWindowSeconds before it ended
+    platform::ChildRun child;
+    long steadyKb = 0;  // the most it held in the last kMemoryWindowSeconds before it ended
+    int status() const { return child.status; }
 };
 
 // Runs a program with its output discarded, sampling its resident size every few milliseconds.
 Run launch(const std::vector<std::string>& args) {
-    Run run;
-    std::vector<const char*> argv;
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    const auto started = Clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0) return run;
-    if (pid == 0) {
-        // The program's log would drown the benchmark's table.
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::close(null);
-        }
-        ::execv(argv[0], const_cast<char* const*>(argv.data()));
-        ::_exit(127);
-    }
     std::vector<std::pair<double, long>> samples;
-    int status = 0;
-    struct rusage usage {};
-    for (;;) {
-        const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) break;
-        if (done < 0) return run;
-        if (const long kb = platform::residentKilobytes(pid))
-            samples.emplace_back(std::chrono::duration<double>(Clock::now() - started).count(), kb);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
-                     usage.ru_stime.tv_usec / 1e6;
-    run.peakKb = usage.ru_maxrss;
+    Run run;
+    run.child = platform::runChild(args, "/dev/null", [&samples](int pid, double seconds) {
+        if (const long kb = platform::residentKilobytes(pid)) samples.emplace_back(seconds, kb);
+    });
     for (const auto& sample : samples)
-        if (sample.first >= run.seconds - kMemoryWindowSeconds) run.steadyKb = std::max(run.steadyKb, sample.second);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (sample.first >= run.child.seconds - kMemoryWindowSeconds) run.steadyKb = std::max(run.steadyKb, sample.second);
     return run;
 }
 
@@ -128,39 +93,31 @@ Run runGame(int firstBackFrame) {
 
 constexpr double kMB = 1024.0;
 
-void BM_BareFloorFirstFrame(benchmark::State& state) {
+// One launch per iteration of `start`, timed as manual time, with its CPU time and peak memory.
+void measureLaunches(benchmark::State& state, const std::function<Run()>& start, const char* what) {
     setHeadlessEnvironment();
     Run run;
     double cpu = 0;
     for (auto _ : state) {
-        run = launch({BARE_GLES1_FLOOR});
-        if (run.status != 0) {
-            state.SkipWithError("the bare GL program failed");
+        run = start();
+        if (run.status() != 0) {
+            state.SkipWithError((std::string(what) + " exited with status " + std::to_string(run.status())).c_str());
             break;
         }
-        state.SetIterationTime(run.seconds);
-        cpu += run.cpuSeconds;
+        state.SetIterationTime(run.child.seconds);
+        cpu += run.child.cpuSeconds;
     }
     state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["peak_rss_mb"] = run.peakKb / kMB;
+    state.counters["peak_rss_mb"] = run.child.peakKb / kMB;
+}
+
+void BM_BareFloorFirstFrame(benchmark::State& state) {
+    measureLaunches(state, [] { return launch({BARE_GLES1_FLOOR}); }, "the bare GL program");
 }
 
 // Launch to the end of the run that the first title frame's back key ends.
 void BM_StartupToTitle(benchmark::State& state) {
-    setHeadlessEnvironment();
-    Run run;
-    double cpu = 0;
-    for (auto _ : state) {
-        run = runGame(1);
-        if (run.status != 0) {
-            state.SkipWithError(("the game exited with status " + std::to_string(run.status)).c_str());
-            break;
-        }
-        state.SetIterationTime(run.seconds);
-        cpu += run.cpuSeconds;
-    }
-    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["peak_rss_mb"] = run.peakKb / kMB;
+    measureLaunches(state, [] { return runGame(1); }, "the game");
 }
 
 // The game's resident memory while it shows the title, and the floor's peak, from the same repetition.
@@ -170,16 +127,16 @@ void BM_MemoryAtTitle(benchmark::State& state) {
     for (auto _ : state) {
         floor = launch({BARE_GLES1_FLOOR});
         game = runGame(kMemoryRunBackFrame);
-        if (floor.status != 0 || game.status != 0 || game.steadyKb == 0) {
+        if (floor.status() != 0 || game.status() != 0 || game.steadyKb == 0) {
             state.SkipWithError("the floor or the game did not run to its mark");
             break;
         }
-        state.SetIterationTime(game.seconds);
+        state.SetIterationTime(game.child.seconds);
     }
-    state.counters["floor_mb"] = floor.peakKb / kMB;
+    state.counters["floor_mb"] = floor.child.peakKb / kMB;
     state.counters["title_mb"] = game.steadyKb / kMB;
-    state.counters["above_floor_mb"] = (game.steadyKb - floor.peakKb) / kMB;
-    state.counters["game_peak_mb"] = game.peakKb / kMB;
+    state.counters["above_floor_mb"] = (game.steadyKb - floor.child.peakKb) / kMB;
+    state.counters["game_peak_mb"] = game.child.peakKb / kMB;
 }
 
 // One launch per repetition, so the mean and stddev rows are over single launches.

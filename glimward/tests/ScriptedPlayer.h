@@ -6,21 +6,15 @@
 // threads work in real time, so a script's frame numbers stay in step with them on a slow machine.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ChildProcess.h"
 #include "platform/FileIO.h"
 #include "platform/Image.h"
 #include "platform/Plist.h"
@@ -173,38 +167,14 @@ protected:
 
 private:
     PlayerRun launch(const std::vector<std::string>& args, const fs::path& logFile) {
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                dup2(fd, 1);
-                dup2(fd, 2);
-                close(fd);
-            }
-            // The system libraries' leaks at exit are no concern of these players.
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            if (!bundle_.empty()) setenv("GLIMWARD_BUNDLE", bundle_.c_str(), 1);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        // The system libraries' leaks at exit are no concern of these players.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (!bundle_.empty()) setenv("GLIMWARD_BUNDLE", bundle_.c_str(), 1);
         PlayerRun result;
-        if (pid < 0) return result;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMaxSeconds);
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) != pid) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.exitCode = platform::runChild(args, logFile.string(), {}, kMaxSeconds).status;
+        if (!bundle_.empty()) unsetenv("GLIMWARD_BUNDLE");
         std::ifstream in(logFile);
         std::stringstream text;
         text << in.rdbuf();
