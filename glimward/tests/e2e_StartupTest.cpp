@@ -179,13 +179,13 @@ TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstL
     ASSERT_EQ(loading.width, 960);
     EXPECT_TRUE(anyPixel(loading, 300, 400, 660, 440, isWhite));
     EXPECT_FALSE(anyPixel(loading, 300, 180, 660, 220, isWhite));
-    // Play: the level's background fills the bottom above the intro's black bar, the sky above it
-    // stays dark; the status text is gone.
+    // Play: the level's picture fills the screen, the status text is gone and the HUD's pause button
+    // sits top left.
     const platform::Image play = load("play");
     ASSERT_EQ(play.width, 960);
     EXPECT_FALSE(anyPixel(play, 300, 400, 660, 440, isWhite));
     EXPECT_FALSE(isBlack(play.pixel(480, 500)));
-    EXPECT_TRUE(isBlack(play.pixel(480, 620)));
+    EXPECT_TRUE(isBlue(play.pixel(32, 32)));
 
     std::string slot;
     ASSERT_TRUE(platform::readFile((documents() / "GameSave_001.dat").string(), slot, platform::kMaxSaveFileBytes));
