@@ -31,14 +31,17 @@ const std::vector<WalkRow> kWalk = {
 
 TEST_F(CampaignWalkTest, Level001IsFinishedWithTheKeyboard) {
     platform::LogCapture log;
-    ASSERT_TRUE(start("Level001.plist"));
+    const bool started = start("Level001.plist");
+    for (const std::string& line : log.lines)
+        if (!started || std::getenv("CAMPAIGN_TRACE")) std::printf("log: %s\n", line.c_str());
+    ASSERT_TRUE(started);
     play(kWalk);
     EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
     EXPECT_GT(hero()->health(), 0);
     for (const std::string& line : log.lines) {
-        if (std::getenv("CAMPAIGN_TRACE")) std::printf("log: %s\n", line.c_str());
         EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
         EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not built yet"), std::string::npos) << line;
     }
 }
 
