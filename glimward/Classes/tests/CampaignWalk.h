@@ -2,7 +2,8 @@
 // A campaign level from the generated bundle, played with the keyboard at a fixed step: a table of
 // rows, each holding a set of keys for a time, goes through the platform's key translator into the
 // view, so the control layer's own key bindings move the hero. Set CAMPAIGN_TRACE=1 to print where
-// the hero is twice a second while tuning a table.
+// the hero is twice a second while tuning a table, and CAMPAIGN_SHOTS=<folder> to keep a picture of
+// the screen at the end of every row.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -96,6 +97,8 @@ protected:
                 if (row.untilX != 0 && hero() && hero()->position().x >= row.untilX) break;
                 frame();
             }
+            if (const char* shots = std::getenv("CAMPAIGN_SHOTS"))
+                gl_->image().savePng(std::string(shots) + "/row" + std::to_string(row_++) + ".png");
             if (trace_ && hero())
                 std::printf("-- row done (%.2fs %s %.0f) at %.1f, %.1f\n", row.seconds, row.keys, row.untilX,
                             hero()->position().x, hero()->position().y);
@@ -162,6 +165,7 @@ private:
     platform::InputTranslator keys_;
     std::vector<std::string> held_;
     long frames_ = 0;
+    int row_ = 0;
     bool trace_ = false;
 };
 
