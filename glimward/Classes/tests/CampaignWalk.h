@@ -88,6 +88,22 @@ protected:
         return true;
     }
 
+    // Loads the level, plays the rows and expects the end-of-level panel, a living hero and no log
+    // line about an unknown or unbuilt kind or a missing file.
+    void walk(const std::string& level, const std::vector<WalkRow>& rows) {
+        platform::LogCapture log;
+        const bool started = start(level);
+        for (const std::string& line : log.lines)
+            if (!started || trace_) std::printf("log: %s\n", line.c_str());
+        ASSERT_TRUE(started) << level;
+        play(rows);
+        EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
+        EXPECT_GT(hero()->health(), 0);
+        for (const std::string& line : log.lines)
+            for (const char* word : {"Unknown", "not built yet", "missing"})
+                EXPECT_EQ(line.find(word), std::string::npos) << line;
+    }
+
     // Plays the rows in order; stops early once the end-of-level panel is up.
     void play(const std::vector<WalkRow>& rows) {
         for (const WalkRow& row : rows) {
