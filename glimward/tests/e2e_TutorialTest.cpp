@@ -33,7 +33,7 @@ TEST_F(ScriptedPlayer, ReadsTheSignAndSeesThePictureTutorialOnce) {
     EXPECT_TRUE(isBlue(pixel("tutorial", "popup", {240, 200})));
     EXPECT_FALSE(isRed(pixel("tutorial", "popupClosed", kPopupCloseRed)));
     EXPECT_FALSE(isRed(pixel("tutorial", "again", kPopupCloseRed)));
-    EXPECT_FALSE(isBlue(pixel("tutorial", "again", {240, 200})) && isBlue(pixel("tutorial", "again", {300, 200})));
+    EXPECT_GT(difference("tutorial", "popup", "tutorial", "again", {130, 95}, {350, 240}), 10.0) << "no panel";
     EXPECT_TRUE(isBlue(pixel("tutorial", "again", {16, 304}))) << "the HUD is back";
 }
 
