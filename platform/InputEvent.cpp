@@ -18,6 +18,8 @@ const char* inputEventTypeName(InputEvent::Type type) {
         case InputEvent::Type::Minimised: return "minimised";
         case InputEvent::Type::Restored: return "restored";
         case InputEvent::Type::QuitRequested: return "quit";
+        case InputEvent::Type::KeyDown: return "press";
+        case InputEvent::Type::KeyUp: return "release";
     }
     return "?";
 }

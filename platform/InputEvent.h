@@ -21,6 +21,8 @@ struct InputEvent {
         Minimised,
         Restored,
         QuitRequested,
+        KeyDown,  // a scripted key press (text: the key's name), played through the key bindings
+        KeyUp,
     };
 
     Type type = Type::TouchBegan;

@@ -13,6 +13,8 @@
 namespace platform {
 namespace {
 
+constexpr std::size_t kMaxKeyNameLength = 32;
+
 struct Token {
     std::string text;
     bool quoted = false;
@@ -164,6 +166,21 @@ bool parseEvent(const std::vector<Token>& tokens, long long& frame, InputEvent& 
         }
         error = "key must be followed by back, menu, return or backspace";
         return false;
+    }
+    if (kind == "press" || kind == "release") {
+        if (tokens.size() != 3 || tokens[2].text.empty() || tokens[2].text.size() > kMaxKeyNameLength) {
+            error = shown(kind) + " must be followed by one key name";
+            return false;
+        }
+        for (const char c : tokens[2].text) {
+            if (c < 0x20 || c >= 0x7F) {
+                error = "key names are printable ASCII, got '" + shown(tokens[2].text) + "'";
+                return false;
+            }
+        }
+        event.type = kind == "press" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        event.text = tokens[2].text;
+        return true;
     }
     if (kind == "text") {
         if (tokens.size() != 3 || !tokens[2].quoted) {

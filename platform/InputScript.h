@@ -11,6 +11,8 @@
 //   <frame> key return                the return key
 //   <frame> key backspace             the backspace key
 //   <frame> text "<text>"             typed text; \" \\ and \n are the escapes
+//   <frame> press <Key>               a keyboard key goes down, e.g. Left, Space, X (key names as
+//   <frame> release <Key>             the key settings write them); it comes up on release
 //
 // Frames count from 0 (the first frame of the run); x and y are view points from the top left.
 // Events are delivered at the start of their frame, in file order within a frame. A malformed

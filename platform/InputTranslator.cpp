@@ -169,6 +169,22 @@ void InputTranslator::cancelHeldKeyTouches(std::vector<InputEvent>& out) {
     }
 }
 
+void InputTranslator::translateScripted(const InputEvent& event, std::vector<InputEvent>& out) {
+    if (event.type != InputEvent::Type::KeyDown && event.type != InputEvent::Type::KeyUp) {
+        out.push_back(event);
+        return;
+    }
+    const SDL_Keycode code = SDL_GetKeyFromName(event.text.c_str());
+    if (code == SDLK_UNKNOWN) {
+        logLine("platform: unknown key '" + event.text + "' in an input script; skipped");
+        return;
+    }
+    SDL_Event key{};
+    key.type = event.type == InputEvent::Type::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+    key.key.keysym.sym = code;
+    translateKey(key, out);
+}
+
 void InputTranslator::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);

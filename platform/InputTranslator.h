@@ -36,6 +36,9 @@ public:
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
     // Drains SDL's queue through translate().
     void pollEvents(std::vector<InputEvent>& out);
+    // A scripted KeyDown / KeyUp played as the keyboard's own key event; other events pass through.
+    // An unknown key name is logged and dropped.
+    void translateScripted(const InputEvent& event, std::vector<InputEvent>& out);
 
 private:
     struct KeyTouch {

@@ -1,19 +1,14 @@
 // Morvane started as a player starts it, headless, each run with a home of its own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ChildProcess.h"
 #include "platform/FileIO.h"
 #include "platform/Image.h"
 
@@ -28,34 +23,12 @@ struct GameRun {
 
 // The game with `args`, its output kept; killed (exit code -1) when it runs past `seconds`.
 GameRun runGame(const std::vector<std::string>& args, const fs::path& logFile, double seconds = 120) {
-    std::vector<char*> argv{const_cast<char*>(GLIMWARD_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-            close(fd);
-        }
-        // The system libraries' leaks at exit are no concern of these checks.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        execv(GLIMWARD_BINARY, argv.data());
-        _exit(127);
-    }
+    std::vector<std::string> argv{GLIMWARD_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    // The system libraries' leaks at exit are no concern of these checks.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     GameRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = platform::runChild(argv, logFile.string(), {}, seconds).status;
     std::ifstream in(logFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -206,13 +179,13 @@ TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstL
     ASSERT_EQ(loading.width, 960);
     EXPECT_TRUE(anyPixel(loading, 300, 400, 660, 440, isWhite));
     EXPECT_FALSE(anyPixel(loading, 300, 180, 660, 220, isWhite));
-    // Play: the level's background fills the bottom above the intro's black bar, the sky above it
-    // stays dark; the status text is gone.
+    // Play: the level's picture fills the screen, the status text is gone and the HUD's pause button
+    // sits top left.
     const platform::Image play = load("play");
     ASSERT_EQ(play.width, 960);
     EXPECT_FALSE(anyPixel(play, 300, 400, 660, 440, isWhite));
     EXPECT_FALSE(isBlack(play.pixel(480, 500)));
-    EXPECT_TRUE(isBlack(play.pixel(480, 620)));
+    EXPECT_TRUE(isBlue(play.pixel(32, 32)));
 
     std::string slot;
     ASSERT_TRUE(platform::readFile((documents() / "GameSave_001.dat").string(), slot, platform::kMaxSaveFileBytes));

@@ -25,6 +25,8 @@ TEST(InputScript, ReadsEveryKindOfLine) {
         {"6 key menu", Type::MenuKey, 0, 0, 0, ""},
         {"6 key return", Type::ReturnKey, 0, 0, 0, ""},
         {"6 key backspace", Type::BackspaceKey, 0, 0, 0, ""},
+        {"8 press Left", Type::KeyDown, 0, 0, 0, "Left"},
+        {"8 release \"Space\"", Type::KeyUp, 0, 0, 0, "Space"},
         {"7 text \"Ann # \\\"B\\\" \\\\ x\\n\"", Type::Text, 0, 0, 0, "Ann # \"B\" \\ x\n"},
     };
     for (const Case& c : cases) {
@@ -48,6 +50,8 @@ TEST(InputScript, MalformedLinesAreReportedByNumberAndSkipped) {
         "5 down nan 2",         "5 down inf 2",       "5 key home",
         "5 key",                "5 text hello",       "5 text \"open",
         "5 text \"a\" \"b\"",   "5 text \"\\q\"",     "5 \"down\" 1 2",
+        "5 press",              "5 press A B",        "5 release \"\"",
+        "5 press \"\xc3\xa9\"",
     };
     for (const char* line : bad) {
         LogCapture log;

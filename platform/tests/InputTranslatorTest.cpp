@@ -156,6 +156,35 @@ TEST(InputTranslator, BoundKeysHoldTouchesTogether) {
     EXPECT_TRUE(out.empty());
 }
 
+TEST(InputTranslator, ScriptedKeysPlayThroughTheBindingsAndOtherEventsPassThrough) {
+    platform::InputTranslator t;
+    t.setKeyTouchBindings({{"Left", 40, 280}, {"X", 300, 280}});
+    auto scripted = [](Type type, const char* text) {
+        InputEvent e;
+        e.type = type;
+        e.text = text;
+        return e;
+    };
+    std::vector<InputEvent> out;
+    t.translateScripted(scripted(Type::KeyDown, "Left"), out);
+    t.translateScripted(scripted(Type::KeyDown, "x"), out);
+    t.translateScripted(scripted(Type::KeyDown, "No Such Key"), out);
+    t.translateScripted(scripted(Type::KeyUp, "Left"), out);
+    t.translateScripted(scripted(Type::KeyDown, "Escape"), out);
+    t.translateScripted(scripted(Type::Text, "Ab1"), out);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].type, Type::TouchBegan);
+    EXPECT_EQ(out[0].touchId, platform::kKeyTouchIdBase);
+    EXPECT_FLOAT_EQ(out[0].x, 40);
+    EXPECT_EQ(out[1].type, Type::TouchBegan);
+    EXPECT_EQ(out[1].touchId, platform::kKeyTouchIdBase + 1);
+    EXPECT_EQ(out[2].type, Type::TouchEnded);
+    EXPECT_EQ(out[2].touchId, platform::kKeyTouchIdBase);
+    EXPECT_EQ(out[3].type, Type::BackKey);
+    EXPECT_EQ(out[4].type, Type::Text);
+    EXPECT_EQ(out[4].text, "Ab1");
+}
+
 TEST(InputTranslator, ADoubleTapBindingTouchesTwiceAndHoldsTheSecond) {
     platform::InputTranslator t;
     platform::KeyTouchBinding dodge{"Q", 60, 270};

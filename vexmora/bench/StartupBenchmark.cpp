@@ -4,17 +4,13 @@
 // libraries, the GL context and (for the game) the bundle all count.
 #include <benchmark/benchmark.h>
 
+#include "platform/ChildProcess.h"
 #include "platform/ProcessMemory.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -52,41 +48,13 @@ bool exists(const std::string& path) {
 // is read as soon as that file appears.
 Run launch(const std::vector<std::string>& args, const std::string& marker = std::string()) {
     Run run;
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    argv.push_back(nullptr);
-    const auto started = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return run;
-    if (pid == 0) {
-        // The program's log would drown the benchmark's table.
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::close(null);
-        }
-        ::execv(argv[0], const_cast<char* const*>(argv.data()));
-        ::_exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    for (;;) {
-        const pid_t done = ::wait4(pid, &status, marker.empty() || run.atMarkerKb ? 0 : WNOHANG, &usage);
-        if (done == pid)
-            break;
-        if (done < 0)
-            return run;
-        if (exists(marker))
+    const platform::ChildRun child = platform::runChild(args, "/dev/null", [&](int pid, double) {
+        if (!marker.empty() && !run.atMarkerKb && exists(marker))
             run.atMarkerKb = platform::residentKilobytes(pid);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    run.peakKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    });
+    run.status = child.status;
+    run.seconds = child.seconds;
+    run.peakKb = child.peakKb;
     return run;
 }
 

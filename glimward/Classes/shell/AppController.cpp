@@ -76,6 +76,12 @@ AppController::AppController(AppDelegate& application, const platform::LaunchOpt
         if (!script_->loadFile(options.inputFile)) script_.reset();
     }
     events_.reserve(16);
+    scripted_.reserve(16);
+}
+
+AppController::~AppController() {
+    CCDirector* director = CCDirector::existingDirector();
+    if (director && director->clock() == clock_.get()) director->setClock(nullptr);
 }
 
 long long AppController::run() {
@@ -91,7 +97,12 @@ long long AppController::run() {
         translator_.setTextInput(TextField::firstResponder() != nullptr, events_);
         translator_.setViewMapping(window->viewMapping());
         translator_.pollEvents(events_);
-        if (script_) script_->eventsForFrame(frame, events_);
+        if (script_) {
+            // Scripted keys go through the key bindings, as the keyboard's do.
+            scripted_.clear();
+            script_->eventsForFrame(frame, scripted_);
+            for (const platform::InputEvent& event : scripted_) translator_.translateScripted(event, events_);
+        }
         for (const platform::InputEvent& event : events_) deliver(event);
         if (closed_ || quitSignalled || application_.quitRequested()) break;
 
@@ -143,7 +154,9 @@ void AppController::deliver(const platform::InputEvent& event) {
         case Type::BackspaceKey:
             if (TextField* field = TextField::firstResponder()) field->deleteBackward();
             break;
-        case Type::MenuKey: break;
+        case Type::MenuKey:
+        case Type::KeyDown:
+        case Type::KeyUp: break;
     }
 }
 

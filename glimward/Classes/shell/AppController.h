@@ -23,6 +23,8 @@ public:
     static int applicationMain(int argc, const char* const* argv);
 
     AppController(AppDelegate& application, const platform::LaunchOptions& options);
+    // Hands the director its own clock back: the way out still runs (and may cancel touches) after.
+    ~AppController();
 
     // Frames until the game ends; the number run.
     long long run();
@@ -38,6 +40,7 @@ private:
     platform::InputTranslator translator_;
     std::unique_ptr<platform::InputScript> script_;
     std::vector<platform::InputEvent> events_;
+    std::vector<platform::InputEvent> scripted_;
     std::size_t nextTimedShot_ = 0;
     bool closed_ = false;
 };

@@ -23,6 +23,7 @@
 #include "audio/CDAudioManager.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
@@ -142,6 +143,8 @@ void AppDelegate::loadManagers() {
         }
         pool.drain();
     }
+    // The sheets' decoded pixels are in GL now: their freed buffers go back to the system.
+    platform::returnFreeHeapMemory();
     loadingFinished_.store(true, std::memory_order_release);
 }
 

@@ -7,6 +7,7 @@
 #include "MenuScene.h"
 #include "ProgressHUD.h"
 #include "ccCreate.h"
+#include "platform/ProcessMemory.h"
 
 namespace glimward {
 
@@ -77,6 +78,8 @@ void BootLayer::loadingFinished() {
     CCScene* menu = MenuScene::scene();
     app->setMenuScene(menu);
     if (menu) CCDirector::sharedDirector()->replaceScene(menu);
+    // The title's pictures are in GL now: the decoding buffers freed meanwhile go back to the system.
+    platform::returnFreeHeapMemory();
 }
 
 }  // namespace glimward

@@ -3,7 +3,7 @@
 namespace glimward::test {
 namespace {
 
-// From the spawn to the exit door. Right runs, Space jumps, X strikes.
+// From the spawn to the exit door. Right runs, Space jumps, X attacks (a fresh slot shoots).
 const std::vector<WalkRow> kWalk = {
     {2.2f, ""},                  // the level fades in
     {3.0f, "Right", 300},        // to the tutorial picture
@@ -29,18 +29,7 @@ const std::vector<WalkRow> kWalk = {
     {1.0f, ""},
 };
 
-TEST_F(CampaignWalkTest, Level001IsFinishedWithTheKeyboard) {
-    platform::LogCapture log;
-    ASSERT_TRUE(start("Level001.plist"));
-    play(kWalk);
-    EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
-    EXPECT_GT(hero()->health(), 0);
-    for (const std::string& line : log.lines) {
-        if (std::getenv("CAMPAIGN_TRACE")) std::printf("log: %s\n", line.c_str());
-        EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
-        EXPECT_EQ(line.find("missing"), std::string::npos) << line;
-    }
-}
+TEST_F(CampaignWalkTest, Level001IsFinishedWithTheKeyboard) { walk("Level001.plist", kWalk); }
 
 }  // namespace
 }  // namespace glimward::test

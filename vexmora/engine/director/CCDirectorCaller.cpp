@@ -153,6 +153,8 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
         break;
     case Type::ReturnKey:
     case Type::BackspaceKey:
+    case Type::KeyDown:
+    case Type::KeyUp:
         break;
     }
 }

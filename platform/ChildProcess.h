@@ -1,0 +1,23 @@
+#pragma once
+// Runs a program as a child and watches it from outside until it ends: for the benchmarks and
+// tests that time a game's launch or read its memory while it runs.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ChildRun {
+    int status = -1;         // the exit status; -1 when it could not start, was killed or did not exit
+    double seconds = 0;      // from launch to exit
+    double cpuSeconds = 0;   // user + system time of the child
+    long peakKb = 0;         // the most memory it ever held resident
+};
+
+// Runs args[0] with args[1..], its output (stdout and stderr) written to `outputPath`. While it
+// runs, `poll` (when given) is called about every two milliseconds with its pid and the seconds
+// since launch. A child still running after `timeoutSeconds` (when > 0) is killed.
+ChildRun runChild(const std::vector<std::string>& args, const std::string& outputPath = "/dev/null",
+                  const std::function<void(int pid, double seconds)>& poll = {}, double timeoutSeconds = 0);
+
+}  // namespace platform
