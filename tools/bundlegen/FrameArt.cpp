@@ -5,19 +5,15 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/bundlegen/Figure.h"
 #include "tools/bundlegen/Painter.h"
+#include "tools/bundlegen/Tile.h"
 
 namespace bundlegen {
 
 namespace {
 
 const char* kBoldFace = "DejaVuSans-Bold.ttf";
-
-Color rgb(const char* hex) {
-    Color c;
-    parseColor(hex, c);
-    return c;
-}
 
 std::vector<std::string> splitList(const std::string& text, char sep) {
     std::vector<std::string> parts;
@@ -404,6 +400,14 @@ bool FrameArt::draw(const FrameSpec& spec, int scale, Image& out, std::string& e
         charmapKind(c);
     else if (k == "tutorial")
         tutorialKind(c);
+    else if (k == "figure" || k == "tile") {
+        bool drawn = k == "figure" ? drawFigure(painter, spec.params, float(scale), error)
+                                   : drawTile(painter, spec.params, float(scale), error);
+        if (!drawn) {
+            error = spec.name + ": " + error;
+            return false;
+        }
+    }
     else {
         error = spec.name + ": unknown drawing kind '" + k + "'";
         return false;

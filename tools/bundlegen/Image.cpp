@@ -22,6 +22,12 @@ float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 }  // namespace
 
+Color rgb(const char* hex) {
+    Color c;
+    parseColor(hex, c);
+    return c;
+}
+
 bool parseColor(const std::string& text, Color& out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
     float channels[4] = {0, 0, 0, 1};

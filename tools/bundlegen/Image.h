@@ -12,6 +12,8 @@ struct Color {
 
 // "#rrggbb" or "#rrggbbaa"; false when the text is not such a colour.
 bool parseColor(const std::string& text, Color& out);
+// A colour written in the code as "#rrggbb"; black when the text is not a colour.
+Color rgb(const char* hex);
 Color mix(const Color& a, const Color& b, float t);
 Color shade(const Color& c, float factor);  // factor > 1 lightens toward white, < 1 darkens
 

@@ -18,6 +18,13 @@ namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 }
 
+CCPartFrameName* CCPartFrameName::frameNamed(const std::string& name) {
+    auto* frame = new CCPartFrameName();
+    frame->name_ = name;
+    frame->autorelease();
+    return frame;
+}
+
 CCAnimatedSprite* CCAnimatedSprite::spriteWithAnimationDescription(const std::string& file, CCTexture2D* texture) {
     auto* sprite = new CCAnimatedSprite();
     return ccAutoreleased(sprite, sprite->initWithAnimationDescription(file, texture));
@@ -70,6 +77,13 @@ void CCAnimatedSprite::setDisplayFrame(const std::string& frameName) {
             static_cast<CCSpritePart*>(spriteContainer_->objectAtIndex(i))->hideInactive();
     }
     dirtyContent_ = true;
+}
+
+bool CCAnimatedSprite::showAnimationFrame(NSObject* frame) {
+    auto* named = dynamic_cast<CCPartFrameName*>(frame);
+    if (!named || isFrameDisplayed(named->name())) return false;
+    setDisplayFrame(named->name());
+    return true;
 }
 
 void CCAnimatedSprite::transformSprite(CGPoint position, float scaleX, float scaleY, float flipX, float flipY,

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "CCAnimateExtra.h"
 #include "CCSpritePlus.h"
 
 namespace glimward {
@@ -16,7 +17,18 @@ namespace glimward {
 class CCArray;
 class CCSpritePart;
 
-class CCAnimatedSprite : public CCSpritePlus {
+// One frame of a part animation: the name of a description frame, held where sprite frames go.
+class CCPartFrameName : public NSObject {
+public:
+    // Autoreleased.
+    static CCPartFrameName* frameNamed(const std::string& name);
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
+class CCAnimatedSprite : public CCSpritePlus, public CCAnimateExtraTarget {
 public:
     // Autoreleased; null when the description cannot be read.
     static CCAnimatedSprite* spriteWithAnimationDescription(const std::string& file, CCTexture2D* texture);
@@ -30,6 +42,8 @@ public:
     void setDisplayFrame(const std::string& frameName);
     bool isFrameDisplayed(const std::string& frameName) const { return frameName == displayedFrame_; }
     const std::string& displayedFrame() const { return displayedFrame_; }
+    // Animation frames are CCPartFrameName; anything else shows nothing.
+    bool showAnimationFrame(NSObject* frame) override;
     // Places part `index`; an index outside the part list is logged and skipped.
     void transformSprite(CGPoint position, float scaleX, float scaleY, float flipX, float flipY, float rotation,
                          int zOrder, int index, bool usesCustomTexture, CCSpriteFrame* customFrame);

@@ -6,6 +6,7 @@
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCAnimate.h"
+#include "CCAnimateExtra.h"
 #include "CCAnimatedSprite.h"
 #include "CCAnimation.h"
 #include "CCAnimationCache.h"
@@ -93,13 +94,17 @@ void NPCAnimationManager::createAnimations(const std::string& kind) {
     for (size_t i = 0; i < animations.size(); ++i) {
         const std::string& name = animations.keyAt(i);
         const platform::PlistValue& settings = animations.at(i);
-        if (settings.contains("singleFrame") || levelBool(settings, "usesParts")) continue;
+        if (settings.contains("singleFrame")) continue;
+        const bool parts = levelBool(settings, "usesParts");
         std::string prefix = levelString(settings, "animFrameName");
         if (prefix.empty()) prefix = cacheName(kind, name);
         CCArray* found = CCArray::array();
         for (int n : frameNumbers(settings)) {
             const std::string frame = frameName(prefix, n);
-            if (CCSpriteFrame* spriteFrame = frames->spriteFrameByName(frame))
+            // Part frames are names the multi-part sprite looks up in its descriptions.
+            if (parts)
+                found->addObject(CCPartFrameName::frameNamed(frame));
+            else if (CCSpriteFrame* spriteFrame = frames->spriteFrameByName(frame))
                 found->addObject(spriteFrame);
             else
                 platform::logLine("NPCAnimationManager: no sprite frame " + frame + " for " + cacheName(kind, name));
@@ -111,11 +116,20 @@ void NPCAnimationManager::createAnimations(const std::string& kind) {
 }
 
 CCAction* NPCAnimationManager::buildAction(const std::string& kind, const std::string& name,
-                                           const platform::PlistValue& settings, CCSpriteFrame** first) {
+                                           const platform::PlistValue& settings, CCSpriteFrame** first,
+                                           std::string* firstName) {
     CCAnimation* animation = CCAnimationCache::sharedAnimationCache()->animationByName(cacheName(kind, name));
     if (!animation || !animation->frames() || animation->frames()->count() == 0) return nullptr;
-    *first = static_cast<CCSpriteFrame*>(animation->frames()->objectAtIndex(0));
-    CCAnimate* animate = CCAnimate::actionWithAnimation(animation, levelBool(settings, "reset"));
+    NSObject* head = animation->frames()->objectAtIndex(0);
+    CCAnimate* animate;
+    if (auto* named = dynamic_cast<CCPartFrameName*>(head)) {
+        *firstName = named->name();
+        // The composite has no sprite frame of its own to restore.
+        animate = CCAnimateExtra::actionWithAnimation(animation, false);
+    } else {
+        *first = static_cast<CCSpriteFrame*>(head);
+        animate = CCAnimate::actionWithAnimation(animation, levelBool(settings, "reset"));
+    }
     if (levelBool(settings, "looped")) return CCRepeatForever::actionWithAction(animate);
     if (levelBool(settings, "dontPlayNext")) return animate;
     return CCSequence::actions(animate,
@@ -143,9 +157,10 @@ void NPCAnimationManager::loadAnimations(const std::string& kind) {
             continue;
         }
         CCSpriteFrame* first = nullptr;
+        std::string firstName;
         // An animation without frames is left out, so that it counts as not defined.
-        if (CCAction* action = buildAction(kind, name, settings, &first))
-            storeAnimation(action, nullptr, "", name, prio, parts ? 1 : 0, first);
+        if (CCAction* action = buildAction(kind, name, settings, &first, &firstName))
+            storeAnimation(action, nullptr, firstName, name, prio, parts ? 1 : 0, first);
     }
 }
 
@@ -206,7 +221,12 @@ void NPCAnimationManager::executeAnimation(const std::string& name) {
         owner_->switchToMode(entry.type);
         CCSpritePlus* body = owner_->sprite();
         if (!body) return;
-        if ((oldMode != owner_->activeSpriteMode() || name == "spawn") && entry.first) body->setDisplayFrame(entry.first);
+        if (oldMode != owner_->activeSpriteMode() || name == "spawn") {
+            if (entry.first)
+                body->setDisplayFrame(entry.first);
+            else if (!entry.frameName.empty() && owner_->animatedSprite())
+                owner_->animatedSprite()->setDisplayFrame(entry.frameName);
+        }
         body->runAction(entry.action);
         return;
     }

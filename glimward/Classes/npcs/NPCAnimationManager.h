@@ -28,7 +28,8 @@ public:
 
     void createAnimations(const std::string& kind);
     void loadAnimations(const std::string& kind);
-    // The action (retained), or the single frame, or the frame name of a part animation.
+    // The action (retained), or the single frame, or the frame name of a part animation (with an
+    // action: the first frame name of its part frame list).
     void storeAnimation(CCAction* action, CCSpriteFrame* frame, const std::string& frameName,
                         const std::string& name, int prio, int type, CCSpriteFrame* firstFrame);
     void storeSound(const std::string& sound, const std::string& name, float delay);
@@ -69,8 +70,9 @@ private:
         std::string name;
         float delay = 0;
     };
+    // A sprite-frame animation gives its first frame; a part animation its first frame name.
     CCAction* buildAction(const std::string& kind, const std::string& name, const platform::PlistValue& settings,
-                          CCSpriteFrame** first);
+                          CCSpriteFrame** first, std::string* firstName);
 
     NPC* owner_ = nullptr;  // not owned
     std::unordered_map<std::string, Animation> table_;

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tools/bundlegen/FrameArt.h"
+#include "tools/bundlegen/Image.h"
+#include "tools/bundlegen/Manifest.h"
+
+using namespace bundlegen;
+
+namespace {
+
+// Parses one frame line and draws it at `scale`; an empty image when drawing fails.
+Image drawLine(const std::string& line, int scale, std::string* error = nullptr) {
+    Manifest m;
+    std::string problem;
+    Image out;
+    if (!parseManifest("sheet s\n" + line + "\n", m, problem)) {
+        ADD_FAILURE() << problem;
+        return out;
+    }
+    FrameArt art("");
+    if (!art.draw(m.sheets[0].frames[0], scale, out, problem)) out = Image();
+    if (error) *error = problem;
+    return out;
+}
+
+// Premultiplied colour at (x, y) in points of a 2x image, unpremultiplied.
+Color at(const Image& img, int x, int y) {
+    Color c = img.pixel(x * 2, y * 2);
+    return c.a > 0 ? Color{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : c;
+}
+
+int differingPixels(const Image& a, const Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            Color p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a) > 0.5f) ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+TEST(Figure, EachBodyCoversItsMiddleAndLeavesTheCornerClear) {
+    struct Case {
+        const char* line;
+        int x, y;  // a point inside the body, points from the top left
+    };
+    for (const Case& c : {Case{"frame a.png 40x84 figure body=hero unit=56", 21, 57},
+                          {"frame a.png 32x48 figure body=humanoid unit=40 head=skull bony=1 build=thin", 16, 24},
+                          {"frame a.png 30x24 figure body=blob unit=22", 15, 14},
+                          {"frame a.png 36x22 figure body=bat pose=fly unit=22", 18, 11},
+                          {"frame a.png 28x22 figure body=fish unit=24", 14, 12},
+                          {"frame a.png 34x34 figure body=mole unit=30", 15, 18},
+                          {"frame a.png 48x56 figure body=golem unit=56", 24, 29},
+                          {"frame a.png 120x160 figure body=bunny unit=115", 60, 120}}) {
+        for (int scale : {1, 2}) {
+            Image img = drawLine(c.line, scale);
+            ASSERT_FALSE(img.empty()) << c.line;
+            EXPECT_GT(img.alpha(c.x * scale, c.y * scale), 0.95f) << c.line << " scale " << scale;
+            EXPECT_LT(img.alpha(0, 0), 0.05f) << c.line << " scale " << scale;
+            int covered = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) covered += img.alpha(x, y) > 0.5f;
+            float share = float(covered) / float(img.width() * img.height());
+            EXPECT_GT(share, 0.08f) << c.line;
+            EXPECT_LT(share, 0.8f) << c.line;
+        }
+    }
+}
+
+TEST(Figure, FramesOfOneAnimationDifferAndTheSamePoseRepeatsExactly) {
+    const std::string base = "frame a.png 40x84 figure body=hero unit=56 ";
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    for (const Case& c : {Case{"pose=run t=0", "pose=run t=0.5"},
+                          {"pose=slash t=0", "pose=slash t=1"},
+                          {"pose=idle", "pose=death t=1"},
+                          {"pose=jump", "pose=fall"}}) {
+        Image a = drawLine(base + c.a, 1), b = drawLine(base + c.b, 1);
+        EXPECT_GT(differingPixels(a, b), 60) << c.a << " vs " << c.b;
+    }
+    Image once = drawLine(base + "pose=walk t=0.25", 1), again = drawLine(base + "pose=walk t=0.25", 1);
+    EXPECT_EQ(differingPixels(once, again), 0);
+    // A looping track comes back to its first key.
+    EXPECT_EQ(differingPixels(drawLine(base + "pose=walk t=0", 1), drawLine(base + "pose=walk t=1", 1)), 0);
+}
+
+TEST(Figure, FacingLeftMirrorsFacingRight) {
+    Image right = drawLine("frame a.png 32x48 figure body=humanoid pose=attack t=0.5 gear=sword", 1);
+    Image left = drawLine("frame a.png 32x48 figure body=humanoid pose=attack t=0.5 gear=sword face=-1", 1);
+    ASSERT_FALSE(right.empty());
+    float worst = 0;
+    for (int y = 0; y < right.height(); ++y)
+        for (int x = 0; x < right.width(); ++x)
+            worst = std::max(worst, std::abs(right.alpha(x, y) - left.alpha(right.width() - 1 - x, y)));
+    EXPECT_LT(worst, 0.02f);
+}
+
+TEST(Figure, UnknownBodyOrPoseIsAnErrorNamingTheFrame) {
+    for (const char* line : {"frame bad.png 20x20 figure body=dragon", "frame bad.png 20x20 figure body=bat pose=hammer"}) {
+        std::string error;
+        EXPECT_TRUE(drawLine(line, 1, &error).empty()) << line;
+        EXPECT_NE(error.find("bad.png"), std::string::npos) << error;
+    }
+}
+
+TEST(Tile, GroundWearsItsCapOverItsFill) {
+    Image img = drawLine("frame g.png 64x32 tile style=ground fill=#6a4a2e top=#40c040", 2);
+    ASSERT_FALSE(img.empty());
+    Color cap = at(img, 32, 3), soil = at(img, 20, 24);
+    EXPECT_GT(cap.g, cap.r + 0.2f);
+    EXPECT_GT(soil.r, soil.b + 0.1f);
+    EXPECT_GT(soil.a, 0.99f);
+}
+
+TEST(Tile, LeverLeansLeftWhenOffAndRightWithItsKnobWhenOn) {
+    Image off = drawLine("frame l.png 24x32 tile style=lever", 2);
+    Image on = drawLine("frame l.png 24x32 tile style=lever on=1 knob=#ff0000", 2);
+    // The knob sits a third of the width out from the middle, near the top.
+    EXPECT_GT(off.alpha(2 * 4, 2 * 7), 0.9f);
+    EXPECT_LT(off.alpha(2 * 20, 2 * 7), 0.1f);
+    Color knob = at(on, 20, 7);
+    EXPECT_GT(knob.r, 0.8f);
+    EXPECT_LT(knob.g, 0.6f);
+}
+
+TEST(Tile, EveryStyleDrawsAndAnUnknownOneIsNamed) {
+    for (const char* style : {"ground", "stone", "crate", "plank", "metal", "bars", "lever", "button", "ice"}) {
+        Image img = drawLine(std::string("frame t.png 32x32 tile style=") + style, 2);
+        ASSERT_FALSE(img.empty()) << style;
+        EXPECT_GT(img.alpha(32, 60), 0.5f) << style;
+    }
+    std::string error;
+    EXPECT_TRUE(drawLine("frame odd.png 16x16 tile style=marble", 2, &error).empty());
+    EXPECT_NE(error.find("odd.png"), std::string::npos) << error;
+}
