@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -75,8 +77,11 @@ protected:
         scene_ = PlayScene::sceneWithLevel(level);
         scene_->retain();
         layer_ = scene_->playLayer();
-        for (int frame = 0; frame < 3000 && layer_->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame)
+        // The loader thread needs time, not frames: a busy machine gives it little of either.
+        for (int frame = 0; frame < 3000 && layer_->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
             director_->drawScene();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return false;
         scene_->initLevel();
         director_->replaceScene(scene_);

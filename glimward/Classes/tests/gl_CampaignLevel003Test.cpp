@@ -1,29 +1,34 @@
-#include "CampaignWalkthrough.h"
+#include "CampaignWalk.h"
 
 namespace glimward::test {
 namespace {
 
-using CampaignLevel003Test = CampaignWalkthrough;
+// From the spawn past the smith, the pit, the traps and over the enemy pit to the exit. Right runs,
+// Space jumps.
+const std::vector<WalkRow> kWalk = {
+    {4.0f, ""},                   // the hero walks in
+    {1.5f, "Right"},              // into the camera's flight over the works
+    {5.0f, ""},
+    {20.0f, "Right", 1085},       // past the smith
+    {0.5f, "Right+Space"},        // over the pit
+    {30.0f, "Right", 2040},       // under the wheel, the crusher, the laser, the darts and the archer
+    {0.5f, "Right+Space"},        // up onto the bridge
+    {60.0f, "Right"},             // over the pit, past the lock, to the exit
+};
 
-// The laser works: the level loads with every kind and name known, and the keyboard alone takes
-// the hero from the spawn past the smith, the pit, the traps and over the enemy pit to the exit.
-TEST_F(CampaignLevel003Test, LoadsCleanlyAndTheKeyboardCarriesTheHeroToTheExit) {
+TEST_F(CampaignWalkTest, Level003IsFinishedWithTheKeyboard) {
     platform::LogCapture log;
-    ASSERT_TRUE(start("Level003.plist", 3)) << log.all();
+    ASSERT_TRUE(start("Level003.plist")) << log.all();
     EXPECT_GT(GameManager::sharedState()->firefliesOnLevel(), 0);
-    const std::vector<RouteStep> route = {
-        {4, ""},            // the hero walks in
-        {1.5, "R"},         // into the camera's flight over the works
-        {5, ""},
-        {20, "R", 1085},    // past the smith
-        {0.5, "RJ"},        // over the pit
-        {30, "R", 2040},    // under the traps
-        {0.5, "RJ"},        // up onto the bridge
-        {60, "R"},          // to the exit
-    };
-    play(route);
-    EXPECT_TRUE(finished());
-    EXPECT_EQ(faults(log), std::vector<std::string>()) << log.all();
+    play(kWalk);
+    EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
+    EXPECT_GT(hero()->health(), 0);
+    for (const std::string& line : log.lines) {
+        // The extender's base has no lit frame of its own: its circle lights up instead.
+        if (line.find("laser_extender_base.png_on.png") != std::string::npos) continue;
+        for (const char* bad : {"Unknown", "missing", "not built yet", "no frame"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
 }
 
 }  // namespace

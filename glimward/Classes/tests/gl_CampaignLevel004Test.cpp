@@ -1,27 +1,29 @@
-#include "CampaignWalkthrough.h"
+#include "CampaignWalk.h"
 
 namespace glimward::test {
 namespace {
 
-using CampaignLevel004Test = CampaignWalkthrough;
+// From the spawn past the trader, through the dark hollow, over the ridge and the champion's ring
+// to the exit. Right runs, Space jumps.
+const std::vector<WalkRow> kWalk = {
+    {4.0f, ""},                   // the hero walks in
+    {30.0f, "Right", 2145},       // past the trader and through the dark hollow under the bats
+    {0.6f, "Right+Space"},        // over the gap on the ridge
+    {30.0f, "Right", 2850},       // through the gust, the low pass and past the bomber
+    {0.5f, "Right+Space"},        // up onto the bridge over the champion's ring
+    {60.0f, "Right"},             // to the exit
+};
 
-// The stormy heights: the level loads with every kind and name known, and the keyboard alone takes
-// the hero past the trader, through the dark hollow, over the ridge and the champion's ring to the exit.
-TEST_F(CampaignLevel004Test, LoadsCleanlyAndTheKeyboardCarriesTheHeroToTheExit) {
+TEST_F(CampaignWalkTest, Level004IsFinishedWithTheKeyboard) {
     platform::LogCapture log;
-    ASSERT_TRUE(start("Level004.plist", 4)) << log.all();
-    EXPECT_TRUE(layer()->spotlightEnabled());
-    const std::vector<RouteStep> route = {
-        {4, ""},            // the hero walks in
-        {30, "R", 2145},    // past the trader and through the dark hollow
-        {0.6, "RJ"},        // over the gap on the ridge
-        {30, "R", 2850},    // under the gust, through the low pass, past the bomber
-        {0.5, "RJ"},        // up onto the bridge over the champion's ring
-        {60, "R"},          // to the exit
-    };
-    play(route);
-    EXPECT_TRUE(finished());
-    EXPECT_EQ(faults(log), std::vector<std::string>()) << log.all();
+    ASSERT_TRUE(start("Level004.plist")) << log.all();
+    EXPECT_TRUE(layer_->spotlightEnabled());
+    play(kWalk);
+    EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
+    EXPECT_GT(hero()->health(), 0);
+    for (const std::string& line : log.lines)
+        for (const char* bad : {"Unknown", "missing", "not built yet", "no frame"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
 }
 
 }  // namespace
