@@ -20,6 +20,7 @@
 #include "EndLevelLayer.h"
 #include "GameManager.h"
 #include "ItemManager.h"
+#include "NPC.h"
 #include "NPCBunnyBoss.h"
 #include "NPCKnightChampion.h"
 #include "NSAutoreleasePool.h"
@@ -120,6 +121,7 @@ TEST_F(CampaignLevel005Test, TheArenaLoadsWithEveryKindAndNameAndTheBossGroups) 
 // knight until it falls, climb the step through the opened gate, hit the boss's belly, and while its
 // head is open stand on the ice steps and shoot it in the stance its glow does not refuse.
 TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
+    platform::LogCapture log;
     platform::seedRandom(5005);
     GameManager* game = GameManager::sharedState();
     game->setPlayerHealth(99);
@@ -134,6 +136,8 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     auto* boss = first<NPCBunnyBoss>(layer, "bunny");
     ASSERT_TRUE(knight && boss);
     Player* hero = layer->player();
+    NPC* scout = first<NPC>(layer, "scout");
+    ASSERT_TRUE(scout);
 
     enum { kRight = SDLK_RIGHT, kLeft = SDLK_LEFT, kJump = SDLK_SPACE, kAttack = SDLK_x, kStance = SDLK_c };
     // Taps: a key held for a few frames, then released for a few.
@@ -203,11 +207,14 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
         frame();
     }
     for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
+    EXPECT_TRUE(scout->sleeping() && !scout->activated()) << "the scout ran off and was put away by its commands";
     EXPECT_TRUE(knightSeenDead) << "the knight fell";
     EXPECT_TRUE(bossSeenDazed) << "the boss's head was reached";
     EXPECT_TRUE(boss->dead()) << "boss health " << boss->health() << ", hero at " << hero->position().x;
     EXPECT_TRUE(ended()) << "after " << n / 60 << " s the hero is at " << hero->position().x << ", "
                          << hero->position().y << " with health " << hero->health();
+    for (const char* bad : {"no frame", "missing", "cannot", "Cannot", "not defined", "not built"})
+        EXPECT_FALSE(log.contains(bad)) << bad << "\n" << log.all();
 }
 
 }  // namespace
