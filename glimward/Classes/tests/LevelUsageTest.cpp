@@ -86,10 +86,6 @@ TEST(LevelUsageTest, TheCampaignUsesEveryKindTheGameBuilds) {
     std::vector<std::string> campaign;
     for (const std::string& file : bundledLevelFiles())
         if (isCampaignLevel(file)) campaign.push_back(file);
-    if (static_cast<int>(campaign.size()) < kCampaignLength)
-        GTEST_SKIP() << "only " << campaign.size() << " of the " << kCampaignLength
-                     << " campaign levels are in the bundle; usage is checked once all are";
-
     const PlistValue enemies = platform::Plist::loadFile(campaignBundle() + "/enemyDefinitions.plist");
     Usage usage;
     for (const std::string& file : campaign) usage.add(readBundledLevel(file), enemies);
@@ -104,6 +100,11 @@ TEST(LevelUsageTest, TheCampaignUsesEveryKindTheGameBuilds) {
     if (!usage.weather) report += "weather\n";
     if (!usage.waves) report += "waves (BlockWave)\n";
     if (!usage.parallax) report += "a parallax background (settings bgImage)\n";
+    // Until the whole campaign is in the bundle, what is still unused is news, not a failure.
+    if (static_cast<int>(campaign.size()) < kCampaignLength)
+        GTEST_SKIP() << "only " << campaign.size() << " of the " << kCampaignLength
+                     << " campaign levels are in the bundle; usage is checked once all are. Unused so far:\n"
+                     << report;
     EXPECT_TRUE(report.empty()) << "unused in every campaign level:\n" << report;
 }
 

@@ -15,6 +15,7 @@
 #include "BaseGameEntity.h"
 #include "Block.h"
 #include "CCLabelBMFont.h"
+#include "CCParallaxNode.h"
 #include "CCParticleSystem.h"
 #include "CCScene.h"
 #include "CCSpriteFrameCache.h"
@@ -165,6 +166,18 @@ PictureSummary summarise(const platform::Image& image) {
     return summary;
 }
 
+// The share of the picture that is not the black the view is cleared to.
+double litShare(const platform::Image& image) {
+    int lit = 0, samples = 0;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            const uint8_t* p = image.pixel(x, y);
+            lit += p[0] + p[1] + p[2] > 24;
+            ++samples;
+        }
+    return samples ? double(lit) / samples : 0;
+}
+
 // Every block in the node tree below, each once; a particle block shows as its system, which the
 // backdrop adopts while the block itself stays out of the tree.
 void collectBlocks(CCNode* node, std::set<NSObject*>* found) {
@@ -231,6 +244,12 @@ TEST_F(LevelTableTest, EachLevelHoldsWhatItsFileSaysAndItsStartShowsADrawnWorld)
         director_->replaceScene(scene);
         frames(90);
         expectDrawnWorld(gl_->image(), file);
+        // Without the far background the level's own objects must still fill part of the view.
+        layer->parallax()->setVisible(false);
+        frames(1);
+        const platform::Image world = gl_->image();
+        EXPECT_GE(summarise(world).colours, 8) << "the world before the far background is hardly drawn";
+        EXPECT_GT(litShare(world), 0.1) << "the level's objects cover almost nothing of its start";
 
         director_->replaceScene(CCScene::node());
         frames(2);
