@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -306,6 +308,72 @@ TEST_F(BundleCheckTest, EveryLevelScreenEnemyAndWareFindsAllItAsksFor) {
             if (line.find(refusal) != std::string::npos) lines += "  " + line + "\n";
         EXPECT_TRUE(lines.empty()) << "kinds the game cannot build:\n" << lines;
     }
+}
+
+// Every frame name of every sheet in the bundle.
+std::set<std::string> bundledFrames() {
+    std::set<std::string> frames;
+    for (const auto& entry : fs::directory_iterator(campaignBundle())) {
+        if (entry.path().extension() != ".plist") continue;
+        const platform::PlistValue sheet = platform::Plist::loadFile(entry.path().string());
+        const platform::PlistValue* list = sheet.isDict() ? sheet.find("frames") : nullptr;
+        if (!list || !list->isDict()) continue;
+        for (size_t i = 0; i < list->size(); ++i) frames.insert(list->keyAt(i));
+    }
+    return frames;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A name the data gives for a file, frame or sound that the bundle has under that name, as a frame
+// of a sheet, or (sounds) under the audio engine's fallbacks.
+bool inBundle(const std::string& name, const std::set<std::string>& frames) {
+    const fs::path bundle(campaignBundle());
+    if (frames.count(name) || fs::exists(bundle / name)) return true;
+    for (const char* sound : {".caf", ".mp3", ".wav"})
+        if (endsWith(name, sound)) {
+            const std::string stem = name.substr(0, name.size() - std::string(sound).size());
+            return fs::exists(bundle / (stem + ".ogg")) || fs::exists(bundle / (stem + ".wav"));
+        }
+    return false;
+}
+
+TEST(BundleDataTest, EveryFileFrameAndSoundTheDataNamesIsInTheBundle) {
+    const std::set<std::string> frames = bundledFrames();
+    std::vector<std::string> files = bundledLevelFiles();
+    for (const char* data : {"enemyDefinitions.plist", "objectAnimation.plist", "projectileAnimation.plist",
+                             "ShopItems.plist", "mapDefinitions.plist"})
+        files.push_back(data);
+    std::string missing;
+    int first = 0, checked = 0;
+    for (const std::string& file : files) {
+        const platform::PlistValue root = platform::Plist::loadFile(campaignBundle() + "/" + file);
+        std::set<std::string> reported;
+        std::function<void(const platform::PlistValue&)> visit = [&](const platform::PlistValue& value) {
+            if (value.isDict() || value.isArray()) {
+                for (size_t i = 0; i < value.size(); ++i) visit(value.at(i));
+                return;
+            }
+            if (!value.isString()) return;
+            // Some keys hold several names: "a.caf b.caf".
+            std::istringstream words(value.asString());
+            for (std::string name; words >> name;) {
+                bool resource = false;
+                for (const char* ext : {".png", ".plist", ".pvr.ccz", ".fnt", ".caf", ".mp3", ".wav", ".ogg"})
+                    resource |= endsWith(name, ext);
+                checked += resource;
+                if (resource && !inBundle(name, frames) && reported.insert(name).second) {
+                    if (!first++) missing = name + " (named in " + file + ")\n" + missing;
+                    else missing += "  " + name + " (named in " + file + ")\n";
+                }
+            }
+        };
+        visit(root);
+    }
+    EXPECT_GT(checked, 50) << "the data names hardly any file";
+    EXPECT_TRUE(missing.empty()) << "the bundle lacks " << missing;
 }
 
 }  // namespace
