@@ -2,6 +2,7 @@
 
 #include "audio/AudioHooks.h"
 #include "platform/Log.h"
+#include "platform/ResourceMisses.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -134,9 +135,10 @@ SNDFILE* CDOpenSoundFile(const std::string& path, SF_INFO& info, std::string* op
         if (opened) *opened = candidate;
         return file;
     }
-    if (undecodable.empty())
+    if (undecodable.empty()) {
         platform::logLine("audio: cannot open sound file " + path);
-    else
+        platform::reportResourceMiss(platform::ResourceKind::kSound, path);
+    } else
         platform::logLine("audio: cannot decode sound file " + undecodable);
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "platform/Base64.h"
 #include "platform/Log.h"
 #include "platform/FileIO.h"
+#include "platform/ResourceMisses.h"
 
 namespace platform {
 namespace {
@@ -270,7 +271,10 @@ bool Plist::readFile(const std::string& path, PlistValue& out) {
     if (!platform::readFile(path, bytes, kMaxPlistFileBytes)) {
         out = PlistValue::dict();
         // Other failures were logged by the read itself.
-        if (errno == ENOENT) logLine("Plist: cannot read " + path + ": " + std::strerror(errno));
+        if (errno == ENOENT) {
+            logLine("Plist: cannot read " + path + ": " + std::strerror(errno));
+            reportResourceMiss(ResourceKind::kFile, path);
+        }
         return false;
     }
     return readData(bytes, out, path);

@@ -315,6 +315,14 @@ bool LevelKindTable::knows(const std::string& kind) const {
     return const_cast<LevelKindTable*>(this)->find(kind) != nullptr;
 }
 
+std::vector<std::string> LevelKindTable::kinds() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> names;
+    names.reserve(rows_.size());
+    for (const Row& row : rows_) names.push_back(row.name);
+    return names;
+}
+
 LevelKindTable::Creator LevelKindTable::setCreator(const std::string& kind, Creator creator) {
     std::lock_guard<std::mutex> lock(mutex_);
     Row* row = find(kind);

@@ -28,6 +28,8 @@ public:
     static LevelKindTable& triggers();
 
     bool knows(const std::string& kind) const;
+    // Every kind name, in the table's order.
+    std::vector<std::string> kinds() const;
     // Connects a kind to its class; a kind the table does not know is added at the end. Returns
     // the creator it replaces.
     Creator setCreator(const std::string& kind, Creator creator);

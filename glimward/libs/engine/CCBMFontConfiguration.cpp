@@ -11,6 +11,7 @@
 #include "ccCreate.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
+#include "platform/ResourceMisses.h"
 #include "platform/SaveCipher.h"
 
 namespace glimward {
@@ -105,6 +106,7 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
     std::string contents;
     if (!platform::readFile(path, contents, platform::kMaxPlistFileBytes)) {
         logRefusal(fntFile, "cannot be read");
+        if (::access(path.c_str(), F_OK) != 0) platform::reportResourceMiss(platform::ResourceKind::kFont, fntFile);
         return false;
     }
     if (!platform::isValidUtf8(contents)) {
@@ -115,6 +117,7 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
     // Refused here rather than by the texture cache, so a label is never made over no page.
     if (::access(atlasName_.c_str(), R_OK) != 0) {
         logRefusal(fntFile, "its page " + atlasName_ + " cannot be read");
+        platform::reportResourceMiss(platform::ResourceKind::kTexture, atlasName_);
         return false;
     }
     return true;

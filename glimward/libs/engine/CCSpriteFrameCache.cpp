@@ -13,6 +13,7 @@
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
+#include "platform/ResourceMisses.h"
 
 namespace glimward {
 
@@ -230,7 +231,9 @@ CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const std::string& name) {
     std::lock_guard<std::mutex> guard(lock_);
     if (CCSpriteFrame* frame = spriteFrames_.find(name)) return frame;
     auto alias = spriteFramesAliases_.find(name);
-    return alias != spriteFramesAliases_.end() ? spriteFrames_.find(alias->second) : nullptr;
+    if (alias != spriteFramesAliases_.end()) return spriteFrames_.find(alias->second);
+    platform::reportResourceMiss(platform::ResourceKind::kFrame, name);
+    return nullptr;
 }
 
 void CCSpriteFrameCache::removeSpriteFrames() {

@@ -1,6 +1,7 @@
 #include "CCTextureCache.h"
 
 #include <GLES/gl.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cinttypes>
@@ -15,6 +16,7 @@
 #include "ccMacros.h"
 #include "ccMainQueue.h"
 #include "platform/Log.h"
+#include "platform/ResourceMisses.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
 
@@ -114,6 +116,8 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
     const std::string key = CCFileUtils::removeSuffixFromFile(path);
     if (CCTexture2D* cached = textureForKey(key)) return cached;
+    if (::access(CCFileUtils::fullPathFromRelativePath(key).c_str(), F_OK) != 0)
+        platform::reportResourceMiss(platform::ResourceKind::kTexture, key);
     if (isPVRName(key)) return addPVRImage(key);
 
     ccResolutionType resolution = kCCResolutionStandard;

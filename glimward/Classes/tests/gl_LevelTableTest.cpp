@@ -1,0 +1,281 @@
+// Each bundled level file through the real loader: the loaded layer holds as many blocks, triggers,
+// enemies and sections as the file itself says, and the level's start, photographed into the build
+// tree, shows a drawn world.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "BaseGameEntity.h"
+#include "Block.h"
+#include "CCLabelBMFont.h"
+#include "CCParallaxNode.h"
+#include "CCParticleSystem.h"
+#include "CCScene.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "CampaignLevels.h"
+#include "DirectorGL.h"
+#include "GameManager.h"
+#include "LevelKindTable.h"
+#include "MenuScene.h"
+#include "MenuSceneBackground.h"
+#include "NSAutoreleasePool.h"
+#include "PlayLayer.h"
+#include "PlayScene.h"
+#include "SaveTestHome.h"
+#include "platform/Image.h"
+#include "platform/LogCapture.h"
+
+namespace glimward::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts what each kind table's creators build while it lives, and remembers the objects.
+class BuildCounter {
+public:
+    BuildCounter() {
+        wrap(LevelKindTable::blocks(), &blocks_, &blockTable_);
+        wrap(LevelKindTable::triggers(), &triggers_, &triggerTable_);
+    }
+    ~BuildCounter() {
+        for (auto& [kind, creator] : blockTable_) LevelKindTable::blocks().setCreator(kind, creator);
+        for (auto& [kind, creator] : triggerTable_) LevelKindTable::triggers().setCreator(kind, creator);
+    }
+    void reset() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        blocks_.clear();
+        triggers_.clear();
+    }
+    std::vector<BaseGameEntity*> blocks() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return blocks_;
+    }
+    std::vector<BaseGameEntity*> triggers() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return triggers_;
+    }
+
+private:
+    void wrap(LevelKindTable& table, std::vector<BaseGameEntity*>* built,
+              std::map<std::string, LevelKindTable::Creator>* saved) {
+        for (const std::string& kind : table.kinds()) {
+            LevelKindTable::Creator original = table.setCreator(kind, nullptr);
+            (*saved)[kind] = original;
+            if (!original) continue;  // a kind without a class stays without one
+            table.setCreator(kind, [this, original, built](PlayLayer* layer, const platform::PlistValue& element) {
+                BaseGameEntity* object = original(layer, element);
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (object) built->push_back(object);
+                return object;
+            });
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<BaseGameEntity*> blocks_, triggers_;
+    std::map<std::string, LevelKindTable::Creator> blockTable_, triggerTable_;
+};
+
+class LevelTableTest : public DirectorGLTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(480, 320, 1));
+        CCFileUtils::setBundlePath(campaignBundle());
+        director_->runWithScene(CCScene::node());
+        director_->drawScene();
+        game_ = GameManager::sharedState();
+        game_->setCurrentSaveGame(0);
+        game_->setCurrentlyLoaded(platform::PlistValue::dict());
+        game_->setPlayLayer(nullptr);
+        AppDelegate::get()->setReadyToLoad(true);
+        AppDelegate::get()->setPaused(false);
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+    }
+    void TearDown() override {
+        director_->replaceScene(CCScene::node());
+        frames(2);
+        game_->setPlayLayer(nullptr);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock_.tick();
+            director_->drawScene();
+            NSAutoreleasePool::currentPool()->drain();
+        }
+    }
+
+    SaveTestHome home_;
+    GameManager* game_ = nullptr;
+};
+
+// Everything the layer files in its per-section lists, each object once.
+std::set<NSObject*> filedObjects(PlayLayer* layer) {
+    std::set<NSObject*> filed;
+    for (const std::vector<CCArray*>* lists : {&layer->sections(), &layer->inactiveBlocks()})
+        for (CCArray* list : *lists)
+            for (NSObject* object : *list) filed.insert(object);
+    return filed;
+}
+
+template <class T>
+T* childOfKind(CCNode* parent) {
+    if (!parent || !parent->children()) return nullptr;
+    for (NSObject* child : *parent->children())
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    return nullptr;
+}
+
+int filedEnemies(PlayLayer* layer) {
+    std::set<NSObject*> enemies;
+    for (CCArray* list : layer->npcContainer())
+        for (NSObject* object : *list) enemies.insert(object);
+    return static_cast<int>(enemies.size());
+}
+
+// Distinct colours, counted on a coarse grid of the picture (4 bits a channel).
+struct PictureSummary {
+    int colours = 0;
+    double largestShare = 0;  // of the most common colour
+};
+
+PictureSummary summarise(const platform::Image& image) {
+    std::map<uint32_t, int> counts;
+    int samples = 0;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            const uint8_t* p = image.pixel(x, y);
+            ++counts[(uint32_t(p[0] >> 4) << 8) | (uint32_t(p[1] >> 4) << 4) | uint32_t(p[2] >> 4)];
+            ++samples;
+        }
+    PictureSummary summary;
+    summary.colours = static_cast<int>(counts.size());
+    int largest = 0;
+    for (const auto& [colour, n] : counts) largest = std::max(largest, n);
+    summary.largestShare = samples ? double(largest) / samples : 1;
+    return summary;
+}
+
+// The share of the picture that is not the black the view is cleared to.
+double litShare(const platform::Image& image) {
+    int lit = 0, samples = 0;
+    for (int y = 0; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            const uint8_t* p = image.pixel(x, y);
+            lit += p[0] + p[1] + p[2] > 24;
+            ++samples;
+        }
+    return samples ? double(lit) / samples : 0;
+}
+
+// Every block in the node tree below, each once; a particle block shows as its system, which the
+// backdrop adopts while the block itself stays out of the tree.
+void collectBlocks(CCNode* node, std::set<NSObject*>* found) {
+    if (!node) return;
+    if (dynamic_cast<Block*>(node) || dynamic_cast<CCParticleSystem*>(node)) found->insert(node);
+    if (node->children())
+        for (NSObject* child : *node->children()) collectBlocks(static_cast<CCNode*>(child), found);
+}
+
+// The picture is kept in the build tree and must show a drawn world: many colours, none filling it.
+void expectDrawnWorld(const platform::Image& picture, const std::string& level) {
+    const fs::path shots = fs::path(PROJECT_BUILD_DIR) / "glimward" / "level-shots";
+    fs::create_directories(shots);
+    const fs::path path = shots / (fs::path(level).stem().string() + ".png");
+    EXPECT_TRUE(picture.savePng(path.string()));
+    const PictureSummary summary = summarise(picture);
+    EXPECT_GE(summary.colours, 12) << "a drawn world has many colours; see " << path;
+    EXPECT_LT(summary.largestShare, 0.7) << "one colour fills most of " << path;
+}
+
+TEST_F(LevelTableTest, EachLevelHoldsWhatItsFileSaysAndItsStartShowsADrawnWorld) {
+    std::vector<std::string> levels;
+    for (const std::string& file : bundledLevelFiles())
+        if (file != MenuSceneBackground::kLevelFile) levels.push_back(file);
+    ASSERT_FALSE(levels.empty());
+    BuildCounter built;
+    platform::LogCapture log;
+
+    for (const std::string& file : levels) {
+        SCOPED_TRACE(file);
+        const LevelFileCounts expected = countsOf(readBundledLevel(file));
+        built.reset();
+        log.lines.clear();
+        PlayScene* scene = PlayScene::sceneWithLevel(file);
+        ASSERT_TRUE(scene);
+        scene->retain();
+        PlayLayer* layer = scene->playLayer();
+        layer->waitForLoader();
+        frames(1);
+        ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded) << log.all();
+
+        const std::set<NSObject*> filed = filedObjects(layer);
+        auto unfiled = [&](const std::vector<BaseGameEntity*>& objects) {
+            int n = 0;
+            for (BaseGameEntity* object : objects) n += !filed.count(object);
+            return n;
+        };
+        struct Row {
+            const char* what;
+            int inFile;
+            int loaded;
+        };
+        const Row table[] = {
+            {"blocks built", expected.blocks, static_cast<int>(built.blocks().size())},
+            {"triggers built", expected.triggers, static_cast<int>(built.triggers().size())},
+            {"enemies filed", expected.npcs, filedEnemies(layer)},
+            {"sections", expected.sections, layer->totalSections()},
+            {"blocks not filed in a section", 0, unfiled(built.blocks())},
+        };
+        for (const Row& row : table) EXPECT_EQ(row.loaded, row.inFile) << row.what << "; the loader said:\n" << log.all();
+
+        // The start as the player first sees it, after the entry has settled.
+        scene->initLevel();
+        director_->replaceScene(scene);
+        frames(90);
+        expectDrawnWorld(gl_->image(), file);
+        // Without the far background the level's own objects must still fill part of the view.
+        layer->parallax()->setVisible(false);
+        frames(1);
+        const platform::Image world = gl_->image();
+        EXPECT_GE(summarise(world).colours, 8) << "the world before the far background is hardly drawn";
+        EXPECT_GT(litShare(world), 0.1) << "the level's objects cover almost nothing of its start";
+
+        director_->replaceScene(CCScene::node());
+        frames(2);
+        scene->release();
+        NSAutoreleasePool::currentPool()->drain();
+        AppDelegate::get()->setReadyToLoad(true);
+    }
+}
+
+TEST_F(LevelTableTest, TheTitleBackdropBuildsEveryBlockOfItsFileAndShowsACave) {
+    const std::string file = MenuSceneBackground::kLevelFile;
+    const LevelFileCounts expected = countsOf(readBundledLevel(file));
+    ASSERT_GT(expected.blocks, 0) << file << " is missing or empty";
+    EXPECT_EQ(expected.triggers, 0);
+    EXPECT_EQ(expected.npcs, 0);
+    platform::LogCapture log;
+    CCScene* title = MenuScene::scene();
+    MenuScene* menu = childOfKind<MenuScene>(title);
+    ASSERT_TRUE(menu && menu->menuBackground());
+    std::set<NSObject*> blocks;
+    collectBlocks(menu->menuBackground(), &blocks);
+    EXPECT_EQ(static_cast<int>(blocks.size()), expected.blocks) << log.all();
+    director_->replaceScene(title);
+    frames(60);
+    expectDrawnWorld(gl_->image(), file);
+}
+
+}  // namespace
+}  // namespace glimward::test
