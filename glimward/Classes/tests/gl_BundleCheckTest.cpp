@@ -3,15 +3,12 @@
 // sheet frame, texture, font and sound the engine looks up and does not find is listed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -273,6 +270,7 @@ TEST_F(BundleCheckTest, EveryLevelScreenEnemyAndWareFindsAllItAsksFor) {
         AppDelegate::get()->setReadyToLoad(true);
 
         recorder.setStage(file);
+        AppDelegate::get()->setPaused(false);
         PlayScene* scene = playLevel(file);
         EXPECT_TRUE(scene) << file << " does not load:\n" << log.all();
         if (!scene) continue;

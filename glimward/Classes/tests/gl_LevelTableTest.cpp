@@ -3,7 +3,6 @@
 // tree, shows a drawn world.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -255,7 +254,9 @@ TEST_F(LevelTableTest, EachLevelHoldsWhatItsFileSaysAndItsStartShowsADrawnWorld)
         frames(2);
         scene->release();
         NSAutoreleasePool::currentPool()->drain();
+        // A panel the level opened (a tutorial at the start) paused play; the next level starts afresh.
         AppDelegate::get()->setReadyToLoad(true);
+        AppDelegate::get()->setPaused(false);
     }
 }
 
