@@ -1,0 +1,172 @@
+#pragma once
+// A campaign level from the generated bundle, played with the keyboard at a fixed step: a table of
+// rows, each holding a set of keys for a time, goes through the platform's key translator into the
+// view, so the control layer's own key bindings move the hero. Set CAMPAIGN_TRACE=1 to print where
+// the hero is twice a second while tuning a table, and CAMPAIGN_SHOTS=<folder> to keep a picture of
+// the screen at the end of every row.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "CCArray.h"
+#include "CCScene.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "CCLabelBMFont.h"
+#include "DirectorGL.h"
+#include "EndLevelLayer.h"
+#include "GameManager.h"
+#include "NSAutoreleasePool.h"
+#include "PlayLayer.h"
+#include "PlayScene.h"
+#include "Player.h"
+#include "platform/InputTranslator.h"
+#include "platform/LogCapture.h"
+#include "SaveTestHome.h"
+
+namespace glimward::test {
+
+// Hold `keys` (SDL key names joined by '+', "" for none) for `seconds`, or, with `untilX`, until the
+// hero is past that x (at most `seconds`). "Escape" is a tap of the back key at the start of the
+// row, not a held key.
+struct WalkRow {
+    float seconds;
+    const char* keys;
+    float untilX = 0;
+};
+
+class CampaignWalkTest : public DirectorGLTest {
+protected:
+    static constexpr int kFramesPerSecond = 60;
+
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(480, 320, 1));
+        director_->openGLView()->setInputTranslator(&keys_);
+        director_->runWithScene(CCScene::node());
+        AppDelegate::get()->setPaused(false);
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+        PlayLayer::setLevelSeed(7);
+        GameManager::sharedState()->setPlayerHealth(12);  // a fresh slot's three hearts
+        trace_ = std::getenv("CAMPAIGN_TRACE") != nullptr;
+    }
+    void TearDown() override {
+        setKeys("");
+        director_->replaceScene(CCScene::node());
+        director_->drawScene();
+        if (scene_) scene_->release();
+        scene_ = nullptr;
+        NSAutoreleasePool::currentPool()->drain();
+        director_->openGLView()->setInputTranslator(nullptr);
+        PlayLayer::setLevelSeed(std::nullopt);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
+    }
+
+    // Loads the level on the loader thread and puts it on screen; false when it does not load.
+    bool start(const std::string& level) {
+        scene_ = PlayScene::sceneWithLevel(level);
+        scene_->retain();
+        layer_ = scene_->playLayer();
+        for (int frame = 0; frame < 5000 && layer_->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
+            director_->drawScene();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return false;
+        scene_->initLevel();
+        director_->replaceScene(scene_);
+        return true;
+    }
+
+    // Plays the rows in order; stops early once the end-of-level panel is up.
+    void play(const std::vector<WalkRow>& rows) {
+        for (const WalkRow& row : rows) {
+            setKeys(row.keys);
+            const int frames = static_cast<int>(row.seconds * kFramesPerSecond + 0.5f);
+            for (int f = 0; f < frames && !finished(); ++f) {
+                if (row.untilX != 0 && hero() && hero()->position().x >= row.untilX) break;
+                frame();
+            }
+            if (const char* shots = std::getenv("CAMPAIGN_SHOTS"))
+                gl_->image().savePng(std::string(shots) + "/row" + std::to_string(row_++) + ".png");
+            if (trace_ && hero())
+                std::printf("-- row done (%.2fs %s %.0f) at %.1f, %.1f\n", row.seconds, row.keys, row.untilX,
+                            hero()->position().x, hero()->position().y);
+        }
+        setKeys("");
+    }
+
+    // Frames until the end-of-level panel shows, at most `seconds`.
+    bool waitForEnd(float seconds) {
+        for (int f = 0; f < seconds * kFramesPerSecond && !finished(); ++f) frame();
+        return finished();
+    }
+
+    bool finished() const {
+        CCArray* children = scene_->children();
+        for (unsigned i = 0; children && i < children->count(); ++i)
+            if (dynamic_cast<EndLevelLayer*>(children->objectAtIndex(i))) return true;
+        return false;
+    }
+
+    Player* hero() const { return layer_->player(); }
+
+    PlayScene* scene_ = nullptr;
+    PlayLayer* layer_ = nullptr;
+
+private:
+    void frame() {
+        clock_.tick();
+        director_->drawScene();
+        NSAutoreleasePool::currentPool()->drain();
+        ++frames_;
+        if (trace_ && frames_ % 30 == 0 && hero())
+            std::printf("t=%5.1f hero (%6.1f, %6.1f) health %d \n", frames_ / 60.0, hero()->position().x,
+                        hero()->position().y, hero()->health());
+    }
+
+    void setKeys(const std::string& keys) {
+        std::vector<std::string> wanted;
+        std::stringstream list(keys);
+        for (std::string key; std::getline(list, key, '+');)
+            if (!key.empty()) wanted.push_back(key);
+        for (const std::string& key : wanted)
+            if (key == "Escape") AppDelegate::get()->backKeyPressed();
+        std::vector<std::string> next;
+        for (const std::string& key : wanted)
+            if (key != "Escape") next.push_back(key);
+        for (const std::string& key : held_)
+            if (std::find(next.begin(), next.end(), key) == next.end()) send(key, false);
+        for (const std::string& key : next)
+            if (std::find(held_.begin(), held_.end(), key) == held_.end()) send(key, true);
+        held_ = next;
+    }
+
+    void send(const std::string& key, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
+        std::vector<platform::InputEvent> out;
+        keys_.translate(event, out);
+        for (const platform::InputEvent& e : out) director_->openGLView()->handleInputEvent(e);
+    }
+
+    SaveTestHome home_;
+    platform::InputTranslator keys_;
+    std::vector<std::string> held_;
+    long frames_ = 0;
+    int row_ = 0;
+    bool trace_ = false;
+};
+
+}  // namespace glimward::test

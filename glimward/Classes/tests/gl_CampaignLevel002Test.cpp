@@ -1,0 +1,39 @@
+#include "CampaignWalk.h"
+
+namespace glimward::test {
+namespace {
+
+// From the spawn to the exit door. Right runs, Space jumps, X strikes.
+const std::vector<WalkRow> kWalk = {
+    {2.2f, ""},                  // the level fades in
+    {8.0f, "Right", 960},        // past the caster on the wall
+    {0.1f, "X"}, {1.2f, ""},     // a shot at the switch opens the gate
+    {8.0f, "Right", 1720},       // push the crate onto the button
+    {0.5f, ""},
+    {0.4f, "Right+Space"},       // over the crate; the second gate is open
+    {5.0f, "Right", 2065},       // past the checkpoint
+    {0.4f, "Right+Space"},       // over the lava
+    {12.0f, "Right", 2800},      // past the mole, the bouncers and the charger
+    {0.1f, "X"}, {1.0f, ""},     // a shot at the timed switch
+    {8.0f, "Right", 3360},       // through the timed gate into the door
+    {1.0f, ""},
+};
+
+TEST_F(CampaignWalkTest, Level002IsFinishedWithTheKeyboard) {
+    platform::LogCapture log;
+    const bool started = start("Level002.plist");
+    for (const std::string& line : log.lines)
+        if (!started || std::getenv("CAMPAIGN_TRACE")) std::printf("log: %s\n", line.c_str());
+    ASSERT_TRUE(started);
+    play(kWalk);
+    EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
+    EXPECT_GT(hero()->health(), 0);
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(line.find("Unknown"), std::string::npos) << line;
+        EXPECT_EQ(line.find("missing"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not built yet"), std::string::npos) << line;
+    }
+}
+
+}  // namespace
+}  // namespace glimward::test
