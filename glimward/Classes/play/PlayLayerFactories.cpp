@@ -153,6 +153,13 @@ void connectTriggerKinds(LevelKindTable& table) {
         layer->advancedRandomSpawn(e);
         return nullptr;
     });
+    // Files the members the global group has so far under the item; the table changes no play.
+    table.setCreator("TriggerItemSensitiveGroup", [](PlayLayer* layer, const PlistValue& e) -> BaseGameEntity* {
+        if (CCArray* members = layer->getGroup(levelString(e, "globalGroupID")))
+            for (NSObject* member : *members)
+                layer->addToItemSensitiveGroup(levelString(e, "itemID"), dynamic_cast<BaseGameEntity*>(member));
+        return nullptr;
+    });
 }
 
 }  // namespace

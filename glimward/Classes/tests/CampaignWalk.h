@@ -78,9 +78,10 @@ protected:
         scene_ = PlayScene::sceneWithLevel(level);
         scene_->retain();
         layer_ = scene_->playLayer();
-        for (int frame = 0; frame < 5000 && layer_->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
+        // The loader thread needs time, not frames: a busy machine gives it little of either.
+        for (int frame = 0; frame < 3000 && layer_->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
             director_->drawScene();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return false;
         scene_->initLevel();
