@@ -1,0 +1,221 @@
+// Level 5 from the generated bundle: it loads with every kind known and every name found, the
+// arena holds the groups the bunny boss switches, and a scripted keyboard player at a fixed step
+// (seeded) gets past the knight, beats the boss through play and walks out of the exit.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "CCArray.h"
+#include "CCLabelBMFont.h"
+#include "CCScene.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "ControlLayer.h"
+#include "DirectorGL.h"
+#include "EndLevelLayer.h"
+#include "GameManager.h"
+#include "ItemManager.h"
+#include "NPC.h"
+#include "NPCBunnyBoss.h"
+#include "NPCKnightChampion.h"
+#include "NSAutoreleasePool.h"
+#include "PlayLayer.h"
+#include "PlayScene.h"
+#include "Player.h"
+#include "platform/InputTranslator.h"
+#include "platform/LogCapture.h"
+#include "platform/Random.h"
+
+namespace glimward::test {
+namespace {
+
+class CampaignLevel005Test : public DirectorGLTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(480, 320, 1));
+        director_->runWithScene(CCScene::node());
+        AppDelegate::get()->setPaused(false);
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+        director_->openGLView()->setInputTranslator(&keys_);
+    }
+    void TearDown() override {
+        director_->openGLView()->setInputTranslator(nullptr);
+        if (scene_) scene_->release();
+        NSAutoreleasePool::currentPool()->drain();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
+    }
+    PlayLayer* load() {
+        scene_ = PlayScene::sceneWithLevel("Level005.plist");
+        scene_->retain();
+        PlayLayer* layer = scene_->playLayer();
+        for (int frame = 0; frame < 3000 && layer->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
+            director_->drawScene();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return layer;
+    }
+    void frame() {
+        clock_.tick();
+        director_->drawScene();
+    }
+    // A key goes down or up through the platform's translator, as the window would deliver it.
+    void key(SDL_Keycode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = code;
+        std::vector<platform::InputEvent> out;
+        keys_.translate(e, out);
+        for (const platform::InputEvent& event : out) director_->openGLView()->handleInputEvent(event);
+    }
+    void hold(SDL_Keycode code, bool down) {
+        bool& held = held_[code];
+        if (held != down) key(code, down);
+        held = down;
+    }
+    bool ended() const {
+        CCArray* children = scene_->children();
+        for (uint32_t i = 0; children && i < children->count(); ++i)
+            if (dynamic_cast<EndLevelLayer*>(children->objectAtIndex(i))) return true;
+        return false;
+    }
+    template <class T>
+    T* first(PlayLayer* layer, const char* group) {
+        CCArray* members = layer->getGroup(group);
+        return members && members->count() ? dynamic_cast<T*>(members->objectAtIndex(0)) : nullptr;
+    }
+
+    platform::InputTranslator keys_;
+    std::map<SDL_Keycode, bool> held_;
+    PlayScene* scene_ = nullptr;
+};
+
+TEST_F(CampaignLevel005Test, TheArenaLoadsWithEveryKindAndNameAndTheBossGroups) {
+    platform::LogCapture log;
+    PlayLayer* layer = load();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded) << log.all();
+    for (const char* bad : {"Unknown", "unknown", "not built", "no frame", "missing", "cannot", "Cannot", "not defined"})
+        EXPECT_FALSE(log.contains(bad)) << bad << "\n" << log.all();
+    struct Group {
+        const char* name;
+        unsigned members;
+    };
+    for (const Group& g : {Group{"BBlock", 2}, {"icePlat", 2}, {"hintArrow", 2}, {"arrowIce", 1}, {"BBA1", 2},
+                           {"BBA2", 2}, {"BBA3", 2}, {"BBHit01", 1}, {"BBHit02", 1}, {"BBSpawn01", 1},
+                           {"BBSpawn02", 1}, {"BBSpawn03", 1}, {"spawnSBT", 1}, {"knightGate", 1}}) {
+        CCArray* members = layer->getGroup(g.name);
+        ASSERT_NE(members, nullptr) << g.name;
+        EXPECT_EQ(members->count(), g.members) << g.name;
+    }
+    EXPECT_NE(first<NPCBunnyBoss>(layer, "bunny"), nullptr);
+    EXPECT_NE(first<NPCKnightChampion>(layer, "knight"), nullptr);
+}
+
+// The player's plan, read each frame from where the hero and the two bosses are: run right, hit the
+// knight until it falls, climb the step through the opened gate, hit the boss's belly, and while its
+// head is open stand on the ice steps and shoot it in the stance its glow does not refuse.
+TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
+    platform::LogCapture log;
+    platform::seedRandom(5005);
+    GameManager* game = GameManager::sharedState();
+    game->setPlayerHealth(99);
+    for (const char* item : {"kItemFireStance", "kItemMelee"}) game->itemManager()->createAndAddItem(item);
+    PlayLayer* layer = load();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    scene_->initLevel();
+    director_->replaceScene(scene_);
+    frame();  // the HUD enters and installs the key bindings
+    ASSERT_FALSE(director_->openGLView()->keyBindings().empty());
+    auto* knight = first<NPCKnightChampion>(layer, "knight");
+    auto* boss = first<NPCBunnyBoss>(layer, "bunny");
+    ASSERT_TRUE(knight && boss);
+    Player* hero = layer->player();
+    NPC* scout = first<NPC>(layer, "scout");
+    ASSERT_TRUE(scout);
+
+    enum { kRight = SDLK_RIGHT, kLeft = SDLK_LEFT, kJump = SDLK_SPACE, kAttack = SDLK_x, kStance = SDLK_c };
+    // Taps: a key held for a few frames, then released for a few.
+    auto tap = [&](SDL_Keycode code, int frameNo, int period) { hold(code, frameNo % period < period / 2); };
+    auto walkTo = [&](float x, float slack) {
+        const float dx = x - hero->position().x;
+        hold(kRight, dx > slack);
+        hold(kLeft, dx < -slack);
+        return std::fabs(dx) <= slack;
+    };
+    bool knightSeenDead = false, bossSeenDazed = false;
+    const int kFrames = 60 * 400;
+    int n = 0;
+    for (; n < kFrames && !ended(); ++n) {
+        const float x = hero->position().x, y = hero->position().y;
+        bool jump = false, attack = false, stance = false;
+        // While the game walks the hero (the entry, the exit) the controls are off: let go of everything.
+        if (hero->brainOverride() || layer->controlLayer()->UIDeactivated()) {
+            for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
+            frame();
+            continue;
+        }
+        if (!knight->dead() && x < 2000) {
+            if (x < 1150) {
+                walkTo(1300, 4);
+            } else {
+                // Close to the knight: face it and strike; otherwise walk up beside it.
+                const float kx = knight->position().x;
+                if (std::fabs(x - kx) < 70) {
+                    hold(kRight, x < kx && n % 20 < 2);
+                    hold(kLeft, x > kx && n % 20 < 2);
+                    attack = true;
+                } else {
+                    walkTo(kx + (x < kx ? -50.0f : 50.0f), 15);
+                }
+            }
+        } else if (!boss->dead() && x < 3000) {
+            knightSeenDead = true;
+            if (x < 2200) {
+                walkTo(2300, 4);
+                jump = x > 1940 && x < 2010;
+            } else if (boss->headActive()) {
+                bossSeenDazed = true;
+                // Up the two ice steps, then shoot from the upper one.
+                if (y < 150) {
+                    walkTo(2640, 20);
+                    jump = std::fabs(x - 2640) < 40;
+                } else if (y < 205) {
+                    walkTo(2760, 10);
+                    jump = x > 2650;
+                } else {
+                    walkTo(2770, 6);
+                    const bool wantFire = boss->bbLight() == 1;
+                    if ((hero->stance() == "Fire") != wantFire) stance = true;
+                    else attack = true;
+                }
+            } else {
+                walkTo(boss->position().x - 105, 8);
+                attack = true;
+            }
+        } else {
+            walkTo(3400, 4);
+        }
+        if (jump) tap(kJump, n, 30); else hold(kJump, false);
+        if (attack) tap(kAttack, n, 10); else hold(kAttack, false);
+        if (stance) tap(kStance, n, 40); else hold(kStance, false);
+        frame();
+    }
+    for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
+    EXPECT_TRUE(scout->sleeping() && !scout->activated()) << "the scout ran off and was put away by its commands";
+    EXPECT_TRUE(knightSeenDead) << "the knight fell";
+    EXPECT_TRUE(bossSeenDazed) << "the boss's head was reached";
+    EXPECT_TRUE(boss->dead()) << "boss health " << boss->health() << ", hero at " << hero->position().x;
+    EXPECT_TRUE(ended()) << "after " << n / 60 << " s the hero is at " << hero->position().x << ", "
+                         << hero->position().y << " with health " << hero->health();
+    for (const char* bad : {"no frame", "missing", "cannot", "Cannot", "not defined", "not built"})
+        EXPECT_FALSE(log.contains(bad)) << bad << "\n" << log.all();
+}
+
+}  // namespace
+}  // namespace glimward::test
