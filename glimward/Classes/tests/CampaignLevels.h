@@ -4,6 +4,7 @@
 // itself, read on its own without the game's loader.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>

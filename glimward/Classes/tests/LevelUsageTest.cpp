@@ -47,10 +47,8 @@ struct Usage {
     bool weather = false, waves = false, parallax = false;
 
     void add(const PlistValue& level, const PlistValue& enemies) {
-        for (const char* container : {"blockContainer"}) {
-            const PlistValue& list = level.get(container);
-            for (size_t i = 0; i < list.size(); ++i) blocks.insert(list.at(i).getString("type"));
-        }
+        const PlistValue& blockList = level.get("blockContainer");
+        for (size_t i = 0; i < blockList.size(); ++i) blocks.insert(blockList.at(i).getString("type"));
         for (const char* container : {"triggerContainer", "setup"}) {
             const PlistValue& list = level.get(container);
             for (size_t i = 0; i < list.size(); ++i) triggers.insert(list.at(i).getString("Type"));

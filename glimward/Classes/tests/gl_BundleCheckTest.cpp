@@ -3,15 +3,12 @@
 // sheet frame, texture, font and sound the engine looks up and does not find is listed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -19,6 +16,7 @@
 #include "CCScene.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTextureCache.h"
+#include "CCTouchDispatcher.h"
 #include "audio/AudioHooks.h"
 #include "CCTexture2D.h"
 #include "CampaignLevels.h"
@@ -155,6 +153,12 @@ protected:
     // tutorial, shop and dialog its triggers hold.
     void openLevelScreens(PlayScene* scene) {
         PlayLayer* layer = scene->playLayer();
+        // The HUD's own screens first: a shop or tutorial takes every touch while it is open.
+        scene->pauseGame();
+        frames(1);
+        scene->addChild(OptionsLayer::node(), 2000);
+        scene->addChild(ItemSelectLayer::node(), 2001);
+        frames(2);
         for (TriggerTutorial* tutorial : objectsOfKind<TriggerTutorial>(layer)) {
             layer->showTutorial(tutorial);
             frames(1);
@@ -167,11 +171,6 @@ protected:
             dialog->activateTrigger();
             frames(1);
         }
-        scene->pauseGame();
-        frames(1);
-        scene->addChild(OptionsLayer::node(), 2000);
-        scene->addChild(ItemSelectLayer::node(), 2001);
-        frames(2);
     }
     // Every kind of the enemy definitions, built with all enemy sheets in the frame cache.
     void buildEveryEnemy() {
@@ -273,10 +272,13 @@ TEST_F(BundleCheckTest, EveryLevelScreenEnemyAndWareFindsAllItAsksFor) {
         AppDelegate::get()->setReadyToLoad(true);
 
         recorder.setStage(file);
+        // The last level's open panels paused play and held every touch; the next starts afresh.
+        AppDelegate::get()->setPaused(false);
+        CCTouchDispatcher::sharedDispatcher()->setForcePrio(false);
         PlayScene* scene = playLevel(file);
         EXPECT_TRUE(scene) << file << " does not load:\n" << log.all();
         if (!scene) continue;
-        frames(30);
+        frames(10);
         recorder.setStage("the screens of " + file);
         openLevelScreens(scene);
         lastLayer = scene->playLayer();

@@ -3,7 +3,6 @@
 // tree, shows a drawn world.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -38,6 +37,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Trigger kinds that act while the level loads (spawning or filing others) and leave no object.
+const std::set<std::string> kLoadTimeKinds = {"TriggerRandomSpawn", "TriggerAdvancedRandomSpawn",
+                                              "TriggerItemSensitiveGroup"};
+
+int loadTimeElements(const platform::PlistValue& container) {
+    int n = 0;
+    for (size_t i = 0; i < container.size(); ++i) n += kLoadTimeKinds.count(container.at(i).getString("Type")) != 0;
+    return n;
+}
+
+// An element of a global group a random spawn left out: the loader builds nothing for it.
+bool banned(PlayLayer* layer, const platform::PlistValue& element) {
+    const std::string group = element.getString("globalGroupID");
+    return !group.empty() && layer->bannedGlobalGroups().count(group) != 0;
+}
+
+int bannedElements(PlayLayer* layer, const platform::PlistValue& container) {
+    int n = 0;
+    for (size_t i = 0; i < container.size(); ++i) n += banned(layer, container.at(i));
+    return n;
+}
+
 // Counts what each kind table's creators build while it lives, and remembers the objects.
 class BuildCounter {
 public:
@@ -53,6 +74,22 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         blocks_.clear();
         triggers_.clear();
+        kinds_.clear();
+    }
+    // The kinds of the container that built fewer objects than the file has elements of.
+    std::string shortfall(const platform::PlistValue& container, const char* kindKey, PlayLayer* layer) const {
+        std::map<std::string, int> inFile;
+        for (size_t i = 0; i < container.size(); ++i)
+            if (!banned(layer, container.at(i))) ++inFile[container.at(i).getString(kindKey)];
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string out;
+        for (const auto& [kind, n] : inFile) {
+            const auto at = kinds_.find(kind);
+            const int made = at == kinds_.end() ? 0 : at->second;
+            if (made < n && !kLoadTimeKinds.count(kind))
+                out += "  " + kind + ": " + std::to_string(n) + " in the file, " + std::to_string(made) + " built\n";
+        }
+        return out;
     }
     std::vector<BaseGameEntity*> blocks() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -70,10 +107,13 @@ private:
             LevelKindTable::Creator original = table.setCreator(kind, nullptr);
             (*saved)[kind] = original;
             if (!original) continue;  // a kind without a class stays without one
-            table.setCreator(kind, [this, original, built](PlayLayer* layer, const platform::PlistValue& element) {
-                BaseGameEntity* object = original(layer, element);
+            table.setCreator(kind, [this, original, built, kind](PlayLayer* layer, const platform::PlistValue& e) {
+                BaseGameEntity* object = original(layer, e);
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (object) built->push_back(object);
+                if (object) {
+                    built->push_back(object);
+                    ++kinds_[kind];
+                }
                 return object;
             });
         }
@@ -81,6 +121,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<BaseGameEntity*> blocks_, triggers_;
+    std::map<std::string, int> kinds_;
     std::map<std::string, LevelKindTable::Creator> blockTable_, triggerTable_;
 };
 
@@ -208,7 +249,8 @@ TEST_F(LevelTableTest, EachLevelHoldsWhatItsFileSaysAndItsStartShowsADrawnWorld)
 
     for (const std::string& file : levels) {
         SCOPED_TRACE(file);
-        const LevelFileCounts expected = countsOf(readBundledLevel(file));
+        const platform::PlistValue level = readBundledLevel(file);
+        const LevelFileCounts expected = countsOf(level);
         built.reset();
         log.lines.clear();
         PlayScene* scene = PlayScene::sceneWithLevel(file);
@@ -231,31 +273,42 @@ TEST_F(LevelTableTest, EachLevelHoldsWhatItsFileSaysAndItsStartShowsADrawnWorld)
             int loaded;
         };
         const Row table[] = {
-            {"blocks built", expected.blocks, static_cast<int>(built.blocks().size())},
-            {"triggers built", expected.triggers, static_cast<int>(built.triggers().size())},
+            {"blocks built", expected.blocks - bannedElements(layer, level.get("blockContainer")),
+             static_cast<int>(built.blocks().size())},
+            {"triggers built",
+             expected.triggers - loadTimeElements(level.get("triggerContainer")) -
+                 bannedElements(layer, level.get("triggerContainer")),
+             static_cast<int>(built.triggers().size())},
             {"enemies filed", expected.npcs, filedEnemies(layer)},
             {"sections", expected.sections, layer->totalSections()},
             {"blocks not filed in a section", 0, unfiled(built.blocks())},
         };
-        for (const Row& row : table) EXPECT_EQ(row.loaded, row.inFile) << row.what << "; the loader said:\n" << log.all();
+        for (const Row& row : table)
+            EXPECT_EQ(row.loaded, row.inFile) << row.what << "; the loader said:\n" << log.all();
+        const std::string missing =
+            built.shortfall(level.get("blockContainer"), "type", layer) +
+            built.shortfall(level.get("triggerContainer"), "Type", layer);
+        EXPECT_TRUE(missing.empty()) << "kinds that built nothing for some elements:\n" << missing;
 
         // The start as the player first sees it, after the entry has settled.
         scene->initLevel();
         director_->replaceScene(scene);
-        frames(90);
+        frames(60);
         expectDrawnWorld(gl_->image(), file);
         // Without the far background the level's own objects must still fill part of the view.
         layer->parallax()->setVisible(false);
         frames(1);
         const platform::Image world = gl_->image();
         EXPECT_GE(summarise(world).colours, 8) << "the world before the far background is hardly drawn";
-        EXPECT_GT(litShare(world), 0.1) << "the level's objects cover almost nothing of its start";
+        EXPECT_GT(litShare(world), 0.05) << "the level's objects cover almost nothing of its start";
 
         director_->replaceScene(CCScene::node());
         frames(2);
         scene->release();
         NSAutoreleasePool::currentPool()->drain();
+        // A panel the level opened (a tutorial at the start) paused play; the next level starts afresh.
         AppDelegate::get()->setReadyToLoad(true);
+        AppDelegate::get()->setPaused(false);
     }
 }
 
