@@ -202,7 +202,8 @@ TEST_F(HostileSavesTest, AStoreKilledAtAnyInstantOfASaveKeepsTheOldOrTheNewFile)
                 game.saveGeneralInfo();
             }
         }
-        usleep(static_cast<useconds_t>(instant(random)));
+        // Every tenth child gets long enough to save many times even on a busy machine.
+        usleep(static_cast<useconds_t>(round % 10 == 9 ? 300000 : instant(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         SCOPED_TRACE("round " + std::to_string(round));

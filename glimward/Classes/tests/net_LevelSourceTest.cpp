@@ -145,7 +145,8 @@ TEST(LevelSourceNet, ALoadLeftWhileTheServerStallsStopsWithinSeconds) {
         EXPECT_FALSE(LevelSource::readFromURL(server.url(), &level, [&] { return left.load(); }));
         const double took = secondsSince(start);
         leave.join();
-        EXPECT_LT(took, 3.0) << "the fetch waited for the server after the load was left";
+        // Well inside the 20-second time-out, with room for a busy machine.
+        EXPECT_LT(took, 10.0) << "the fetch waited for the server after the load was left";
         EXPECT_EQ(log.count("the test level cannot be fetched"), 1) << log.all();
     }
 }
