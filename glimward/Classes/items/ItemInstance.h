@@ -2,6 +2,7 @@
 // One inventory entry: an item id (a key of the shop catalogue such as "kItemTimeWarp"), an
 // optional unique id, a count and optionally its own properties; without its own, the entry's
 // properties come from the catalogue.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -34,7 +35,10 @@ public:
     const std::string& itemID() const { return itemID_; }
     const std::string& uniqueID() const { return uniqueID_; }
     int32_t count() const { return count_; }
-    void addCount(int32_t amount) { count_ += amount; }
+    // Saturating: a count read from a damaged slot file never wraps round.
+    void addCount(int32_t amount) {
+        count_ = static_cast<int32_t>(std::clamp<int64_t>(int64_t{count_} + amount, INT32_MIN, INT32_MAX));
+    }
     // False and nothing changed when fewer are held than asked.
     bool consume(int32_t amount);
     void updateCount(int32_t count) { count_ = count; }

@@ -39,7 +39,8 @@ bool LevelSource::readFromBundle(const std::string& name, platform::PlistValue* 
     return platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(name), *level);
 }
 
-bool LevelSource::readFromURL(const std::string& url, platform::PlistValue* level) {
+bool LevelSource::readFromURL(const std::string& url, platform::PlistValue* level,
+                              const std::function<bool()>& cancelled) {
     if (!GameSettings::shared().getBool("developerFeatures", false)) {
         platform::logLine("Level: test levels from an address need the developerFeatures setting");
         return false;
@@ -56,6 +57,7 @@ bool LevelSource::readFromURL(const std::string& url, platform::PlistValue* leve
         options.maxBytes = kMaxLevelBytes;
         options.timeoutSeconds = 20;
         options.connectTimeoutSeconds = 10;
+        options.cancelled = cancelled;
         std::string error;
         if (!platform::fetchUrl(url, options, bytes, &error)) {
             platform::logLine("Level: the test level cannot be fetched: " + error);

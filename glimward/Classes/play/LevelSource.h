@@ -4,6 +4,7 @@
 // read, within time-outs and a size cap. Names a level gives for its files (sounds, music,
 // pictures) are taken only when they stay inside the bundle.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/PlistValue.h"
@@ -18,8 +19,10 @@ public:
     // The level file of that bundle name, read whole; false (one log line) when it cannot be.
     static bool readFromBundle(const std::string& name, platform::PlistValue* level);
     // The test level at the address; false (one log line) when the developer setting is off, the
-    // address is not https or file, or the file cannot be fetched or read.
-    static bool readFromURL(const std::string& url, platform::PlistValue* level);
+    // address is not https or file, or the file cannot be fetched or read. A fetch stops soon after
+    // cancelled answers true, so that a level left while loading is not waited for.
+    static bool readFromURL(const std::string& url, platform::PlistValue* level,
+                            const std::function<bool()>& cancelled = nullptr);
 
     // Relative, with no ".." part: a name that resolves inside the bundle.
     static bool isBundleName(const std::string& name);

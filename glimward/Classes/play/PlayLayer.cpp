@@ -156,7 +156,9 @@ bool PlayLayer::loadLevel() {
 }
 
 bool PlayLayer::readLevelDictionary(platform::PlistValue* level) {
-    if (levelSelect_ == "URL") return LevelSource::readFromURL(GameManager::sharedState()->currentURL(), level);
+    if (levelSelect_ == "URL")
+        return LevelSource::readFromURL(GameManager::sharedState()->currentURL(), level,
+                                        [this] { return cancelLoad_.load(); });
     return LevelSource::readFromBundle(levelSelect_, level);
 }
 

@@ -145,6 +145,15 @@ TEST_F(ItemManagerTest, UsedUpItemsStayHeldAtCountZero) {
     EXPECT_EQ(items_->getRankForItem("kItemNew"), 3);
 }
 
+TEST_F(ItemManagerTest, CountsFromADamagedSlotStopAtTheLimitsInsteadOfWrapping) {
+    items_->addCount(INT32_MAX, "kItemTimeWarp");
+    items_->addCount(10, "kItemTimeWarp");
+    EXPECT_EQ(items_->getItemCount("kItemTimeWarp"), INT32_MAX);
+    items_->getItem("kItemTimeWarp")->updateCount(INT32_MIN);
+    items_->getItem("kItemTimeWarp")->addCount(-10);
+    EXPECT_EQ(items_->getItemCount("kItemTimeWarp"), INT32_MIN);
+}
+
 TEST_F(ItemManagerTest, UniquePickupsAreRecordedByTheirIdOrTheirItemID) {
     ItemInstance* gem = ItemInstance::createItem("kItemGem");
     EXPECT_EQ(gem->uniqueID(), "kItemGem");

@@ -45,6 +45,7 @@
 #include "TriggerEventWeather.h"
 #include "WeatherManager.h"
 #include "TextArea.h"
+#include "TestBundle.h"
 
 namespace glimward::test {
 namespace {
@@ -52,27 +53,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(TEST_SOURCE_DIR) / "fixtures" / "levels";
-
-// The generated bundle with the fixture levels beside its files, in a folder of links; a fixture
-// takes the place of a bundle file of its name.
-class TestBundle {
-public:
-    TestBundle() {
-        char pattern[] = "/tmp/glimward-levels-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        for (const fs::path& source : {fs::path(GLIMWARD_BUNDLE_DIR), kFixtures}) {
-            for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-                fs::remove(dir_ / entry.path().filename());
-                fs::create_symlink(entry.path(), dir_ / entry.path().filename());
-            }
-        }
-    }
-    ~TestBundle() { fs::remove_all(dir_); }
-    std::string path() const { return dir_.string(); }
-
-private:
-    fs::path dir_;
-};
 
 class PlayLayerLoadTest : public DirectorGLTest {
 protected:
@@ -112,7 +92,7 @@ protected:
         NSAutoreleasePool::currentPool()->drain();
     }
 
-    TestBundle bundle_;
+    TestBundle bundle_{{kFixtures}};
     std::vector<PlayScene*> scenes_;
 };
 

@@ -1,0 +1,240 @@
+// Levels as an attacker or a broken editor writes them: numbers that are not a number, huge or
+// negative; unknown kinds; 100,000 objects; garbage and oversized files from the developer's
+// address. Each loads within its caps or reports that loading failed, the main thread's frames are
+// never held by the loader, and a level that loads plays its frames.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+
+#include "AppDelegate.h"
+#include "CCLabelBMFont.h"
+#include "CCScene.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "DirectorGL.h"
+#include "GameManager.h"
+#include "LevelSource.h"
+#include "NSAutoreleasePool.h"
+#include "PlayLayer.h"
+#include "PlayScene.h"
+#include "TestBundle.h"
+#include "platform/LogCapture.h"
+#include "platform/Plist.h"
+#include "platform/ProcessMemory.h"
+
+namespace glimward::test {
+namespace {
+
+using platform::PlistValue;
+using Clock = std::chrono::steady_clock;
+
+// A frame drawn while a level loads stays far below the seconds a crowded level takes to load
+// (sanitizers and a busy machine included): the loader's work never runs in a frame.
+constexpr double kLongestLoadingFrame = 2.0;
+
+// Every number in the value, and every number of a "{x, y}" text, through the change; the
+// level's size and spawn are kept when keepFrame is set, so that the level itself is playable.
+void changeNumbers(PlistValue& value, const std::function<double(double)>& change, bool keepFrame) {
+    if (value.isReal() || value.isInteger()) {
+        value = PlistValue::real(change(value.asReal()));
+    } else if (value.isString() && value.asString().size() > 2 && value.asString().front() == '{') {
+        std::string text = "{";
+        const std::string& old = value.asString();
+        std::size_t at = 1;
+        while (at < old.size()) {
+            char* end = nullptr;
+            const double number = std::strtod(old.c_str() + at, &end);
+            if (end == old.c_str() + at) {
+                text += old[at++];
+                continue;
+            }
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%g", change(number));
+            text += printed;
+            at = static_cast<std::size_t>(end - old.c_str());
+        }
+        value = PlistValue::string(text);
+    } else if (value.isDict() || value.isArray()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (keepFrame && value.isDict() && (value.keyAt(i) == "levelSize" || value.keyAt(i) == "playerSpawn"))
+                continue;
+            changeNumbers(*value.mutableAt(i), change, keepFrame);
+        }
+    }
+}
+
+class HostileLevelTest : public DirectorGLTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(480, 320, 1));
+        CCFileUtils::setBundlePath(bundle_.path());
+        director_->runWithScene(CCScene::node());
+        AppDelegate::get()->setPaused(false);
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+        ASSERT_TRUE(platform::Plist::readFile(bundle_.path("Level001.plist"), base_));
+        ASSERT_TRUE(base_.isDict());
+    }
+    void TearDown() override {
+        unsetenv("GLIMWARD_DEVELOPER_FEATURES");
+        GameManager::sharedState()->setCurrentURL("");
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
+    }
+    void write(const std::string& name, const PlistValue& level) {
+        ASSERT_TRUE(platform::Plist::writeFile(bundle_.path(name), level));
+    }
+    // Loads the level while the main thread draws; the slowest frame drawn meanwhile goes to *slowest.
+    PlayScene* load(const std::string& level, double* slowest) {
+        PlayScene* scene = PlayScene::sceneWithLevel(level);
+        scene->retain();
+        *slowest = 0;
+        for (int frame = 0; frame < 20000 && scene->playLayer()->loadOutcome() == PlayLayer::LoadOutcome::kLoading;
+             ++frame) {
+            const Clock::time_point start = Clock::now();
+            director_->drawScene();
+            *slowest = std::max(*slowest, std::chrono::duration<double>(Clock::now() - start).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return scene;
+    }
+    // Plays the loaded level for that many frames.
+    void play(PlayScene* scene, int frames) {
+        scene->initLevel();
+        director_->replaceScene(scene);
+        for (int frame = 0; frame < frames; ++frame) director_->drawScene();
+        director_->replaceScene(CCScene::node());
+        director_->drawScene();
+    }
+    void discard(PlayScene* scene) {
+        scene->release();
+        NSAutoreleasePool::currentPool()->drain();
+    }
+
+    TestBundle bundle_;
+    PlistValue base_;
+};
+
+TEST_F(HostileLevelTest, NumbersThatAreNotANumberHugeOrNegativePlayOrFailCleanly) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<double(double)> change;
+        bool keepFrame;
+    };
+    const Case cases[] = {
+        {"not a number", [nan](double) { return nan; }, true},
+        {"infinite", [](double x) { return x < 0 ? -HUGE_VAL : HUGE_VAL; }, true},
+        {"huge", [](double x) { return x * 1e30 + 1e30; }, true},
+        {"past every integer", [](double) { return 9.3e18; }, true},
+        {"negative", [](double x) { return -std::fabs(x) * 1000 - 7; }, true},
+        {"zero", [](double) { return 0.0; }, true},
+        {"not a number, size and spawn too", [nan](double) { return nan; }, false},
+        {"negative, size and spawn too", [](double x) { return -std::fabs(x) - 1; }, false},
+        {"huge, size and spawn too", [](double x) { return x * 1e30 + 1e30; }, false},
+    };
+    platform::LogCapture quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlistValue level = base_;
+        changeNumbers(level, c.change, c.keepFrame);
+        write("LevelHostile.plist", level);
+        double slowest = 0;
+        PlayScene* scene = load("LevelHostile.plist", &slowest);
+        const PlayLayer::LoadOutcome outcome = scene->playLayer()->loadOutcome();
+        EXPECT_NE(outcome, PlayLayer::LoadOutcome::kLoading);
+        EXPECT_LT(slowest, kLongestLoadingFrame);
+        if (outcome == PlayLayer::LoadOutcome::kLoaded) play(scene, 90);
+        discard(scene);
+    }
+}
+
+TEST_F(HostileLevelTest, UnknownKindsFailTheLoadOnceAndLeaveNothing) {
+    PlistValue level = base_;
+    PlistValue stranger = PlistValue::dict();
+    stranger.set("type", PlistValue::string("sorcerousMonolith"));
+    stranger.set("position", PlistValue::string("{200, 40}"));
+    level.find("blockContainer")->set("stranger", stranger);
+    PlistValue npcs = PlistValue::dict();
+    PlistValue npc = PlistValue::dict();
+    npc.set("npcType", PlistValue::string("NoSuchEnemy"));
+    npcs.set("n1", npc);
+    level.set("npcContainer", npcs);
+    write("LevelStranger.plist", level);
+    platform::LogCapture quiet;
+    double slowest = 0;
+    PlayScene* scene = load("LevelStranger.plist", &slowest);
+    EXPECT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kFailed);
+    EXPECT_TRUE(scene->playLayer()->children() == nullptr || scene->playLayer()->children()->count() == 0);
+    EXPECT_EQ(scene->playLayer()->player(), nullptr);
+    EXPECT_LT(slowest, kLongestLoadingFrame);
+    discard(scene);
+}
+
+// From the developer's address: 100,000 objects load within the file cap without holding a
+// frame; garbage and a file over the cap report that loading failed.
+TEST_F(HostileLevelTest, DeveloperLevelsLoadWithinTheirCapsOrFail) {
+    setenv("GLIMWARD_DEVELOPER_FEATURES", "1", 1);
+    // 100,000 objects fit under the cap only as bare entries; with positions they pass it.
+    const std::string kind = base_.get("blockContainer").at(0).getString("type");
+    {
+        std::ofstream crowded(bundle_.path("LevelCrowded.plist"), std::ios::binary);
+        std::ofstream placed(bundle_.path("LevelCrowdedPlaced.plist"), std::ios::binary);
+        for (std::ofstream* out : {&crowded, &placed})
+            *out << "<plist><dict><key>levelSize</key><string>{2000, 400}</string><key>blockContainer</key>"
+                 << (out == &crowded ? "<array>" : "<dict>");
+        for (int i = 0; i < 100000; ++i) {
+            crowded << "<dict><key>type</key><string>" << kind << "</string></dict>";
+            placed << "<key>b" << i << "</key><dict><key>type</key><string>" << kind
+                   << "</string><key>position</key><string>{" << 100 + (i * 37) % 1800 << ", " << 40 + (i * 11) % 300
+                   << "}</string></dict>";
+        }
+        crowded << "</array></dict></plist>";
+        placed << "</dict></dict></plist>";
+    }
+    {
+        std::ofstream garbage(bundle_.path("LevelGarbage.plist"), std::ios::binary);
+        for (int i = 0; i < 100000; ++i) garbage.put(static_cast<char>((i * 7919) % 251));
+        std::ofstream huge(bundle_.path("LevelHuge.plist"), std::ios::binary);
+        huge << "<plist><array>";
+        while (huge.tellp() < static_cast<std::streamoff>(LevelSource::kMaxLevelBytes)) huge << "<integer>1</integer>";
+        huge << "</array></plist>";
+    }
+    struct Case {
+        const char* file;
+        PlayLayer::LoadOutcome outcome;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"LevelCrowded.plist", PlayLayer::LoadOutcome::kLoaded, ""},
+        {"LevelCrowdedPlaced.plist", PlayLayer::LoadOutcome::kFailed, "too large"},
+        {"LevelGarbage.plist", PlayLayer::LoadOutcome::kFailed, "test level"},
+        {"LevelHuge.plist", PlayLayer::LoadOutcome::kFailed, "too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameManager::sharedState()->setCurrentURL("file://" + bundle_.path(c.file));
+        platform::LogCapture log;
+        const long before = platform::residentKilobytes(getpid());
+        double slowest = 0;
+        PlayScene* scene = load("URL", &slowest);
+        EXPECT_EQ(scene->playLayer()->loadOutcome(), c.outcome) << log.all().substr(0, 2000);
+        EXPECT_TRUE(log.contains(c.says)) << log.all();
+        EXPECT_LT(slowest, kLongestLoadingFrame);
+        if (c.outcome == PlayLayer::LoadOutcome::kLoaded) play(scene, 30);
+        discard(scene);
+        // The level's memory is bounded by its file's cap.
+        EXPECT_LT(platform::residentKilobytes(getpid()) - before, 1500 * 1024);
+    }
+}
+
+}  // namespace
+}  // namespace glimward::test
