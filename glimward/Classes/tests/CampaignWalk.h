@@ -2,7 +2,8 @@
 // A campaign level from the generated bundle, played with the keyboard at a fixed step: a table of
 // rows, each holding a set of keys for a time, goes through the platform's key translator into the
 // view, so the control layer's own key bindings move the hero. Set CAMPAIGN_TRACE=1 to print where
-// the hero is twice a second while tuning a table.
+// the hero is twice a second while tuning a table, and CAMPAIGN_SHOTS=<folder> to keep a picture of
+// the screen at the end of every row.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -88,6 +89,22 @@ protected:
         return true;
     }
 
+    // Loads the level, plays the rows and expects the end-of-level panel, a living hero and no log
+    // line about an unknown or unbuilt kind or a missing file.
+    void walk(const std::string& level, const std::vector<WalkRow>& rows) {
+        platform::LogCapture log;
+        const bool started = start(level);
+        for (const std::string& line : log.lines)
+            if (!started || trace_) std::printf("log: %s\n", line.c_str());
+        ASSERT_TRUE(started) << level;
+        play(rows);
+        EXPECT_TRUE(waitForEnd(8)) << "the hero stopped at " << hero()->position().x << ", " << hero()->position().y;
+        EXPECT_GT(hero()->health(), 0);
+        for (const std::string& line : log.lines)
+            for (const char* word : {"Unknown", "not built yet", "missing"})
+                EXPECT_EQ(line.find(word), std::string::npos) << line;
+    }
+
     // Plays the rows in order; stops early once the end-of-level panel is up.
     void play(const std::vector<WalkRow>& rows) {
         for (const WalkRow& row : rows) {
@@ -97,6 +114,8 @@ protected:
                 if (row.untilX != 0 && hero() && hero()->position().x >= row.untilX) break;
                 frame();
             }
+            if (const char* shots = std::getenv("CAMPAIGN_SHOTS"))
+                gl_->image().savePng(std::string(shots) + "/row" + std::to_string(row_++) + ".png");
             if (trace_ && hero())
                 std::printf("-- row done (%.2fs %s %.0f) at %.1f, %.1f\n", row.seconds, row.keys, row.untilX,
                             hero()->position().x, hero()->position().y);
@@ -163,6 +182,7 @@ private:
     platform::InputTranslator keys_;
     std::vector<std::string> held_;
     long frames_ = 0;
+    int row_ = 0;
     bool trace_ = false;
 };
 
