@@ -10,11 +10,13 @@ namespace glimward::e2e {
 namespace {
 
 constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{120, 140}, kContinue{240, 160};
-// The HUD's hearts, and the play area under the HUD's top bar.
-constexpr ScreenPoint kHeartsA{52, 298}, kHeartsB{100, 314};
+// The HUD's third heart, red while full, and the play area under the HUD's top bar.
+constexpr ScreenPoint kThirdHeartA{86, 300}, kThirdHeartB{98, 312};
 constexpr ScreenPoint kPlayA{0, 40}, kPlayB{480, 290};
 // Where the unlit checkpoint shows left of the hero at the start; a hero on it sees ground and sky there.
 constexpr ScreenPoint kCheckpointA{110, 70}, kCheckpointB{170, 105};
+// The fight's pictures: the skeleton's blows come when they come, so the look-out is wide.
+constexpr int kFightFrom = 1900, kFightTo = 3700, kFightStep = 100;
 
 TEST_F(ScriptedPlayer, DiesToASkeletonAndInAPitAndComesBackAtTheCheckpoint) {
     useBundleWith({{"Level001.plist", fs::path(TEST_SOURCE_DIR) / "fixtures" / "LevelPitAndSkeleton.plist"}});
@@ -23,25 +25,29 @@ TEST_F(ScriptedPlayer, DiesToASkeletonAndInAPitAndComesBackAtTheCheckpoint) {
     // Back past the checkpoint into the pit.
     script.hold(1160, "Left", 240);
     // Into the skeleton and held there until beaten; death drops the held key.
-    script.hold(1600, "Right", 1300);
-    std::vector<Shot> shots{{1150, "start"}, {1560, "backFromPit"}, {2950, "backFromSkeleton"}};
-    for (int f = 1900; f <= 2700; f += 200) shots.push_back({f, "fight" + std::to_string(f)});
-    const PlayerRun run = ScriptedPlayer::run("checkpoint", script, 3000, shots);
+    script.hold(1600, "Right", 2000);
+    std::vector<Shot> shots{{1150, "start"}, {1560, "backFromPit"}};
+    for (int f = kFightFrom; f <= kFightTo; f += kFightStep) shots.push_back({f, "fight" + std::to_string(f)});
+    const PlayerRun run = ScriptedPlayer::run("checkpoint", script, kFightTo + 50, shots);
     ASSERT_EQ(run.exitCode, 0);
+    auto fullHearts = [this](const std::string& shot) { return anyPixel("checkpoint", shot, kThirdHeartA, kThirdHeartB, isRed); };
 
     // The pit brings the hero back at the checkpoint, not at the level's start, with every heart.
     EXPECT_GT(difference("checkpoint", "start", "checkpoint", "backFromPit", kCheckpointA, kCheckpointB), 15.0);
-    EXPECT_LT(difference("checkpoint", "start", "checkpoint", "backFromPit", kHeartsA, kHeartsB), 2.0);
-    // The skeleton takes hearts on the way.
-    bool hurt = false;
-    for (int f = 1900; f <= 2700; f += 200)
-        hurt |= difference("checkpoint", "start", "checkpoint", "fight" + std::to_string(f), kHeartsA, kHeartsB) > 6.0;
-    EXPECT_TRUE(hurt) << "no heart lost to the skeleton";
-    // Beaten, the hero is back on the same spot with every heart again, and the HUD is up.
-    EXPECT_LT(difference("checkpoint", "backFromPit", "checkpoint", "backFromSkeleton", kPlayA, kPlayB), 3.0);
-    EXPECT_GT(difference("checkpoint", "start", "checkpoint", "backFromSkeleton", kCheckpointA, kCheckpointB), 15.0);
-    EXPECT_LT(difference("checkpoint", "start", "checkpoint", "backFromSkeleton", kHeartsA, kHeartsB), 2.0);
-    EXPECT_TRUE(isBlue(pixel("checkpoint", "backFromSkeleton", {16, 304})));
+    EXPECT_TRUE(fullHearts("start"));
+    EXPECT_TRUE(fullHearts("backFromPit"));
+    // The skeleton takes hearts, then the hero is back on the same spot with every heart again.
+    std::string hurt, back;
+    for (int f = kFightFrom; f <= kFightTo && back.empty(); f += kFightStep) {
+        const std::string shot = "fight" + std::to_string(f);
+        if (hurt.empty() && !fullHearts(shot)) hurt = shot;
+        if (!hurt.empty() && difference("checkpoint", "backFromPit", "checkpoint", shot, kPlayA, kPlayB) < 3.0) back = shot;
+    }
+    ASSERT_FALSE(hurt.empty()) << "no heart lost to the skeleton";
+    ASSERT_FALSE(back.empty()) << "not back at the checkpoint after the skeleton";
+    EXPECT_TRUE(fullHearts(back)) << back;
+    EXPECT_GT(difference("checkpoint", "start", "checkpoint", back, kCheckpointA, kCheckpointB), 15.0) << back;
+    EXPECT_TRUE(isBlue(pixel("checkpoint", back, {16, 304}))) << back;
 }
 
 }  // namespace
