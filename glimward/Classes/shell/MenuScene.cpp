@@ -46,8 +46,9 @@ bool MenuScene::init() {
     game->setCurrentSaveGame(0);
     game->resetSaveSpecificValues();
     CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);
-    CCTextureCache::sharedTextureCache()->addImage("MenuSheet.pvr.ccz");
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist");
+    // The frames take the texture just loaded, so the sheet is not decoded a second time under its full path.
+    if (CCTexture2D* sheet = CCTextureCache::sharedTextureCache()->addImage("MenuSheet.pvr.ccz"))
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist", sheet);
     const CGSize size = CCDirector::sharedDirector()->winSize();
 
     CCSprite* play = CCSprite::spriteWithSpriteFrameName("play_btn.png");
