@@ -2,7 +2,6 @@
 
 #include <GLES/gl.h>
 
-#include <climits>
 #include <cmath>
 
 #include "CCActionEase.h"
@@ -229,10 +228,7 @@ CGPoint CCScrollLayer::pageIndicatorDotPosition(int dot) const {
 
 void CCScrollLayer::registerWithTouchDispatcher() {
     CCTouchDispatcher* dispatcher = CCTouchDispatcher::sharedDispatcher();
-    int priority = kScrollLayerPriority;
-    if (dispatcher->forcePrio())
-        priority = dispatcher->targetPrio() == INT_MIN ? INT_MIN : dispatcher->targetPrio() - 1;
-    dispatcher->addTargetedDelegate(this, priority, false);
+    dispatcher->addTargetedDelegate(this, dispatcher->priorityAheadOfTarget(kScrollLayerPriority), false);
 }
 
 bool CCScrollLayer::ccTouchBegan(UITouch* touch, UIEvent* event) {

@@ -185,8 +185,7 @@ SlotMenuItem* ItemSelectLayer::slot(int number) const {
 
 void ItemSelectLayer::registerWithTouchDispatcher() {
     CCTouchDispatcher* dispatcher = CCTouchDispatcher::sharedDispatcher();
-    dispatcher->addTargetedDelegate(this, dispatcher->forcePrio() ? dispatcher->targetPrio() - 1 : kTouchPriority,
-                                    false);
+    dispatcher->addTargetedDelegate(this, dispatcher->priorityAheadOfTarget(kTouchPriority), false);
 }
 
 bool ItemSelectLayer::ccTouchBegan(UITouch* touch, UIEvent*) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "CCTouchDispatcher.h"
 #include "EngineTest.h"
@@ -76,6 +77,15 @@ TEST_F(CCTouchDispatcherTest, EqualPrioritiesAskTheLaterFirstAndForcingCaps) {
     EXPECT_EQ(d->findHandler(made[2])->priority(), -200);
     EXPECT_EQ(d->findHandler(made[3])->priority(), -300);
     EXPECT_EQ(d->findHandler(made[4])->priority(), 5);
+}
+
+TEST_F(CCTouchDispatcherTest, ThePriorityAheadOfAForcedTargetNeverWrapsAround) {
+    EXPECT_EQ(d->priorityAheadOfTarget(7), 7);
+    d->setForcePrio(true);
+    d->setTargetPrio(-200);
+    EXPECT_EQ(d->priorityAheadOfTarget(7), -201);
+    d->setTargetPrio(std::numeric_limits<int>::min());
+    EXPECT_EQ(d->priorityAheadOfTarget(7), std::numeric_limits<int>::min());
 }
 
 TEST_F(CCTouchDispatcherTest, ChangesDuringADispatchWaitForItsEnd) {

@@ -3,6 +3,7 @@
 // claimed at began, optionally swallowed), then standard ones (the touches nobody swallowed), each
 // kind by ascending priority, the later registration first among equals. Registrations changed
 // by a delegate during a dispatch are queued and applied when the dispatch ends.
+#include <limits>
 #include <vector>
 
 #include "CCTouchDelegateProtocol.h"
@@ -35,6 +36,11 @@ public:
     void setForcePrio(bool force) { forcePrio_ = force; }
     int targetPrio() const { return targetPrio_; }
     void setTargetPrio(int priority) { targetPrio_ = priority; }
+    // The priority just ahead of the forced target, or `fallback` when none is forced; never below INT_MIN.
+    int priorityAheadOfTarget(int fallback) const {
+        if (!forcePrio_) return fallback;
+        return targetPrio_ == std::numeric_limits<int>::min() ? targetPrio_ : targetPrio_ - 1;
+    }
 
     const std::vector<CCTouchHandler*>& targetedHandlers() const { return targetedHandlers_; }
     const std::vector<CCTouchHandler*>& standardHandlers() const { return standardHandlers_; }
