@@ -9,6 +9,7 @@
 #include "ButtonTrigger.h"
 #include "CCArray.h"
 #include "CCSpriteBatchNode.h"
+#include "CCTexture2D.h"
 #include "LevelKindTable.h"
 #include "LevelValues.h"
 #include "MovingBlock.h"
@@ -253,6 +254,13 @@ void PlayLayer::fileBlock(Block* block, const std::string& kind, const PlistValu
     }
     const std::string sheet = levelString(e, "spriteSheet"), sheetType = levelString(e, "sheetType");
     CCNode* batch = getSpriteBatchNode(&sheet, &sheetType);
+    // A sheet only draws blocks cut from its own texture: any other block is drawn on its own.
+    auto* sheetBatch = dynamic_cast<CCSpriteBatchNode*>(batch);
+    if (sheetBatch && (!block->texture() || !sheetBatch->texture() ||
+                       block->texture()->name() != sheetBatch->texture()->name())) {
+        platform::logLine("Level: a \"" + kind + "\" block is not drawn from sheet \"" + sheet + "\"; drawn on its own");
+        batch = nullptr;
+    }
     const int z = batch ? levelInt(e, "zValue") : getZValueForType(&sheetType) + 1;
     block->setParentContainer(batch ? batch : actionLayer_);
     block->setObjectZ(z);

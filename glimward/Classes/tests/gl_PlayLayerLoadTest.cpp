@@ -340,6 +340,23 @@ TEST_F(PlayLayerLoadTest, LevelSheetsGoIntoTheirLayersByType) {
     EXPECT_EQ(stray->parent(), nullptr);
 }
 
+TEST_F(PlayLayerLoadTest, ABlockWithoutThePictureOfItsSheetIsDrawnOnItsOwn) {
+    platform::LogCapture log;
+    PlayLayer* layer = load("LevelSheetsFirst.plist")->playLayer();
+    ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    auto* shared = static_cast<CCNode*>(layer->spriteBatchArray()->objectAtIndex(0));
+    auto* tile = static_cast<BaseGameEntity*>(layer->getGroup("sheetTiles")->objectAtIndex(0));
+    auto* spawner = static_cast<BaseGameEntity*>(layer->getGroup("sheetSpawners")->objectAtIndex(0));
+    EXPECT_EQ(tile->parentContainer(), shared);
+    EXPECT_NE(spawner->parentContainer(), shared);
+    EXPECT_EQ(dynamic_cast<CCSpriteBatchNode*>(spawner->parentContainer()), nullptr);
+    spawner->addToParent();  // would stop the game if it joined the sheet
+    EXPECT_EQ(spawner->parent(), spawner->parentContainer());
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) { return line.find("not drawn from sheet") != std::string::npos; }),
+              1);
+}
+
 TEST_F(PlayLayerLoadTest, ParticleLayersSitTwoAboveTheirTypeAndTheFirstOfATypeWins) {
     PlayLayer* layer = load("LevelSheetsFirst.plist")->playLayer();
     ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
