@@ -8,7 +8,7 @@ namespace glimward::e2e {
 namespace {
 
 // Screen points of the shell's buttons.
-constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{120, 140}, kContinue{240, 160};
+constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{90, 100}, kContinue{240, 160};
 constexpr ScreenPoint kEndMap{344, 34};
 
 // The slot archive's values a player keeps.
@@ -59,7 +59,7 @@ TEST_F(FreshInstall, PlaysLevelOneToItsExitAndASecondStartFindsTheSlot) {
     EXPECT_TRUE(isRed(pixel("first", "end", {220, 34})));
     EXPECT_TRUE(isBlue(pixel("first", "end", {325, 34})));
     // Back on the map: level 2's orange button is there to press, the map as it was.
-    EXPECT_TRUE(isRed(pixel("first", "mapAfter", {320, 251})));
+    EXPECT_TRUE(isRed(pixel("first", "mapAfter", {240, 211})));
     EXPECT_LT(difference("first", "map", "first", "mapAfter", {0, 0}, {480, 320}), 4.0);
     // The back keys walked to the title, whose play button is green.
     EXPECT_TRUE(isGreen(pixel("first", "title", {200, 85})));

@@ -141,7 +141,7 @@ TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstL
                           << tap(450, 240, 215)       // the top slot, empty
                           << "545 text \"Ab1\"\n"
                           << "560 key return\n"
-                          << tap(660, 120, 140)       // level 1 on the map
+                          << tap(660, 90, 100)        // level 1 on the map
                           << tap(900, 240, 160);      // touch to continue
     std::vector<std::string> args{"--frames", "1010", "--input", script.string()};
     for (const char* shot : {"440:slots", "550:name", "640:map", "890:loading", "1005:play"}) {
@@ -173,7 +173,7 @@ TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstL
     const platform::Image map = load("map");
     ASSERT_EQ(map.width, 960);
     EXPECT_TRUE(isBlue(map.pixel(40, 46)));
-    EXPECT_TRUE(anyPixel(map, 200, 340, 230, 380, isGreen));
+    EXPECT_TRUE(anyPixel(map, 165, 425, 195, 455, isGreen));
     // Loading: "Touch to continue" below the centre.
     const platform::Image loading = load("loading");
     ASSERT_EQ(loading.width, 960);
