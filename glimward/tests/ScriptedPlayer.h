@@ -29,6 +29,10 @@ struct ScreenPoint {
     float x, y;
 };
 
+// Where a new player taps on the way in: the title's play button, the top save slot, level 1 on the
+// map, and the loading screen's "touch to continue".
+constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{90, 100}, kContinue{240, 160};
+
 // A timed script in screen points and key names (see platform/InputScript.h).
 class Script {
 public:

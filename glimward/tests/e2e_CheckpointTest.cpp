@@ -9,7 +9,6 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{120, 140}, kContinue{240, 160};
 // The HUD's third heart, red while full, and the play area under the HUD's top bar.
 constexpr ScreenPoint kThirdHeartA{86, 300}, kThirdHeartB{98, 312};
 constexpr ScreenPoint kPlayA{0, 40}, kPlayB{480, 290};

@@ -8,7 +8,6 @@ namespace glimward::e2e {
 namespace {
 
 // Screen points of the shell's buttons.
-constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{90, 100}, kContinue{240, 160};
 constexpr ScreenPoint kEndMap{344, 34};
 
 // The slot archive's values a player keeps.

@@ -7,7 +7,6 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{90, 100}, kContinue{240, 160};
 // The HUD's pause button; the pause menu's options, resume and quit buttons; the quit alert's "Yes".
 constexpr ScreenPoint kPause{16, 304}, kOptions{26, 16}, kResume{126, 23}, kQuit{354, 23}, kQuitYes{300, 120};
 // The items screen: the time warp in the item list and the first quick slot above it.

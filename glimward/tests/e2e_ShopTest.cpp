@@ -9,7 +9,6 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{120, 140}, kContinue{240, 160};
 // The shop's action button over the hero; the wares, the Buy button, the alerts' buttons, the exit.
 constexpr ScreenPoint kShopButton{200, 188};
 constexpr ScreenPoint kPotion{105, 228}, kCharm{240, 228}, kPebble{375, 228}, kFeather{105, 147}, kBuy{365, 61};

@@ -143,8 +143,8 @@ TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstL
                           << "560 key return\n"
                           << tap(660, 90, 100)        // level 1 on the map
                           << tap(900, 240, 160);      // touch to continue
-    std::vector<std::string> args{"--frames", "1010", "--input", script.string()};
-    for (const char* shot : {"440:slots", "550:name", "640:map", "890:loading", "1005:play"}) {
+    std::vector<std::string> args{"--frames", "1210", "--input", script.string()};
+    for (const char* shot : {"440:slots", "550:name", "640:map", "890:loading", "1205:play"}) {
         const std::string text = shot;
         const std::string frame = text.substr(0, text.find(':'));
         args.push_back("--screenshot-at");

@@ -6,7 +6,6 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr ScreenPoint kPlay{240, 85}, kTopSlot{240, 215}, kLevelOne{90, 100}, kContinue{240, 160};
 // The sign's read button above it, the close button of its text, the picture tutorial's close button,
 // and a point of each close button's red beside its white cross.
 constexpr ScreenPoint kSignButton{70, 187}, kSignClose{25, 281}, kPopupClose{50, 213};
