@@ -68,6 +68,8 @@ TEST_F(EnemyDefinitionsGLTest, EveryKindBuildsWithItsFramesEffectsAndSounds) {
         typesBuilt.insert(d.getString("AIType"));
         EXPECT_NE(npc->sprite(), nullptr) << kind;
         EXPECT_NE(npc->texture(), nullptr) << kind << ": sheet " << d.getString("spriteSheet");
+        // A body of no size can never be hit: a kind drawn in parts gives its size in its definition.
+        EXPECT_GT(npc->spriteWidth() * npc->spriteHeight(), 0) << kind << " has a body to hit";
         for (const std::string& line : log.lines) ADD_FAILURE() << kind << " logged: " << line;
 
         const platform::PlistValue& anims = d.get("animations");
