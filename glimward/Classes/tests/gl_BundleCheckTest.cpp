@@ -19,6 +19,7 @@
 #include "CCTouchDispatcher.h"
 #include "audio/AudioHooks.h"
 #include "CCTexture2D.h"
+#include "CampaignBundleTest.h"
 #include "CampaignLevels.h"
 #include "CreateSaveScene.h"
 #include "DirectorGL.h"
@@ -98,38 +99,8 @@ std::vector<T*> objectsOfKind(PlayLayer* layer) {
     return found;
 }
 
-class BundleCheckTest : public DirectorGLTest {
+class BundleCheckTest : public CampaignBundleTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(startDirector(480, 320, 1));
-        CCFileUtils::setBundlePath(campaignBundle());
-        director_->runWithScene(CCScene::node());
-        director_->drawScene();
-        game_ = GameManager::sharedState();
-        game_->setCurrentSaveGame(0);
-        game_->setSavesContainer(platform::PlistValue::dict());
-        game_->setCurrentlyLoaded(platform::PlistValue::dict());
-        game_->setPlayLayer(nullptr);
-        AppDelegate::get()->setReadyToLoad(true);
-        AppDelegate::get()->setPaused(false);
-        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
-    }
-    void TearDown() override {
-        director_->replaceScene(CCScene::node());
-        frames(2);
-        AppDelegate::get()->setLoadingScene(nullptr);
-        game_->setPlayLayer(nullptr);
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCLabelBMFont::purgeCachedData();
-        DirectorGLTest::TearDown();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock_.tick();
-            director_->drawScene();
-            NSAutoreleasePool::currentPool()->drain();
-        }
-    }
     void show(CCScene* scene, int count = 3) {
         ASSERT_TRUE(scene);
         director_->replaceScene(scene);
@@ -213,8 +184,6 @@ protected:
         shop->release();
     }
 
-    SaveTestHome home_;
-    GameManager* game_ = nullptr;
     std::vector<PlayScene*> kept_;  // each level's scene lives to the end of the check
 };
 

@@ -19,6 +19,7 @@
 #include "CCScene.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTexture2D.h"
+#include "CampaignBundleTest.h"
 #include "CampaignLevels.h"
 #include "DirectorGL.h"
 #include "GameManager.h"
@@ -125,40 +126,7 @@ private:
     std::map<std::string, LevelKindTable::Creator> blockTable_, triggerTable_;
 };
 
-class LevelTableTest : public DirectorGLTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(startDirector(480, 320, 1));
-        CCFileUtils::setBundlePath(campaignBundle());
-        director_->runWithScene(CCScene::node());
-        director_->drawScene();
-        game_ = GameManager::sharedState();
-        game_->setCurrentSaveGame(0);
-        game_->setCurrentlyLoaded(platform::PlistValue::dict());
-        game_->setPlayLayer(nullptr);
-        AppDelegate::get()->setReadyToLoad(true);
-        AppDelegate::get()->setPaused(false);
-        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
-    }
-    void TearDown() override {
-        director_->replaceScene(CCScene::node());
-        frames(2);
-        game_->setPlayLayer(nullptr);
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCLabelBMFont::purgeCachedData();
-        DirectorGLTest::TearDown();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock_.tick();
-            director_->drawScene();
-            NSAutoreleasePool::currentPool()->drain();
-        }
-    }
-
-    SaveTestHome home_;
-    GameManager* game_ = nullptr;
-};
+class LevelTableTest : public CampaignBundleTest {};
 
 // Everything the layer files in its per-section lists, each object once.
 std::set<NSObject*> filedObjects(PlayLayer* layer) {

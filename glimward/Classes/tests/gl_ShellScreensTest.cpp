@@ -115,13 +115,6 @@ protected:
         frames(2);
     }
     // Frames as the run loop makes them: each one ends by draining the autorelease pool.
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock_.tick();
-            director_->drawScene();
-            NSAutoreleasePool::currentPool()->drain();
-        }
-    }
     LoadingLayer* startLoading(const std::string& level) {
         LoadingScene* scene = LoadingScene::sceneWithLevel(level);
         AppDelegate::get()->setLoadingScene(scene);

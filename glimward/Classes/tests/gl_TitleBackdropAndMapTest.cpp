@@ -53,13 +53,6 @@ protected:
         CCLabelBMFont::purgeCachedData();
         DirectorGLTest::TearDown();
     }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock_.tick();
-            director_->drawScene();
-            NSAutoreleasePool::currentPool()->drain();
-        }
-    }
     // The frame on screen, kept beside the test binary's build tree.
     platform::Image shot(const std::string& name) {
         platform::Image image = gl_->image();

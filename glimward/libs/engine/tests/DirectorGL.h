@@ -12,6 +12,7 @@
 #include "CCTouchDispatcher.h"
 #include "EAGLView.h"
 #include "EngineTest.h"
+#include "NSAutoreleasePool.h"
 #include "platform/Clock.h"
 #include "platform/OffscreenGL.h"
 
@@ -54,6 +55,14 @@ protected:
         if (!gl_) return false;
         director_ = startDirectorOnWindow(gl_->window(), &clock_);
         return director_ != nullptr;
+    }
+    // `count` frames of the fixed-step clock, each drawn and its autoreleased objects freed.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock_.tick();
+            director_->drawScene();
+            NSAutoreleasePool::currentPool()->drain();
+        }
     }
     void TearDown() override {
         CCDirector::purgeSharedDirector();

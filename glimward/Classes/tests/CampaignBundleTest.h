@@ -1,0 +1,50 @@
+#pragma once
+// A director on the headless ES 1.1 window reading the generated game bundle, with an empty game
+// state and the loader free to run: the ground the campaign checks stand on.
+#include <gtest/gtest.h>
+
+#include "AppDelegate.h"
+#include "CCFileUtils.h"
+#include "CCLabelBMFont.h"
+#include "CCScene.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "CampaignLevels.h"
+#include "DirectorGL.h"
+#include "GameManager.h"
+#include "SaveTestHome.h"
+#include "platform/PlistValue.h"
+
+namespace glimward::test {
+
+class CampaignBundleTest : public DirectorGLTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDirector(480, 320, 1));
+        CCFileUtils::setBundlePath(campaignBundle());
+        director_->runWithScene(CCScene::node());
+        director_->drawScene();
+        game_ = GameManager::sharedState();
+        game_->setCurrentSaveGame(0);
+        game_->setSavesContainer(platform::PlistValue::dict());
+        game_->setCurrentlyLoaded(platform::PlistValue::dict());
+        game_->setPlayLayer(nullptr);
+        AppDelegate::get()->setReadyToLoad(true);
+        AppDelegate::get()->setPaused(false);
+        CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+    }
+    void TearDown() override {
+        director_->replaceScene(CCScene::node());
+        frames(2);
+        AppDelegate::get()->setLoadingScene(nullptr);
+        game_->setPlayLayer(nullptr);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
+    }
+
+    SaveTestHome home_;
+    GameManager* game_ = nullptr;
+};
+
+}  // namespace glimward::test
