@@ -50,15 +50,16 @@ CGRect DummyHitRect::rect() {
     return CGRectMake(at.x - spriteWidth() / 2, at.y - spriteHeight() / 2, spriteWidth(), spriteHeight());
 }
 
+// A box made for a level that is gone must not reach that level's registry: only the live one is used.
 void DummyHitRect::activateObject(int) {
-    if (!playLayer()) return;
+    if (!playLayer() || playLayer() != GameManager::sharedState()->playLayer()) return;
     playLayer()->registerForCollision(this);
     registeredWith_ = playLayer();
 }
 
 void DummyHitRect::deactivateObject(int) {
-    if (!playLayer()) return;
-    playLayer()->unregisterFromCollision(this);
+    if (registeredWith_ && registeredWith_ == GameManager::sharedState()->playLayer())
+        registeredWith_->unregisterFromCollision(this);
     registeredWith_ = nullptr;
 }
 
