@@ -42,6 +42,9 @@ protected:
                          kRunOut = 400;
     static constexpr int kPlayShotEvery = 600;
     static constexpr int kLevels = 5;
+    // The map scrolls sideways only; a drag of kMapDrag brings levels 4 and 5 in.
+    static constexpr float kScreenWidth = 480, kButtonMargin = 20, kMapDrag = 400;
+    static constexpr int kMapDragSteps = 20, kMapDragFrames = 120;
     static constexpr const char* kFixedStep = "--fixed-step";
 
     // The end panel's map button.
@@ -100,13 +103,28 @@ protected:
         return keys;
     }
 
-    // The taps from the map's level button to the play scene; returns the keys' frame zero.
+    // The taps from the map's level button to the play scene; returns the keys' frame zero. A button
+    // past the screen's right edge is brought in by dragging the map left first.
     int enterLevel(Script& script, std::vector<Shot>& shots, int level, int mapFrame) {
-        script.tap(mapFrame, levelButton(level), kTapHold);
+        ScreenPoint button = levelButton(level);
+        if (button.x > kScreenWidth - kButtonMargin) {
+            dragMapLeft(script, mapFrame);
+            button.x -= kMapDrag;
+            mapFrame += kMapDragFrames;
+            shots.push_back({mapFrame - 10, "mapDragged"});
+        }
+        script.tap(mapFrame, button, kTapHold);
         const int continueTap = mapFrame + kLoadFrames;
         shots.push_back({continueTap - 1, "loading"});
         script.tap(continueTap, kContinue, kTapHold);
         return continueTap + kTapHold;
+    }
+
+    // A slow drag held still before it ends, so that the map does not glide on.
+    static void dragMapLeft(Script& script, int frame) {
+        constexpr ScreenPoint from{440, 160};
+        constexpr ScreenPoint to{from.x - kMapDrag, from.y};
+        script.drag(frame, from, to, kMapDragSteps, kMapDragSteps / 2);
     }
 
     // The level's keys from `zero`, pictures in play, and the end panel's way back to the map and
