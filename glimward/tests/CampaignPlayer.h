@@ -188,7 +188,7 @@ protected:
         ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
 
         Script script;
-        std::vector<Shot> shots{{300, "title"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
+        std::vector<Shot> shots{{300, "start"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
         script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
         const int zero = enterLevel(script, shots, level, kLevelTap);
         const int frames = playAndLeave(script, shots, level, zero);
