@@ -3,7 +3,9 @@
 // rows, each holding a set of keys for a time, goes through the platform's key translator into the
 // view, so the control layer's own key bindings move the hero. Set CAMPAIGN_TRACE=1 to print where
 // the hero is twice a second while tuning a table, and CAMPAIGN_SHOTS=<folder> to keep a picture of
-// the screen at the end of every row.
+// the screen at the end of every row. With CAMPAIGN_RECORD=<folder> a walk that passes writes the
+// keys it pressed and released as <folder>/Level00N.keys, an input script whose frames count from
+// the level's first frame, for the scripted players to replay in the real binary.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +29,7 @@
 #include "DirectorGL.h"
 #include "EndLevelLayer.h"
 #include "GameManager.h"
+#include "ItemManager.h"
 #include "NSAutoreleasePool.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
@@ -35,6 +39,32 @@
 #include "SaveTestHome.h"
 
 namespace glimward::test {
+
+// The keys a walk sends, each at the level frame before which it goes in, kept as input-script
+// lines and written only when CAMPAIGN_RECORD names a folder.
+class KeyRecorder {
+public:
+    void begin(const std::string& level) {
+        level_ = level.substr(0, level.rfind('.'));
+        text_ = "# " + level_ + " played with the keyboard; frames count from the level's first frame\n";
+    }
+    void key(long frame, const std::string& name, bool down) {
+        text_ += std::to_string(frame) + (down ? " press " : " release ") + name + "\n";
+    }
+    void back(long frame) { text_ += std::to_string(frame) + " key back\n"; }
+    // Writes <folder>/<level>.keys; nothing when no folder is named or no level began.
+    void write() const {
+        const char* folder = std::getenv("CAMPAIGN_RECORD");
+        if (!folder || level_.empty()) return;
+        std::ofstream out(std::string(folder) + "/" + level_ + ".keys");
+        out << text_;
+        EXPECT_TRUE(out.good()) << "cannot write the keys of " << level_ << " into " << folder;
+    }
+
+private:
+    std::string level_;
+    std::string text_;
+};
 
 // Hold `keys` (SDL key names joined by '+', "" for none) for `seconds`, or, with `untilX`, until the
 // hero is past that x (at most `seconds`). "Escape" is a tap of the back key at the start of the
@@ -56,11 +86,14 @@ protected:
         AppDelegate::get()->setPaused(false);
         CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
         PlayLayer::setLevelSeed(7);
-        GameManager::sharedState()->setPlayerHealth(12);  // a fresh slot's three hearts
+        GameManager* game = GameManager::sharedState();
+        game->setPlayerHealth(12);  // a fresh slot's three hearts and the powers it is given
+        for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"}) game->itemManager()->createAndAddItem(item);
         trace_ = std::getenv("CAMPAIGN_TRACE") != nullptr;
     }
     void TearDown() override {
         setKeys("");
+        if (!HasFailure()) recorder_.write();
         director_->replaceScene(CCScene::node());
         director_->drawScene();
         if (scene_) scene_->release();
@@ -86,6 +119,8 @@ protected:
         if (layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return false;
         scene_->initLevel();
         director_->replaceScene(scene_);
+        levelFrame_ = 0;
+        recorder_.begin(level);
         return true;
     }
 
@@ -147,6 +182,7 @@ private:
         director_->drawScene();
         NSAutoreleasePool::currentPool()->drain();
         ++frames_;
+        ++levelFrame_;
         if (trace_ && frames_ % 30 == 0 && hero())
             std::printf("t=%5.1f hero (%6.1f, %6.1f) health %d \n", frames_ / 60.0, hero()->position().x,
                         hero()->position().y, hero()->health());
@@ -158,7 +194,10 @@ private:
         for (std::string key; std::getline(list, key, '+');)
             if (!key.empty()) wanted.push_back(key);
         for (const std::string& key : wanted)
-            if (key == "Escape") AppDelegate::get()->backKeyPressed();
+            if (key == "Escape") {
+                recorder_.back(levelFrame_);
+                AppDelegate::get()->backKeyPressed();
+            }
         std::vector<std::string> next;
         for (const std::string& key : wanted)
             if (key != "Escape") next.push_back(key);
@@ -170,6 +209,7 @@ private:
     }
 
     void send(const std::string& key, bool down) {
+        recorder_.key(levelFrame_, key, down);
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
@@ -181,7 +221,9 @@ private:
     SaveTestHome home_;
     platform::InputTranslator keys_;
     std::vector<std::string> held_;
+    KeyRecorder recorder_;
     long frames_ = 0;
+    long levelFrame_ = 0;  // frames drawn since the level went on screen
     int row_ = 0;
     bool trace_ = false;
 };
