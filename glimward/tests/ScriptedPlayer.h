@@ -54,6 +54,11 @@ public:
     Script& back(int frame) { return line(frame, "key back"); }
     Script& enter(int frame) { return line(frame, "key return"); }
     Script& type(int frame, const std::string& text) { return line(frame, "text \"" + text + "\""); }
+    // Lines already in the script format, each ending in a newline.
+    Script& lines(const std::string& text) {
+        text_ += text;
+        return *this;
+    }
     const std::string& text() const { return text_; }
 
 private:
@@ -103,12 +108,14 @@ protected:
 
     // Plays `script` for `frames` frames on the home as it stands, keeping `shots` as
     // <dir>/<name>_<shot>.png and the log as <dir>/<name>.log.
-    PlayerRun run(const std::string& name, const Script& script, int frames, const std::vector<Shot>& shots = {}) {
+    PlayerRun run(const std::string& name, const Script& script, int frames, const std::vector<Shot>& shots = {},
+                  const std::vector<std::string>& extraArgs = {}) {
         const fs::path scriptFile = dir_ / (name + ".txt");
         std::ofstream(scriptFile) << script.text();
         std::vector<std::string> args{GLIMWARD_BINARY, "--headless", "--seed", std::to_string(kSeed),
                                       "--home", home().string(), "--frames", std::to_string(frames),
                                       "--input", scriptFile.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         for (const Shot& shot : shots)
             args.push_back("--screenshot-at=" + std::to_string(shot.frame) + ":" + shotFile(name, shot.name).string());
         PlayerRun result = launch(args, dir_ / (name + ".log"));

@@ -128,6 +128,7 @@ public:
     int32_t collectedFireflies() const { return collectedFireflies_; }
     void setCollectedFireflies(int32_t count) { collectedFireflies_ = count; }
     int32_t playerDefaultLives() const { return playerDefaultLives_; }
+    void setPlayerDefaultLives(int32_t lives) { playerDefaultLives_ = lives; }
     float global_gravity() const { return global_gravity_; }
     void setGlobal_gravity(float gravity) { global_gravity_ = gravity; }
     float global_maxDelta() const { return global_maxDelta_; }
@@ -174,8 +175,11 @@ public:
     const std::vector<std::string>& statuesOnCurrentLevel() const { return statuesOnCurrentLevel_; }
     ItemManager* itemManager() const { return itemManager_; }
     int32_t playerCoins() const { return playerCoins_; }
+    void setPlayerCoins(int32_t coins) { playerCoins_ = coins; }
     int32_t playerStatues() const { return playerStatues_; }
+    void setPlayerStatues(int32_t statues) { playerStatues_ = statues; }
     int32_t playerManaShards() const { return playerManaShards_; }
+    void setPlayerManaShards(int32_t shards) { playerManaShards_ = shards; }
     bool shouldLoadVolume() const { return shouldLoadVolume_; }
     void setShouldLoadVolume(bool load) { shouldLoadVolume_ = load; }
     float effectsVolume() const { return effectsVolume_; }

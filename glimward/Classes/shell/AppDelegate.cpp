@@ -17,6 +17,7 @@
 #include "GameStoreManager.h"
 #include "LoadingScene.h"
 #include "NSAutoreleasePool.h"
+#include "PlayLayer.h"
 #include "PlayScene.h"
 #include "ProgressHUD.h"
 #include "RootViewController.h"
@@ -81,6 +82,8 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
     createHUD();
     if (options.hasSeed) {
         platform::seedRandom(options.seed);
+        // Every level reseeds as it loads: a seeded run replays each level the same way.
+        PlayLayer::setLevelSeed(options.seed);
     } else {
         platform::logLine("Morvane: random seed " + std::to_string(platform::seedRandomFromClock()));
     }

@@ -1,0 +1,199 @@
+#pragma once
+// A campaign level played by the real binary from a save that reaches it, at a fixed step.
+//
+// The contract the level cases and their files keep:
+// - fixtures/saves/SlotLevel00N.plist: the save slot that reaches level N (level N-1 completed), a
+//   readable plist (see SlotFixture.h). SlotLevel001 is a new slot. The runner writes it into the
+//   run's home as slot 1 through GameManager's own save.
+// - fixtures/walks/Level00N.keys: the keys that play level N to its exit, in the input-script line
+//   format ("<frame> press Right", "<frame> release Right", "<frame> key back", ...). Frame 0 is the
+//   frame on which the loading screen's "touch to continue" tap ends; the play scene starts on the
+//   next one, as a level put on screen right after loading does. A full-line comment
+//   "# end-panel <frame>" names the frame the end-of-level panel is up by; without it the runner
+//   looks for it kEndPanelWait frames after the last key.
+// - playLevel(N): writes SlotLevel00N into a fresh home, boots the binary (--fixed-step, --seed 7)
+//   and goes title -> top slot -> map -> level N's button -> loading (continue tapped kLoadFrames
+//   after the button, when the level is surely loaded) -> the keys -> end panel -> its map button ->
+//   the map -> back to the title. It checks the loading screen was done, the end panel's buttons,
+//   the map with level N+1's button, and the slot file: level N completed. Screenshots of every
+//   screen stay in the case's folder in the build tree.
+// - E2E_RECORD=1: playLevel(N) also writes the slot the game saved at the end of level N as
+//   fixtures/saves/SlotLevel00<N+1>.plist in the source tree; playLevel(1) first records
+//   SlotLevel001 from a slot made by a scripted run (named "Ab1", left on the map).
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "ScriptedPlayer.h"
+#include "SlotFixture.h"
+
+namespace glimward::e2e {
+
+class CampaignPlayer : public ScriptedPlayer {
+protected:
+    // The title's play button is up by 360 and the map by 640, as for a player in real time.
+    static constexpr int kPlayTap = 360, kSlotTap = 450, kLevelTap = 660;
+    // Loading a campaign level takes about 100 frames on a quiet machine.
+    static constexpr int kLoadFrames = 360;
+    static constexpr int kTapHold = 5;
+    static constexpr int kEndPanelWait = 480;
+    // From the end panel being up: its picture, the tap on its map button, the map, the title.
+    static constexpr int kEndShot = 90, kEndTap = 100, kMapShot = 230, kMapBack = 280, kTitleShot = 370,
+                         kRunOut = 400;
+    static constexpr int kPlayShotEvery = 600;
+    static constexpr int kLevels = 5;
+    static constexpr const char* kFixedStep = "--fixed-step";
+
+    // The end panel's map button.
+    static constexpr ScreenPoint kEndMap{344, 34};
+
+    struct Keys {
+        std::string lines;  // shifted to the run's frames
+        int lastFrame = 0;
+        int endPanel = -1;
+    };
+
+    // Level N's button on the map as it opens (its "Start" in mapDefinitions.plist).
+    static ScreenPoint levelButton(int level) {
+        static constexpr ScreenPoint kButtons[kLevels] = {{90, 100}, {250, 210}, {420, 160}, {620, 220}, {820, 370}};
+        return kButtons[level - 1];
+    }
+
+    static bool recording() {
+        const char* record = std::getenv("E2E_RECORD");
+        return record && std::string(record) == "1";
+    }
+
+    static fs::path fixtureFile(int level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "SlotLevel%03d.plist", level);
+        return fs::path(TEST_SOURCE_DIR) / "fixtures" / "saves" / name;
+    }
+    static fs::path keysFile(int level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level%03d.keys", level);
+        return fs::path(TEST_SOURCE_DIR) / "fixtures" / "walks" / name;
+    }
+
+    // The level's keys with `zero` added to every frame.
+    static Keys readKeys(int level, int zero) {
+        Keys keys;
+        std::ifstream in(keysFile(level));
+        EXPECT_TRUE(in.good()) << keysFile(level);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string first;
+            if (!(words >> first)) continue;
+            if (first == "#") {
+                std::string what;
+                int frame = -1;
+                if (words >> what >> frame && what == "end-panel") keys.endPanel = frame;
+                continue;
+            }
+            const int frame = std::atoi(first.c_str());
+            std::string rest;
+            std::getline(words, rest);
+            keys.lastFrame = std::max(keys.lastFrame, frame);
+            keys.lines += std::to_string(frame + zero) + rest + "\n";
+        }
+        if (keys.endPanel < 0) keys.endPanel = keys.lastFrame + kEndPanelWait;
+        return keys;
+    }
+
+    // The taps from the map's level button to the play scene; returns the keys' frame zero.
+    int enterLevel(Script& script, std::vector<Shot>& shots, int level, int mapFrame) {
+        script.tap(mapFrame, levelButton(level), kTapHold);
+        const int continueTap = mapFrame + kLoadFrames;
+        shots.push_back({continueTap - 1, "loading"});
+        script.tap(continueTap, kContinue, kTapHold);
+        return continueTap + kTapHold;
+    }
+
+    // The level's keys from `zero`, pictures in play, and the end panel's way back to the map and
+    // the title; returns the run's frame count.
+    int playAndLeave(Script& script, std::vector<Shot>& shots, int level, int zero) {
+        const Keys keys = readKeys(level, zero);
+        for (int f = kPlayShotEvery / 2; f < keys.endPanel; f += kPlayShotEvery)
+            shots.push_back({zero + f, "play" + std::to_string(f)});
+        const int end = zero + keys.endPanel;
+        shots.push_back({end + kEndShot, "end"});
+        script.tap(end + kEndTap, kEndMap, kTapHold);
+        shots.push_back({end + kMapShot, "mapAfter"});
+        script.back(end + kMapBack);
+        shots.push_back({end + kTitleShot, "title"});
+        script.lines(keys.lines);
+        return end + kRunOut;
+    }
+
+    // Checks the pictures of a level run named `run`: loading was done when continue was tapped,
+    // the end panel's three buttons, the map again with level N+1's button.
+    void checkLevelPictures(const std::string& run, int level) {
+        EXPECT_TRUE(anyPixel(run, "loading", {190, 104}, {290, 116}, isWhite)) << "the level was not loaded in time";
+        EXPECT_TRUE(isGreen(pixel(run, "end", {120, 34}))) << "no end panel";
+        EXPECT_TRUE(isRed(pixel(run, "end", {220, 34})));
+        EXPECT_TRUE(isBlue(pixel(run, "end", {325, 34})));
+        EXPECT_LT(difference(run, "map", run, "mapAfter", {0, 0}, {480, 320}), 4.0) << "not back on the map";
+        if (level < kLevels) {
+            const ScreenPoint next = levelButton(level + 1);
+            if (next.x < 470 && next.y < 310)
+                EXPECT_TRUE(anyPixel(run, "mapAfter", {next.x - 20, next.y - 4}, {next.x - 14, next.y + 4},
+                                     [](const std::uint8_t* p) { return p[1] + 20 < std::max(p[0], p[2]); }))
+                    << "no button of level " << level + 1;
+        }
+    }
+
+    // The slot file's top values.
+    platform::PlistValue slotValues(int number) const {
+        const platform::PlistValue archive = slot(number);
+        const platform::PlistValue* top = archive.isDict() ? archive.find("$top") : nullptr;
+        return top && top->isDict() ? *top : platform::PlistValue::dict();
+    }
+
+    // Level N from the fixture that reaches it to the map with level N+1 open.
+    void playLevel(int level) {
+        if (recording() && level == 1) recordNewSlot();
+        platform::PlistValue fixture;
+        ASSERT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
+        fs::create_directories(documents());
+        ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
+
+        Script script;
+        std::vector<Shot> shots{{300, "title"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
+        script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
+        const int zero = enterLevel(script, shots, level, kLevelTap);
+        const int frames = playAndLeave(script, shots, level, zero);
+        const std::string name = "level" + std::to_string(level);
+        const PlayerRun result = run(name, script, frames, shots, {kFixedStep});
+        ASSERT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.log.find("unreadable"), std::string::npos) << result.log;
+        checkLevelPictures(name, level);
+
+        const platform::PlistValue after = slotValues(1);
+        EXPECT_EQ(after.getInt("lastLevelCompleted", -1), level);
+        EXPECT_EQ(after.getString("saveName"), fixture.getString("saveName"));
+        EXPECT_GT(after.getInt("health"), 0);
+        if (recording() && level < kLevels && after.getInt("lastLevelCompleted", -1) == level) record(level + 1);
+    }
+
+private:
+    // The slot left in the home as the fixture that reaches `level`.
+    void record(int level) {
+        platform::PlistValue fixture;
+        ASSERT_TRUE(readSlotAsFixture((documents() / GameManager::slotFileName(1)).string(), fixture));
+        fs::create_directories(fixtureFile(level).parent_path());
+        ASSERT_TRUE(platform::Plist::writeFile(fixtureFile(level).string(), fixture, 0644)) << fixtureFile(level);
+    }
+
+    // A new slot named "Ab1" made on its screen and left on the map, recorded as the level-1 fixture.
+    void recordNewSlot() {
+        Script script;
+        script.tap(kPlayTap, kPlay).tap(kSlotTap, kTopSlot).type(545, "Ab1").enter(560).back(700).back(790);
+        const PlayerRun made = run("newSlot", script, 900, {{640, "map"}}, {kFixedStep});
+        ASSERT_EQ(made.exitCode, 0);
+        record(1);
+        std::error_code ignored;
+        fs::remove_all(home(), ignored);
+    }
+};
+
+}  // namespace glimward::e2e
