@@ -46,24 +46,32 @@ class KeyRecorder {
 public:
     void begin(const std::string& level) {
         level_ = level.substr(0, level.rfind('.'));
+        endPanel_ = -1;
         text_ = "# " + level_ + " played with the keyboard; frames count from the level's first frame\n";
     }
     void key(long frame, const std::string& name, bool down) {
         text_ += std::to_string(frame) + (down ? " press " : " release ") + name + "\n";
     }
     void back(long frame) { text_ += std::to_string(frame) + " key back\n"; }
+    // The end-of-level panel came up on `frame`; the players look for it a second later.
+    void endPanel(long frame) {
+        if (endPanel_ < 0) endPanel_ = frame + kEndPanelSlack;
+    }
     // Writes <folder>/<level>.keys; nothing when no folder is named or no level began.
     void write() const {
         const char* folder = std::getenv("CAMPAIGN_RECORD");
         if (!folder || level_.empty()) return;
         std::ofstream out(std::string(folder) + "/" + level_ + ".keys");
         out << text_;
+        if (endPanel_ >= 0) out << "# end-panel " << endPanel_ << "\n";
         EXPECT_TRUE(out.good()) << "cannot write the keys of " << level_ << " into " << folder;
     }
 
 private:
+    static constexpr long kEndPanelSlack = 60;
     std::string level_;
     std::string text_;
+    long endPanel_ = -1;
 };
 
 // Hold `keys` (SDL key names joined by '+', "" for none) for `seconds`, or, with `untilX`, until the
@@ -161,6 +169,7 @@ protected:
     // Frames until the end-of-level panel shows, at most `seconds`.
     bool waitForEnd(float seconds) {
         for (int f = 0; f < seconds * kFramesPerSecond && !finished(); ++f) frame();
+        if (finished()) recorder_.endPanel(levelFrame_);
         return finished();
     }
 

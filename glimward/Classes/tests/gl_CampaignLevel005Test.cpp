@@ -217,6 +217,7 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
         frame();
     }
     for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
+    if (ended()) recorder_.endPanel(levelFrame_);
     EXPECT_TRUE(scout->sleeping() && !scout->activated()) << "the scout ran off and was put away by its commands";
     EXPECT_TRUE(knightSeenDead) << "the knight fell";
     EXPECT_TRUE(bossSeenDazed) << "the boss's head was reached";
