@@ -57,6 +57,9 @@ protected:
 
     // The end panel's map button.
     static constexpr ScreenPoint kEndMap{344, 34};
+    // After levels 3-5 the panel has no next button: replay and the map sit further left.
+    static constexpr ScreenPoint kEndReplayOfTwo{170, 34}, kEndMapOfTwo{292, 34};
+    static bool offersNext(int level) { return level <= 2; }
 
     struct Keys {
         std::string lines;  // shifted to the run's frames
@@ -147,7 +150,7 @@ protected:
             shots.push_back({zero + f, "play" + std::to_string(f)});
         const int end = zero + keys.endPanel;
         shots.push_back({end + kEndShot, "end"});
-        script.tap(end + kEndTap, kEndMap, kTapHold);
+        script.tap(end + kEndTap, offersNext(level) ? kEndMap : kEndMapOfTwo, kTapHold);
         shots.push_back({end + kMapShot, "mapAfter"});
         script.back(end + kMapBack);
         shots.push_back({end + kTitleShot, "title"});
@@ -159,9 +162,14 @@ protected:
     // the end panel's three buttons, the map again with level N+1's button.
     void checkLevelPictures(const std::string& run, int level) {
         EXPECT_TRUE(anyPixel(run, "loading", {190, 104}, {290, 116}, isWhite)) << "the level was not loaded in time";
-        EXPECT_TRUE(isGreen(pixel(run, "end", {120, 34}))) << "no end panel";
-        EXPECT_TRUE(isRed(pixel(run, "end", {220, 34})));
-        EXPECT_TRUE(isBlue(pixel(run, "end", {325, 34})));
+        if (offersNext(level)) {
+            EXPECT_TRUE(isGreen(pixel(run, "end", {120, 34}))) << "no end panel";
+            EXPECT_TRUE(isRed(pixel(run, "end", {220, 34})));
+            EXPECT_TRUE(isBlue(pixel(run, "end", {325, 34})));
+        } else {
+            EXPECT_TRUE(isRed(pixel(run, "end", kEndReplayOfTwo))) << "no end panel";
+            EXPECT_TRUE(isBlue(pixel(run, "end", {kEndMapOfTwo.x - 19, kEndMapOfTwo.y})));
+        }
         EXPECT_LT(difference(run, "map", run, "mapAfter", {0, 0}, {480, 320}), 4.0) << "not back on the map";
         if (level < kLevels) {
             const ScreenPoint next = levelButton(level + 1);

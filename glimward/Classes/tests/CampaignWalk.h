@@ -3,7 +3,9 @@
 // rows, each holding a set of keys for a time, goes through the platform's key translator into the
 // view, so the control layer's own key bindings move the hero. Set CAMPAIGN_TRACE=1 to print where
 // the hero is twice a second while tuning a table, and CAMPAIGN_SHOTS=<folder> to keep a picture of
-// the screen at the end of every row.
+// the screen at the end of every row. With CAMPAIGN_RECORD=<folder> a walk that passes writes the
+// keys it pressed and released as <folder>/Level00N.keys, an input script whose frames count from
+// the level's first frame, for the scripted players to replay in the real binary.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,6 +29,7 @@
 #include "DirectorGL.h"
 #include "EndLevelLayer.h"
 #include "GameManager.h"
+#include "ItemManager.h"
 #include "NSAutoreleasePool.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
@@ -35,6 +39,40 @@
 #include "SaveTestHome.h"
 
 namespace glimward::test {
+
+// The keys a walk sends, each at the level frame before which it goes in, kept as input-script
+// lines and written only when CAMPAIGN_RECORD names a folder.
+class KeyRecorder {
+public:
+    void begin(const std::string& level) {
+        level_ = level.substr(0, level.rfind('.'));
+        endPanel_ = -1;
+        text_ = "# " + level_ + " played with the keyboard; frames count from the level's first frame\n";
+    }
+    void key(long frame, const std::string& name, bool down) {
+        text_ += std::to_string(frame) + (down ? " press " : " release ") + name + "\n";
+    }
+    void back(long frame) { text_ += std::to_string(frame) + " key back\n"; }
+    // The end-of-level panel came up on `frame`; the players look for it a second later.
+    void endPanel(long frame) {
+        if (endPanel_ < 0) endPanel_ = frame + kEndPanelSlack;
+    }
+    // Writes <folder>/<level>.keys; nothing when no folder is named or no level began.
+    void write() const {
+        const char* folder = std::getenv("CAMPAIGN_RECORD");
+        if (!folder || level_.empty()) return;
+        std::ofstream out(std::string(folder) + "/" + level_ + ".keys");
+        out << text_;
+        if (endPanel_ >= 0) out << "# end-panel " << endPanel_ << "\n";
+        EXPECT_TRUE(out.good()) << "cannot write the keys of " << level_ << " into " << folder;
+    }
+
+private:
+    static constexpr long kEndPanelSlack = 60;
+    std::string level_;
+    std::string text_;
+    long endPanel_ = -1;
+};
 
 // Hold `keys` (SDL key names joined by '+', "" for none) for `seconds`, or, with `untilX`, until the
 // hero is past that x (at most `seconds`). "Escape" is a tap of the back key at the start of the
@@ -56,11 +94,14 @@ protected:
         AppDelegate::get()->setPaused(false);
         CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
         PlayLayer::setLevelSeed(7);
-        GameManager::sharedState()->setPlayerHealth(12);  // a fresh slot's three hearts
+        GameManager* game = GameManager::sharedState();
+        game->setPlayerHealth(12);  // a fresh slot's three hearts and the powers it is given
+        for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"}) game->itemManager()->createAndAddItem(item);
         trace_ = std::getenv("CAMPAIGN_TRACE") != nullptr;
     }
     void TearDown() override {
         setKeys("");
+        if (!HasFailure()) recorder_.write();
         director_->replaceScene(CCScene::node());
         director_->drawScene();
         if (scene_) scene_->release();
@@ -86,6 +127,8 @@ protected:
         if (layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return false;
         scene_->initLevel();
         director_->replaceScene(scene_);
+        levelFrame_ = 0;
+        recorder_.begin(level);
         return true;
     }
 
@@ -126,6 +169,7 @@ protected:
     // Frames until the end-of-level panel shows, at most `seconds`.
     bool waitForEnd(float seconds) {
         for (int f = 0; f < seconds * kFramesPerSecond && !finished(); ++f) frame();
+        if (finished()) recorder_.endPanel(levelFrame_);
         return finished();
     }
 
@@ -147,6 +191,7 @@ private:
         director_->drawScene();
         NSAutoreleasePool::currentPool()->drain();
         ++frames_;
+        ++levelFrame_;
         if (trace_ && frames_ % 30 == 0 && hero())
             std::printf("t=%5.1f hero (%6.1f, %6.1f) health %d \n", frames_ / 60.0, hero()->position().x,
                         hero()->position().y, hero()->health());
@@ -158,7 +203,10 @@ private:
         for (std::string key; std::getline(list, key, '+');)
             if (!key.empty()) wanted.push_back(key);
         for (const std::string& key : wanted)
-            if (key == "Escape") AppDelegate::get()->backKeyPressed();
+            if (key == "Escape") {
+                recorder_.back(levelFrame_);
+                AppDelegate::get()->backKeyPressed();
+            }
         std::vector<std::string> next;
         for (const std::string& key : wanted)
             if (key != "Escape") next.push_back(key);
@@ -170,6 +218,7 @@ private:
     }
 
     void send(const std::string& key, bool down) {
+        recorder_.key(levelFrame_, key, down);
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
@@ -181,7 +230,9 @@ private:
     SaveTestHome home_;
     platform::InputTranslator keys_;
     std::vector<std::string> held_;
+    KeyRecorder recorder_;
     long frames_ = 0;
+    long levelFrame_ = 0;  // frames drawn since the level went on screen
     int row_ = 0;
     bool trace_ = false;
 };

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AppDelegate.h"
+#include "CampaignWalk.h"
 #include "CCArray.h"
 #include "CCLabelBMFont.h"
 #include "CCScene.h"
@@ -44,7 +45,9 @@ protected:
         director_->openGLView()->setInputTranslator(&keys_);
     }
     void TearDown() override {
+        if (!HasFailure()) recorder_.write();
         director_->openGLView()->setInputTranslator(nullptr);
+        PlayLayer::setLevelSeed(std::nullopt);
         if (scene_) scene_->release();
         NSAutoreleasePool::currentPool()->drain();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -64,12 +67,14 @@ protected:
     void frame() {
         clock_.tick();
         director_->drawScene();
+        ++levelFrame_;
     }
     // A key goes down or up through the platform's translator, as the window would deliver it.
     void key(SDL_Keycode code, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.keysym.sym = code;
+        recorder_.key(levelFrame_, SDL_GetKeyName(code), down);
         std::vector<platform::InputEvent> out;
         keys_.translate(e, out);
         for (const platform::InputEvent& event : out) director_->openGLView()->handleInputEvent(event);
@@ -94,6 +99,8 @@ protected:
     platform::InputTranslator keys_;
     std::map<SDL_Keycode, bool> held_;
     PlayScene* scene_ = nullptr;
+    KeyRecorder recorder_;
+    long levelFrame_ = 0;  // frames drawn since the level went on screen
 };
 
 TEST_F(CampaignLevel005Test, TheArenaLoadsWithEveryKindAndNameAndTheBossGroups) {
@@ -125,11 +132,14 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     platform::seedRandom(5005);
     GameManager* game = GameManager::sharedState();
     game->setPlayerHealth(99);
-    for (const char* item : {"kItemFireStance", "kItemMelee"}) game->itemManager()->createAndAddItem(item);
+    // The level's randomness as the binary's --seed 7 gives it, and the powers a new save slot holds.
+    PlayLayer::setLevelSeed(7);
+    for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"}) game->itemManager()->createAndAddItem(item);
     PlayLayer* layer = load();
     ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
     scene_->initLevel();
     director_->replaceScene(scene_);
+    recorder_.begin("Level005.plist");
     frame();  // the HUD enters and installs the key bindings
     ASSERT_FALSE(director_->openGLView()->keyBindings().empty());
     auto* knight = first<NPCKnightChampion>(layer, "knight");
@@ -207,6 +217,7 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
         frame();
     }
     for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
+    if (ended()) recorder_.endPanel(levelFrame_);
     EXPECT_TRUE(scout->sleeping() && !scout->activated()) << "the scout ran off and was put away by its commands";
     EXPECT_TRUE(knightSeenDead) << "the knight fell";
     EXPECT_TRUE(bossSeenDazed) << "the boss's head was reached";
