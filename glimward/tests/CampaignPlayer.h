@@ -11,8 +11,8 @@
 //   (the tap's events come before that frame is drawn), as the first frame drawn after an in-process
 //   walk puts the loaded level on screen. A full-line comment "# end-panel <frame>" names the frame
 //   the end-of-level panel is up by; without it the runner looks for it kEndPanelWait frames after
-//   the last key. Keys made from an in-process walk must be made with the fixture's slot loaded into
-//   the game manager (loadFixtureIntoGame): its items unlock the fire stance and melee, and a walk
+//   the last key. Keys made from an in-process walk must be made with the fixture's items held (all
+//   of it loaded with loadFixtureIntoGame, or at least the new slot's fire stance and melee): a walk
 //   without them attacks, and so moves, differently from the binary.
 // - playLevel(N): writes SlotLevel00N into a fresh home, boots the binary (--fixed-step, --seed 7,
 //   which also seeds every level as it loads) and goes title -> top slot -> map (dragged for levels 4
