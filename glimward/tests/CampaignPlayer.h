@@ -22,6 +22,7 @@
 //   SlotLevel001 from a slot made by a scripted run (named "Ab1", left on the map).
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ScriptedPlayer.h"
@@ -157,11 +158,13 @@ protected:
         return top && top->isDict() ? *top : platform::PlistValue::dict();
     }
 
-    // Level N from the fixture that reaches it to the map with level N+1 open.
-    void playLevel(int level) {
+    // Level N from the fixture that reaches it to the map with level N+1 open; `adjust`, when given,
+    // changes the fixture before it is written (a case says why).
+    void playLevel(int level, const std::function<void(platform::PlistValue&)>& adjust = {}) {
         if (recording() && level == 1) recordNewSlot();
         platform::PlistValue fixture;
         ASSERT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
+        if (adjust) adjust(fixture);
         fs::create_directories(documents());
         ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
 
