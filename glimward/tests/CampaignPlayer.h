@@ -7,19 +7,25 @@
 //   run's home as slot 1 through GameManager's own save.
 // - fixtures/walks/Level00N.keys: the keys that play level N to its exit, in the input-script line
 //   format ("<frame> press Right", "<frame> release Right", "<frame> key back", ...). Frame 0 is the
-//   frame on which the loading screen's "touch to continue" tap ends; the play scene starts on the
-//   next one, as a level put on screen right after loading does. A full-line comment
-//   "# end-panel <frame>" names the frame the end-of-level panel is up by; without it the runner
-//   looks for it kEndPanelWait frames after the last key.
-// - playLevel(N): writes SlotLevel00N into a fresh home, boots the binary (--fixed-step, --seed 7)
-//   and goes title -> top slot -> map -> level N's button -> loading (continue tapped kLoadFrames
-//   after the button, when the level is surely loaded) -> the keys -> end panel -> its map button ->
-//   the map -> back to the title. It checks the loading screen was done, the end panel's buttons,
-//   the map with level N+1's button, and the slot file: level N completed. Screenshots of every
-//   screen stay in the case's folder in the build tree.
+//   play scene's first frame: the frame on which the loading screen's "touch to continue" tap ends
+//   (the tap's events come before that frame is drawn), as the first frame drawn after an in-process
+//   walk puts the loaded level on screen. A full-line comment "# end-panel <frame>" names the frame
+//   the end-of-level panel is up by; without it the runner looks for it kEndPanelWait frames after
+//   the last key. Keys made from an in-process walk must be made with the fixture's slot loaded into
+//   the game manager (loadFixtureIntoGame): its items unlock the fire stance and melee, and a walk
+//   without them attacks, and so moves, differently from the binary.
+// - playLevel(N): writes SlotLevel00N into a fresh home, boots the binary (--fixed-step, --seed 7,
+//   which also seeds every level as it loads) and goes title -> top slot -> map (dragged for levels 4
+//   and 5) -> level N's button -> loading (continue tapped kLoadFrames after the button, when the
+//   level is surely loaded) -> the keys -> end panel -> its map button -> the map -> back to the
+//   title. It checks the loading screen was done, the end panel's buttons, the map with level N+1's
+//   button when it is on screen, and the slot file: level N completed. Screenshots of every screen
+//   stay in the case's folder in the build tree (e2e_CampaignPlayer_<case>/levelN_*.png).
 // - E2E_RECORD=1: playLevel(N) also writes the slot the game saved at the end of level N as
 //   fixtures/saves/SlotLevel00<N+1>.plist in the source tree; playLevel(1) first records
 //   SlotLevel001 from a slot made by a scripted run (named "Ab1", left on the map).
+// - A case is one line, e2e_CampaignLevel00N.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
+//   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -43,6 +49,11 @@ protected:
                          kRunOut = 400;
     static constexpr int kPlayShotEvery = 600;
     static constexpr int kLevels = 5;
+    // The map is 1024 x 512: a drag of kMapLeft brings levels 4 and 5 in from the right, and one
+    // down past kMapTopScroll shows its top edge, where level 5 is.
+    static constexpr float kScreenWidth = 480, kScreenHeight = 320, kButtonMargin = 20;
+    static constexpr float kMapLeft = 400, kMapDownDrag = 250, kMapTopScroll = 192;
+    static constexpr int kMapDragSteps = 20, kMapDragFrames = 120;
     static constexpr const char* kFixedStep = "--fixed-step";
 
     // The end panel's map button.
@@ -104,13 +115,32 @@ protected:
         return keys;
     }
 
-    // The taps from the map's level button to the play scene; returns the keys' frame zero.
+    // The taps from the map's level button to the play scene; returns the keys' frame zero. A button
+    // off the screen is brought in first: the map is dragged left, then down to its top edge.
     int enterLevel(Script& script, std::vector<Shot>& shots, int level, int mapFrame) {
-        script.tap(mapFrame, levelButton(level), kTapHold);
+        ScreenPoint button = levelButton(level);
+        if (button.x > kScreenWidth - kButtonMargin) {
+            dragMap(script, mapFrame, {440, 160}, {440 - kMapLeft, 160});
+            button.x -= kMapLeft;
+            mapFrame += kMapDragFrames;
+        }
+        if (button.y > kScreenHeight - kButtonMargin) {
+            dragMap(script, mapFrame, {240, 300}, {240, 300 - kMapDownDrag});
+            button.y -= kMapTopScroll;
+            mapFrame += kMapDragFrames;
+        }
+        if (mapFrame != kLevelTap) shots.push_back({mapFrame - 10, "mapDragged"});
+        script.tap(mapFrame, button, kTapHold);
         const int continueTap = mapFrame + kLoadFrames;
         shots.push_back({continueTap - 1, "loading"});
         script.tap(continueTap, kContinue, kTapHold);
         return continueTap + kTapHold;
+    }
+
+    // A slow drag along one axis (the map follows one at a time), held still before it ends so that
+    // the map does not glide on.
+    static void dragMap(Script& script, int frame, ScreenPoint from, ScreenPoint to) {
+        script.drag(frame, from, to, kMapDragSteps, kMapDragSteps / 2);
     }
 
     // The level's keys from `zero`, pictures in play, and the end panel's way back to the map and
@@ -169,7 +199,7 @@ protected:
         ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
 
         Script script;
-        std::vector<Shot> shots{{300, "title"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
+        std::vector<Shot> shots{{300, "start"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
         script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
         const int zero = enterLevel(script, shots, level, kLevelTap);
         const int frames = playAndLeave(script, shots, level, zero);

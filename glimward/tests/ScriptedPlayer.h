@@ -6,6 +6,7 @@
 // threads work in real time, so a script's frame numbers stay in step with them on a slow machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,13 +40,15 @@ public:
     Script& tap(int frame, ScreenPoint p, int hold = 5) {
         return touch(frame, "down", p).touch(frame + hold, "up", p);
     }
-    // A drag in `steps` moves, one every other frame.
-    Script& drag(int frame, ScreenPoint from, ScreenPoint to, int steps = 8) {
+    // A drag in `steps` moves, one every other frame, then `still` more moves on the spot.
+    Script& drag(int frame, ScreenPoint from, ScreenPoint to, int steps = 8, int still = 0) {
         touch(frame, "down", from);
-        for (int i = 1; i <= steps; ++i)
+        for (int i = 1; i <= steps + still; ++i) {
+            const int done = std::min(i, steps);
             touch(frame + 2 * i, "move",
-                  ScreenPoint{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
-        return touch(frame + 2 * steps + 2, "up", to);
+                  ScreenPoint{from.x + (to.x - from.x) * done / steps, from.y + (to.y - from.y) * done / steps});
+        }
+        return touch(frame + 2 * (steps + still) + 2, "up", to);
     }
     Script& press(int frame, const std::string& key) { return line(frame, "press " + key); }
     Script& release(int frame, const std::string& key) { return line(frame, "release " + key); }

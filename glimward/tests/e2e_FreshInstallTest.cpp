@@ -1,14 +1,11 @@
-// A first-time player: boot, title, a new save slot named "Ab1", the map, level 1 walked and jumped
-// to its exit with the keyboard, the end panel, back on the map with level 2 open, then a quit; a
-// second start finds the slot with its gold, hearts and progress. Level 1 is a short fixture level
-// (fixtures/LevelShortWalk.plist) in the real bundle's place, so the walk stays within CI's time.
-#include "ScriptedPlayer.h"
+// A first-time player: boot, title, a new save slot named "Ab1", the map, the campaign's level 1
+// played to its exit with the keyboard (the keys of fixtures/walks/Level001.keys), the end panel,
+// back on the map with level 2 open, then a quit; a second start finds the slot with its gold,
+// hearts and progress.
+#include "CampaignPlayer.h"
 
 namespace glimward::e2e {
 namespace {
-
-// Screen points of the shell's buttons.
-constexpr ScreenPoint kEndMap{344, 34};
 
 // The slot archive's values a player keeps.
 struct Kept {
@@ -16,7 +13,7 @@ struct Kept {
     int coins = -1, health = -1, lastCompleted = -1;
 };
 
-class FreshInstall : public ScriptedPlayer {
+class FreshInstall : public CampaignPlayer {
 protected:
     Kept kept(int number) const {
         const platform::PlistValue archive = slot(number);
@@ -36,30 +33,23 @@ protected:
 };
 
 TEST_F(FreshInstall, PlaysLevelOneToItsExitAndASecondStartFindsTheSlot) {
-    useBundleWith({{"Level001.plist", fs::path(TEST_SOURCE_DIR) / "fixtures" / "LevelShortWalk.plist"}});
     Script first;
-    first.tap(360, kPlay).tap(450, kTopSlot).type(545, "Ab1").enter(560).tap(660, kLevelOne).tap(900, kContinue);
-    // The walk in is over by 1100; the keys hold the d-pad and the jump button.
-    first.hold(1100, "Right", 600).hold(1300, "Space", 12);
-    first.tap(1720, kEndMap).back(1900).back(1990);
-    const PlayerRun one = run("first", first, 2300,
-                        {{440, "slots"}, {550, "name"}, {640, "map"}, {890, "loading"}, {1200, "play"},
-                         {1710, "end"}, {1850, "mapAfter"}, {1950, "title"}});
+    first.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold).type(545, "Ab1").enter(560);
+    std::vector<Shot> shots{{kSlotTap - 10, "slots"}, {550, "name"}, {kLevelTap - 20, "map"}};
+    const int zero = enterLevel(first, shots, 1, kLevelTap);
+    const int frames = playAndLeave(first, shots, 1, zero);
+    // The title is left with the back key, which quits.
+    first.back(frames - 20);
+    const PlayerRun one = run("first", first, frames, shots, {kFixedStep});
     ASSERT_EQ(one.exitCode, 0);
 
     // The name typed on its screen, the map with level 1 green and level 2's button beside it.
     EXPECT_TRUE(anyPixel("first", "name", {220, 230}, {280, 250}, isWhite));
     EXPECT_TRUE(isGreen(pixel("first", "map", {110, 140})));
     // In play: the HUD's pause button top left and the green jump button bottom right.
-    EXPECT_TRUE(isBlue(pixel("first", "play", {16, 304})));
-    EXPECT_TRUE(isGreen(pixel("first", "play", {395, 50})));
-    // The end panel's three buttons: next (green), replay (orange), map (blue).
-    EXPECT_TRUE(isGreen(pixel("first", "end", {120, 34})));
-    EXPECT_TRUE(isRed(pixel("first", "end", {220, 34})));
-    EXPECT_TRUE(isBlue(pixel("first", "end", {325, 34})));
-    // Back on the map: level 2's orange button is there to press, the map as it was.
-    EXPECT_TRUE(isRed(pixel("first", "mapAfter", {240, 211})));
-    EXPECT_LT(difference("first", "map", "first", "mapAfter", {0, 0}, {480, 320}), 4.0);
+    EXPECT_TRUE(isBlue(pixel("first", "play300", {16, 304})));
+    EXPECT_TRUE(isGreen(pixel("first", "play300", {395, 50})));
+    checkLevelPictures("first", 1);
     // The back keys walked to the title, whose play button is green.
     EXPECT_TRUE(isGreen(pixel("first", "title", {200, 85})));
 
