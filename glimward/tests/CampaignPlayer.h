@@ -28,6 +28,7 @@
 //   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "ScriptedPlayer.h"
@@ -187,11 +188,13 @@ protected:
         return top && top->isDict() ? *top : platform::PlistValue::dict();
     }
 
-    // Level N from the fixture that reaches it to the map with level N+1 open.
-    void playLevel(int level) {
+    // Level N from the fixture that reaches it to the map with level N+1 open; `adjust`, when given,
+    // changes the fixture before it is written (a case says why).
+    void playLevel(int level, const std::function<void(platform::PlistValue&)>& adjust = {}) {
         if (recording() && level == 1) recordNewSlot();
         platform::PlistValue fixture;
         ASSERT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
+        if (adjust) adjust(fixture);
         fs::create_directories(documents());
         ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
 

@@ -178,6 +178,7 @@ protected:
 
     fs::path dir_;
     fs::path bundle_;
+    double maxSeconds_ = kMaxSeconds;  // a run still going after this is killed
 
 private:
     PlayerRun launch(const std::vector<std::string>& args, const fs::path& logFile) {
@@ -187,7 +188,7 @@ private:
         setenv("ALSOFT_DRIVERS", "null", 1);
         if (!bundle_.empty()) setenv("GLIMWARD_BUNDLE", bundle_.c_str(), 1);
         PlayerRun result;
-        result.exitCode = platform::runChild(args, logFile.string(), {}, kMaxSeconds).status;
+        result.exitCode = platform::runChild(args, logFile.string(), {}, maxSeconds_).status;
         if (!bundle_.empty()) unsetenv("GLIMWARD_BUNDLE");
         std::ifstream in(logFile);
         std::stringstream text;

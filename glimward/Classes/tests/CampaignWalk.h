@@ -96,7 +96,8 @@ protected:
         PlayLayer::setLevelSeed(7);
         GameManager* game = GameManager::sharedState();
         game->setPlayerHealth(12);  // a fresh slot's three hearts and the powers it is given
-        for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"}) game->itemManager()->createAndAddItem(item);
+        for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"})
+            game->itemManager()->createAndAddItem(item);
         trace_ = std::getenv("CAMPAIGN_TRACE") != nullptr;
     }
     void TearDown() override {

@@ -134,7 +134,8 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     game->setPlayerHealth(99);
     // The level's randomness as the binary's --seed 7 gives it, and the powers a new save slot holds.
     PlayLayer::setLevelSeed(7);
-    for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"}) game->itemManager()->createAndAddItem(item);
+    for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"})
+        game->itemManager()->createAndAddItem(item);
     PlayLayer* layer = load();
     ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
     scene_->initLevel();
