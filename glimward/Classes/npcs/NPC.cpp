@@ -418,6 +418,18 @@ void NPC::revertToPreviousState() {
     if (m_pStateMachine()) m_pStateMachine()->revertToPreviousState();
 }
 
+void NPC::idleThroughCooldown(float idleTimer) {
+    if (attackCooldown() == 0) {
+        resetAttack();
+        return;
+    }
+    setIdleTimer(idleTimer);
+    if (m_pStateMachine()) m_pStateMachine()->changeState(NPCIdleState::instance());
+    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(attackCooldown()),
+                                  CCCallFunc::actionWithTarget(this, &NPC::revertToPreviousState),
+                                  CCCallFunc::actionWithTarget(this, &NPC::resetAttack)));
+}
+
 // ---- probes ----
 
 bool NPC::groundExists(float delta) {

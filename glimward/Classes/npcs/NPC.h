@@ -202,6 +202,9 @@ public:
 protected:
     // A hit the enemy is immune to: the outline flashes in the packed colour 0xBBGGRR.
     virtual void showBlockedHit(uint32_t color) { showStrokeWithColor(color); }
+    // After an attack: idle with `idleTimer` for the cooldown, then the previous state and ready
+    // again; with no cooldown the enemy is ready at once.
+    void idleThroughCooldown(float idleTimer);
 
     int damageType_ = kDamagePlain;
 

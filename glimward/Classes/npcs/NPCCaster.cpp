@@ -159,16 +159,6 @@ void NPCCaster::executeAttack() {
     }
 }
 
-void NPCCaster::attackFinished() {
-    if (attackCooldown() == 0) {
-        resetAttack();
-        return;
-    }
-    setIdleTimer(-1);
-    if (m_pStateMachine()) m_pStateMachine()->changeState(NPCIdleState::instance());
-    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(attackCooldown()),
-                                  CCCallFunc::actionWithTarget(this, &NPCCaster::revertToPreviousState),
-                                  CCCallFunc::actionWithTarget(this, &NPCCaster::resetAttack)));
-}
+void NPCCaster::attackFinished() { idleThroughCooldown(-1); }
 
 }  // namespace glimward

@@ -169,17 +169,7 @@ void NPCFlamer::fireFinished() {
     runAnimation("fromFire");
 }
 
-void NPCFlamer::attackFinished() {
-    if (attackCooldown() == 0) {
-        resetAttack();
-        return;
-    }
-    setIdleTimer(attackCooldown());
-    if (m_pStateMachine()) m_pStateMachine()->changeState(NPCIdleState::instance());
-    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(attackCooldown()),
-                                  CCCallFunc::actionWithTarget(this, &NPCFlamer::revertToPreviousState),
-                                  CCCallFunc::actionWithTarget(this, &NPCFlamer::resetAttack)));
-}
+void NPCFlamer::attackFinished() { idleThroughCooldown(attackCooldown()); }
 
 void NPCFlamer::animationFinished(const std::string& name) {
     if (name == "toFire") {

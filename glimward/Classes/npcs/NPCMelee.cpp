@@ -73,16 +73,6 @@ void NPCMelee::checkForHit() {
     player->takeDamage(position(), kickBack().x, kickBack().y, damage(), kSwingDamageType, 0);
 }
 
-void NPCMelee::attackFinished() {
-    if (attackCooldown() == 0) {
-        resetAttack();
-        return;
-    }
-    setIdleTimer(attackCooldown());
-    if (m_pStateMachine()) m_pStateMachine()->changeState(NPCIdleState::instance());
-    runAction(CCSequence::actions(CCDelayTime::actionWithDuration(attackCooldown()),
-                                  CCCallFunc::actionWithTarget(this, &NPCMelee::revertToPreviousState),
-                                  CCCallFunc::actionWithTarget(this, &NPCMelee::resetAttack)));
-}
+void NPCMelee::attackFinished() { idleThroughCooldown(attackCooldown()); }
 
 }  // namespace glimward

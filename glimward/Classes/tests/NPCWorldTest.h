@@ -3,6 +3,7 @@
 // by the factory's real kinds. Every frame the definitions name is a 10-point cell with no texture.
 // Drops go through the real item dropper with a factory of recording pickups.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "CCFileUtils.h"
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
+#include "CCTextureCache.h"
+#include "DirectorGL.h"
 #include "ItemDropper.h"
 #include "ItemDropperPickup.h"
 #include "NPC.h"
@@ -130,6 +133,27 @@ protected:
     }
 
     std::vector<NPC*> entered_;
+};
+
+// The enemy world with a GL context and its level layers entered, for enemies that load images.
+class NPCWorldGLTest : public NPCWorldTest {
+protected:
+    void SetUp() override {
+        gl_ = platform::OffscreenGL::create(es1WindowOptions(480, 320, 1));
+        ASSERT_NE(gl_, nullptr);
+        NPCWorldTest::SetUp();
+        layer_->createLevelLayers();
+        layer_->actionLayer()->onEnter();
+    }
+    void TearDown() override {
+        layer_->actionLayer()->onExit();
+        NPCWorldTest::TearDown();
+        CCTextureCache::purgeSharedTextureCache();
+        CCFileUtils::setBundlePath("");
+        gl_.reset();
+    }
+
+    std::unique_ptr<platform::OffscreenGL> gl_;
 };
 
 }  // namespace glimward::test

@@ -61,23 +61,12 @@ TEST_F(ChainGLTest, AChainLaidAHundredUnitsShowsItsImageRepeatedAlongIt) {
 }
 
 // The play world with a GL context, so chains can load their image.
-class KnightChainGLTest : public NPCWorldTest {
+class KnightChainGLTest : public NPCWorldGLTest {
 protected:
     void SetUp() override {
-        gl_ = platform::OffscreenGL::create(es1WindowOptions(480, 320, 1));
-        ASSERT_NE(gl_, nullptr);
-        NPCWorldTest::SetUp();
-        layer_->createLevelLayers();
-        layer_->actionLayer()->onEnter();
+        NPCWorldGLTest::SetUp();
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
             CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 24, 24)), "spikeBall_001.png");
-    }
-    void TearDown() override {
-        layer_->actionLayer()->onExit();
-        NPCWorldTest::TearDown();
-        CCTextureCache::purgeSharedTextureCache();
-        CCFileUtils::setBundlePath("");
-        gl_.reset();
     }
     NPCKnightChampion* throwingKnight(float playerX) {
         auto* npc = spawn<NPCKnightChampion>("KnightChampion");
@@ -93,8 +82,6 @@ protected:
     static void seconds(float s) {
         for (int i = 0; i < int(s * 60 + 0.5f); ++i) tick(1.0f / 60);
     }
-
-    std::unique_ptr<platform::OffscreenGL> gl_;
 };
 
 TEST_F(KnightChainGLTest, AFarPlayersChainReachesFiveToSixHundredAndComesBack) {

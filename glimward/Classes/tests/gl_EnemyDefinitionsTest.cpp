@@ -21,14 +21,10 @@ bool inBundle(const std::string& name) {
     return std::filesystem::is_regular_file(std::filesystem::path(GLIMWARD_BUNDLE_DIR) / name);
 }
 
-class EnemyDefinitionsGLTest : public NPCWorldTest {
+class EnemyDefinitionsGLTest : public NPCWorldGLTest {
 protected:
     void SetUp() override {
-        gl_ = platform::OffscreenGL::create(es1WindowOptions(480, 320, 1));
-        ASSERT_NE(gl_, nullptr);
-        NPCWorldTest::SetUp();
-        layer_->createLevelLayers();
-        layer_->actionLayer()->onEnter();
+        NPCWorldGLTest::SetUp();
         CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
         NPCManager::purgeSharedManager();
         // The sheets a level loads before its enemies are made (its shared sheets, the shots', the
@@ -43,16 +39,7 @@ protected:
             CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet + ".plist", texture);
         }
     }
-    void TearDown() override {
-        layer_->actionLayer()->onExit();
-        NPCWorldTest::TearDown();
-        CCTextureCache::purgeSharedTextureCache();
-        CCFileUtils::setBundlePath("");
-        gl_.reset();
-    }
     static const platform::PlistValue& definitions() { return NPCManager::instance()->definitions(); }
-
-    std::unique_ptr<platform::OffscreenGL> gl_;
 };
 
 TEST_F(EnemyDefinitionsGLTest, EveryKindBuildsWithItsFramesEffectsAndSounds) {

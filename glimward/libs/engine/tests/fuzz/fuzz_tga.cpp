@@ -11,6 +11,13 @@
 
 #include "TGAlib.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define FUZZ_TGA_ASAN 1
+#endif
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/fuzz_tga_" + std::to_string(getpid()) + ".tga";
     if (FILE* file = std::fopen(path.c_str(), "wb")) {
@@ -22,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (info->status == glimward::TGA_OK) {
         if (!info->pixels || info->width <= 0 || info->height <= 0) std::abort();
         const std::size_t length = std::size_t(info->width) * info->height * (info->bitsPerPixel / 8);
+#ifdef FUZZ_TGA_ASAN
+        // Every byte must lie in the allocation: the sanitizer's shadow says so without a 64 MB copy.
+        if (__asan_region_is_poisoned(info->pixels, length)) std::abort();
+#else
         // Copies every byte, so a buffer shorter than its size shows.
         std::vector<std::uint8_t> copy(info->pixels, info->pixels + length);
+#endif
     }
     glimward::tgaDestroy(info);
     std::remove(path.c_str());
