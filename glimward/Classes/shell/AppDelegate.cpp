@@ -155,6 +155,12 @@ void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
 }
 
+void AppDelegate::finishLoader() {
+    if (!loadingFinished()) return;
+    joinLoader();
+    loaderContext_.reset();
+}
+
 void AppDelegate::releaseHUD() {
     if (!HUD_) return;
     HUD_->onExit();

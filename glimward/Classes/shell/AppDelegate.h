@@ -42,6 +42,9 @@ public:
     void loadManagers();
     // Waits for the loader thread (the way out, tests).
     void joinLoader();
+    // Main thread, once loading has finished: joins the loader and drops its GL context, whose
+    // driver state the rest of the run never uses.
+    void finishLoader();
 
     // ---- progress overlay ----
     // The overlay made at launch: hidden, turned a quarter, offset (202, 122).

@@ -69,6 +69,7 @@ void BootLayer::checkLoaded(float dt) {
 
 void BootLayer::loadingFinished() {
     AppDelegate* app = AppDelegate::get();
+    app->finishLoader();
     if (ProgressHUD* hud = app->HUD()) {
         hud->setLabelText("Loading");
         hud->hide(false);

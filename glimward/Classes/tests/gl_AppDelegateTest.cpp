@@ -1,9 +1,13 @@
+#include <GLES/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "AppDelegate.h"
+#include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
 #include "DirectorGL.h"
 #include "FileSaveManager.h"
 #include "GameStoreManager.h"
@@ -39,7 +43,12 @@ TEST_F(AppDelegateGLTest, TheLoaderSetsUpEveryManagerAndThenReportsStartUpDone) 
     EXPECT_TRUE(app->loadingFinished());
     EXPECT_TRUE(app->GMLoaded());
     // The shared sheets were read before the stores, with the loader's context.
-    EXPECT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("kItemTimeWarp_on.png"), nullptr);
+    CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("kItemTimeWarp_on.png");
+    ASSERT_NE(frame, nullptr);
+    // The loader's context goes when start-up is over; what it loaded stays with the main one.
+    app->finishLoader();
+    app->finishLoader();
+    EXPECT_TRUE(glIsTexture(frame->texture()->name()));
     // The catalogue was read before the gold store grouped it.
     const platform::PlistValue* consumables = GameStoreManager::sharedState()->getAllItemsForCategory("consumable");
     ASSERT_NE(consumables, nullptr);

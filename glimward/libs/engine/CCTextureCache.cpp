@@ -41,6 +41,21 @@ bool isPVRName(const std::string& key) {
     return endsWith(lower, ".pvr") || endsWith(lower, ".pvr.gz") || endsWith(lower, ".pvr.ccz");
 }
 
+// A file inside the bundle goes by its name relative to the bundle, so that a sheet's full path and
+// its bare name find the one entry (and the one decode).
+std::string bundleRelative(const std::string& path) {
+    std::string bundle = CCFileUtils::bundlePath();
+    while (bundle.size() > 1 && bundle.back() == '/') bundle.pop_back();
+    if (bundle.empty() || path.size() <= bundle.size() + 1 || path.compare(0, bundle.size(), bundle) != 0 ||
+        path[bundle.size()] != '/')
+        return path;
+    const size_t name = path.find_first_not_of('/', bundle.size());
+    return name == std::string::npos ? path : path.substr(name);
+}
+
+// The key a file is kept under: no resolution suffix, bundle-relative.
+std::string cacheKey(const std::string& path) { return bundleRelative(CCFileUtils::removeSuffixFromFile(path)); }
+
 }  // namespace
 
 // CCAsyncObject
@@ -104,7 +119,7 @@ CCTexture2D* CCTextureCache::keep(CCTexture2D* texture, bool initialised, const 
         return nullptr;
     }
     if (!key.empty()) {
-        textures_[key] = texture;
+        textures_[bundleRelative(key)] = texture;
         texture->retain();
     }
     texture->autorelease();
@@ -114,7 +129,7 @@ CCTexture2D* CCTextureCache::keep(CCTexture2D* texture, bool initialised, const 
 CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     NSAssert(!path.empty(), "TextureCache: fileimage MUST not be nill");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    const std::string key = CCFileUtils::removeSuffixFromFile(path);
+    const std::string key = cacheKey(path);
     if (CCTexture2D* cached = textureForKey(key)) return cached;
     if (::access(CCFileUtils::fullPathFromRelativePath(key).c_str(), F_OK) != 0)
         platform::reportResourceMiss(platform::ResourceKind::kTexture, key);
@@ -135,7 +150,7 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
 CCTexture2D* CCTextureCache::addPVRImage(const std::string& path) {
     NSAssert(!path.empty(), "TextureCache: fileimage MUST not be nill");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    const std::string key = CCFileUtils::removeSuffixFromFile(path);
+    const std::string key = cacheKey(path);
     if (CCTexture2D* cached = textureForKey(key)) return cached;
     CCTexture2D* texture = new CCTexture2D();
     return keep(texture, texture->initWithPVRFile(key), key);
@@ -145,7 +160,7 @@ CCTexture2D* CCTextureCache::addPVRTCImage(const std::string& path, int bpp, boo
     NSAssert(!path.empty(), "TextureCache: fileimage MUST not be nill");
     NSAssert(bpp == 2 || bpp == 4, "TextureCache: bpp must be either 2 or 4");
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    const std::string key = CCFileUtils::removeSuffixFromFile(path);
+    const std::string key = cacheKey(path);
     if (CCTexture2D* cached = textureForKey(key)) return cached;
     unsigned char* data = nullptr;
     const long length = ccLoadFileIntoMemory(CCFileUtils::fullPathFromRelativePath(key).c_str(), &data);
@@ -184,13 +199,13 @@ CCTexture2D* CCTextureCache::addCGImage(CGImageRef image, const std::string& key
 
 CCTexture2D* CCTextureCache::textureForKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    auto found = textures_.find(key);
+    auto found = textures_.find(bundleRelative(key));
     return found == textures_.end() ? nullptr : found->second;
 }
 
 bool CCTextureCache::containsFilename(const std::string& key) const {
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    return textures_.count(key) != 0;
+    return textures_.count(bundleRelative(key)) != 0;
 }
 
 std::string CCTextureCache::filenameForTexture(const CCTexture2D* texture) const {
@@ -246,7 +261,7 @@ void CCTextureCache::removeTexture(CCTexture2D* texture) {
 
 void CCTextureCache::removeTextureForKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(dictLock_);
-    auto found = textures_.find(key);
+    auto found = textures_.find(bundleRelative(key));
     if (found == textures_.end()) return;
     found->second->release();
     textures_.erase(found);
@@ -275,7 +290,7 @@ std::string CCTextureCache::description() const {
 
 void CCTextureCache::addImageAsync(const std::string& path, NSObject* target, ccTextureLoadedSelector selector) {
     NSAssert(!path.empty(), "TextureCache: fileimage MUST not be nill");
-    const std::string key = CCFileUtils::removeSuffixFromFile(path);
+    const std::string key = cacheKey(path);
     if (CCTexture2D* cached = textureForKey(key)) {
         if (target && selector) (target->*selector)(cached);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide map from file names to textures: one file is decoded and uploaded once. Keys
-// are names without the "-hd" (content scale 2) or "-ipad" suffix. PVR files (".pvr", ".pvr.gz",
+// are names without the "-hd" (content scale 2) or "-ipad" suffix, relative to the bundle for its
+// files, so a full path and a bare name of one file share an entry. PVR files (".pvr", ".pvr.gz",
 // ".pvr.ccz", any case) go through the PVR reader, everything else through the image decoder.
 //
 // Threads: loader threads with their own shared GL context call addImage too, so every cache
@@ -65,7 +66,7 @@ public:
     CCTexture2D* addPVRImage(const std::string& path);
     // Raw square PVRTC data of 2 or 4 bits per pixel.
     CCTexture2D* addPVRTCImage(const std::string& path, int bpp, bool hasAlpha, int width);
-    // Plain lookup, no suffix removal.
+    // Plain lookup, no suffix removal; a full path inside the bundle is looked up by its bundle name.
     CCTexture2D* textureForKey(const std::string& key);
     bool containsFilename(const std::string& key) const;
     // The one key the texture is kept under, or "" when the cache does not hold it.

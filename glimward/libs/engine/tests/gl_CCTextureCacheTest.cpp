@@ -40,6 +40,28 @@ TEST_F(CCTextureCacheTest, RetinaNameAndPlainNameShareOneEntryKeptWithoutTheSuff
     EXPECT_NE(cache->addImage("a-hd.png"), standard) << "at scale 1 the suffix is part of the name";
 }
 
+// A sheet's plist names its texture by full path; level and menu code ask by the bare name.
+TEST_F(CCTextureCacheTest, FullPathAndBareNameOfOneFileDecodeItOnce) {
+    addFile("sheet.png", solidPng(8, 8, 255, 0, 0));
+    addFile("sheet-hd.png", solidPng(16, 16, 0, 0, 255));
+    __ccContentScaleFactor = 2;
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    const std::string fullPath = bundle_ + "/sheet-hd.png";
+    CCTexture2D* texture = cache->addImage(fullPath);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(cache->addImage("sheet.png"), texture);
+    EXPECT_EQ(cache->addImage(bundle_ + "//sheet.png"), texture);
+    EXPECT_EQ(cache->textureForKey(bundle_ + "/sheet.png"), texture);
+    EXPECT_TRUE(cache->containsFilename("sheet.png"));
+    EXPECT_EQ(cache->allCachedNames(), std::vector<std::string>{"sheet.png"});
+    EXPECT_EQ(cache->filenameForTexture(texture), "sheet.png");
+
+    cache->removeTextureForKey(bundle_ + "/sheet.png");
+    EXPECT_TRUE(cache->allCachedNames().empty());
+    EXPECT_EQ(cache->textureForKey(bundle_ + "-other/sheet.png"), nullptr) << "a look-alike folder is not the bundle";
+    __ccContentScaleFactor = 1;
+}
+
 TEST_F(CCTextureCacheTest, UnusedTexturesGoAndHeldOnesStay) {
     addFile("held.png", solidPng(4, 4, 1, 2, 3));
     addFile("loose.png", solidPng(4, 4, 1, 2, 3));
