@@ -1,5 +1,6 @@
 #include "SaveWriter.h"
 
+#include "FileIO.h"
 #include "Log.h"
 #include "SaveCipher.h"
 
@@ -14,7 +15,8 @@ void wipe(std::string& key) {
     if (!key.empty()) OPENSSL_cleanse(&key[0], key.size());
 }
 
-bool writeJob(const std::string& path, std::string& text, std::string& key) {
+bool writeJob(const std::string& path, std::string& text, std::string& key, bool plain) {
+    if (plain) return writeFileAtomically(path, text);
     const bool written = SaveCipher::writeEncryptedFile(path, text, key);
     wipe(key);
     // The cipher library's state for this thread goes now: the library may be cleaned up at exit
@@ -28,13 +30,21 @@ bool writeJob(const std::string& path, std::string& text, std::string& key) {
 SaveWriter::~SaveWriter() { finish(); }
 
 void SaveWriter::write(const std::string& path, std::string text, std::string key, Done done) {
+    hand(path, Job{std::move(text), std::move(key), std::move(done), false});
+}
+
+void SaveWriter::writePlain(const std::string& path, std::string text, Done done) {
+    hand(path, Job{std::move(text), std::string(), std::move(done), true});
+}
+
+void SaveWriter::hand(const std::string& path, Job job) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto found = pending_.find(path);
     if (found != pending_.end()) {
         wipe(found->second.key);
-        found->second = Job{std::move(text), std::move(key), std::move(done)};
+        found->second = std::move(job);
     } else {
-        pending_.emplace(path, Job{std::move(text), std::move(key), std::move(done)});
+        pending_.emplace(path, std::move(job));
     }
     if (!thread_.joinable()) {
         quit_ = false;
@@ -46,7 +56,7 @@ void SaveWriter::write(const std::string& path, std::string text, std::string ke
             Job job = std::move(pending_[path]);
             pending_.erase(path);
             lock.unlock();
-            const bool written = writeJob(path, job.text, job.key);
+            const bool written = writeJob(path, job.text, job.key, job.plain);
             if (job.done) job.done(written);
             return;
         }
@@ -80,7 +90,7 @@ void SaveWriter::run() {
         pending_.erase(next);
         busy_ = true;
         lock.unlock();
-        const bool written = writeJob(path, job.text, job.key);
+        const bool written = writeJob(path, job.text, job.key, job.plain);
         if (job.done) job.done(written);
         lock.lock();
         busy_ = false;

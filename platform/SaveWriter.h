@@ -25,6 +25,8 @@ public:
 
     // The key is wiped from the writer's copy once used. `done` may be empty.
     void write(const std::string& path, std::string text, std::string key, Done done);
+    // The same for a file kept as it is, unencrypted (writeFileAtomically).
+    void writePlain(const std::string& path, std::string text, Done done);
     void flush();
     void finish();
 
@@ -32,7 +34,9 @@ private:
     struct Job {
         std::string text, key;
         Done done;
+        bool plain = false;
     };
+    void hand(const std::string& path, Job job);
     void run();
 
     std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "platform/SaveWriter.h"
 
+#include "platform/FileIO.h"
 #include "platform/SaveCipher.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,23 @@ TEST(SaveWriter, FinishingOrGoingAwayWritesWhatIsPending) {
         leaving.write(destroyed, "on the way out", kKey, nullptr);
     }
     EXPECT_EQ(savedText(destroyed), "on the way out");
+}
+
+TEST(SaveWriter, APlainFileIsWrittenAsItIsAndFinishWaitsForIt) {
+    const std::string dir = folder("savewriter-plain");
+    const std::string plain = dir + "/identifier", saved = dir + "/game.dat";
+    ::unlink(plain.c_str());
+    Outcomes outcomes;
+    {
+        SaveWriter writer;
+        writer.write(saved, "state", kKey, outcomes.forWrite(0));
+        writer.writePlain(plain, "first\n", outcomes.forWrite(1));
+        writer.writePlain(plain, "second\n", outcomes.forWrite(2));
+    }  // the writer finishes as it goes, as the program's way out does
+    std::string text;
+    ASSERT_TRUE(platform::readFile(plain, text, 1024));
+    EXPECT_EQ(text, "second\n");
+    EXPECT_EQ(savedText(saved), "state");
+    ASSERT_FALSE(outcomes.reported.empty());
+    EXPECT_EQ(outcomes.reported.back().first, 2);
 }

@@ -225,6 +225,9 @@ void CCDirector::setNextScene() {
 }
 
 void CCDirector::showStats() {
+    // Made when first shown: their picture and program would otherwise cost every launch.
+    if (m_bDisplayStats && !m_bStatsLabelsMade)
+        createStatsLabel();
     ++m_uFrames;
     m_fAccumDt += m_fDeltaTime;
     if (m_bDisplayStats && m_pFPSLabel && m_pSPFLabel && m_pDrawsLabel) {
@@ -247,6 +250,7 @@ void CCDirector::showStats() {
 }
 
 void CCDirector::releaseStatsLabels() {
+    m_bStatsLabelsMade = false;
     CC_SAFE_RELEASE_NULL(m_pFPSLabel);
     CC_SAFE_RELEASE_NULL(m_pSPFLabel);
     CC_SAFE_RELEASE_NULL(m_pDrawsLabel);
@@ -254,6 +258,7 @@ void CCDirector::releaseStatsLabels() {
 
 void CCDirector::createStatsLabel() {
     releaseStatsLabels();
+    m_bStatsLabelsMade = true;
     // The factory gives autoreleased labels (or null until char-map labels exist).
     m_pFPSLabel = statsLabelFactory.create("00.0", "fps_images.png", 12, 32, '.');
     m_pSPFLabel = statsLabelFactory.create("0.000", "fps_images.png", 12, 32, '.');
@@ -285,7 +290,10 @@ void CCDirector::setOpenGLView(CCEGLView* view) {
     CCApplication* application = CCApplication::sharedApplication();
     m_fIPadScaleFactor = application && application->getTargetPlatform() == kTargetIpad ? 2.0f : 1.0f;
     CCFileUtils::setIPadScaleFactor(m_fIPadScaleFactor);
-    createStatsLabel();
+    // The context's limits are read (and logged) as soon as there is one.
+    CCConfiguration::sharedConfiguration();
+    // Made again, for this view's scale, when next shown.
+    releaseStatsLabels();
     setGLDefaultValues();
     if (m_fContentScaleFactor != 1.0f && view->canSetContentScaleFactor()) {
         view->setContentScaleFactor(m_fContentScaleFactor);
@@ -427,7 +435,7 @@ bool CCDirector::enableRetinaDisplay(bool enabled) {
     if (m_pobOpenGLView->getMainScreenScale() == 1.0f)
         return false;
     setContentScaleFactor(enabled ? 2.0f : 1.0f);
-    createStatsLabel();
+    releaseStatsLabels();
     return true;
 }
 

@@ -161,6 +161,7 @@ protected:
     double m_dAnimationInterval = 1.0 / 60;
     double m_dOldAnimationInterval = 1.0 / 60;
     bool m_bDisplayStats = false;
+    bool m_bStatsLabelsMade = false;  // made (or tried) since the last release
     float m_fAccumDt = 0;
     float m_fFrameRate = 0;
     CCNode* m_pFPSLabel = nullptr;

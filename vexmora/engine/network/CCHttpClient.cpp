@@ -26,6 +26,8 @@ struct CCHttpClient::SharedState {
     std::deque<CCHttpResponse*> requests;
     bool held = false;
     bool quit = false;
+    // Ends a transfer under way (read by libcurl's progress callback).
+    std::atomic<bool> cancel{false};
 
     std::mutex responseMutex;
     std::deque<CCHttpResponse*> responses;
@@ -62,6 +64,7 @@ void performRequest(CCHttpResponse* response, const CCHttpClient::SharedState& s
     options.maxBytes = CCHttpClient::kMaxResponseDataSize;
     options.timeoutSeconds = shared.readTimeout.load();
     options.connectTimeoutSeconds = shared.connectTimeout.load();
+    options.cancelled = [&shared] { return shared.cancel.load(); };
     // libcurl is opened here, on the worker, so the main thread never waits for it.
     const platform::HttpAnswer answer = platform::performHttp(parts, options, *response->getResponseData());
     response->setResponseCode(static_cast<int>(answer.status == 0 ? -1 : answer.status));
@@ -128,6 +131,8 @@ CCHttpClient::~CCHttpClient() {
         m_pShared->requests.clear();
     }
     m_pShared->requestReady.notify_one();
+    if (m_worker.joinable())
+        m_worker.detach();
     {
         std::lock_guard<std::mutex> lock(m_pShared->responseMutex);
         for (CCHttpResponse* response : m_pShared->responses)
@@ -161,13 +166,32 @@ bool CCHttpClient::lazyInitThread() {
     if (m_bThreadStarted)
         return true;
     try {
-        std::thread(networkThread, m_pShared).detach();
+        m_worker = std::thread(networkThread, m_pShared);
     } catch (const std::system_error& error) {
         CCLog("HTTP client: worker thread could not start: %s", error.what());
         return false;
     }
     m_bThreadStarted = true;
     return true;
+}
+
+void CCHttpClient::finishAtQuit() {
+    CCHttpClient* client = s_pHttpClient;
+    if (!client || !client->m_worker.joinable())
+        return;
+    SharedState& shared = *client->m_pShared;
+    {
+        std::lock_guard<std::mutex> lock(shared.requestMutex);
+        shared.quit = true;
+    }
+    shared.cancel = true;
+    shared.requestReady.notify_one();
+    client->m_worker.join();
+    // A later send starts a worker again.
+    std::lock_guard<std::mutex> lock(shared.requestMutex);
+    shared.quit = false;
+    shared.cancel = false;
+    client->m_bThreadStarted = false;
 }
 
 void CCHttpClient::send(CCHttpRequest* request) {

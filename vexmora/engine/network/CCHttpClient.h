@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <thread>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ public:
 
     // The process-wide client; the first call schedules its dispatcher on the shared scheduler.
     static CCHttpClient* getInstance();
+    // At quit: ends a transfer under way and waits for the worker, so it never runs on into the
+    // process's teardown (libcurl opening while the TLS library is cleaned up at exit crashes).
+    // Queued requests stay queued; a later send starts the worker again.
+    static void finishAtQuit();
 
     // Queues the request (retained until its response is delivered); a null request is ignored.
     void send(CCHttpRequest* request);
@@ -49,6 +54,7 @@ private:
     std::shared_ptr<SharedState> m_pShared;
     CCScheduler* m_pScheduler = nullptr;
     bool m_bThreadStarted = false;
+    std::thread m_worker;
     // Sent but not yet delivered; touched on the main thread only.
     unsigned int m_uPendingCount = 0;
 };

@@ -245,7 +245,8 @@ void CCSprite::updateTransform() {
 
 void CCSprite::draw() {
     CCGLProgram* program = m_pShaderProgram;
-    if (!program)
+    // A quad without area shows nothing, yet the driver would build a pipeline for its state.
+    if (!program || m_obRect.size.width == 0 || m_obRect.size.height == 0)
         return;
     ccGLEnable(m_nGLServerState);
     program->use();

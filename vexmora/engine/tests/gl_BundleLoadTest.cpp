@@ -111,12 +111,13 @@ TEST_P(BundleLoadTest, EverySheetLoadsAndEveryListedFrameResolvesAtItsSize) {
             EXPECT_FLOAT_EQ(frame->getOriginalSize().height, spec.height) << spec.name;
             const CCSize pixels = frame->getOriginalSizeInPixels();
             EXPECT_FLOAT_EQ(pixels.width, spec.width * scale) << spec.name;
-            // The frame's rectangle lies inside its texture.
+            // The frame's rectangle lies inside its picture (a sheet's empty lower rows are not stored).
             const CCRect rect = frame->getRectInPixels();
             const float w = frame->isRotated() ? rect.size.height : rect.size.width;
             const float h = frame->isRotated() ? rect.size.width : rect.size.height;
-            EXPECT_LE(rect.origin.x + w, frame->getTexture()->getPixelsWide()) << spec.name;
-            EXPECT_LE(rect.origin.y + h, frame->getTexture()->getPixelsHigh()) << spec.name;
+            const CCSize picture = frame->getTexture()->getContentSizeInPixels();
+            EXPECT_LE(rect.origin.x + w, picture.width) << spec.name;
+            EXPECT_LE(rect.origin.y + h, picture.height) << spec.name;
             if (spec.params.has("alias")) {
                 EXPECT_EQ(cache->spriteFrameByName(spec.params.text("alias").c_str()), frame) << spec.name;
             }

@@ -32,6 +32,23 @@ TEST_F(SpriteRenderTest, SpriteLandsOnExactlyItsPixels) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(SpriteRenderTest, ASpriteWithAnEmptyRectangleIssuesNoDraw) {
+    // A placeholder sprite given a size but no picture, as menu items use: nothing to draw.
+    CCSprite* empty = CCSprite::create();
+    ASSERT_NE(empty, nullptr);
+    empty->setContentSize(CCSize(20, 10));
+    empty->setPosition(CCPoint(16, 16));
+    g_uNumberOfDraws = 0;
+    empty->visit();
+    EXPECT_EQ(g_uNumberOfDraws, 0u);
+    EXPECT_TRUE(near(pixel(16, 16), kBlack));
+    // Given a rectangle of its picture, the same sprite draws.
+    empty->setTexture(CCTextureCache::sharedTextureCache()->addImage("quad8.png"));
+    empty->setTextureRect(CCRect(0, 0, 8, 8));
+    empty->visit();
+    EXPECT_EQ(g_uNumberOfDraws, 1u);
+}
+
 TEST_F(SpriteRenderTest, FlipXMirrorsTheImage) {
     CCSprite* sprite = CCSprite::create("quad8.png");
     ASSERT_NE(sprite, nullptr);

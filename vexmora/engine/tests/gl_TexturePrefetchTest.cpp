@@ -1,12 +1,15 @@
 // Pictures decoded ahead on worker threads: what the texture cache uploads from them, whatever the
 // order they are taken in, equals what it makes of the same files without them; a picture decoded
-// for another pixel format is not used, and a damaged one fails once.
+// for another pixel format is not used, a damaged one fails once, and a tall sheet's empty lower
+// rows are not stored yet draw as before.
 #include "SpriteGLSupport.h"
 #include "platform/LogCapture.h"
 
 #include "CCSprite.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace spritetest {
@@ -31,6 +34,14 @@ protected:
         if (!texture)
             return {};
         CCSprite* sprite = CCSprite::createWithTexture(texture);
+        sprite->setPosition(CCPoint(kSize / 2, kSize / 2));
+        sprite->visit();
+        return frame();
+    }
+    // The part `rect` of the texture drawn at the middle.
+    std::vector<unsigned char> drawn(CCTexture2D* texture, const CCRect& rect) {
+        clear();
+        CCSprite* sprite = CCSprite::createWithTexture(texture, rect);
         sprite->setPosition(CCPoint(kSize / 2, kSize / 2));
         sprite->visit();
         return frame();
@@ -87,6 +98,55 @@ TEST_F(TexturePrefetchTest, AnotherFormatIsDecodedAgainAndADamagedFileFailsOnce)
     cache->prefetchImage("no-such-picture.png");
     EXPECT_EQ(cache->addImage("no-such-picture.png"), nullptr);
     cache->dropPrefetchedImages();
+}
+
+// Art in the top rows of a tall picture, nothing below; `markBottom` puts one white pixel in the
+// bottom corner, so that picture is stored whole.
+void writeTallSheet(const std::string& name, int wide, int high, int artRows, bool markBottom) {
+    platform::Image image;
+    image.resize(wide, high);
+    for (int y = 0; y < artRows; ++y)
+        for (int x = 0; x < wide; ++x) {
+            const Pixel& c = x < wide / 2 ? kHalfRed : kHalfGreen;
+            std::copy(c.begin(), c.end(), image.pixel(x, y));
+        }
+    if (markBottom)
+        std::copy(kWhite.begin(), kWhite.end(), image.pixel(wide - 1, high - 1));
+    EXPECT_TRUE(image.savePng(std::string(TEST_BINARY_DIR) + "/" + name));
+}
+
+TEST_F(TexturePrefetchTest, ATallSheetStoresOnlyItsArtRowsAndDrawsAsTheWholePictureDoes) {
+    constexpr unsigned kWide = 32, kHigh = 512;
+    writeTallSheet("tall-art-top.png", kWide, kHigh, 40, false);
+    writeTallSheet("tall-whole.png", kWide, kHigh, 40, true);
+    // The art and 20 empty rows below it: past what is stored of the first picture.
+    const CCRect rect(0, 0, kWide, 60);
+    for (CCTexture2DPixelFormat format : {kCCTexture2DPixelFormat_RGBA4444, kCCTexture2DPixelFormat_RGBA8888}) {
+        CCTexture2D::setDefaultAlphaPixelFormat(format);
+        CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+        cache->prefetchImage("tall-art-top.png");  // one decoded by a worker, one here
+        CCTexture2D* trimmed = cache->addImage("tall-art-top.png");
+        CCTexture2D* whole = cache->addImage("tall-whole.png");
+        ASSERT_NE(trimmed, nullptr);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_LT(trimmed->getPixelsHigh(), kHigh / 4);
+        EXPECT_EQ(trimmed->getContentSizeInPixels().height, static_cast<float>(kHigh));
+        EXPECT_EQ(whole->getPixelsHigh(), kHigh);
+
+        const std::vector<unsigned char> fromTrimmed = drawn(trimmed, rect);
+        const std::vector<unsigned char> fromWhole = drawn(whole, rect);
+        ASSERT_EQ(fromTrimmed.size(), fromWhole.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < fromTrimmed.size(); ++i)
+            worst = std::max(worst, std::abs(fromTrimmed[i] - fromWhole[i]));
+        EXPECT_LE(worst, 2) << "format " << format;
+        // The empty rows at the sprite's foot stay empty: nothing of the art is smeared into them.
+        drawn(trimmed, rect);
+        EXPECT_TRUE(near(pixel(kSize / 2, 4), kBlack)) << "format " << format;
+        EXPECT_FALSE(near(pixel(kSize / 2 - 4, kSize - 6), kBlack)) << "format " << format;
+        cache->dropPrefetchedImages();
+        CCTextureCache::purgeSharedTextureCache();
+    }
 }
 
 }  // namespace

@@ -319,6 +319,26 @@ TEST_F(HttpClientTest, SlowServerNeverStallsAFrame) {
     receiver->release();
 }
 
+TEST_F(HttpClientTest, QuittingEndsTheWorkerAndALaterSendStartsItAgain) {
+    auto* receiver = new Receiver(&received, &frame);
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/slow"), "slow", receiver));
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (server.seen().empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(server.seen().size(), 1u);
+    // The transfer is under way (the server sleeps 400 ms); quitting waits for the worker to end.
+    const auto start = Clock::now();
+    CCHttpClient::finishAtQuit();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    runUntil(1);
+    EXPECT_EQ(received[0].tag, "slow");
+    sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/ok"), "after", receiver));
+    runUntil(2);
+    EXPECT_EQ(received[1].tag, "after");
+    EXPECT_TRUE(received[1].succeeded);
+    receiver->release();
+}
+
 TEST_F(HttpClientTest, OversizeBodyIsRefusedAndLogged) {
     platform::LogCapture log;
     auto* receiver = new Receiver(&received, &frame);

@@ -1,5 +1,6 @@
 #include "CCTexture2D.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "CCConfiguration.h"
@@ -164,7 +165,9 @@ bool CCTexture2D::initWithDecodedTexture(const CCDecodedTexture& decoded) {
     const unsigned int maxSize = static_cast<unsigned int>(CCConfiguration::sharedConfiguration()->getMaxTextureSize());
     if (decoded.pixels.empty() || maxSize < decoded.width || maxSize < decoded.height)
         return false;
-    initWithData(decoded.pixels.data(), decoded.format, decoded.width, decoded.height,
+    // The picture keeps its full size; only its stored rows are uploaded.
+    const unsigned int stored = decoded.storedHeight ? std::min(decoded.storedHeight, decoded.height) : decoded.height;
+    initWithData(decoded.pixels.data(), decoded.format, decoded.width, stored,
                  CCSize(static_cast<float>(decoded.width), static_cast<float>(decoded.height)));
     m_bHasPremultipliedAlpha = decoded.premultiplied;
     return true;

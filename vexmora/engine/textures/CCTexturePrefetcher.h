@@ -20,6 +20,8 @@ struct CCDecodedTexture {
     CCTexture2DPixelFormat format = kCCTexture2DPixelFormat_RGBA8888;
     unsigned int width = 0;
     unsigned int height = 0;
+    // Rows in `pixels`: the picture's bottom rows past this are all transparent and left out.
+    unsigned int storedHeight = 0;
     bool premultiplied = false;
 };
 

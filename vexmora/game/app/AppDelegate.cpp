@@ -229,6 +229,8 @@ void AppDelegate::shutDown() {
     director->setSceneDelegate(nullptr);
     // The audio engine goes while the process's other statics are still alive.
     audio::SimpleAudioEngine::end();
+    // The network worker stops before the libraries it uses are torn down.
+    CCHttpClient::finishAtQuit();
     // Quitting never loses a save still on its way to the disk.
     finishSaveWrites();
 }

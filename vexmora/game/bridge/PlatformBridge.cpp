@@ -119,6 +119,8 @@ std::string createUUIDString() { return platform::newUUIDString(); }
 
 std::string getDeviceIdentifier() {
     std::string path = GameFolders::libraryDirectory() + "/" + kDeviceIdentifierFile;
+    // A new identifier handed to the writer is read back, not made twice.
+    saveWriter().flush();
     std::string stored;
     if (platform::readFile(path, stored, platform::kMaxSmallFileBytes)) {
         while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
@@ -126,8 +128,10 @@ std::string getDeviceIdentifier() {
         platform::logLine("Device identifier in " + path + " is not a UUID; making a new one");
     }
     std::string identifier = createUUIDString();
-    if (platform::writeFileAtomically(path, identifier + "\n"))
-        platform::logLine("New device identifier " + platform::redact(identifier));
+    // Its disk syncs are the writer's, not the launch's.
+    saveWriter().writePlain(path, identifier + "\n", [shown = platform::redact(identifier)](bool written) {
+        if (written) platform::logLine("New device identifier " + shown);
+    });
     return identifier;
 }
 
