@@ -87,11 +87,16 @@ function(project_add_tests prefix)
       # The environment goes in through env(1) as the tests' launcher: a list handed to the
       # discovery's ENVIRONMENT property loses all but its first entry on the way.
       set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${test_env}")
+      # Scripted players play whole levels on the software GL: a loaded 2-core machine needs the room.
+      set(test_timeout 300)
+      if(label STREQUAL "e2e")
+        set(test_timeout 900)
+      endif()
       gtest_discover_tests(${target}
           TEST_PREFIX "${prefix}."
           DISCOVERY_MODE PRE_TEST
           DISCOVERY_TIMEOUT 60
-          PROPERTIES LABELS ${label} TIMEOUT 300)
+          PROPERTIES LABELS ${label} TIMEOUT ${test_timeout})
     endif()
   endforeach()
   if(PROJECT_FUZZ)

@@ -24,7 +24,7 @@
 // - E2E_RECORD=1: playLevel(N) also writes the slot the game saved at the end of level N as
 //   fixtures/saves/SlotLevel00<N+1>.plist in the source tree; playLevel(1) first records
 //   SlotLevel001 from a slot made by a scripted run (named "Ab1", left on the map).
-// - A case is one line, e2e_CampaignLevel00N.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
+// - A case is one line of e2e_CampaignTest.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
 //   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
 #include <cstdlib>
 #include <fstream>

@@ -89,7 +89,7 @@ struct PlayerRun {
 class ScriptedPlayer : public ::testing::Test {
 protected:
     static constexpr int kSeed = 7;
-    static constexpr double kMaxSeconds = 120;
+    static constexpr double kMaxSeconds = 300;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
