@@ -48,12 +48,15 @@ bool writeSheet(const SheetSpec& sheet, int scale, const std::string& dir, Frame
         error = sheet.name + ": frames do not fit a 4096 texture";
         return false;
     }
+    const bool pvr = sheet.textureExtension == ".pvr.ccz";
+    // PNG pages are padded back to a power of two when loaded, so only PVR pages are cut.
+    if (pvr) packing.height = storedSheetHeight(packing);
     Image texture(packing.width, packing.height);
     for (size_t i = 0; i < images.size(); ++i) texture.paste(images[i], packing.rects[i].x, packing.rects[i].y);
     std::string base = sheet.name + (scale == 2 ? "-hd" : "");
     const std::string textureFile = base + sheet.textureExtension;
-    if (sheet.textureExtension == ".pvr.ccz") {
-        if (!writePvrCcz(texture, sheet.pvrPixels, dir + "/" + textureFile, error)) return false;
+    if (pvr) {
+        if (!writePvrCcz(texture, sheet.pvrPixels, dir + "/" + textureFile, error, true)) return false;
     } else if (!texture.writePng(dir + "/" + textureFile)) {
         error = "cannot write " + textureFile;
         return false;

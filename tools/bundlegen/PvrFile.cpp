@@ -81,8 +81,10 @@ std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-bool writePvrCcz(const Image& image, PvrPixels pixels, const std::string& path, std::string& error) {
-    if (!isPowerOfTwo(image.width()) || !isPowerOfTwo(image.height())) {
+bool writePvrCcz(const Image& image, PvrPixels pixels, const std::string& path, std::string& error,
+                 bool trimmedHeight) {
+    const bool heightFits = trimmedHeight ? image.height() > 0 && image.height() % 8 == 0 : isPowerOfTwo(image.height());
+    if (!isPowerOfTwo(image.width()) || !heightFits) {
         error = path + ": a PVR texture needs power-of-two sides, not " + std::to_string(image.width()) + "x" +
                 std::to_string(image.height());
         return false;

@@ -17,7 +17,9 @@ bool parsePvrPixels(const std::string& text, PvrPixels& out);
 std::vector<uint8_t> encodePvr(const Image& image, PvrPixels pixels);
 // The 16-byte CCZ header ("CCZ!", zlib, version 2, inflated length) and the zlib stream.
 std::vector<uint8_t> encodeCcz(const std::vector<uint8_t>& bytes);
-// False (error set) when a side is not a power of two or the file cannot be written.
-bool writePvrCcz(const Image& image, PvrPixels pixels, const std::string& path, std::string& error);
+// False (error set) when a side is not a power of two (with `trimmedHeight`, the height need only be
+// a multiple of 8: a sheet's page cut below its last frame) or the file cannot be written.
+bool writePvrCcz(const Image& image, PvrPixels pixels, const std::string& path, std::string& error,
+                 bool trimmedHeight = false);
 
 }  // namespace bundlegen

@@ -97,10 +97,21 @@ bool packRects(const std::vector<PackedRect>& sizes, int padding, int maxSide, P
             best = area;
             out.width = width;
             out.height = height;
+            out.usedHeight = used;
             out.rects = placed;
         }
     }
     return best >= 0;
+}
+
+int storedSheetHeight(const Packing& packing) {
+    constexpr int kMinTrimmedHeight = 256;
+    constexpr int kRowMultiple = 8;
+    const int kept = (packing.usedHeight + kRowMultiple - 1) / kRowMultiple * kRowMultiple;
+    // A page of an odd height is worth it only when it saves a good part of the memory.
+    if (packing.height < kMinTrimmedHeight || kept <= 0 || kept > packing.height - packing.height / 8)
+        return packing.height;
+    return kept;
 }
 
 PlistValue sheetPlist(const SheetSpec& sheet, const Packing& packing, const std::string& textureFile) {

@@ -32,15 +32,17 @@ bool CCConfiguration::init() {
     glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &maxModelviewStackDepth_);
     supportsPVRTC_ = checkForGLExtension("GL_IMG_texture_compression_pvrtc");
     supportsNPOT_ = checkForGLExtension("GL_APPLE_texture_2D_limited_npot");
+    uploadsNPOT_ = supportsNPOT_ || checkForGLExtension("GL_OES_texture_npot") ||
+                   checkForGLExtension("GL_ARB_texture_non_power_of_two");
     supportsBGRA8888_ = checkForGLExtension("GL_IMG_texture_format_BGRA8888") ||
                         checkForGLExtension("GL_APPLE_texture_format_BGRA8888");
     supportsDiscardFramebuffer_ = checkForGLExtension("GL_EXT_discard_framebuffer");
     maxSamplesAllowed_ = 0;
     char line[200];
     std::snprintf(line, sizeof line,
-                  "CCConfiguration: max texture size %d, model-view stack %d, NPOT %d, discard %d, multisampling "
-                  "not supported",
-                  maxTextureSize_, maxModelviewStackDepth_, supportsNPOT_, supportsDiscardFramebuffer_);
+                  "CCConfiguration: max texture size %d, model-view stack %d, NPOT %d (uploads %d), discard %d, "
+                  "multisampling not supported",
+                  maxTextureSize_, maxModelviewStackDepth_, supportsNPOT_, uploadsNPOT_, supportsDiscardFramebuffer_);
     platform::logLine(line);
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {

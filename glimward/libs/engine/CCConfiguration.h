@@ -20,6 +20,8 @@ public:
     int maxModelviewStackDepth() const { return maxModelviewStackDepth_; }
     bool supportsPVRTC() const { return supportsPVRTC_; }
     bool supportsNPOT() const { return supportsNPOT_; }
+    // Textures of any side with clamped edges and one level, under any of the GL's NPOT extensions.
+    bool uploadsNPOT() const { return uploadsNPOT_; }
     bool supportsBGRA8888() const { return supportsBGRA8888_; }
     bool supportsDiscardFramebuffer() const { return supportsDiscardFramebuffer_; }
     // Multisampled framebuffers are not available on this platform: always 0.
@@ -31,6 +33,7 @@ private:
     int maxModelviewStackDepth_ = 0;
     bool supportsPVRTC_ = false;
     bool supportsNPOT_ = false;
+    bool uploadsNPOT_ = false;
     bool supportsBGRA8888_ = false;
     bool supportsDiscardFramebuffer_ = false;
     int maxSamplesAllowed_ = 0;

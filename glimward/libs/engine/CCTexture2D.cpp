@@ -230,10 +230,11 @@ bool CCTexture2D::initWithPVRFile(const std::string& path) {
     pvr->setRetainName(true);
     if (name_) glDeleteTextures(1, &name_);
     name_ = pvr->name();
-    width_ = pvr->width();
-    height_ = pvr->height();
-    size_ = CGSize{static_cast<float>(width_), static_cast<float>(height_)};
-    maxS_ = maxT_ = 1.0f;
+    width_ = pvr->textureWidth();
+    height_ = pvr->textureHeight();
+    size_ = CGSize{static_cast<float>(pvr->width()), static_cast<float>(pvr->height())};
+    maxS_ = size_.width / static_cast<float>(width_);
+    maxT_ = size_.height / static_cast<float>(height_);
     hasPremultipliedAlpha_ = pvrHavePremultipliedAlpha;
     format_ = pvr->format();
     pvr->release();

@@ -6,8 +6,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "CCConfiguration.h"
+#include "CGPointExtension.h"
 #include "ZipUtils.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
@@ -88,7 +91,7 @@ void CCTexturePVR::reset() {
     if (name_ && !retainName_) glDeleteTextures(1, &name_);
     numberOfMipmaps_ = 0;
     name_ = 0;
-    width_ = height_ = 0;
+    width_ = height_ = textureWidth_ = textureHeight_ = 0;
     tableFormatIndex_ = ~0u;
     hasAlpha_ = false;
     retainName_ = false;
@@ -138,11 +141,11 @@ bool CCTexturePVR::unpackPVRData(const unsigned char* data, unsigned length) {
     if (width > maxSide || height > maxSide)
         return refuse(std::to_string(width) + " x " + std::to_string(height) + " is larger than the " +
                       std::to_string(maxSide) + "-pixel limit");
-    if (!configuration->supportsNPOT() && (!isPowerOfTwo(width) || !isPowerOfTwo(height)))
-        return refuse("sides are not powers of two");
     unsigned row = 0;
     while (row < kFormatCount && kFormats[row].pixelType != pixelType) ++row;
     if (row == kFormatCount) return refuse("unsupported pixel type " + std::to_string(pixelType));
+    const bool npot = !isPowerOfTwo(width) || !isPowerOfTwo(height);
+    if (npot && kFormats[row].compressed) return refuse("compressed sides are not powers of two");
     if (dataLength == 0) return refuse("no pixel data");
     if (dataLength > length - kHeaderLength)
         return refuse("header claims " + std::to_string(dataLength) + " bytes of pixels but the file has " +
@@ -170,6 +173,8 @@ bool CCTexturePVR::unpackPVRData(const unsigned char* data, unsigned length) {
         levelWidth = levelWidth > 1 ? levelWidth / 2 : 1;
         levelHeight = levelHeight > 1 ? levelHeight / 2 : 1;
     }
+    // Smaller levels of an odd side would be padded each on their own; no sheet has them.
+    if (npot && levels > 1) return refuse("mipmap levels of sides not powers of two");
     numberOfMipmaps_ = levels;
     tableFormatIndex_ = row;
     width_ = width;
@@ -194,6 +199,10 @@ bool CCTexturePVR::createGLTexture() {
         std::snprintf(line, sizeof line, "OpenGL error 0x%04X in %s", error, "-[CCTexturePVR createGLTexture]");
         platform::logLine(line);
     }
+    textureWidth_ = width_;
+    textureHeight_ = height_;
+    if ((!isPowerOfTwo(width_) || !isPowerOfTwo(height_)) && !CCConfiguration::sharedConfiguration()->uploadsNPOT())
+        return createPaddedTexture();
     unsigned width = width_, height = height_;
     for (int level = 0; level < numberOfMipmaps_; ++level) {
         const CCPVRMipmap& mipmap = mipmaps_[level];
@@ -221,6 +230,36 @@ bool CCTexturePVR::createGLTexture() {
         }
         width = width > 1 ? width / 2 : 1;
         height = height > 1 ? height / 2 : 1;
+    }
+    return true;
+}
+
+bool CCTexturePVR::createPaddedTexture() {
+    const PVRFormat& format = kFormats[tableFormatIndex_];
+    const CCPVRMipmap& mipmap = mipmaps_[0];
+    const std::size_t pixelBytes = format.bpp / 8, rowBytes = std::size_t(width_) * pixelBytes;
+    if (mipmap.len < rowBytes * height_) {
+        glDeleteTextures(1, &name_);
+        name_ = 0;
+        return refuse("level 0 holds " + std::to_string(mipmap.len) + " of its " + std::to_string(rowBytes * height_) +
+                      " bytes");
+    }
+    textureWidth_ = ccNextPOT(width_);
+    textureHeight_ = ccNextPOT(height_);
+    // The padding is transparent, so edges sampled past the file's pixels read nothing.
+    std::vector<unsigned char> padded(std::size_t(textureWidth_) * textureHeight_ * pixelBytes, 0);
+    for (unsigned y = 0; y < height_; ++y)
+        std::memcpy(&padded[std::size_t(y) * textureWidth_ * pixelBytes], mipmap.address + y * rowBytes, rowBytes);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internalFormat), static_cast<GLsizei>(textureWidth_),
+                 static_cast<GLsizei>(textureHeight_), 0, format.format, format.type, padded.data());
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%u x %u padded to %u x %u failed to upload: GL error 0x%04X", width_, height_,
+                      textureWidth_, textureHeight_, error);
+        glDeleteTextures(1, &name_);
+        name_ = 0;
+        return refuse(line);
     }
     return true;
 }

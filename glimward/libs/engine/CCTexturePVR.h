@@ -2,7 +2,9 @@
 // Reads a PVR version 2 file (plain, ".gz" or ".ccz"): checks its 52-byte header against the
 // bytes really there, splits the mipmap levels and uploads them, largest first. Refused files
 // (wrong tag, short or lying header, a zero side, no data, more than 16 levels, an unknown pixel
-// type, or PVRTC and BGRA where the GL lacks them) give one log line and no reader.
+// type, or PVRTC and BGRA where the GL lacks them) give one log line and no reader. A file with a
+// side not a power of two (a sheet cut below its art) is stored as it is where the GL takes such
+// textures, and otherwise in the next power-of-two texture with its pixels at the top.
 #include <string>
 
 #include "CCTexture2D.h"
@@ -36,6 +38,9 @@ public:
     unsigned name() const { return name_; }
     unsigned width() const { return width_; }
     unsigned height() const { return height_; }
+    // The GL texture's sides: the file's, or the powers of two it was padded to.
+    unsigned textureWidth() const { return textureWidth_; }
+    unsigned textureHeight() const { return textureHeight_; }
     bool hasAlpha() const { return hasAlpha_; }
     CCTexture2DPixelFormat format() const { return format_; }
     // Keeps the GL texture alive past the reader (a texture took it over).
@@ -46,12 +51,16 @@ public:
 
 private:
     void reset();
+    // The one level uploaded into a power-of-two texture, for a GL that takes no other sides.
+    bool createPaddedTexture();
 
     CCPVRMipmap mipmaps_[CC_PVRMIPMAP_MAX];
     int numberOfMipmaps_ = 0;
     unsigned tableFormatIndex_ = ~0u;
     unsigned width_ = 0;
     unsigned height_ = 0;
+    unsigned textureWidth_ = 0;
+    unsigned textureHeight_ = 0;
     unsigned name_ = 0;
     bool hasAlpha_ = false;
     bool retainName_ = false;

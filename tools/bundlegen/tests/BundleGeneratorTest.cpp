@@ -289,6 +289,39 @@ TEST(PvrTextures, SheetsAndImagesBecomePremultipliedPvrInCczWithDoubleSizeTwins)
     EXPECT_NE(error.find("power-of-two"), std::string::npos) << error;
 }
 
+// A tall page whose frames end high up is stored only down to a transparent row below them, a
+// multiple of 8 rows; a PNG page of the same frames keeps its power-of-two height.
+TEST(PvrTextures, ATallSheetPageIsCutBelowItsLastFrame) {
+    const std::string frames = "frame tall.png 40x300 panel fill=#336699\nframe dot.png 8x8 spot\n";
+    std::string dir, error;
+    ASSERT_TRUE(generate("pvrtall", "sheet s format=3 texture=pvr.ccz pixels=4444\n" + frames, dir, error)) << error;
+    for (int scale : {1, 2}) {
+        const std::string base = dir + (scale == 2 ? "/s-hd" : "/s");
+        std::vector<uint32_t> header;
+        std::vector<uint8_t> pixels;
+        ASSERT_TRUE(readPvrCcz(base + ".pvr.ccz", header, pixels));
+        const uint32_t width = header[2], height = header[1];
+        EXPECT_EQ(height, scale == 2 ? 608u : 304u) << "scale " << scale;
+        EXPECT_EQ(height % 8, 0u);
+        EXPECT_EQ(pixels.size(), size_t(width) * height * 2);
+        platform::PlistValue plist;
+        ASSERT_TRUE(platform::Plist::readFile(base + ".plist", plist));
+        EXPECT_EQ(plist.get("metadata").getString("size"),
+                  "{" + std::to_string(width) + "," + std::to_string(height) + "}");
+        const Rect r = frameRect(3, plist.get("frames").get("tall.png"));
+        EXPECT_EQ(r.h, 300 * scale);
+        ASSERT_LT(uint32_t(r.y + r.h), height) << "a row is left below the frame";
+        // That row and the ones below it are transparent: nothing bleeds in when sampled.
+        for (uint32_t y = uint32_t(r.y + r.h); y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+                ASSERT_EQ(pixels[(size_t(y) * width + x) * 2] & 0x0F, 0) << "row " << y << " column " << x;
+    }
+    ASSERT_TRUE(generate("pngtall", "sheet s format=3\n" + frames, dir, error)) << error;
+    Image texture;
+    ASSERT_TRUE(Image::readPng(dir + "/s.png", texture));
+    EXPECT_EQ(texture.height(), 512);
+}
+
 TEST(VexmoraBundle, GeneratesEveryListedFileWithItsData) {
     Manifest manifest;
     std::string error;

@@ -69,8 +69,9 @@ protected:
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        bundle_ = testing::TempDir() + "glimward-textures-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name) c = c == '/' ? '_' : c;  // a parameterised test's "Name/0"
+        bundle_ = testing::TempDir() + "glimward-textures-" + name;
         ::mkdir(bundle_.c_str(), 0700);
         CCFileUtils::setBundlePath(bundle_);
     }

@@ -1,9 +1,14 @@
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "CCSprite.h"
 #include "CCTexture2D.h"
 #include "CCTexturePVR.h"
 #include "TextureTestSupport.h"
 #include "tools/bundlegen/PvrFile.h"
+#include "tools/bundlegen/SpriteSheet.h"
 
 namespace glimward::test {
 namespace {
@@ -105,6 +110,7 @@ TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) 
     pvrtc.pixelType = 0x19;
     bgra.pixelType = 0x1A;
     npot.width = 6;
+    npot.pixelType = 0x19;  // compressed blocks need power-of-two sides
     shortLevel.dataLength = 32;
     huge.width = huge.height = 0x40000000;  // its byte count wraps to nothing
     huge.pixelType = 0x11;
@@ -123,7 +129,7 @@ TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) 
         {"17 levels", pvrFile(levels, Bytes(17 * 16, 1))},
         {"PVRTC without the extension", pvrFile(pvrtc, Bytes(32, 1))},
         {"BGRA without the extension", pvrFile(bgra, four)},
-        {"a side not a power of two", pvrFile(npot, Bytes(96, 1))},
+        {"PVRTC with a side not a power of two", pvrFile(npot, Bytes(96, 1))},
         {"a level shorter than its pixels", pvrFile(shortLevel, four)},
         {"sides past the GL's limit", pvrFile(huge, four)},
     };
@@ -140,6 +146,82 @@ TEST_F(CCTexturePVRTest, DamagedOrUnsupportedFilesAreRefusedAndNothingIsCached) 
     addFile("good.pvr", pvrFile(base, four));
     EXPECT_TRUE(cache->addImage("good.pvr")) << "the base of every case loads";
 }
+
+// A sheet page 256 rows high with art in its top 70: stored whole, or cut below the art as bundlegen
+// cuts it. Its frames draw the same pixels from both, scaled so that edges are sampled between rows.
+class TrimmedSheetTest : public CCTexturePVRTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override {
+        __ccContentScaleFactor = 1;
+        CCTexture2D::PVRImagesHavePremultipliedAlpha(false);
+        CCTexturePVRTest::TearDown();
+    }
+    platform::Image drawn(CCTexture2D* texture, const CGRect& rect) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        CCSprite* sprite = CCSprite::spriteWithTexture(texture, rect);
+        sprite->setAnchorPoint(CGPointZero);
+        glPushMatrix();
+        glTranslatef(10.3f, 4.4f, 0);
+        glScalef(1.6f, 1.6f, 1);
+        sprite->visit();
+        glPopMatrix();
+        return frame();
+    }
+};
+
+TEST_P(TrimmedSheetTest, AFrameDrawsTheSameFromTheCutPageAsFromTheWholeOne) {
+    constexpr int kWide = 64, kHigh = 256, kArtRows = 70;
+    bundlegen::Packing packing;
+    packing.width = kWide;
+    packing.height = kHigh;
+    packing.usedHeight = kArtRows + 2;  // the packer's padding below the last frame
+    const int stored = bundlegen::storedSheetHeight(packing);
+    ASSERT_EQ(stored, 72);
+    bundlegen::Image whole(kWide, kHigh), cut(kWide, stored);
+    for (int y = 0; y < kArtRows; ++y)
+        for (int x = 2; x < kWide - 2; ++x) {
+            const bundlegen::Color c{float((x * 7 + y * 3) % 16) / 15, float(y % 5) / 4, float(x % 3) / 2,
+                                     0.4f + 0.6f * float((x + y) % 2)};
+            whole.setPixel(x, y, c);
+            cut.setPixel(x, y, c);
+        }
+    const int scale = GetParam();
+    __ccContentScaleFactor = static_cast<float>(scale);
+    CCTexture2D::PVRImagesHavePremultipliedAlpha(true);
+    CCConfiguration::sharedConfiguration();
+    for (const char* suffix : {"", "-hd"}) {
+        addFile(std::string("whole") + suffix + ".pvr.ccz",
+                bundlegen::encodeCcz(bundlegen::encodePvr(whole, bundlegen::PvrPixels::RGBA4444)));
+        addFile(std::string("cut") + suffix + ".pvr.ccz",
+                bundlegen::encodeCcz(bundlegen::encodePvr(cut, bundlegen::PvrPixels::RGBA4444)));
+    }
+    LogLines log;
+    CCTexture2D* fromWhole = CCTextureCache::sharedTextureCache()->addImage("whole.pvr.ccz");
+    CCTexture2D* fromCut = CCTextureCache::sharedTextureCache()->addImage("cut.pvr.ccz");
+    ASSERT_TRUE(fromWhole && fromCut) << log.all();
+    EXPECT_TRUE(log.lines.empty()) << log.all();
+    EXPECT_EQ(fromWhole->pixelsHigh(), unsigned(kHigh));
+    // Stored at its own height where the GL takes such sides, else padded to the next power of two.
+    EXPECT_EQ(fromCut->pixelsHigh(), CCConfiguration::sharedConfiguration()->uploadsNPOT() ? 72u : 128u);
+    EXPECT_FLOAT_EQ(fromCut->contentSizeInPixels().height, 72);
+    // Frames in points: the page's whole art, one reaching its last row, and a thin one at its foot.
+    const float s = static_cast<float>(scale);
+    for (const CGRect& rect : {CGRect{{0, 0}, {kWide / s, kArtRows / s}}, CGRect{{4 / s, 41 / s}, {40 / s, 29 / s}},
+                               CGRect{{2 / s, 66 / s}, {60 / s, 4 / s}}}) {
+        const platform::Image a = drawn(fromWhole, rect), b = drawn(fromCut, rect);
+        int worst = 0, lit = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int k = 0; k < 4; ++k) {
+                    worst = std::max(worst, std::abs(int(a.pixel(x, y)[k]) - int(b.pixel(x, y)[k])));
+                    lit += k == 0 && a.pixel(x, y)[0] > 0;
+                }
+        EXPECT_LE(worst, 1) << "frame at " << rect.origin.y << " scale " << scale;
+        EXPECT_GT(lit, 20) << "something of the frame is drawn";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentScale, TrimmedSheetTest, ::testing::Values(1, 2));
 
 // Levels are walked without an upload: 4 x 4 blocks of 16 bytes, never fewer than 2 x 2 blocks.
 TEST_F(CCTexturePVRTest, PvrtcLevelsShrinkToTheTwoByTwoBlockMinimum) {
