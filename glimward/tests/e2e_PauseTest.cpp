@@ -34,16 +34,16 @@ TEST_F(ScriptedPlayer, PausesChangesOptionsAndItemsQuitsToTheMapAndPlaysAgain) {
         .tap(1760, kQuitYes)
         .tap(1900, kLevelOne)
         .tap(2140, kContinue)
-        .back(2300)  // play pauses
-        .tap(2360, kQuit)
-        .tap(2420, kQuitYes)
-        .back(2560)  // the map goes back to the title
-        .back(2650);  // which ends the game
+        .back(2400)  // play pauses (the level's opening is over on a loaded machine too)
+        .tap(2460, kQuit)
+        .tap(2520, kQuitYes)
+        .back(2660)  // the map goes back to the title
+        .back(2750);  // which ends the game
     const PlayerRun run = ScriptedPlayer::run(
-        "pause", script, 2900,
+        "pause", script, 3000,
         {{1230, "paused"}, {1290, "slotted"}, {1350, "options"}, {1410, "slid"}, {1470, "closed"},
-         {1530, "resumed"}, {1620, "walked"}, {1740, "quitAlert"}, {1880, "map"}, {2290, "again"},
-         {2340, "pausedByKey"}});
+         {1530, "resumed"}, {1620, "walked"}, {1740, "quitAlert"}, {1880, "map"}, {2390, "again"},
+         {2440, "pausedByKey"}});
     ASSERT_EQ(run.exitCode, 0);
 
     // The items tab is up first, its quick slots empty; the time warp lands in the first one.
