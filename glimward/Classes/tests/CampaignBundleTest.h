@@ -13,24 +13,15 @@
 #include "DirectorGL.h"
 #include "GameManager.h"
 #include "SaveTestHome.h"
+#include "ShellGLTest.h"
 #include "platform/PlistValue.h"
 
 namespace glimward::test {
 
-class CampaignBundleTest : public DirectorGLTest {
+class CampaignBundleTest : public ShellGLTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(startDirector(480, 320, 1));
-        CCFileUtils::setBundlePath(campaignBundle());
-        director_->runWithScene(CCScene::node());
-        director_->drawScene();
-        game_ = GameManager::sharedState();
-        game_->setCurrentSaveGame(0);
-        game_->setSavesContainer(platform::PlistValue::dict());
-        game_->setCurrentlyLoaded(platform::PlistValue::dict());
-        game_->setPlayLayer(nullptr);
-        AppDelegate::get()->setReadyToLoad(true);
-        AppDelegate::get()->setPaused(false);
+        ASSERT_TRUE(startShell(campaignBundle(), false));
         CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
     }
     void TearDown() override {
@@ -44,7 +35,6 @@ protected:
     }
 
     SaveTestHome home_;
-    GameManager* game_ = nullptr;
 };
 
 }  // namespace glimward::test

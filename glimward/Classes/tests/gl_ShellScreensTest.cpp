@@ -43,6 +43,7 @@
 #include "ProgressHUD.h"
 #include "SaveSelectScene.h"
 #include "SaveTestHome.h"
+#include "ShellGLTest.h"
 #include "TextField.h"
 
 namespace glimward::test {
@@ -84,21 +85,9 @@ std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
 }
 
-class ShellScreensTest : public DirectorGLTest {
+class ShellScreensTest : public ShellGLTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(startDirector(480, 320, 1));
-        CCFileUtils::setBundlePath(bundle_.path());
-        director_->runWithScene(CCScene::node());
-        director_->drawScene();
-        game_ = GameManager::sharedState();
-        game_->setCurrentSaveGame(0);
-        game_->setSavesContainer(platform::PlistValue::dict());
-        game_->setCurrentlyLoaded(platform::PlistValue::dict());
-        game_->setPlayLayer(nullptr);
-        AppDelegate::get()->setReadyToLoad(true);
-        AppDelegate::get()->setPaused(true);
-    }
+    void SetUp() override { ASSERT_TRUE(startShell(bundle_.path(), true)); }
     void TearDown() override {
         director_->replaceScene(CCScene::node());
         director_->drawScene();
@@ -130,7 +119,6 @@ protected:
 
     ShellBundle bundle_;
     SaveTestHome home_;
-    GameManager* game_ = nullptr;
 };
 
 // ---- loading scene ----
