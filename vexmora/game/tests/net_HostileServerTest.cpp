@@ -354,13 +354,17 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Time this thread has spent runnable but waiting for a CPU: on a loaded machine a frame may be
-// preempted, and that is the machine, not the game.
-double runQueueSeconds() {
+// Time this thread has spent on a CPU and runnable but waiting for one: on a loaded machine a frame
+// may be preempted, and that is the machine, not the game.
+struct ThreadTimes {
+    double onCpu = 0;
+    double queued = 0;
+};
+ThreadTimes threadTimes() {
     std::ifstream schedstat("/proc/thread-self/schedstat");
     unsigned long long onCpu = 0, waiting = 0;
     schedstat >> onCpu >> waiting;
-    return waiting / 1e9;
+    return {onCpu / 1e9, waiting / 1e9};
 }
 
 // Every regular file and folder under root, with size and change time, so a new or changed entry shows.
@@ -402,9 +406,11 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 class HostileServerTest : public SaveTestFixture, public ::testing::WithParamInterface<Case> {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
-    // A frame that works or waits (on the network, on the disk) longer than this is a stall. Under
-    // the sanitizers on a busy machine the eight file checks of a full list alone take up to 10 ms.
+    // A frame that waits (on the network, on the disk, on a lock) longer than this is a stall.
     static constexpr double kMaxFrameSeconds = 0.012;
+    // A frame that works longer than this is one too. The eight file checks of a full list take about
+    // 4 ms under the sanitizers; on a machine with more tests than cores, its CPU time reads up to 16 ms.
+    static constexpr double kMaxFrameCpuSeconds = 0.030;
     static constexpr double kMaxMedianFrameSeconds = 0.002;
     // A near-4 MB picture decoded under the sanitizers on a loaded machine peaks near 115 MiB; an endless
     // body read without a cap would still grow far past this.
@@ -474,15 +480,17 @@ protected:
     // One frame of the game at the fixed step, timed on the wall clock; `before` runs inside it.
     void frame(const std::function<void()>& before = nullptr) {
         clock.advance(kStep);
-        const double queued = runQueueSeconds();
+        const ThreadTimes startTimes = threadTimes();
         const auto start = Clock::now();
         if (before) before();
         director->mainLoop();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        // What the frame took by itself: working or waiting on something, not waiting for a CPU.
-        const double own = wall - (runQueueSeconds() - queued);
+        // What the frame took by itself: working, or waiting on something other than a CPU.
+        const ThreadTimes endTimes = threadTimes();
+        const double own = wall - (endTimes.queued - startTimes.queued);
+        const double worked = endTimes.onCpu - startTimes.onCpu;
         frameSeconds.push_back(wall);
-        if (own > kMaxFrameSeconds) stalls.push_back(own);
+        if (own - worked > kMaxFrameSeconds || worked > kMaxFrameCpuSeconds) stalls.push_back(own);
         if (wall > kMaxFrameSeconds && own <= kMaxFrameSeconds) ++preempted;
         peakResident = std::max(peakResident, residentBytes());
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
