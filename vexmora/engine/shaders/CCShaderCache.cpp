@@ -113,4 +113,6 @@ CCGLProgram* CCShaderCache::programForKey(const char* key) {
     return nullptr;
 }
 
+void CCShaderCache::releaseCompiler() { glReleaseShaderCompiler(); }
+
 }  // namespace engine

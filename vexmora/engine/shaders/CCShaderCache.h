@@ -41,6 +41,8 @@ public:
     bool loadDefaultShader(CCGLProgram* program, int type);
     // The cache keeps ownership; null for an unknown name or a program that failed to build.
     CCGLProgram* programForKey(const char* key);
+    // Built programs stay usable; the driver may free its compiler (megabytes of it) until the next build.
+    void releaseCompiler();
 
 private:
     // Builds and stores one built-in program; null (logged) when it does not build, and never tried again.

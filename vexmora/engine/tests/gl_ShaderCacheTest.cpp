@@ -71,6 +71,42 @@ TEST_F(ShaderCacheTest, AttributesKeepTheirFixedIndices) {
     EXPECT_EQ(glGetAttribLocation(program->getProgram(), "a_texCoord"), 2);
 }
 
+// Fills the 32 x 32 target with one quad in `program`'s u_color and returns the centre pixel.
+std::vector<unsigned char> drawWithUniformColor(CCGLProgram* program, const float color[4]) {
+    const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    const GLfloat identity[] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    program->use();
+    glUniformMatrix4fv(program->getUniformLocation(CCGLProgram::kCCUniformMVPMatrix), 1, GL_FALSE, identity);
+    glUniform4fv(program->getUniformLocationForName("u_color"), 1, color);
+    glUniform1f(program->getUniformLocationForName("u_pointSize"), 1.0f);
+    glDisable(GL_BLEND);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnableVertexAttribArray(kCCVertexAttrib_Position);
+    glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    std::vector<unsigned char> pixel(4);
+    glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+TEST_F(ShaderCacheTest, ProgramsDrawAndBuildAfterTheCompilerIsReleased) {
+    CCShaderCache* cache = CCShaderCache::sharedShaderCache();
+    CCGLProgram* sprite = cache->programForKey(kCCShader_PositionTextureColor);
+    ASSERT_NE(sprite, nullptr);
+    cache->releaseCompiler();
+    // Built after the release: the driver brings its compiler back for it.
+    CCGLProgram* primitives = cache->programForKey(kCCShader_Position_uColor);
+    ASSERT_NE(primitives, nullptr);
+    const float red[] = {1, 0, 0, 1};
+    EXPECT_EQ(drawWithUniformColor(primitives, red), (std::vector<unsigned char>{255, 0, 0, 255}));
+    cache->releaseCompiler();
+    // Built before the second release and drawn after it.
+    const float blue[] = {0, 0, 1, 1};
+    EXPECT_EQ(drawWithUniformColor(primitives, blue), (std::vector<unsigned char>{0, 0, 255, 255}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(ShaderCacheTest, CompileAndLinkFailuresAreLoggedWithTheDriversLog) {
     platform::LogCapture log;
 

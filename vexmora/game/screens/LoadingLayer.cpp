@@ -9,6 +9,7 @@
 #include "CCLabelBMFont.h"
 #include "CCLog.h"
 #include "CCScene.h"
+#include "CCShaderCache.h"
 #include "CCSprite.h"
 #include "CCSpriteFrameCache.h"
 #include "CCTexture2D.h"
@@ -191,6 +192,8 @@ void LoadingLayer::loadStep() {
 }
 
 void LoadingLayer::finish() {
+    // Every program the menu draws with is built by now; the heap release below takes the compiler's pages too.
+    CCShaderCache::sharedShaderCache()->releaseCompiler();
     CCTextureCache::sharedTextureCache()->dropPrefetchedImages();
     CCDirector* director = CCDirector::sharedDirector();
     if (AppDelegate* app = AppDelegate::get()) {
