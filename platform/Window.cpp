@@ -77,13 +77,15 @@ std::string sdlError(const char* what) { return std::string("platform: ") + what
 
 // SDL video and the GL library stay loaded for the whole process: windows come and go cheaply
 // (tests make many), and the driver is still mapped when leak reports are written at exit.
-bool startVideo() {
+bool startVideo(GLVersion version) {
     static bool started = false;
     if (started) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logLine(sdlError("cannot start SDL video (no display? try --headless)"));
         return false;
     }
+    // The profile picks the library SDL loads: without it, desktop GL and GLX are mapped for nothing.
+    setContextAttributes(version);
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
         logLine(sdlError("cannot load the OpenGL ES library"));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -98,7 +100,7 @@ bool startVideo() {
 std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
-    if (!startVideo()) return nullptr;
+    if (!startVideo(options.glVersion)) return nullptr;
     setContextAttributes(options.glVersion);
 
     const DeviceProfile& d = options.device;
