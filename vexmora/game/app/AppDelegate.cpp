@@ -37,6 +37,8 @@ using namespace engine;
 namespace {
 
 constexpr int kRefreshActionTag = 1;
+// Seconds the menu is shown before the held network requests go (the menu's fade-in is half a second).
+constexpr float kRequestReleaseDelay = 1.0f;
 const char kGameName[] = "vexmora";
 
 // Carries the foreground's deferred refresh as an action target.
@@ -166,9 +168,10 @@ void AppDelegate::willSwitchToScene(CCScene* scene) { AchievementNotifier::share
 
 void AppDelegate::loadingFinished() {
     m_loadingFinished = true;
-    // A timer fires a frame after it is set at the earliest, so the menu's first frame is drawn first.
+    // The requests load libcurl and its TLS stack: that waits until the menu is up and idle.
     CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
-        schedule_selector(CCHttpClient::releaseRequestsOnTick), CCHttpClient::getInstance(), 0, false, 0, 0);
+        schedule_selector(CCHttpClient::releaseRequestsOnTick), CCHttpClient::getInstance(), 0, false, 0,
+        kRequestReleaseDelay);
     AppController::startupDidFinish();
     CCLog("Loading finished");
     notifyLoadingFinished();
