@@ -1,9 +1,9 @@
 #include "CurlLibrary.h"
 
+#include "CryptoLibrary.h"
 #include "Log.h"
 
 #include <dlfcn.h>
-#include <openssl/crypto.h>
 
 #include <mutex>
 
@@ -85,7 +85,7 @@ CurlLibrary::Use::~Use() {
         }
     }
     // OpenSSL keeps state for each thread that used it, which a worker exiting later would leak.
-    OPENSSL_thread_stop();
+    if (const CryptoLibrary* crypto = CryptoLibrary::ifLoaded()) crypto->thread_stop();
 }
 
 }  // namespace platform

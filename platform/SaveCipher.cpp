@@ -1,8 +1,6 @@
 #include "SaveCipher.h"
 
-#include <openssl/crypto.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/proverr.h>
 
 #include <algorithm>
@@ -10,7 +8,9 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string.h>
 
+#include "platform/CryptoLibrary.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -23,7 +23,7 @@ public:
         bytes_.fill(0);
         std::memcpy(bytes_.data(), key.data(), std::min(key.size(), bytes_.size()));
     }
-    ~KeyBuffer() { OPENSSL_cleanse(bytes_.data(), bytes_.size()); }
+    ~KeyBuffer() { explicit_bzero(bytes_.data(), bytes_.size()); }
     const unsigned char* data() const { return bytes_.data(); }
 
 private:
@@ -31,15 +31,16 @@ private:
 };
 
 struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    const CryptoLibrary* crypto;
+    void operator()(EVP_CIPHER_CTX* ctx) const { crypto->cipher_ctx_free(ctx); }
 };
 
 void logCipherError(bool decrypting, const char* reason) {
     logLine(std::string("Error: NSData: Could not ") + (decrypting ? "decrypt" : "encrypt") + " data: " + reason);
 }
 
-const char* reasonForOpenSslError() {
-    unsigned long err = ERR_peek_last_error();
+const char* reasonForOpenSslError(const CryptoLibrary& crypto) {
+    unsigned long err = crypto.err_peek_last_error();
     // The cipher itself runs in the default provider, which reports bad padding under its own library.
     int lib = ERR_GET_LIB(err), reason = ERR_GET_REASON(err);
     if ((lib == ERR_LIB_EVP && reason == EVP_R_BAD_DECRYPT) || (lib == ERR_LIB_PROV && reason == PROV_R_BAD_DECRYPT))
@@ -58,25 +59,31 @@ bool crypt(const std::string& in, const std::string& key, bool decrypting, std::
         logCipherError(decrypting, "Alignment error");
         return false;
     }
-    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (!crypto) {
+        logCipherError(decrypting, "Unknown error");
+        return false;
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(crypto->cipher_ctx_new(), CtxFree{crypto});
     if (!ctx) {
         logCipherError(decrypting, "Memory failure");
         return false;
     }
     KeyBuffer keyBytes(key);
-    ERR_clear_error();
+    crypto->err_clear_error();
     std::string buffer(in.size() + SaveCipher::kBlockSize, '\0');
     auto* outBytes = reinterpret_cast<unsigned char*>(&buffer[0]);
     int produced = 0, tail = 0;
-    bool ok = EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, keyBytes.data(), nullptr, decrypting ? 0 : 1) == 1 &&
-              EVP_CIPHER_CTX_set_padding(ctx.get(), 1) == 1 &&
-              EVP_CipherUpdate(ctx.get(), outBytes, &produced, reinterpret_cast<const unsigned char*>(in.data()),
-                               static_cast<int>(in.size())) == 1 &&
-              EVP_CipherFinal_ex(ctx.get(), outBytes + produced, &tail) == 1;
+    bool ok = crypto->cipher_init_ex(ctx.get(), crypto->aes_256_ecb(), nullptr, keyBytes.data(), nullptr,
+                                     decrypting ? 0 : 1) == 1 &&
+              crypto->cipher_ctx_set_padding(ctx.get(), 1) == 1 &&
+              crypto->cipher_update(ctx.get(), outBytes, &produced, reinterpret_cast<const unsigned char*>(in.data()),
+                                    static_cast<int>(in.size())) == 1 &&
+              crypto->cipher_final_ex(ctx.get(), outBytes + produced, &tail) == 1;
     if (!ok) {
-        logCipherError(decrypting, reasonForOpenSslError());
-        ERR_clear_error();
-        OPENSSL_cleanse(&buffer[0], buffer.size());
+        logCipherError(decrypting, reasonForOpenSslError(*crypto));
+        crypto->err_clear_error();
+        explicit_bzero(&buffer[0], buffer.size());
         return false;
     }
     buffer.resize(static_cast<std::size_t>(produced + tail));

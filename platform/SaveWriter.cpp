@@ -1,10 +1,11 @@
 #include "SaveWriter.h"
 
+#include "CryptoLibrary.h"
 #include "FileIO.h"
 #include "Log.h"
 #include "SaveCipher.h"
 
-#include <openssl/crypto.h>
+#include <string.h>
 
 #include <system_error>
 
@@ -12,7 +13,7 @@ namespace platform {
 namespace {
 
 void wipe(std::string& key) {
-    if (!key.empty()) OPENSSL_cleanse(&key[0], key.size());
+    if (!key.empty()) explicit_bzero(&key[0], key.size());
 }
 
 bool writeJob(const std::string& path, std::string& text, std::string& key, bool plain) {
@@ -21,7 +22,7 @@ bool writeJob(const std::string& path, std::string& text, std::string& key, bool
     wipe(key);
     // The cipher library's state for this thread goes now: the library may be cleaned up at exit
     // before the thread ends, and would then never free it.
-    OPENSSL_thread_stop();
+    if (const CryptoLibrary* crypto = CryptoLibrary::ifLoaded()) crypto->thread_stop();
     return written;
 }
 

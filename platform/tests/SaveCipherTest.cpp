@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/CryptoLibrary.h"
 #include "platform/Log.h"
 #include "platform/LogCapture.h"
 
@@ -167,4 +169,15 @@ TEST(AtomicWrite, ReaderAndCrashSeeEitherOldOrNewFile) {
         ASSERT_TRUE(platform::readFile(path, last, platform::kMaxSaveFileBytes));
         EXPECT_TRUE(last == a || last == b);
     }
+}
+
+// ctest runs each case in a process of its own, so nothing has loaded the library before this one.
+TEST(SaveCipherLibrary, LibcryptoIsOpenedByTheFirstCipherCallNotAtLaunch) {
+    EXPECT_EQ(dlopen("libcrypto.so.3", RTLD_NOW | RTLD_NOLOAD), nullptr) << "linked into the program";
+    EXPECT_EQ(platform::CryptoLibrary::ifLoaded(), nullptr);
+    std::string cipher, plain;
+    ASSERT_TRUE(SaveCipher::encrypt("launch", "key", cipher));
+    EXPECT_NE(platform::CryptoLibrary::ifLoaded(), nullptr);
+    ASSERT_TRUE(SaveCipher::decrypt(cipher, "key", plain));
+    EXPECT_EQ(plain, "launch");
 }
