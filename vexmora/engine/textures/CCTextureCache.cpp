@@ -115,6 +115,8 @@ void CCTextureCache::dropPrefetchedImages() {
     platform::returnFreeHeapMemory();
 }
 
+void CCTextureCache::returnFreeHeapMemoryOnTick(float) { platform::returnFreeHeapMemory(); }
+
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
     if (!path)
         return nullptr;

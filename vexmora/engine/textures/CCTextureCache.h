@@ -38,6 +38,9 @@ public:
     void prefetchImage(const char* path);
     // Drops the prefetched pictures no addImage has taken, and gives the memory decoding used back.
     void dropPrefetchedImages();
+    // A timer's target: gives back the heap a scene's first frame used for building its drawing
+    // pipelines in the driver (scratch memory of compiles that do not come again).
+    void returnFreeHeapMemoryOnTick(float);
 
 private:
     // A new texture (count 1) from the picture file at path, or NULL.

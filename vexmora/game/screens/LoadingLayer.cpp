@@ -9,6 +9,7 @@
 #include "CCLabelBMFont.h"
 #include "CCLog.h"
 #include "CCScene.h"
+#include "CCScheduler.h"
 #include "CCShaderCache.h"
 #include "CCSprite.h"
 #include "CCSpriteFrameCache.h"
@@ -203,4 +204,7 @@ void LoadingLayer::finish() {
     GameManager::sharedState()->playBackgroundMusic("VXMusic.mp3");
     AchievementManager::sharedState();
     director->replaceScene(MenuLayer::scene());
+    // A timer set now fires after the menu's first frame, whose draws build the driver's pipelines.
+    director->getScheduler()->scheduleSelector(schedule_selector(CCTextureCache::returnFreeHeapMemoryOnTick),
+                                               CCTextureCache::sharedTextureCache(), 0, false, 0, 0);
 }
