@@ -10,7 +10,7 @@ AppDelegate sharedApplication;
 
 int main(int argc, char** argv) {
     platform::useOneHeapArena();
-    // Until the loading screen is done; it hands the memory back then.
+    // Until the menu's first frame is drawn; the loading screen hands the memory back then.
     platform::keepFreedHeapMemory();
     return AppController::applicationMain(sharedApplication, argc, argv);
 }

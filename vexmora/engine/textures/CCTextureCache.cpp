@@ -109,11 +109,7 @@ void CCTextureCache::prefetchImage(const char* path) {
         m_pPrefetcher->prefetch(key, CCTexture2D::defaultAlphaPixelFormat());
 }
 
-void CCTextureCache::dropPrefetchedImages() {
-    m_pPrefetcher->clear();
-    // The launch's freed pixel buffers were kept in the heap for texture storage to reuse; give them back.
-    platform::returnFreeHeapMemory();
-}
+void CCTextureCache::dropPrefetchedImages() { m_pPrefetcher->clear(); }
 
 void CCTextureCache::returnFreeHeapMemoryOnTick(float) { platform::returnFreeHeapMemory(); }
 

@@ -36,10 +36,10 @@ public:
     // is resolved now, so the scale factors that pick "-hd" files must already be set, but no GL
     // view is needed.
     void prefetchImage(const char* path);
-    // Drops the prefetched pictures no addImage has taken, and gives the memory decoding used back.
+    // Drops the prefetched pictures no addImage has taken.
     void dropPrefetchedImages();
-    // A timer's target: gives back the heap a scene's first frame used for building its drawing
-    // pipelines in the driver (scratch memory of compiles that do not come again).
+    // A timer's target: ends the launch's keep-freed-memory burst and gives the heap's free pages
+    // back (decode buffers, and the scratch of the driver compiles a scene's first frame ran).
     void returnFreeHeapMemoryOnTick(float);
 
 private:

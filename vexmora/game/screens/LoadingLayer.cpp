@@ -193,7 +193,8 @@ void LoadingLayer::loadStep() {
 }
 
 void LoadingLayer::finish() {
-    // Every program the menu draws with is built by now; the heap release below takes the compiler's pages too.
+    // Every program the menu draws with is built by now; the heap release after its first frame takes
+    // the compiler's pages too.
     CCShaderCache::sharedShaderCache()->releaseCompiler();
     CCTextureCache::sharedTextureCache()->dropPrefetchedImages();
     CCDirector* director = CCDirector::sharedDirector();
@@ -204,7 +205,8 @@ void LoadingLayer::finish() {
     GameManager::sharedState()->playBackgroundMusic("VXMusic.mp3");
     AchievementManager::sharedState();
     director->replaceScene(MenuLayer::scene());
-    // A timer set now fires after the menu's first frame, whose draws build the driver's pipelines.
+    // Once, and only after the menu's first frame: its draws build the driver's pipelines in the
+    // freed decode buffers, and a heap trim costs tens of milliseconds.
     director->getScheduler()->scheduleSelector(schedule_selector(CCTextureCache::returnFreeHeapMemoryOnTick),
                                                CCTextureCache::sharedTextureCache(), 0, false, 0, 0);
 }
