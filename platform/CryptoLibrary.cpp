@@ -1,5 +1,6 @@
 #include "CryptoLibrary.h"
 
+#include "DynamicSymbol.h"
 #include "Log.h"
 
 #include <dlfcn.h>
@@ -13,23 +14,17 @@ namespace {
 static_assert(OPENSSL_VERSION_MAJOR == 3, "the library's name below carries the headers' major version");
 constexpr const char* kLibraryName = "libcrypto.so.3";
 
-template <typename F>
-bool bind(void* library, const char* name, F& entry) {
-    entry = reinterpret_cast<F>(dlsym(library, name));
-    return entry != nullptr;
-}
-
 bool bindAll(void* library, CryptoLibrary& api) {
-    return bind(library, "EVP_CIPHER_CTX_new", api.cipher_ctx_new) &&
-           bind(library, "EVP_CIPHER_CTX_free", api.cipher_ctx_free) &&
-           bind(library, "EVP_CipherInit_ex", api.cipher_init_ex) &&
-           bind(library, "EVP_CIPHER_CTX_set_padding", api.cipher_ctx_set_padding) &&
-           bind(library, "EVP_CipherUpdate", api.cipher_update) &&
-           bind(library, "EVP_CipherFinal_ex", api.cipher_final_ex) &&
-           bind(library, "EVP_aes_256_ecb", api.aes_256_ecb) &&
-           bind(library, "ERR_peek_last_error", api.err_peek_last_error) &&
-           bind(library, "ERR_clear_error", api.err_clear_error) &&
-           bind(library, "OPENSSL_thread_stop", api.thread_stop);
+    return bindSymbol(library, "EVP_CIPHER_CTX_new", api.cipher_ctx_new) &&
+           bindSymbol(library, "EVP_CIPHER_CTX_free", api.cipher_ctx_free) &&
+           bindSymbol(library, "EVP_CipherInit_ex", api.cipher_init_ex) &&
+           bindSymbol(library, "EVP_CIPHER_CTX_set_padding", api.cipher_ctx_set_padding) &&
+           bindSymbol(library, "EVP_CipherUpdate", api.cipher_update) &&
+           bindSymbol(library, "EVP_CipherFinal_ex", api.cipher_final_ex) &&
+           bindSymbol(library, "EVP_aes_256_ecb", api.aes_256_ecb) &&
+           bindSymbol(library, "ERR_peek_last_error", api.err_peek_last_error) &&
+           bindSymbol(library, "ERR_clear_error", api.err_clear_error) &&
+           bindSymbol(library, "OPENSSL_thread_stop", api.thread_stop);
 }
 
 struct Loaded {

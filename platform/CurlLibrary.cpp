@@ -1,6 +1,7 @@
 #include "CurlLibrary.h"
 
 #include "CryptoLibrary.h"
+#include "DynamicSymbol.h"
 #include "Log.h"
 
 #include <dlfcn.h>
@@ -9,12 +10,6 @@
 
 namespace platform {
 namespace {
-
-template <typename F>
-bool bind(void* library, const char* name, F& entry) {
-    entry = reinterpret_cast<F>(dlsym(library, name));
-    return entry != nullptr;
-}
 
 struct Loaded {
     std::mutex mutex;
@@ -38,16 +33,16 @@ bool open(Loaded& state) {
     }
     CurlLibrary& api = state.api;
     CURLcode (*globalInit)(long) = nullptr;
-    const bool bound = bind(library, "curl_global_init", globalInit) &&
-                       bind(library, "curl_global_cleanup", state.globalCleanup) &&
-                       bind(library, "curl_easy_init", api.easy_init) &&
-                       bind(library, "curl_easy_setopt", api.easy_setopt) &&
-                       bind(library, "curl_easy_perform", api.easy_perform) &&
-                       bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
-                       bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
-                       bind(library, "curl_easy_strerror", api.easy_strerror) &&
-                       bind(library, "curl_slist_append", api.slist_append) &&
-                       bind(library, "curl_slist_free_all", api.slist_free_all);
+    const bool bound = bindSymbol(library, "curl_global_init", globalInit) &&
+                       bindSymbol(library, "curl_global_cleanup", state.globalCleanup) &&
+                       bindSymbol(library, "curl_easy_init", api.easy_init) &&
+                       bindSymbol(library, "curl_easy_setopt", api.easy_setopt) &&
+                       bindSymbol(library, "curl_easy_perform", api.easy_perform) &&
+                       bindSymbol(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                       bindSymbol(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                       bindSymbol(library, "curl_easy_strerror", api.easy_strerror) &&
+                       bindSymbol(library, "curl_slist_append", api.slist_append) &&
+                       bindSymbol(library, "curl_slist_free_all", api.slist_free_all);
     if (!bound) {
         logLine("HTTP: libcurl lacks an entry point it needs");
         dlclose(library);
