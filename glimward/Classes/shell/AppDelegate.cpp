@@ -61,6 +61,9 @@ void AppDelegate::startBetaClient() {
 
 bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& options) {
     startBetaClient();
+    // The font search reads the system's font configuration: done meanwhile, the first label waits for nothing.
+    if (labelFontLoader_.joinable()) labelFontLoader_.join();
+    labelFontLoader_ = std::thread(&ProgressHUD::loadLabelFont);
     platform::WindowOptions windowOptions;
     windowOptions.title = "Morvane";
     windowOptions.device = options.device;
@@ -153,6 +156,7 @@ void AppDelegate::loadManagers() {
 
 void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
+    if (labelFontLoader_.joinable()) labelFontLoader_.join();
 }
 
 void AppDelegate::finishLoader() {
