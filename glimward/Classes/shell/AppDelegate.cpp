@@ -24,7 +24,6 @@
 #include "audio/CDAudioManager.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
-#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
@@ -149,8 +148,8 @@ void AppDelegate::loadManagers() {
         }
         pool.drain();
     }
-    // The sheets' decoded pixels are in GL now: their freed buffers go back to the system.
-    platform::returnFreeHeapMemory();
+    // The freed decoding buffers stay in the heap for the title's sheets, which the boot screen loads
+    // next; it gives back what is left once the title is made.
     loadingFinished_.store(true, std::memory_order_release);
 }
 
