@@ -24,7 +24,6 @@
 #include "audio/CDAudioManager.h"
 #include "platform/LaunchOptions.h"
 #include "platform/Log.h"
-#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
@@ -61,6 +60,9 @@ void AppDelegate::startBetaClient() {
 
 bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& options) {
     startBetaClient();
+    // The font search reads the system's font configuration: done meanwhile, the first label waits for nothing.
+    if (labelFontLoader_.joinable()) labelFontLoader_.join();
+    labelFontLoader_ = std::thread(&ProgressHUD::loadLabelFont);
     platform::WindowOptions windowOptions;
     windowOptions.title = "Morvane";
     windowOptions.device = options.device;
@@ -146,13 +148,14 @@ void AppDelegate::loadManagers() {
         }
         pool.drain();
     }
-    // The sheets' decoded pixels are in GL now: their freed buffers go back to the system.
-    platform::returnFreeHeapMemory();
+    // The freed decoding buffers stay in the heap for the title's sheets, which the boot screen loads
+    // next; it gives back what is left once the title is made.
     loadingFinished_.store(true, std::memory_order_release);
 }
 
 void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
+    if (labelFontLoader_.joinable()) labelFontLoader_.join();
 }
 
 void AppDelegate::finishLoader() {

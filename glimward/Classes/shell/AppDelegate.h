@@ -127,6 +127,8 @@ private:
 
     std::unique_ptr<platform::SharedGLContext> loaderContext_;
     std::thread loader_;
+    // Finds the overlay label's font while the window opens, on the core the launch leaves idle.
+    std::thread labelFontLoader_;
     BackKeyStack backKeys_;
     std::atomic<bool> quitRequested_{false};
     double now_ = 0;

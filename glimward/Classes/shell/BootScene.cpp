@@ -40,6 +40,8 @@ BootLayer* BootLayer::node() {
 BootLayer::~BootLayer() {
     removeAllChildrenWithCleanup(true);
     CCTextureCache::sharedTextureCache()->removeTextureForKey(kSplashImage);
+    // The splash's pixels were the last start-up memory held: what is free now goes back to the system.
+    platform::returnFreeHeapMemory();
 }
 
 bool BootLayer::init() {

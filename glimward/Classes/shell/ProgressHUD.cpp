@@ -6,11 +6,14 @@
 #include "CCLabelTTF.h"
 #include "CCLayer.h"
 #include "ccCreate.h"
+#include "platform/TextRenderer.h"
 
 namespace glimward {
 
 namespace {
 constexpr float kSpinnerTurnSeconds = 1.0f;
+const char* const kLabelFont = "Helvetica";
+constexpr float kLabelFontSize = 14;
 }  // namespace
 
 ProgressHUD* ProgressHUD::showHUDAddedTo(bool animated) {
@@ -57,7 +60,7 @@ void ProgressHUD::setLabelText(const std::string& text) {
     if (text.empty()) {
         if (label_) label_->setVisible(false);
     } else if (!label_) {
-        label_ = CCLabelTTF::labelWithString(text, "Helvetica", 14);
+        label_ = CCLabelTTF::labelWithString(text, kLabelFont, kLabelFontSize);
         if (label_) addChild(label_, 2);
     } else {
         label_->setString(text);
@@ -65,6 +68,8 @@ void ProgressHUD::setLabelText(const std::string& text) {
     }
     layoutSubviews();
 }
+
+void ProgressHUD::loadLabelFont() { platform::TextRenderer::shared().findFont(kLabelFont, kLabelFontSize); }
 
 void ProgressHUD::setOpacity(float opacity) {
     opacity_ = opacity < 0 ? 0 : (opacity > 1 ? 1 : opacity);

@@ -25,6 +25,8 @@ public:
     float rotationTransform() const { return rotationTransform_; }
     // Empty: no label.
     void setLabelText(const std::string& text);
+    // Looks the label's font up ahead of the first label (any thread), so making it later costs no font search.
+    static void loadLabelFont();
     const std::string& labelText() const { return labelText_; }
     // The panel's opacity, 0 to 1 (0 leaves a bare spinner).
     void setOpacity(float opacity);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "CCConfiguration.h"
 #include "CCFileUtils.h"
@@ -21,6 +22,7 @@
 #include "platform/GLFramebufferApi.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
+#include "platform/PixelConversion.h"
 
 namespace glimward {
 
@@ -35,37 +37,41 @@ bool isRGBAFormat(CCTexture2DPixelFormat format) {
     return format == kPixelFormatRGBA8888 || format == kPixelFormatRGBA4444 || format == kPixelFormatRGB5A1;
 }
 
-// The image in the top-left corner of a cleared RGBA canvas, premultiplied when it has alpha;
-// an opaque image's alpha bytes become 255 so that formats with alpha keep it opaque.
-void drawRGBA(const CGImage& image, bool premultiply, unsigned canvasWidth, uint8_t* canvas) {
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        uint8_t* row = canvas + static_cast<size_t>(y) * canvasWidth * 4;
-        std::memcpy(row, &image.pixels[y * rowBytes], rowBytes);
-        if (premultiply) platform::premultiplyAlpha(row, static_cast<size_t>(image.width));
-        else
-            for (int x = 0; x < image.width; ++x) row[x * 4 + 3] = 255;
+platform::PixelLayout layoutOf(CCTexture2DPixelFormat format) {
+    switch (format) {
+    case kPixelFormatRGB565: return platform::PixelLayout::RGB565;
+    case kPixelFormatRGBA4444: return platform::PixelLayout::RGBA4444;
+    case kPixelFormatRGB5A1: return platform::PixelLayout::RGB5A1;
+    case kPixelFormatA8: return platform::PixelLayout::A8;
+    default: return platform::PixelLayout::RGBA8888;
     }
 }
 
-void drawAlpha(const CGImage& image, unsigned canvasWidth, uint8_t* canvas) {
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            canvas[static_cast<size_t>(y) * canvasWidth + x] = image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
-}
-
-// Keeps the top bits of each channel, in place: 16-bit pixels fill the first half of the buffer.
-void repack(uint8_t* rgba, size_t pixelCount, CCTexture2DPixelFormat format) {
-    uint16_t* out = reinterpret_cast<uint16_t*>(rgba);
-    for (size_t i = 0; i < pixelCount; ++i) {
-        const unsigned r = rgba[i * 4], g = rgba[i * 4 + 1], b = rgba[i * 4 + 2], a = rgba[i * 4 + 3];
-        uint16_t packed;
-        if (format == kPixelFormatRGB565) packed = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        else if (format == kPixelFormatRGBA4444)
-            packed = static_cast<uint16_t>(((r >> 4) << 12) | ((g >> 4) << 8) | ((b >> 4) << 4) | (a >> 4));
-        else packed = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 3) << 6) | ((b >> 3) << 1) | (a >> 7));
-        out[i] = packed;
+// The image in the top-left corner of a canvas in the texture's own layout, converted row by row and
+// only the padding cleared: no full-size RGBA canvas is zeroed and repacked. Colours are premultiplied
+// when asked; otherwise alpha becomes 255, so that formats with alpha keep an opaque image opaque.
+uint8_t* drawCanvas(const CGImage& image, platform::PixelLayout layout, bool premultiply, unsigned canvasWidth,
+                    unsigned canvasHeight) {
+    const size_t pixelBytes = platform::bytesPerPixel(layout);
+    const size_t canvasRowBytes = size_t(canvasWidth) * pixelBytes;
+    uint8_t* canvas = new (std::nothrow) uint8_t[canvasRowBytes * canvasHeight];
+    if (!canvas) return nullptr;
+    const size_t width = static_cast<size_t>(image.width), imageRowBytes = width * pixelBytes;
+    std::vector<uint8_t> row(premultiply ? 0 : width * 4);
+    for (size_t y = 0; y < static_cast<size_t>(image.height); ++y) {
+        uint8_t* out = canvas + y * canvasRowBytes;
+        const uint8_t* in = &image.pixels[y * width * 4];
+        if (!premultiply && layout != platform::PixelLayout::A8) {
+            std::memcpy(row.data(), in, row.size());
+            for (size_t x = 0; x < width; ++x) row[x * 4 + 3] = 255;
+            in = row.data();
+        }
+        platform::convertPixels(in, width, layout, premultiply, out);
+        std::memset(out + imageRowBytes, 0, canvasRowBytes - imageRowBytes);
     }
+    const size_t drawnRows = static_cast<size_t>(image.height);
+    std::memset(canvas + drawnRows * canvasRowBytes, 0, (canvasHeight - drawnRows) * canvasRowBytes);
+    return canvas;
 }
 
 platform::GLFramebufferApi& framebufferApi() {
@@ -153,25 +159,16 @@ bool CCTexture2D::initWithImage(UIImage* uiImage, int resolutionType) {
     else if (image->hasAlpha || image->bitsPerComponent >= 8) format = defaultAlphaPixelFormat();
     else format = kPixelFormatRGB565;
 
-    const size_t pixelCount = static_cast<size_t>(width) * height;
-    uint8_t* data = nullptr;
-    bool premultiplied = false;
-    if (isRGBAFormat(format) || format == kPixelFormatRGB565) {
-        premultiplied = image->hasAlpha && format != kPixelFormatRGB565;
-        data = new (std::nothrow) uint8_t[pixelCount * 4]();
-        if (data) drawRGBA(*image, premultiplied, width, data);
-    } else if (format == kPixelFormatA8) {
-        data = new (std::nothrow) uint8_t[pixelCount]();
-        if (data) drawAlpha(*image, width, data);
-    } else {
+    const bool premultiplied = image->hasAlpha && format != kPixelFormatRGB565 && format != kPixelFormatA8;
+    if (!isRGBAFormat(format) && format != kPixelFormatRGB565 && format != kPixelFormatA8) {
         NSAssert(false, "Invalid pixel format");
+        return false;
     }
+    uint8_t* data = drawCanvas(*image, layoutOf(format), premultiplied, width, height);
     if (!data) {
         platform::logLine("CCTexture2D: out of memory for an image texture");
         return false;
     }
-    if (format == kPixelFormatRGB565 || format == kPixelFormatRGBA4444 || format == kPixelFormatRGB5A1)
-        repack(data, pixelCount, format);
     initWithData(data, format, width, height,
                  CGSize{static_cast<float>(image->width), static_cast<float>(image->height)});
     hasPremultipliedAlpha_ = premultiplied;
