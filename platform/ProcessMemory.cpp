@@ -28,12 +28,6 @@ constexpr int kOwnMappingBytes = 4 * 1024 * 1024;
 void keepFreedHeapMemory() {
     ::mallopt(M_MMAP_THRESHOLD, kKeepEverythingBytes);
     ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    // The burst's heap grows into large pages: one fault per 2 MB instead of one per 4 KB.
-    constexpr std::size_t kLargePageHeapBytes = 24 * 1024 * 1024;
-    if (void* block = std::malloc(kLargePageHeapBytes)) {
-        preferLargePages(block, kLargePageHeapBytes);
-        std::free(block);
-    }
 }
 
 void returnFreeHeapMemory() {
