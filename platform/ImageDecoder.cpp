@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "FileIO.h"
 #include "PixelConversion.h"
+#include "ProcessMemory.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -37,7 +38,10 @@ bool isJpeg(const unsigned char* bytes, std::size_t length) {
 
 bool allocate(Pixels& pixels, unsigned long width, unsigned long height) {
     try {
-        pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+        pixels.reserve(bytes);
+        preferLargePages(pixels.data(), bytes);
+        pixels.resize(bytes);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -1,10 +1,12 @@
 #include "ProcessMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <malloc.h>
 #include <string>
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -35,5 +37,15 @@ void returnFreeHeapMemory() {
 }
 
 void useOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
+
+void preferLargePages(void* block, std::size_t bytes) {
+    constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
+    // Only whole large pages: advising a partly used page would change its neighbours' memory too.
+    if (block && end > first)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // How much memory a running process holds, read from /proc, for the memory checks of tests and
 // benchmarks that watch a game from outside; and giving a process's unused heap back.
 
+#include <cstddef>
+
 namespace platform {
 
 // The process's resident size in KB (VmRSS); 0 when it cannot be read, as for a process that has ended.
@@ -20,5 +22,9 @@ void returnFreeHeapMemory();
 // decodes a picture or opens a device otherwise keeps an arena of its own, megabytes of freed
 // memory no other thread can reuse.
 void useOneHeapArena();
+
+// Asks for the whole 2 MB pages inside a large block about to be filled, so it faults in a few
+// large pages instead of hundreds of small ones. Call before the first write; harmless elsewhere.
+void preferLargePages(void* block, std::size_t bytes);
 
 }  // namespace platform

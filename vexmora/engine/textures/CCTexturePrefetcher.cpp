@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <sched.h>
 #include <system_error>
 
 namespace engine {
@@ -25,10 +26,19 @@ platform::PixelLayout layoutOf(CCTexture2DPixelFormat format) {
     }
 }
 
+// The cores this process may run on, which can be fewer than the machine has.
+int usableCores() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return CPU_COUNT(&allowed);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // Enough workers to decode the launch pictures side by side, leaving a core to the main thread.
 int workerLimit() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, std::min(4, cores - 1));
+    static const int limit = std::max(1, std::min(4, usableCores() - 1));
+    return limit;
 }
 
 // Tall sheets are packed from the top and often leave their lower part empty: those rows are not
