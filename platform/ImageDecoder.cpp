@@ -6,11 +6,14 @@
 #include "ProcessMemory.h"
 
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -47,6 +50,173 @@ bool allocate(Pixels& pixels, unsigned long width, unsigned long height) {
     }
     return true;
 }
+
+
+// The usual PNG (8-bit RGB or RGBA, not interlaced, no chunk that changes colours) is read here in
+// one whole-buffer inflate, row by row into the caller's layout. Any other file, and any damage at
+// all, is left to libpng, which then decides what the file gives: the two never differ on a picture.
+namespace fastpng {
+
+std::uint32_t bigEndian(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// True when any pixel of the RGBA8 row is not fully transparent.
+bool rowCovered(const unsigned char* rgba, std::size_t width) {
+    for (std::size_t a = 3; a < width * 4; a += 4)
+        if (rgba[a]) return true;
+    return false;
+}
+
+bool isType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+// Text, time and pixel size say nothing about colours.
+bool changesNoPixel(const unsigned char* type) {
+    for (const char* name : {"tEXt", "zTXt", "iTXt", "tIME", "pHYs"})
+        if (isType(type, name)) return true;
+    return false;
+}
+
+struct File {
+    unsigned long width = 0;
+    unsigned long height = 0;
+    int channels = 0;
+    std::vector<unsigned char> data;  // every IDAT's bytes, in order
+};
+
+// Every chunk's length and CRC up to IEND; false for a file this path does not take.
+bool scan(const unsigned char* bytes, std::size_t length, File& file) {
+    std::size_t at = 8;
+    bool header = false, inData = false, dataDone = false;
+    for (;;) {
+        if (length - at < 12) return false;
+        const std::uint32_t size = bigEndian(bytes + at);
+        if (size > 0x7FFFFFFFu || size > length - at - 12) return false;
+        const unsigned char* type = bytes + at + 4;
+        const unsigned char* data = type + 4;
+        if (libdeflate_crc32(0, type, size + 4) != bigEndian(data + size)) return false;
+        at += 12 + std::size_t(size);
+        if (!header) {
+            if (!isType(type, "IHDR") || size != 13) return false;
+            file.width = bigEndian(data);
+            file.height = bigEndian(data + 4);
+            // Bit depth 8, RGB (2) or RGBA (6), deflate, adaptive filters, no interlace.
+            if (data[8] != 8 || (data[9] != 2 && data[9] != 6) || data[10] || data[11] || data[12]) return false;
+            if (!imageSizeAllowed(file.width, file.height)) return false;
+            file.channels = data[9] == 6 ? 4 : 3;
+            header = true;
+        } else if (isType(type, "IDAT")) {
+            if (dataDone) return false;
+            inData = true;
+            file.data.insert(file.data.end(), data, data + size);
+        } else {
+            dataDone = inData;
+            if (isType(type, "IEND")) return dataDone;
+            if (!changesNoPixel(type)) return false;
+        }
+    }
+}
+
+inline unsigned char paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return static_cast<unsigned char>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// One row of filtered bytes back to pixels; `above` is the previous row's pixels (zeros for the first).
+template <int Bpp>
+bool unfilter(int filter, const unsigned char* __restrict in, const unsigned char* __restrict above,
+              unsigned char* __restrict row, std::size_t n) {
+    switch (filter) {
+    case 0:
+        std::memcpy(row, in, n);
+        return true;
+    case 1:
+        std::memcpy(row, in, Bpp);
+        for (std::size_t i = Bpp; i < n; ++i) row[i] = static_cast<unsigned char>(in[i] + row[i - Bpp]);
+        return true;
+    case 2:
+        for (std::size_t i = 0; i < n; ++i) row[i] = static_cast<unsigned char>(in[i] + above[i]);
+        return true;
+    case 3:
+        for (std::size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(in[i] + (above[i] >> 1));
+        for (std::size_t i = Bpp; i < n; ++i)
+            row[i] = static_cast<unsigned char>(in[i] + ((row[i - Bpp] + above[i]) >> 1));
+        return true;
+    case 4:
+        for (std::size_t i = 0; i < Bpp; ++i) row[i] = static_cast<unsigned char>(in[i] + above[i]);
+        for (std::size_t i = Bpp; i < n; ++i)
+            row[i] = static_cast<unsigned char>(in[i] + paeth(row[i - Bpp], above[i], above[i - Bpp]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// The rows land in out.pixels converted; the filtered bytes are inflated into the tail of the same
+// buffer, and row y's pixels never reach past the start of row y + 1's filtered bytes.
+bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, bool premultiply,
+            ConvertedImage& out) {
+    File file;
+    if (!scan(bytes, length, file)) return false;
+    const std::size_t width = file.width, height = file.height;
+    const std::size_t rowBytes = width * file.channels;
+    const std::size_t filtered = height * (rowBytes + 1);
+    const std::size_t outRow = width * bytesPerPixel(layout);
+    const std::size_t total = std::max(filtered, height * outRow);
+    std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
+    if (!inflater) return false;
+    std::vector<std::uint8_t> pixels;
+    std::vector<unsigned char> rows;
+    try {
+        pixels.reserve(total);
+        preferLargePages(pixels.data(), total);
+        pixels.resize(total);
+        rows.resize(rowBytes * 2 + width * 4);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    unsigned char* in = pixels.data() + (total - filtered);
+    // Exactly the rows, and nothing after the stream: anything else is libpng's to judge.
+    std::size_t used = 0;
+    if (libdeflate_zlib_decompress_ex(inflater.get(), file.data.data(), file.data.size(), in, filtered, &used,
+                                      nullptr) != LIBDEFLATE_SUCCESS ||
+        used != file.data.size())
+        return false;
+    const bool alpha = file.channels == 4;
+    unsigned char* above = rows.data();
+    unsigned char* row = above + rowBytes;
+    unsigned char* const widened = row + rowBytes;  // an RGB row with its alpha bytes added
+    std::memset(above, 0, rowBytes);
+    int lastCovered = alpha ? -1 : static_cast<int>(height) - 1;
+    for (std::size_t y = 0; y < height; ++y, in += rowBytes + 1) {
+        const bool ok = alpha ? unfilter<4>(in[0], in + 1, above, row, rowBytes)
+                              : unfilter<3>(in[0], in + 1, above, row, rowBytes);
+        if (!ok) return false;
+        if (alpha) {
+            if (rowCovered(row, width)) lastCovered = static_cast<int>(y);
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                std::memcpy(widened + x * 4, row + x * 3, 3);
+                widened[x * 4 + 3] = 255;
+            }
+        }
+        convertPixels(alpha ? row : widened, width, layout, premultiply && alpha, pixels.data() + y * outRow);
+        std::swap(above, row);
+    }
+    pixels.resize(height * outRow);
+    out.pixels.swap(pixels);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.hasAlpha = alpha;
+    out.lastCoveredRow = lastCovered;
+    return true;
+}
+
+}  // namespace fastpng
 
 const char* decodePng(const unsigned char* bytes, std::size_t length, Decoded& out) {
     png_image image;
@@ -144,9 +314,10 @@ bool imageSizeAllowed(unsigned long width, unsigned long height) {
     return width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF && width * height <= kMaxImagePixels;
 }
 
-bool decodeImage(const void* data, std::size_t length, Image& out, bool* hasAlpha) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    Decoded decoded;
+namespace {
+
+// Straight RGBA8 from libpng or libjpeg; false with one log line.
+bool decodeRgba(const unsigned char* bytes, std::size_t length, Decoded& decoded) {
     const char* problem = "unknown image format";
     if (bytes && isPng(bytes, length)) problem = decodePng(bytes, length, decoded);
     else if (bytes && isJpeg(bytes, length)) problem = decodeJpeg(bytes, length, decoded);
@@ -154,10 +325,49 @@ bool decodeImage(const void* data, std::size_t length, Image& out, bool* hasAlph
         logLine("platform: cannot decode an image of " + std::to_string(length) + " bytes: " + problem);
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool decodeImage(const void* data, std::size_t length, Image& out, bool* hasAlpha) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    ConvertedImage fast;
+    if (bytes && isPng(bytes, length) && fastpng::decode(bytes, length, PixelLayout::RGBA8888, false, fast)) {
+        out.width = fast.width;
+        out.height = fast.height;
+        out.pixels.swap(fast.pixels);
+        if (hasAlpha) *hasAlpha = fast.hasAlpha;
+        return true;
+    }
+    Decoded decoded;
+    if (!decodeRgba(bytes, length, decoded)) return false;
     out.width = decoded.width;
     out.height = decoded.height;
     out.pixels.swap(decoded.pixels);
     if (hasAlpha) *hasAlpha = decoded.hasAlpha;
+    return true;
+}
+
+bool decodeImageConverted(const void* data, std::size_t length, PixelLayout layout, ConvertedImage& out) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    if (bytes && isPng(bytes, length) && fastpng::decode(bytes, length, layout, true, out)) return true;
+    Decoded decoded;
+    if (!decodeRgba(bytes, length, decoded)) return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(decoded.width) * 4;
+    int last = decoded.height - 1;
+    while (decoded.hasAlpha && last >= 0 &&
+           !fastpng::rowCovered(decoded.pixels.data() + static_cast<std::size_t>(last) * rowBytes, decoded.width))
+        --last;
+    const std::size_t count = static_cast<std::size_t>(decoded.width) * decoded.height;
+    // In place: a second buffer would be as many more fresh pages to fault in.
+    convertPixels(decoded.pixels.data(), count, layout, decoded.hasAlpha, decoded.pixels.data());
+    decoded.pixels.resize(count * bytesPerPixel(layout));
+    out.pixels.swap(decoded.pixels);
+    out.width = decoded.width;
+    out.height = decoded.height;
+    out.hasAlpha = decoded.hasAlpha;
+    out.lastCoveredRow = last;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // PNG and JPEG bytes to an RGBA8 picture, for both engines' texture loaders. The kind of picture
 // is told by its bytes, never by a file name.
 #include "Image.h"
+#include "PixelConversion.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,19 @@ bool imageSizeAllowed(unsigned long width, unsigned long height);
 bool decodeImage(const void* bytes, std::size_t length, Image& out, bool* hasAlpha = nullptr);
 // The same for a whole file; an unreadable file is one log line too.
 bool decodeImageFile(const std::string& path, Image& out, bool* hasAlpha = nullptr);
+
+// A picture decoded straight into a texture's upload layout, rows top first and packed.
+struct ConvertedImage {
+    std::vector<std::uint8_t> pixels;  // width * height * bytesPerPixel(layout); the capacity may be larger
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;   // when true, the colours were multiplied by alpha
+    int lastCoveredRow = -1;  // the lowest row with a pixel that is not fully transparent; -1 when none is
+};
+
+// As decodeImage, then multiplied by alpha (when the file carries alpha) and converted to `layout`
+// in the same pass over each row; the pixels are exactly what decodeImage and convertPixels give.
+bool decodeImageConverted(const void* bytes, std::size_t length, PixelLayout layout, ConvertedImage& out);
 
 // Multiplies each colour by its alpha (rounded), as GPU blending of premultiplied textures wants.
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount);

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -127,6 +131,227 @@ TEST(ImageDecoder, PremultiplyRoundsEachColourByItsAlpha) {
     std::vector<std::uint8_t> pixels = {200, 100, 50, 128, 10, 20, 30, 255, 90, 90, 90, 0};
     platform::premultiplyAlpha(pixels.data(), 3);
     EXPECT_EQ(pixels, (std::vector<std::uint8_t>{100, 50, 25, 128, 10, 20, 30, 255, 0, 0, 0, 0}));
+}
+
+// How a PNG is written: the filter every row gets, and what else the file carries.
+struct PngRecipe {
+    const char* label;
+    int colourType;  // PNG_COLOR_TYPE_RGB, _RGBA, _PALETTE or _GRAY
+    int filters;     // PNG_FILTER_NONE ... or PNG_ALL_FILTERS
+    bool interlaced;
+    bool gamma;      // a gAMA chunk far from sRGB's, which changes the colours libpng gives
+    bool text;       // a tEXt chunk, which changes nothing
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// rgba is width * height * 4 bytes; for files without alpha its alpha bytes are dropped.
+Bytes writePng(const PngRecipe& recipe, int width, int height, const Bytes& rgba) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << recipe.label << ": libpng could not write it";
+        return {};
+    }
+    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    const int type = recipe.colourType;
+    png_set_IHDR(png, info, width, height, 8, type, recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, recipe.filters);
+    png_color palette[256];
+    if (type == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < 256; ++i) palette[i] = png_color{png_byte(i), png_byte(255 - i), png_byte(i / 2)};
+        png_set_PLTE(png, info, palette, 256);
+    }
+    if (recipe.gamma) png_set_gAMA(png, info, 1.0);
+    png_text note{};
+    if (recipe.text) {
+        note.compression = PNG_TEXT_COMPRESSION_NONE;
+        note.key = const_cast<char*>("Comment");
+        note.text = const_cast<char*>("rows of test art");
+        png_set_text(png, info, &note, 1);
+    }
+    png_write_info(png, info);
+    if (recipe.interlaced) png_set_interlace_handling(png);
+    const int channels = type == PNG_COLOR_TYPE_RGBA ? 4 : type == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    std::vector<Bytes> rows(height, Bytes(static_cast<std::size_t>(width) * channels));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) rows[y][x * channels + c] = rgba[(y * width + x) * 4 + c];
+        pointers.push_back(rows[y].data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// What libpng alone makes of the bytes, multiplied by alpha and converted: the answer every
+// decode must give. False when libpng refuses the file.
+bool libpngReference(const Bytes& bytes, platform::PixelLayout layout, platform::ConvertedImage& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    out.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
+    Bytes rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return false;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.lastCoveredRow = out.hasAlpha ? -1 : out.height - 1;
+    for (int y = 0; out.hasAlpha && y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            if (rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + 3]) out.lastCoveredRow = y;
+    const std::size_t count = static_cast<std::size_t>(out.width) * out.height;
+    out.pixels.resize(count * platform::bytesPerPixel(layout));
+    platform::convertPixels(rgba.data(), count, layout, out.hasAlpha, out.pixels.data());
+    return true;
+}
+
+// Art with every kind of row: flat, noisy, gradients, half-transparent, and empty rows at the
+// bottom and in the middle, so each filter has work to undo.
+Bytes testArt(int width, int height) {
+    Bytes rgba(static_cast<std::size_t>(width) * height * 4, 0);
+    unsigned int noise = 12345;
+    for (int y = 0; y < height - 3; ++y) {
+        if (y == height / 2) continue;
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            p[0] = static_cast<unsigned char>(x * 7 + y);
+            p[1] = static_cast<unsigned char>(y % 3 ? noise >> 16 : 90);
+            p[2] = static_cast<unsigned char>(x * y);
+            p[3] = static_cast<unsigned char>(x % 5 == 0 ? 0 : x % 5 == 1 ? 255 : noise >> 24);
+        }
+    }
+    return rgba;
+}
+
+const platform::PixelLayout kLayouts[] = {platform::PixelLayout::RGBA8888, platform::PixelLayout::RGB888,
+                                          platform::PixelLayout::RGB565,   platform::PixelLayout::RGBA4444,
+                                          platform::PixelLayout::RGB5A1,   platform::PixelLayout::A8};
+
+void expectSameAsLibpng(const Bytes& bytes, const std::string& label) {
+    for (platform::PixelLayout layout : kLayouts) {
+        platform::ConvertedImage expected, got;
+        const bool accepted = libpngReference(bytes, layout, expected);
+        platform::LogCapture log;
+        ASSERT_EQ(platform::decodeImageConverted(bytes.data(), bytes.size(), layout, got), accepted) << label;
+        if (!accepted) {
+            EXPECT_EQ(log.lines.size(), 1u) << label;
+            continue;
+        }
+        EXPECT_EQ(got.width, expected.width) << label;
+        EXPECT_EQ(got.height, expected.height) << label;
+        EXPECT_EQ(got.hasAlpha, expected.hasAlpha) << label;
+        EXPECT_EQ(got.lastCoveredRow, expected.lastCoveredRow) << label;
+        EXPECT_TRUE(got.pixels == expected.pixels) << label << ", layout " << static_cast<int>(layout);
+        if (layout == platform::PixelLayout::RGBA8888) {
+            // The straight decode gives the same pixels before they are multiplied by alpha.
+            platform::Image image;
+            bool hasAlpha = false;
+            ASSERT_TRUE(platform::decodeImage(bytes.data(), bytes.size(), image, &hasAlpha)) << label;
+            platform::convertPixels(image.pixels.data(), image.pixels.size() / 4, layout, hasAlpha,
+                                    image.pixels.data());
+            EXPECT_TRUE(image.pixels == expected.pixels) << label;
+        }
+    }
+}
+
+TEST(ImageDecoder, ConvertedPicturesMatchLibpngForEveryFilterKindAndLayout) {
+    const PngRecipe recipes[] = {
+        {"rgba, no filter", PNG_COLOR_TYPE_RGBA, PNG_FILTER_NONE, false, false, false},
+        {"rgba, sub", PNG_COLOR_TYPE_RGBA, PNG_FILTER_SUB, false, false, false},
+        {"rgba, up", PNG_COLOR_TYPE_RGBA, PNG_FILTER_UP, false, false, false},
+        {"rgba, average", PNG_COLOR_TYPE_RGBA, PNG_FILTER_AVG, false, false, false},
+        {"rgba, paeth", PNG_COLOR_TYPE_RGBA, PNG_FILTER_PAETH, false, false, true},
+        {"rgba, mixed", PNG_COLOR_TYPE_RGBA, PNG_ALL_FILTERS, false, false, false},
+        {"rgb, average", PNG_COLOR_TYPE_RGB, PNG_FILTER_AVG, false, false, false},
+        {"rgb, paeth", PNG_COLOR_TYPE_RGB, PNG_FILTER_PAETH, false, false, false},
+        {"rgb, mixed", PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, false, false, true},
+        {"rgba, interlaced", PNG_COLOR_TYPE_RGBA, PNG_ALL_FILTERS, true, false, false},
+        {"rgb, with gamma", PNG_COLOR_TYPE_RGB, PNG_ALL_FILTERS, false, true, false},
+        {"palette", PNG_COLOR_TYPE_PALETTE, PNG_ALL_FILTERS, false, false, false},
+        {"grey", PNG_COLOR_TYPE_GRAY, PNG_ALL_FILTERS, false, false, false},
+    };
+    for (const PngRecipe& recipe : recipes)
+        for (const auto& size : {std::pair<int, int>{1, 1}, {3, 7}, {37, 21}})
+            expectSameAsLibpng(writePng(recipe, size.first, size.second, testArt(size.first, size.second)),
+                               std::string(recipe.label) + " " + std::to_string(size.first) + "x" +
+                                   std::to_string(size.second));
+}
+
+// Rewrites a chunk's CRC after its bytes were changed on purpose, so only the intended damage shows.
+void fixCrc(Bytes& png, std::size_t chunk) {
+    const std::size_t size = (std::size_t(png[chunk]) << 24) | (png[chunk + 1] << 16) | (png[chunk + 2] << 8) |
+                             png[chunk + 3];
+    const uLong crc = crc32(0, png.data() + chunk + 4, static_cast<uInt>(size + 4));
+    for (int i = 0; i < 4; ++i) png[chunk + 8 + size + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+}
+
+std::size_t findChunk(const Bytes& png, const char* type) {
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t size =
+            (std::size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+        if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
+        at += 12 + size;
+    }
+    return 0;
+}
+
+TEST(ImageDecoder, DamagedPngsGiveWhatLibpngGives) {
+    const PngRecipe recipe{"rgba", PNG_COLOR_TYPE_RGBA, PNG_FILTER_SUB, false, false, true};
+    const Bytes good = writePng(recipe, 16, 16, testArt(16, 16));
+    const std::size_t idat = findChunk(good, "IDAT");
+    const std::size_t text = findChunk(good, "tEXt");
+    const std::size_t end = findChunk(good, "IEND");
+    ASSERT_TRUE(idat && text && end);
+    const std::size_t idatSize = (std::size_t(good[idat + 2]) << 8) | good[idat + 3];
+
+    Bytes idatCrc = good;
+    idatCrc[idat + 8 + idatSize] ^= 1;
+    Bytes textCrc = good;
+    textCrc[text + 10] ^= 1;
+    Bytes adler = good;
+    adler[idat + 8 + idatSize - 1] ^= 1;
+    fixCrc(adler, idat);
+    Bytes cutStream = good;
+    cutStream.erase(cutStream.begin() + idat + 8 + idatSize / 2, cutStream.begin() + idat + 8 + idatSize);
+    cutStream[idat + 2] = static_cast<unsigned char>((idatSize - idatSize / 2) >> 8);
+    cutStream[idat + 3] = static_cast<unsigned char>(idatSize - idatSize / 2);
+    fixCrc(cutStream, idat);
+    Bytes noEnd(good.begin(), good.begin() + end);
+    // A filter byte of 5 on the first row: the stream is made again around it.
+    Bytes badFilter = good;
+    {
+        Bytes rows(16 * (16 * 4 + 1));
+        uLongf length = rows.size();
+        ASSERT_EQ(uncompress(rows.data(), &length, &good[idat + 8], idatSize), Z_OK);
+        rows[0] = 5;
+        Bytes packed(compressBound(rows.size()));
+        uLongf packedLength = packed.size();
+        ASSERT_EQ(compress(packed.data(), &packedLength, rows.data(), rows.size()), Z_OK);
+        packed.resize(packedLength);
+        badFilter.erase(badFilter.begin() + idat + 8, badFilter.begin() + idat + 8 + idatSize);
+        badFilter.insert(badFilter.begin() + idat + 8, packed.begin(), packed.end());
+        for (int i = 0; i < 4; ++i)
+            badFilter[idat + i] = static_cast<unsigned char>(packed.size() >> (24 - 8 * i));
+        fixCrc(badFilter, idat);
+    }
+    const std::pair<const char*, const Bytes*> cases[] = {
+        {"image data CRC", &idatCrc}, {"text CRC", &textCrc},    {"Adler-32", &adler},
+        {"stream cut short", &cutStream}, {"no IEND", &noEnd}, {"filter byte 5", &badFilter},
+    };
+    for (const auto& c : cases) expectSameAsLibpng(*c.second, c.first);
 }
 
 TEST(ImageDecoder, ReadsFilesAndLogsAMissingOne) {

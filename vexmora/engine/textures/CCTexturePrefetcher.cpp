@@ -44,23 +44,13 @@ int workerLimit() {
 // Tall sheets are packed from the top and often leave their lower part empty: those rows are not
 // uploaded. One transparent row is kept below the art, so sampling past the stored rows (edges
 // clamp) still reads nothing; small pictures, and ones that may be tiled, are stored whole.
-unsigned int storedRows(const platform::Image& image) {
+unsigned int storedRows(const platform::ConvertedImage& image) {
     constexpr int kMinTrimmedHeight = 256;
     constexpr int kRowMultiple = 8;
     const int height = image.height;
-    if (height < kMinTrimmedHeight || image.width <= 0)
+    if (!image.hasAlpha || height < kMinTrimmedHeight || image.width <= 0)
         return static_cast<unsigned int>(std::max(height, 0));
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
-    int last = height - 1;
-    for (; last >= 0; --last) {
-        const std::uint8_t* row = image.pixels.data() + static_cast<std::size_t>(last) * rowBytes;
-        bool covered = false;
-        for (std::size_t a = 3; a < rowBytes && !covered; a += 4)
-            covered = row[a] != 0;
-        if (covered)
-            break;
-    }
-    const int kept = ((last + 2 + kRowMultiple - 1) / kRowMultiple) * kRowMultiple;
+    const int kept = ((image.lastCoveredRow + 2 + kRowMultiple - 1) / kRowMultiple) * kRowMultiple;
     // Worth a texture of an odd height only when it saves a good part of the memory.
     return kept <= height - height / 8 ? static_cast<unsigned int>(std::max(kept, kRowMultiple))
                                        : static_cast<unsigned int>(height);
@@ -71,25 +61,21 @@ unsigned int storedRows(const platform::Image& image) {
 bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaFormat, CCDecodedTexture& out) {
     std::size_t length = 0;
     std::unique_ptr<unsigned char[]> bytes = platform::readFileBuffer(path, platform::kMaxImageFileBytes, length);
-    platform::Image image;
-    bool hasAlpha = false;
-    if (!bytes || !platform::decodeImage(bytes.get(), length, image, &hasAlpha))
-        return false;
-    bytes.reset();
     // Decoded pictures always carry an alpha channel, as CCImage reports it.
     const CCTexture2DPixelFormat format = CCTexture2D::uploadFormat(true, 8, alphaFormat);
     const platform::PixelLayout layout = layoutOf(format);
-    const unsigned int rows = hasAlpha ? storedRows(image) : static_cast<unsigned int>(image.height);
-    const std::size_t count = static_cast<std::size_t>(image.width) * rows;
-    // Converted in place: a second buffer would be as many more fresh pages to fault in.
-    platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, image.pixels.data());
-    image.pixels.resize(count * platform::bytesPerPixel(layout));
+    platform::ConvertedImage image;
+    if (!bytes || !platform::decodeImageConverted(bytes.get(), length, layout, image))
+        return false;
+    bytes.reset();
+    const unsigned int rows = storedRows(image);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * rows * platform::bytesPerPixel(layout));
     out.pixels.swap(image.pixels);
     out.format = format;
     out.width = static_cast<unsigned int>(image.width);
     out.height = static_cast<unsigned int>(image.height);
     out.storedHeight = rows;
-    out.premultiplied = hasAlpha;
+    out.premultiplied = image.hasAlpha;
     return true;
 }
 
