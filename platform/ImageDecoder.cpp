@@ -61,11 +61,18 @@ std::uint32_t bigEndian(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
 }
 
-// True when any pixel of the RGBA8 row is not fully transparent.
+// True when any pixel of the RGBA8 row is not fully transparent. Whole pixels are or-ed together
+// without an early exit, so the loop vectorises; byte 3 of the result is every alpha or-ed.
 bool rowCovered(const unsigned char* rgba, std::size_t width) {
-    for (std::size_t a = 3; a < width * 4; a += 4)
-        if (rgba[a]) return true;
-    return false;
+    std::uint32_t any = 0;
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, rgba + x * 4, 4);
+        any |= pixel;
+    }
+    unsigned char bytes[4];
+    std::memcpy(bytes, &any, 4);
+    return bytes[3] != 0;
 }
 
 bool isType(const unsigned char* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
@@ -152,6 +159,7 @@ bool unfilter(int filter, const unsigned char* __restrict in, const unsigned cha
     }
 }
 
+
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -204,7 +212,10 @@ bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, 
                 widened[x * 4 + 3] = 255;
             }
         }
-        convertPixels(alpha ? row : widened, width, layout, premultiply && alpha, pixels.data() + y * outRow);
+        unsigned char* const to = pixels.data() + y * outRow;
+        // A transparent row multiplied by its alpha is zeros in every layout.
+        if (premultiply && alpha && lastCovered != static_cast<int>(y)) std::memset(to, 0, outRow);
+        else convertPixels(alpha ? row : widened, width, layout, premultiply && alpha, to);
         std::swap(above, row);
     }
     pixels.resize(height * outRow);

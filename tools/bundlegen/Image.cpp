@@ -155,7 +155,9 @@ bool Image::encodePng(std::vector<uint8_t>& out) const {
     png_set_write_fn(png, &target, appendBytes, flushNothing);
     png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Flat art compresses well with few filters; level 6 keeps generation quick.
+    // Flat art compresses best unfiltered, and unfiltered rows cost the game's decoder nothing to
+    // undo (the adaptive choice put half the rows through Paeth); level 6 keeps generation quick.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     png_write_image(png, rows.data());
