@@ -164,30 +164,43 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-// The rows land in out.pixels converted; the filtered bytes are inflated into the tail of the same
-// buffer, and row y's pixels never reach past the start of row y + 1's filtered bytes.
-bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, bool premultiply,
-            ConvertedImage& out) {
+int keptRows(RowsToKeep keep, int height, int lastCovered) {
+    return keep ? std::max(0, std::min(height, keep(height, lastCovered))) : height;
+}
+
+// The rows land in `kept` converted, the picture's shape in `out`. The filtered bytes are inflated into `scratch`, or without
+// one into the tail of the same buffer: row y's pixels never reach past the start of row y + 1's
+// filtered bytes. Transparent rows are zeroed only once a visible row or the kept height needs them.
+template <typename Buffer>
+bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, bool premultiply, RowsToKeep keep,
+            PixelBuffer* scratch, Buffer& kept, ConvertedImage& out) {
     File file;
     if (!scan(bytes, length, file)) return false;
     const std::size_t width = file.width, height = file.height;
     const std::size_t rowBytes = width * file.channels;
     const std::size_t filtered = height * (rowBytes + 1);
     const std::size_t outRow = width * bytesPerPixel(layout);
-    const std::size_t total = std::max(filtered, height * outRow);
+    const std::size_t total = scratch ? height * outRow : std::max(filtered, height * outRow);
     std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(libdeflate_alloc_decompressor());
     if (!inflater) return false;
-    std::vector<std::uint8_t> pixels;
+    Buffer pixels;
     std::vector<unsigned char> rows;
     try {
         pixels.reserve(total);
         preferLargePages(pixels.data(), total);
         pixels.resize(total);
+        if (scratch && scratch->size() < filtered) {
+            scratch->clear();
+            scratch->shrink_to_fit();
+            scratch->reserve(filtered);
+            preferLargePages(scratch->data(), filtered);
+            scratch->resize(filtered);
+        }
         rows.resize(rowBytes * 2 + width * 4);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    unsigned char* in = pixels.data() + (total - filtered);
+    unsigned char* in = scratch ? scratch->data() : pixels.data() + (total - filtered);
     // Exactly the rows, and nothing after the stream: anything else is libpng's to judge.
     std::size_t used = 0;
     if (libdeflate_zlib_decompress_ex(inflater.get(), file.data.data(), file.data.size(), in, filtered, &used,
@@ -195,6 +208,7 @@ bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, 
         used != file.data.size())
         return false;
     const bool alpha = file.channels == 4;
+    const bool lazy = premultiply && alpha;  // transparent rows come out as zeros
     unsigned char* above = rows.data();
     unsigned char* row = above + rowBytes;
     unsigned char* const widened = row + rowBytes;  // an RGB row with its alpha bytes added
@@ -205,23 +219,29 @@ bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, 
                               : unfilter<3>(in[0], in + 1, above, row, rowBytes);
         if (!ok) return false;
         if (alpha) {
-            if (rowCovered(row, width)) lastCovered = static_cast<int>(y);
+            if (rowCovered(row, width)) {
+                if (lazy)
+                    std::memset(pixels.data() + (lastCovered + 1) * outRow, 0, (y - (lastCovered + 1)) * outRow);
+                lastCovered = static_cast<int>(y);
+            }
         } else {
             for (std::size_t x = 0; x < width; ++x) {
                 std::memcpy(widened + x * 4, row + x * 3, 3);
                 widened[x * 4 + 3] = 255;
             }
         }
-        unsigned char* const to = pixels.data() + y * outRow;
-        // A transparent row multiplied by its alpha is zeros in every layout.
-        if (premultiply && alpha && lastCovered != static_cast<int>(y)) std::memset(to, 0, outRow);
-        else convertPixels(alpha ? row : widened, width, layout, premultiply && alpha, to);
+        if (!lazy || lastCovered == static_cast<int>(y))
+            convertPixels(alpha ? row : widened, width, layout, premultiply && alpha, pixels.data() + y * outRow);
         std::swap(above, row);
     }
-    pixels.resize(height * outRow);
-    out.pixels.swap(pixels);
+    const int stored = keptRows(keep, static_cast<int>(height), lastCovered);
+    if (lazy && stored > lastCovered + 1)
+        std::memset(pixels.data() + (lastCovered + 1) * outRow, 0, (stored - (lastCovered + 1)) * outRow);
+    pixels.resize(stored * outRow);
+    kept.swap(pixels);
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
+    out.storedRows = stored;
     out.hasAlpha = alpha;
     out.lastCoveredRow = lastCovered;
     return true;
@@ -344,10 +364,12 @@ bool decodeRgba(const unsigned char* bytes, std::size_t length, Decoded& decoded
 bool decodeImage(const void* data, std::size_t length, Image& out, bool* hasAlpha) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
     ConvertedImage fast;
-    if (bytes && isPng(bytes, length) && fastpng::decode(bytes, length, PixelLayout::RGBA8888, false, fast)) {
+    std::vector<std::uint8_t> pixels;
+    if (bytes && isPng(bytes, length) &&
+        fastpng::decode(bytes, length, PixelLayout::RGBA8888, false, nullptr, nullptr, pixels, fast)) {
         out.width = fast.width;
         out.height = fast.height;
-        out.pixels.swap(fast.pixels);
+        out.pixels.swap(pixels);
         if (hasAlpha) *hasAlpha = fast.hasAlpha;
         return true;
     }
@@ -360,9 +382,11 @@ bool decodeImage(const void* data, std::size_t length, Image& out, bool* hasAlph
     return true;
 }
 
-bool decodeImageConverted(const void* data, std::size_t length, PixelLayout layout, ConvertedImage& out) {
+bool decodeImageConverted(const void* data, std::size_t length, PixelLayout layout, ConvertedImage& out,
+                          RowsToKeep keep, PixelBuffer* scratch) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    if (bytes && isPng(bytes, length) && fastpng::decode(bytes, length, layout, true, out)) return true;
+    if (bytes && isPng(bytes, length) && fastpng::decode(bytes, length, layout, true, keep, scratch, out.pixels, out))
+        return true;
     Decoded decoded;
     if (!decodeRgba(bytes, length, decoded)) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(decoded.width) * 4;
@@ -370,13 +394,20 @@ bool decodeImageConverted(const void* data, std::size_t length, PixelLayout layo
     while (decoded.hasAlpha && last >= 0 &&
            !fastpng::rowCovered(decoded.pixels.data() + static_cast<std::size_t>(last) * rowBytes, decoded.width))
         --last;
-    const std::size_t count = static_cast<std::size_t>(decoded.width) * decoded.height;
-    // In place: a second buffer would be as many more fresh pages to fault in.
-    convertPixels(decoded.pixels.data(), count, layout, decoded.hasAlpha, decoded.pixels.data());
-    decoded.pixels.resize(count * bytesPerPixel(layout));
-    out.pixels.swap(decoded.pixels);
+    const int kept = fastpng::keptRows(keep, decoded.height, last);
+    const std::size_t count = static_cast<std::size_t>(decoded.width) * kept;
+    PixelBuffer pixels;
+    try {
+        pixels.resize(count * bytesPerPixel(layout));
+    } catch (const std::bad_alloc&) {
+        logLine("platform: cannot decode an image of " + std::to_string(length) + " bytes: out of memory");
+        return false;
+    }
+    convertPixels(decoded.pixels.data(), count, layout, decoded.hasAlpha, pixels.data());
+    out.pixels.swap(pixels);
     out.width = decoded.width;
     out.height = decoded.height;
+    out.storedRows = kept;
     out.hasAlpha = decoded.hasAlpha;
     out.lastCoveredRow = last;
     return true;

@@ -6,7 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -23,18 +27,48 @@ bool decodeImage(const void* bytes, std::size_t length, Image& out, bool* hasAlp
 // The same for a whole file; an unreadable file is one log line too.
 bool decodeImageFile(const std::string& path, Image& out, bool* hasAlpha = nullptr);
 
+// Bytes that a resize leaves unset: a decode writes every byte it keeps, and zeroing them first
+// would fault in and clear each page once more.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBuffer = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
 // A picture decoded straight into a texture's upload layout, rows top first and packed.
 struct ConvertedImage {
-    std::vector<std::uint8_t> pixels;  // width * height * bytesPerPixel(layout); the capacity may be larger
+    PixelBuffer pixels;  // storedRows * width * bytesPerPixel(layout); the capacity may be larger
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;   // when true, the colours were multiplied by alpha
+    int storedRows = 0;       // the rows kept in `pixels`, from the top
+    bool hasAlpha = false;    // when true, the colours were multiplied by alpha
     int lastCoveredRow = -1;  // the lowest row with a pixel that is not fully transparent; -1 when none is
 };
 
+// How many rows, from the top, to keep of a picture `height` rows tall whose lowest visible row
+// is `lastCoveredRow`; rows past them are never converted or written.
+using RowsToKeep = int (*)(int height, int lastCoveredRow);
+
 // As decodeImage, then multiplied by alpha (when the file carries alpha) and converted to `layout`
 // in the same pass over each row; the pixels are exactly what decodeImage and convertPixels give.
-bool decodeImageConverted(const void* bytes, std::size_t length, PixelLayout layout, ConvertedImage& out);
+// Without `keep` every row is kept. A caller decoding several pictures in a row passes the same
+// `scratch` each time, so each reuses the memory the last one already faulted in.
+bool decodeImageConverted(const void* bytes, std::size_t length, PixelLayout layout, ConvertedImage& out,
+                          RowsToKeep keep = nullptr, PixelBuffer* scratch = nullptr);
 
 // Multiplies each colour by its alpha (rounded), as GPU blending of premultiplied textures wants.
 void premultiplyAlpha(std::uint8_t* rgba, std::size_t pixelCount);

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -254,7 +255,19 @@ void expectSameAsLibpng(const Bytes& bytes, const std::string& label) {
         EXPECT_EQ(got.height, expected.height) << label;
         EXPECT_EQ(got.hasAlpha, expected.hasAlpha) << label;
         EXPECT_EQ(got.lastCoveredRow, expected.lastCoveredRow) << label;
+        EXPECT_EQ(got.storedRows, expected.height) << label;
         EXPECT_TRUE(got.pixels == expected.pixels) << label << ", layout " << static_cast<int>(layout);
+        // Kept to the art and one row below it, through a scratch buffer already used by a larger picture.
+        platform::ConvertedImage cut;
+        static platform::PixelBuffer scratch(64 * 1024, 0xAB);
+        const auto artAndOneRow = [](int height, int last) { return std::min(height, last + 2); };
+        ASSERT_TRUE(platform::decodeImageConverted(bytes.data(), bytes.size(), layout, cut, artAndOneRow, &scratch))
+            << label;
+        const int kept = std::min(expected.height, expected.lastCoveredRow + 2);
+        EXPECT_EQ(cut.storedRows, kept) << label;
+        EXPECT_TRUE(cut.pixels.size() == expected.pixels.size() / expected.height * kept &&
+                    std::equal(cut.pixels.begin(), cut.pixels.end(), expected.pixels.begin()))
+            << label << ", cut, layout " << static_cast<int>(layout);
         if (layout == platform::PixelLayout::RGBA8888) {
             // The straight decode gives the same pixels before they are multiplied by alpha.
             platform::Image image;
@@ -262,7 +275,9 @@ void expectSameAsLibpng(const Bytes& bytes, const std::string& label) {
             ASSERT_TRUE(platform::decodeImage(bytes.data(), bytes.size(), image, &hasAlpha)) << label;
             platform::convertPixels(image.pixels.data(), image.pixels.size() / 4, layout, hasAlpha,
                                     image.pixels.data());
-            EXPECT_TRUE(image.pixels == expected.pixels) << label;
+            EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(), expected.pixels.begin(),
+                                   expected.pixels.end()))
+                << label;
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::convertPixels(image.pixels.data(), count, layout, hasAlpha, image.pixels.data());
         image.pixels.resize(count * platform::bytesPerPixel(layout));
         if (converted.width != image.width || converted.height != image.height || converted.hasAlpha != hasAlpha ||
-            converted.pixels != image.pixels)
+            !std::equal(converted.pixels.begin(), converted.pixels.end(), image.pixels.begin(), image.pixels.end()))
             std::abort();
     }
+    // Cut below the art, through a scratch buffer every input shares: the same rows, the rest left out.
+    static platform::PixelBuffer scratch;
+    platform::ConvertedImage cut;
+    const auto artOnly = [](int height, int last) { return last < height ? last + 1 : height; };
+    if (platform::decodeImageConverted(data, size, layout, cut, artOnly, &scratch) != decoded) std::abort();
+    if (decoded && (cut.storedRows != cut.lastCoveredRow + 1 ||
+                    cut.pixels.size() > converted.pixels.size() ||
+                    !std::equal(cut.pixels.begin(), cut.pixels.end(), converted.pixels.begin())))
+        std::abort();
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 8 && std::memcmp(data, kPng, 8) == 0) {
         std::vector<uint8_t> reference;

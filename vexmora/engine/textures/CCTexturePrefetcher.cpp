@@ -44,37 +44,35 @@ int workerLimit() {
 // Tall sheets are packed from the top and often leave their lower part empty: those rows are not
 // uploaded. One transparent row is kept below the art, so sampling past the stored rows (edges
 // clamp) still reads nothing; small pictures, and ones that may be tiled, are stored whole.
-unsigned int storedRows(const platform::ConvertedImage& image) {
+int storedRows(int height, int lastCoveredRow) {
     constexpr int kMinTrimmedHeight = 256;
     constexpr int kRowMultiple = 8;
-    const int height = image.height;
-    if (!image.hasAlpha || height < kMinTrimmedHeight || image.width <= 0)
-        return static_cast<unsigned int>(std::max(height, 0));
-    const int kept = ((image.lastCoveredRow + 2 + kRowMultiple - 1) / kRowMultiple) * kRowMultiple;
+    if (height < kMinTrimmedHeight)
+        return height;
+    const int kept = ((lastCoveredRow + 2 + kRowMultiple - 1) / kRowMultiple) * kRowMultiple;
     // Worth a texture of an odd height only when it saves a good part of the memory.
-    return kept <= height - height / 8 ? static_cast<unsigned int>(std::max(kept, kRowMultiple))
-                                       : static_cast<unsigned int>(height);
+    return kept <= height - height / 8 ? std::max(kept, kRowMultiple) : height;
 }
 
 }  // namespace
 
-bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaFormat, CCDecodedTexture& out) {
+bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaFormat, CCDecodedTexture& out,
+                       platform::PixelBuffer* scratch) {
     std::size_t length = 0;
     std::unique_ptr<unsigned char[]> bytes = platform::readFileBuffer(path, platform::kMaxImageFileBytes, length);
     // Decoded pictures always carry an alpha channel, as CCImage reports it.
     const CCTexture2DPixelFormat format = CCTexture2D::uploadFormat(true, 8, alphaFormat);
     const platform::PixelLayout layout = layoutOf(format);
     platform::ConvertedImage image;
-    if (!bytes || !platform::decodeImageConverted(bytes.get(), length, layout, image))
+    // Tall sheets keep only their art rows: the rest is never converted or written.
+    if (!bytes || !platform::decodeImageConverted(bytes.get(), length, layout, image, storedRows, scratch))
         return false;
     bytes.reset();
-    const unsigned int rows = storedRows(image);
-    image.pixels.resize(static_cast<std::size_t>(image.width) * rows * platform::bytesPerPixel(layout));
     out.pixels.swap(image.pixels);
     out.format = format;
     out.width = static_cast<unsigned int>(image.width);
     out.height = static_cast<unsigned int>(image.height);
-    out.storedHeight = rows;
+    out.storedHeight = static_cast<unsigned int>(image.storedRows);
     out.premultiplied = image.hasAlpha;
     return true;
 }
@@ -98,6 +96,8 @@ void CCTexturePrefetcher::prefetch(const std::string& path, CCTexture2DPixelForm
 }
 
 void CCTexturePrefetcher::work() {
+    // One worker's pictures all inflate into the same memory, faulted in once.
+    platform::PixelBuffer scratch;
     std::unique_lock<std::mutex> lock(mutex_);
     while (next_ < queue_.size()) {
         const std::string path = queue_[next_++];
@@ -108,7 +108,7 @@ void CCTexturePrefetcher::work() {
         const CCTexture2DPixelFormat alphaFormat = entry->second.alphaFormat;
         lock.unlock();
         CCDecodedTexture decoded;
-        const bool ok = decodeTextureFile(path, alphaFormat, decoded);
+        const bool ok = decodeTextureFile(path, alphaFormat, decoded, &scratch);
         lock.lock();
         // An entry being decoded is never removed, so the iterator still holds.
         entry->second.ok = ok;

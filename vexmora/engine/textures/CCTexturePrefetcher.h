@@ -4,6 +4,7 @@
 // has to upload them. Pictures are asked for by full path, before the GL view exists if need be;
 // nothing here touches GL or the engine's shared objects.
 #include "CCTexture2D.h"
+#include "platform/ImageDecoder.h"
 
 #include <condition_variable>
 #include <map>
@@ -16,7 +17,7 @@ namespace engine {
 
 // Pixels as glTexImage2D takes them for a texture of `format`.
 struct CCDecodedTexture {
-    std::vector<unsigned char> pixels;
+    platform::PixelBuffer pixels;
     CCTexture2DPixelFormat format = kCCTexture2DPixelFormat_RGBA8888;
     unsigned int width = 0;
     unsigned int height = 0;
@@ -27,8 +28,9 @@ struct CCDecodedTexture {
 
 // Any thread: the picture file at `path` ready for upload, pictures with alpha in `alphaFormat`
 // (what the default alpha pixel format was when asked). False, with one log line, when it cannot
-// be read or decoded.
-bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaFormat, CCDecodedTexture& out);
+// be read or decoded. A caller decoding several files in a row passes the same scratch to each.
+bool decodeTextureFile(const std::string& path, CCTexture2DPixelFormat alphaFormat, CCDecodedTexture& out,
+                       platform::PixelBuffer* scratch = nullptr);
 
 class CCTexturePrefetcher {
 public:
