@@ -51,7 +51,6 @@ bool allocate(Pixels& pixels, unsigned long width, unsigned long height) {
     return true;
 }
 
-
 // The usual PNG (8-bit RGB or RGBA, not interlaced, no chunk that changes colours) is read here in
 // one whole-buffer inflate, row by row into the caller's layout. Any other file, and any damage at
 // all, is left to libpng, which then decides what the file gives: the two never differ on a picture.
@@ -159,7 +158,6 @@ bool unfilter(int filter, const unsigned char* __restrict in, const unsigned cha
     }
 }
 
-
 struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
@@ -168,9 +166,10 @@ int keptRows(RowsToKeep keep, int height, int lastCovered) {
     return keep ? std::max(0, std::min(height, keep(height, lastCovered))) : height;
 }
 
-// The rows land in `kept` converted, the picture's shape in `out`. The filtered bytes are inflated into `scratch`, or without
-// one into the tail of the same buffer: row y's pixels never reach past the start of row y + 1's
-// filtered bytes. Transparent rows are zeroed only once a visible row or the kept height needs them.
+// The rows land in `kept` converted, the picture's shape in `out`. The filtered bytes are inflated
+// into `scratch`, or without one into the tail of the same buffer: row y's pixels never reach past
+// the start of row y + 1's filtered bytes. Transparent rows are zeroed only once a visible row or
+// the kept height needs them.
 template <typename Buffer>
 bool decode(const unsigned char* bytes, std::size_t length, PixelLayout layout, bool premultiply, RowsToKeep keep,
             PixelBuffer* scratch, Buffer& kept, ConvertedImage& out) {

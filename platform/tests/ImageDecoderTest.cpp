@@ -257,9 +257,9 @@ void expectSameAsLibpng(const Bytes& bytes, const std::string& label) {
         EXPECT_EQ(got.lastCoveredRow, expected.lastCoveredRow) << label;
         EXPECT_EQ(got.storedRows, expected.height) << label;
         EXPECT_TRUE(got.pixels == expected.pixels) << label << ", layout " << static_cast<int>(layout);
-        // Kept to the art and one row below it, through a scratch buffer already used by a larger picture.
+        // Kept to the art and one row below it, through one scratch buffer that grows or is reused.
         platform::ConvertedImage cut;
-        static platform::PixelBuffer scratch(64 * 1024, 0xAB);
+        static platform::PixelBuffer scratch(16, 0xAB);
         const auto artAndOneRow = [](int height, int last) { return std::min(height, last + 2); };
         ASSERT_TRUE(platform::decodeImageConverted(bytes.data(), bytes.size(), layout, cut, artAndOneRow, &scratch))
             << label;
@@ -305,21 +305,20 @@ TEST(ImageDecoder, ConvertedPicturesMatchLibpngForEveryFilterKindAndLayout) {
                                    std::to_string(size.second));
 }
 
+std::size_t chunkSize(const Bytes& png, std::size_t chunk) {
+    return (std::size_t(png[chunk]) << 24) | (png[chunk + 1] << 16) | (png[chunk + 2] << 8) | png[chunk + 3];
+}
+
 // Rewrites a chunk's CRC after its bytes were changed on purpose, so only the intended damage shows.
 void fixCrc(Bytes& png, std::size_t chunk) {
-    const std::size_t size = (std::size_t(png[chunk]) << 24) | (png[chunk + 1] << 16) | (png[chunk + 2] << 8) |
-                             png[chunk + 3];
+    const std::size_t size = chunkSize(png, chunk);
     const uLong crc = crc32(0, png.data() + chunk + 4, static_cast<uInt>(size + 4));
     for (int i = 0; i < 4; ++i) png[chunk + 8 + size + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
 }
 
 std::size_t findChunk(const Bytes& png, const char* type) {
-    for (std::size_t at = 8; at + 8 <= png.size();) {
-        const std::size_t size =
-            (std::size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    for (std::size_t at = 8; at + 8 <= png.size(); at += 12 + chunkSize(png, at))
         if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
-        at += 12 + size;
-    }
     return 0;
 }
 
@@ -330,7 +329,7 @@ TEST(ImageDecoder, DamagedPngsGiveWhatLibpngGives) {
     const std::size_t text = findChunk(good, "tEXt");
     const std::size_t end = findChunk(good, "IEND");
     ASSERT_TRUE(idat && text && end);
-    const std::size_t idatSize = (std::size_t(good[idat + 2]) << 8) | good[idat + 3];
+    const std::size_t idatSize = chunkSize(good, idat);
 
     Bytes idatCrc = good;
     idatCrc[idat + 8 + idatSize] ^= 1;
