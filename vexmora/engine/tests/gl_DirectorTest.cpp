@@ -245,6 +245,87 @@ TEST_F(DirectorTest, AFrameShowsTheClearColourAndTheScene) {
     }
 }
 
+// Fills the lower-left quarter at a depth: a larger z is nearer the eye. The default perspective
+// leaves 16-bit depth little precision, so the test's depths lie far apart.
+class DepthQuarter : public CCNode {
+public:
+    static DepthQuarter* create(float z, float r, float g) {
+        auto* node = new DepthQuarter();
+        node->z = z;
+        node->colour[0] = r;
+        node->colour[1] = g;
+        node->autorelease();
+        return node;
+    }
+    void draw() override {
+        CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
+        if (!program)
+            return;
+        const CCSize size = CCDirector::sharedDirector()->getWinSize();
+        const GLfloat w = size.width / 2, h = size.height / 2;
+        const GLfloat vertices[] = {0, 0, z, w, 0, z, 0, h, z, w, h, z};
+        program->use();
+        program->setUniformForModelViewProjectionMatrix();
+        program->setUniformLocationWith4fv(glGetUniformLocation(program->getProgram(), "u_color"), colour, 1);
+        ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
+        glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, vertices);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+
+private:
+    float z = 0;
+    GLfloat colour[4] = {0, 0, 0, 1};
+};
+
+// Turns the depth test on in the middle of a frame, as a scene entering may.
+class DepthTestSwitch : public CCNode {
+public:
+    static DepthTestSwitch* create() {
+        auto* node = new DepthTestSwitch();
+        node->autorelease();
+        return node;
+    }
+    void draw() override { CCDirector::sharedDirector()->setDepthTest(true); }
+};
+
+TEST_F(DirectorTest, DepthTestedDrawsNeverMeetAnEarlierFramesDepth) {
+    DepthQuarter* nearRed = DepthQuarter::create(200, 1, 0);
+    DepthQuarter* farGreen = DepthQuarter::create(-200, 0, 1);
+    DepthTestSwitch* switchOn = DepthTestSwitch::create();
+    CCScene* scene = CCScene::create();
+    for (CCNode* node : {static_cast<CCNode*>(switchOn), static_cast<CCNode*>(nearRed), static_cast<CCNode*>(farGreen)})
+        scene->addChild(node);
+    director->runWithScene(scene);
+    const std::string path = std::string(TEST_BINARY_DIR) + "/director_depth.png";
+    // Draws one frame with the nodes shown and tells what the lower-left quarter shows.
+    auto frameShows = [&](bool near, bool far, bool switchMidFrame) {
+        nearRed->setVisible(near);
+        farGreen->setVisible(far);
+        switchOn->setVisible(switchMidFrame);
+        std::remove(path.c_str());
+        EAGLView::sharedEGLView()->requestScreenshot(path);
+        frame();
+        platform::Image image;
+        if (!image.loadPng(path))
+            return std::string("no picture");
+        const std::uint8_t* px = image.pixel(80, 360);
+        return std::string(px[0] > 200 ? "red" : px[1] > 200 ? "green" : "other");
+    };
+
+    director->setDepthTest(true);
+    EXPECT_EQ(frameShows(true, false, false), "red");
+    EXPECT_EQ(frameShows(false, true, false), "green") << "the near quad's depth outlived its frame";
+    EXPECT_EQ(frameShows(true, true, false), "red") << "the test is on";
+    director->setDepthTest(false);
+    EXPECT_EQ(frameShows(true, true, false), "green") << "the test is off: the last drawn wins";
+    EXPECT_EQ(frameShows(false, true, true), "green") << "turned on mid-frame over the last depth-tested frame";
+    director->setDepthTest(false);
+    EXPECT_EQ(frameShows(false, false, false), "other");
+    director->setDepthTest(true);
+    EXPECT_EQ(frameShows(false, true, false), "green") << "turned on between frames";
+    director->setDepthTest(false);
+}
+
 TEST_F(DirectorTest, StatisticsWithoutLabelsStillResetTheDrawCounter) {
     CCScene* scene = CCScene::create();
     scene->addChild(QuarterFill::create(0.0f, 1.0f, 0.0f));
