@@ -245,38 +245,6 @@ TEST_F(DirectorTest, AFrameShowsTheClearColourAndTheScene) {
     }
 }
 
-// Fills the lower-left quarter at a depth: a larger z is nearer the eye. The default perspective
-// leaves 16-bit depth little precision, so the test's depths lie far apart.
-class DepthQuarter : public CCNode {
-public:
-    static DepthQuarter* create(float z, float r, float g) {
-        auto* node = new DepthQuarter();
-        node->z = z;
-        node->colour[0] = r;
-        node->colour[1] = g;
-        node->autorelease();
-        return node;
-    }
-    void draw() override {
-        CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
-        if (!program)
-            return;
-        const CCSize size = CCDirector::sharedDirector()->getWinSize();
-        const GLfloat w = size.width / 2, h = size.height / 2;
-        const GLfloat vertices[] = {0, 0, z, w, 0, z, 0, h, z, w, h, z};
-        program->use();
-        program->setUniformForModelViewProjectionMatrix();
-        program->setUniformLocationWith4fv(glGetUniformLocation(program->getProgram(), "u_color"), colour, 1);
-        ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
-        glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, vertices);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    }
-
-private:
-    float z = 0;
-    GLfloat colour[4] = {0, 0, 0, 1};
-};
-
 // Turns the depth test on in the middle of a frame, as a scene entering may.
 class DepthTestSwitch : public CCNode {
 public:
@@ -289,8 +257,11 @@ public:
 };
 
 TEST_F(DirectorTest, DepthTestedDrawsNeverMeetAnEarlierFramesDepth) {
-    DepthQuarter* nearRed = DepthQuarter::create(200, 1, 0);
-    DepthQuarter* farGreen = DepthQuarter::create(-200, 0, 1);
+    // The default perspective leaves 16-bit depth little precision, so the depths lie far apart.
+    QuarterFill* nearRed = QuarterFill::create(1, 0, 0);
+    nearRed->setDepth(200);
+    QuarterFill* farGreen = QuarterFill::create(0, 1, 0);
+    farGreen->setDepth(-200);
     DepthTestSwitch* switchOn = DepthTestSwitch::create();
     CCScene* scene = CCScene::create();
     for (CCNode* node : {static_cast<CCNode*>(switchOn), static_cast<CCNode*>(nearRed), static_cast<CCNode*>(farGreen)})
