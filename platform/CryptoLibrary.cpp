@@ -38,7 +38,8 @@ const CryptoLibrary* load(bool openIfNeeded) {
     static Loaded* state = new Loaded();
     std::lock_guard<std::mutex> lock(state->mutex);
     if (state->api || state->tried) return state->api;
-    void* library = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL | (openIfNeeded ? 0 : RTLD_NOLOAD));
+    // Lazily bound: the first save is often made on the way out, where binding every call up front costs time.
+    void* library = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL | (openIfNeeded ? 0 : RTLD_NOLOAD));
     if (!library) {
         if (!openIfNeeded) return nullptr;
         state->tried = true;

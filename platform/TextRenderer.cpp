@@ -1,12 +1,9 @@
 #include "TextRenderer.h"
 
+#include "FontLibrary.h"
 #include "ImageDecoder.h"
 #include "Log.h"
 #include "Utf8.h"
-
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -22,9 +19,9 @@ namespace {
 const char* const kFallbackFamily = "DejaVu Sans";
 constexpr float kDefaultFontSize = 12.0f;
 
-bool namesMatch(FcPattern* font, const char* object, const std::string& name) {
+bool namesMatch(const FontLibrary& fonts, FcPattern* font, const char* object, const std::string& name) {
     FcChar8* value = nullptr;
-    for (int i = 0; FcPatternGetString(font, object, i, &value) == FcResultMatch; ++i) {
+    for (int i = 0; fonts.fc_pattern_get_string(font, object, i, &value) == FcResultMatch; ++i) {
         if (value && strcasecmp(reinterpret_cast<const char*>(value), name.c_str()) == 0) return true;
     }
     return false;
@@ -32,26 +29,26 @@ bool namesMatch(FcPattern* font, const char* object, const std::string& name) {
 
 // The font file fontconfig picks for a family; with exact, only when the pick really carries
 // that family or full name (fontconfig otherwise answers its closest substitute).
-bool locateSystemFont(const std::string& name, bool exact, std::string& file, int& index) {
-    FcPattern* pattern = FcPatternCreate();
+bool locateSystemFont(const FontLibrary& fonts, const std::string& name, bool exact, std::string& file, int& index) {
+    FcPattern* pattern = fonts.fc_pattern_create();
     if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fonts.fc_pattern_add_string(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    fonts.fc_config_substitute(nullptr, pattern, FcMatchPattern);
+    fonts.fc_default_substitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* font = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* font = fonts.fc_font_match(nullptr, pattern, &result);
+    fonts.fc_pattern_destroy(pattern);
     if (!font) return false;
-    bool found = !exact || namesMatch(font, FC_FAMILY, name) || namesMatch(font, FC_FULLNAME, name) ||
-                 namesMatch(font, FC_POSTSCRIPT_NAME, name);
+    bool found = !exact || namesMatch(fonts, font, FC_FAMILY, name) || namesMatch(fonts, font, FC_FULLNAME, name) ||
+                 namesMatch(fonts, font, FC_POSTSCRIPT_NAME, name);
     FcChar8* path = nullptr;
-    if (found && FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch && path) {
+    if (found && fonts.fc_pattern_get_string(font, FC_FILE, 0, &path) == FcResultMatch && path) {
         file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        if (fonts.fc_pattern_get_integer(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     } else {
         found = false;
     }
-    FcPatternDestroy(font);
+    fonts.fc_pattern_destroy(font);
     return found;
 }
 
@@ -70,21 +67,27 @@ std::string faceKey(const std::string& file, int index) { return file + "#" + st
 }  // namespace
 
 TextRenderer& TextRenderer::shared() {
-    static TextRenderer renderer;
+    static TextRenderer renderer(&FontLibrary::get);
     return renderer;
 }
 
-TextRenderer::TextRenderer() {
-    if (FT_Init_FreeType(&library_) != 0) {
+TextRenderer::TextRenderer(const FontLibrary* (*loadFonts)()) : loadFonts_(loadFonts) {}
+
+TextRenderer::~TextRenderer() {
+    if (!library_) return;
+    for (auto& entry : faces_) fonts_->done_face(entry.second);
+    fonts_->done_freetype(library_);
+}
+
+bool TextRenderer::startFonts() {
+    if (fontsTried_) return library_ != nullptr;
+    fontsTried_ = true;
+    fonts_ = loadFonts_();
+    if (fonts_ && fonts_->init_freetype(&library_) != 0) {
         library_ = nullptr;
         logLine("platform: FreeType cannot start; text cannot be drawn");
     }
-    FcInit();
-}
-
-TextRenderer::~TextRenderer() {
-    for (auto& entry : faces_) FT_Done_Face(entry.second);
-    if (library_) FT_Done_FreeType(library_);
+    return library_ != nullptr;
 }
 
 FT_Face TextRenderer::openFace(const std::string& file, int index) {
@@ -92,8 +95,8 @@ FT_Face TextRenderer::openFace(const std::string& file, int index) {
     auto found = faces_.find(key);
     if (found != faces_.end()) return found->second;
     FT_Face face = nullptr;
-    if (!library_ || FT_New_Face(library_, file.c_str(), index, &face) != 0) return nullptr;
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    if (fonts_->new_face(library_, file.c_str(), index, &face) != 0) return nullptr;
+    fonts_->select_charmap(face, FT_ENCODING_UNICODE);
     faces_[key] = face;
     return face;
 }
@@ -102,6 +105,7 @@ Font TextRenderer::findFont(const std::string& name, float size, const std::vect
     std::lock_guard<std::mutex> lock(mutex_);
     Font font;
     font.size = size > 0 ? size : kDefaultFontSize;
+    if (!startFonts()) return font;
     std::string lookup = name;
     for (const std::string& file : fontFiles) lookup += "\n" + file;
     auto cached = facesByName_.find(lookup);
@@ -111,14 +115,14 @@ Font TextRenderer::findFont(const std::string& name, float size, const std::vect
     }
     std::string file;
     int index = 0;
-    if (!name.empty() && locateSystemFont(name, true, file, index) && openFace(file, index)) {
+    if (!name.empty() && locateSystemFont(*fonts_, name, true, file, index) && openFace(file, index)) {
         font.face = faceKey(file, index);
     }
     for (std::size_t i = 0; font.face.empty() && i < fontFiles.size(); ++i) {
         if (isFontFile(fontFiles[i]) && openFace(fontFiles[i], 0)) font.face = faceKey(fontFiles[i], 0);
     }
     if (font.face.empty()) {
-        if (locateSystemFont(kFallbackFamily, false, file, index) && openFace(file, index))
+        if (locateSystemFont(*fonts_, kFallbackFamily, false, file, index) && openFace(file, index))
             font.face = faceKey(file, index);
         if (reportedFallbacks_.insert(name).second)
             logLine("platform: font \"" + name + "\" not found; using " + (font ? kFallbackFamily : "nothing"));
@@ -137,7 +141,7 @@ FT_Face TextRenderer::sizedFace(const Font& font) {
     auto found = faces_.find(font.face);
     if (found == faces_.end()) return nullptr;
     const float size = font.size > 0 ? font.size : kDefaultFontSize;
-    if (FT_Set_Char_Size(found->second, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72) != 0) {
+    if (fonts_->set_char_size(found->second, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72) != 0) {
         logLine("platform: a font cannot be drawn at size " + std::to_string(size));
         return nullptr;
     }
@@ -145,12 +149,12 @@ FT_Face TextRenderer::sizedFace(const Font& font) {
 }
 
 float TextRenderer::advance(FT_Face face, char32_t previous, char32_t current) {
-    const FT_UInt glyph = FT_Get_Char_Index(face, current);
+    const FT_UInt glyph = fonts_->get_char_index(face, current);
     float width = 0.0f;
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) width = face->glyph->advance.x / 64.0f;
+    if (fonts_->load_glyph(face, glyph, FT_LOAD_DEFAULT) == 0) width = face->glyph->advance.x / 64.0f;
     if (previous && FT_HAS_KERNING(face)) {
         FT_Vector kerning;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, previous), glyph, FT_KERNING_DEFAULT, &kerning) == 0)
+        if (fonts_->get_kerning(face, fonts_->get_char_index(face, previous), glyph, FT_KERNING_DEFAULT, &kerning) == 0)
             width += kerning.x / 64.0f;
     }
     return width;
@@ -204,7 +208,7 @@ void TextRenderer::drawLine(FT_Face face, const std::u32string& text, const Line
     for (std::size_t i = line.begin; i < line.end; ++i) {
         const float step = advance(face, i > line.begin ? text[i - 1] : 0, text[i]);
         const float kerning = step - face->glyph->advance.x / 64.0f;
-        if (FT_Load_Char(face, text[i], FT_LOAD_RENDER) != 0) {
+        if (fonts_->load_char(face, text[i], FT_LOAD_RENDER) != 0) {
             pen += step;
             continue;
         }

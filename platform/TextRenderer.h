@@ -18,6 +18,8 @@ typedef struct FT_FaceRec_* FT_Face;
 
 namespace platform {
 
+struct FontLibrary;
+
 // The codes are the phone platform's own text alignments.
 enum class TextAlign { Left = 0, Center = 1, Right = 2 };
 enum class TextVerticalAlign { Top, Middle, Bottom };
@@ -38,7 +40,12 @@ struct TextBitmap {
 
 class TextRenderer {
 public:
+    // Opens FreeType and fontconfig at its first findFont, not before.
     static TextRenderer& shared();
+    // A renderer whose libraries come from `loadFonts`, called at its first findFont; with none
+    // loaded, every font is empty and nothing is drawn.
+    explicit TextRenderer(const FontLibrary* (*loadFonts)());
+    ~TextRenderer();
 
     // A system font carrying that name; else the first of fontFiles that is a font file (.ttf,
     // .otf, .ttc); else DejaVu Sans, with one log line per unknown name. A size of 0 or less
@@ -63,11 +70,11 @@ private:
         float width;
     };
 
-    TextRenderer();
-    ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
+    // Loads the libraries on the first call; false when text cannot be drawn. Call with the mutex held.
+    bool startFonts();
     FT_Face openFace(const std::string& file, int index);
     // The font's face set to its size, or null; call with the mutex held.
     FT_Face sizedFace(const Font& font);
@@ -80,6 +87,9 @@ private:
                   TextBitmap& target);
 
     std::mutex mutex_;
+    const FontLibrary* (*loadFonts_)();
+    bool fontsTried_ = false;
+    const FontLibrary* fonts_ = nullptr;
     FT_Library library_ = nullptr;
     std::map<std::string, FT_Face> faces_;           // by file and face index
     std::map<std::string, std::string> facesByName_;  // requested name to face key

@@ -1,6 +1,7 @@
 // Vexmora: the memory game.
 #include "AppController.h"
 #include "AppDelegate.h"
+#include "platform/ProcessExit.h"
 #include "platform/ProcessMemory.h"
 
 namespace {
@@ -12,5 +13,5 @@ int main(int argc, char** argv) {
     platform::useOneHeapArena();
     // Until the menu's first frame is drawn; the loading screen hands the memory back then.
     platform::keepFreedHeapMemory();
-    return AppController::applicationMain(sharedApplication, argc, argv);
+    return platform::endProcess(AppController::applicationMain(sharedApplication, argc, argv));
 }

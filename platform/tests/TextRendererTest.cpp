@@ -1,6 +1,8 @@
+#include "platform/FontLibrary.h"
 #include "platform/LogCapture.h"
 #include "platform/TextRenderer.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -110,6 +112,46 @@ TEST(TextRenderer, EmptyTextWithNoBoxDrawsNothing) {
     EXPECT_EQ(bitmap.width, 8);
     EXPECT_GT(bitmap.height, 4);
     EXPECT_EQ(bitmap.coverage, std::vector<std::uint8_t>(bitmap.coverage.size(), 0));
+}
+
+// ctest runs each case in a process of its own, so nothing has loaded the libraries before this one.
+TEST(TextRendererLibraries, FreetypeAndFontconfigAreOpenedByTheFirstFontNotAtLaunch) {
+    const char* const names[] = {"libfreetype.so.6", "libfontconfig.so.1"};
+    for (const char* name : names) EXPECT_EQ(dlopen(name, RTLD_NOW | RTLD_NOLOAD), nullptr) << name << " linked in";
+    TextRenderer& text = TextRenderer::shared();
+    for (const char* name : names) EXPECT_EQ(dlopen(name, RTLD_NOW | RTLD_NOLOAD), nullptr) << name;
+    const platform::Font font = text.findFont("DejaVu Sans", 20);
+    for (const char* name : names) EXPECT_NE(dlopen(name, RTLD_NOW | RTLD_NOLOAD), nullptr) << name;
+    platform::TextBitmap bitmap;
+    ASSERT_TRUE(text.render(font, "Play", 0, 0, TextAlign::Left, TextVerticalAlign::Top, bitmap));
+    EXPECT_NE(bitmap.coverage, std::vector<std::uint8_t>(bitmap.coverage.size(), 0));
+}
+
+TEST(TextRendererLibraries, AMissingLibraryIsOneLogLineAndNoText) {
+    struct Case {
+        const platform::FontLibrary* (*load)();
+        const char* missing;
+    };
+    const Case cases[] = {
+        {[] { return platform::FontLibrary::open("libfreetype-gone.so.6", "libfontconfig.so.1"); },
+         "libfreetype-gone.so.6"},
+        {[] { return platform::FontLibrary::open("libfreetype.so.6", "libfontconfig-gone.so.1"); },
+         "libfontconfig-gone.so.1"},
+    };
+    for (const Case& c : cases) {
+        platform::LogCapture log;
+        TextRenderer text(c.load);
+        const platform::Font font = text.findFont("DejaVu Sans", 20);
+        EXPECT_FALSE(font) << c.missing;
+        EXPECT_FALSE(text.findFont("NoSuchFont-Wide", 20)) << c.missing;
+        int width = -1, height = -1;
+        EXPECT_FALSE(text.measure(font, "Play", 0, width, height));
+        platform::TextBitmap bitmap;
+        EXPECT_FALSE(text.render(font, "Play", 100, 20, TextAlign::Left, TextVerticalAlign::Top, bitmap));
+        EXPECT_EQ(text.family(font), "");
+        ASSERT_EQ(log.lines.size(), 1u) << log.all();
+        EXPECT_TRUE(log.contains(c.missing)) << log.all();
+    }
 }
 
 }  // namespace

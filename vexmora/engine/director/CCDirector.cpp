@@ -185,7 +185,7 @@ void CCDirector::drawScene() {
 
     // Without a view there is no GL context to draw into.
     if (m_pobOpenGLView)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(m_bDepthTest ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     if (m_pNextScene)
         setNextScene();
 
@@ -402,11 +402,15 @@ void CCDirector::setAlphaBlending(bool on) {
 void CCDirector::setDepthTest(bool on) {
     if (on) {
         glClearDepthf(1.0f);
+        // Frames drawn with the test off left the depth buffer uncleared; this frame may be one.
+        if (!m_bDepthTest)
+            glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    m_bDepthTest = on;
 }
 
 CCPoint CCDirector::convertToGL(const CCPoint& point) { return CCPoint(point.x, m_obWinSizeInPoints.height - point.y); }

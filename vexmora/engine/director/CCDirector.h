@@ -168,6 +168,8 @@ protected:
     CCNode* m_pSPFLabel = nullptr;
     CCNode* m_pDrawsLabel = nullptr;
     bool m_bPaused = false;
+    // Depth is neither tested nor written while the test is off, so only then may its clear be left out.
+    bool m_bDepthTest = false;
     unsigned int m_uTotalFrames = 0;
     unsigned int m_uFrames = 0;
     float m_fSecondsPerFrame = 0;

@@ -55,7 +55,8 @@ private:
     std::vector<std::string>* m_log;
 };
 
-// Fills the lower-left quarter of the window (in GL coordinates) with one colour.
+// Fills the lower-left quarter of the window (in GL coordinates) with one colour, at a depth (a
+// larger z is nearer the eye).
 class QuarterFill : public CCNode {
 public:
     static QuarterFill* create(float r, float g, float b) {
@@ -66,6 +67,7 @@ public:
         node->autorelease();
         return node;
     }
+    void setDepth(GLfloat z) { m_z = z; }
     void setColour(float r, float g, float b) {
         m_colour[0] = r;
         m_colour[1] = g;
@@ -77,18 +79,19 @@ public:
             return;
         const CCSize size = CCDirector::sharedDirector()->getWinSize();
         const GLfloat w = size.width / 2, h = size.height / 2;
-        const GLfloat vertices[] = {0, 0, w, 0, 0, h, w, h};
+        const GLfloat vertices[] = {0, 0, m_z, w, 0, m_z, 0, h, m_z, w, h, m_z};
         program->use();
         program->setUniformForModelViewProjectionMatrix();
         program->setUniformLocationWith4fv(glGetUniformLocation(program->getProgram(), "u_color"), m_colour, 1);
         ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position);
-        glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, vertices);
+        glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, 0, vertices);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         CC_INCREMENT_GL_DRAWS(1);
     }
 
 private:
     GLfloat m_colour[4] = {0, 0, 0, 1};
+    GLfloat m_z = 0;
 };
 
 inline platform::WindowOptions testWindow(int widthPoints, int heightPoints, int scale = 1, bool pad = false) {

@@ -245,6 +245,58 @@ TEST_F(DirectorTest, AFrameShowsTheClearColourAndTheScene) {
     }
 }
 
+// Turns the depth test on in the middle of a frame, as a scene entering may.
+class DepthTestSwitch : public CCNode {
+public:
+    static DepthTestSwitch* create() {
+        auto* node = new DepthTestSwitch();
+        node->autorelease();
+        return node;
+    }
+    void draw() override { CCDirector::sharedDirector()->setDepthTest(true); }
+};
+
+TEST_F(DirectorTest, DepthTestedDrawsNeverMeetAnEarlierFramesDepth) {
+    // The default perspective leaves 16-bit depth little precision, so the depths lie far apart.
+    QuarterFill* nearRed = QuarterFill::create(1, 0, 0);
+    nearRed->setDepth(200);
+    QuarterFill* farGreen = QuarterFill::create(0, 1, 0);
+    farGreen->setDepth(-200);
+    DepthTestSwitch* switchOn = DepthTestSwitch::create();
+    CCScene* scene = CCScene::create();
+    for (CCNode* node : {static_cast<CCNode*>(switchOn), static_cast<CCNode*>(nearRed), static_cast<CCNode*>(farGreen)})
+        scene->addChild(node);
+    director->runWithScene(scene);
+    const std::string path = std::string(TEST_BINARY_DIR) + "/director_depth.png";
+    // Draws one frame with the nodes shown and tells what the lower-left quarter shows.
+    auto frameShows = [&](bool near, bool far, bool switchMidFrame) {
+        nearRed->setVisible(near);
+        farGreen->setVisible(far);
+        switchOn->setVisible(switchMidFrame);
+        std::remove(path.c_str());
+        EAGLView::sharedEGLView()->requestScreenshot(path);
+        frame();
+        platform::Image image;
+        if (!image.loadPng(path))
+            return std::string("no picture");
+        const std::uint8_t* px = image.pixel(80, 360);
+        return std::string(px[0] > 200 ? "red" : px[1] > 200 ? "green" : "other");
+    };
+
+    director->setDepthTest(true);
+    EXPECT_EQ(frameShows(true, false, false), "red");
+    EXPECT_EQ(frameShows(false, true, false), "green") << "the near quad's depth outlived its frame";
+    EXPECT_EQ(frameShows(true, true, false), "red") << "the test is on";
+    director->setDepthTest(false);
+    EXPECT_EQ(frameShows(true, true, false), "green") << "the test is off: the last drawn wins";
+    EXPECT_EQ(frameShows(false, true, true), "green") << "turned on mid-frame over the last depth-tested frame";
+    director->setDepthTest(false);
+    EXPECT_EQ(frameShows(false, false, false), "other");
+    director->setDepthTest(true);
+    EXPECT_EQ(frameShows(false, true, false), "green") << "turned on between frames";
+    director->setDepthTest(false);
+}
+
 TEST_F(DirectorTest, StatisticsWithoutLabelsStillResetTheDrawCounter) {
     CCScene* scene = CCScene::create();
     scene->addChild(QuarterFill::create(0.0f, 1.0f, 0.0f));
