@@ -33,8 +33,10 @@ void keepFreedHeapMemory() {
 void returnFreeHeapMemory() {
     ::mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     ::mallopt(M_TRIM_THRESHOLD, kOwnMappingBytes);
-    ::malloc_trim(0);
+    trimHeap();
 }
+
+void trimHeap() { ::malloc_trim(0); }
 
 void useOneHeapArena() { ::mallopt(M_ARENA_MAX, 1); }
 

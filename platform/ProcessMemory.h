@@ -18,6 +18,9 @@ void keepFreedHeapMemory();
 // from then on large blocks get mappings of their own and a heap top with megabytes free is trimmed.
 void returnFreeHeapMemory();
 
+// Hands the heap's free pages back to the system now, leaving the allocator's settings as they are.
+void trimHeap();
+
 // Makes every thread allocate from the one main heap. Called first thing in main: a worker that
 // decodes a picture or opens a device otherwise keeps an arena of its own, megabytes of freed
 // memory no other thread can reuse.

@@ -1,7 +1,9 @@
 #include "Window.h"
 
 #include "GLFramebufferApi.h"
+#include "FileIO.h"
 #include "Log.h"
+#include "ProcessMemory.h"
 #include "RotatedPresenter.h"
 #include "SharedGLContext.h"
 
@@ -241,8 +243,15 @@ bool Window::readPixels(Image& out) {
 }
 
 bool Window::saveScreenshot(const std::string& path) {
-    Image image;
-    if (!readPixels(image) || !image.savePng(path)) return false;
+    std::string png;
+    {
+        Image image;
+        if (!readPixels(image) || !image.encodePng(png)) return false;
+    }
+    // The picture and the encoder's scratch are megabytes of heap the game will not ask for again:
+    // given back before the file appears, so a screenshot leaves the memory it measures as it was.
+    trimHeap();
+    if (!writeFileAtomically(path, png, 0644)) return false;
     logLine("platform: screenshot written to " + path);
     return true;
 }
