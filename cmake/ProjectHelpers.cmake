@@ -32,6 +32,18 @@ function(project_module_layout dir)
   set(${ARG_INCLUDE_DIRS} ${include_dirs} PARENT_SCOPE)
 endfunction()
 
+# Test code names its folders through macros that are read at run time from <executable>.paths beside
+# each test executable (cmake/testpaths): no compiled object holds the checkout's own path, so a fresh
+# clone in another folder still hits the compiler cache.
+set(PROJECT_TEST_PATHS_DIR ${CMAKE_CURRENT_LIST_DIR}/testpaths)
+
+# project_test_path(<target> <NAME> <path>): in <target>'s code NAME is an expression (const char*)
+# giving <path>, e.g. std::string(NAME) + "/file". <path> may hold generator expressions.
+function(project_test_path target name path)
+  target_compile_definitions(${target} PRIVATE "${name}=::project_test::testPath(\"${name}\")")
+  set_property(TARGET ${target} APPEND PROPERTY PROJECT_TEST_PATHS "${name}=${path}")
+endfunction()
+
 # project_add_tests(<prefix> DIR <dir> LIBS <libs...>)
 # Every <dir>/*.cpp is a test source. The file name picks the label and the executable:
 # gl_*.cpp -> <prefix>_gl_tests (label gl), likewise audio_, net_, e2e_; anything else -> unit.
@@ -41,6 +53,12 @@ function(project_add_tests prefix)
   cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
   if(NOT PROJECT_TESTS)
     return()
+  endif()
+  if(NOT TARGET project_test_paths)
+    add_library(project_test_paths STATIC ${PROJECT_TEST_PATHS_DIR}/ProjectTestPaths.cpp)
+    target_include_directories(project_test_paths PUBLIC ${PROJECT_TEST_PATHS_DIR})
+    # Found through the include path, so the command line names no folder of the checkout.
+    target_compile_options(project_test_paths INTERFACE "SHELL:-include ProjectTestPaths.h")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   set(labels unit gl audio net e2e)
@@ -70,9 +88,12 @@ function(project_add_tests prefix)
       else()
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
       endif()
-      target_compile_definitions(${target} PRIVATE
-          TEST_SOURCE_DIR="${ARG_DIR}" TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
-          PROJECT_BUILD_DIR="${CMAKE_BINARY_DIR}")
+      target_link_libraries(${target} PRIVATE project_test_paths)
+      project_test_path(${target} TEST_SOURCE_DIR ${ARG_DIR})
+      project_test_path(${target} TEST_BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR})
+      project_test_path(${target} PROJECT_BUILD_DIR ${CMAKE_BINARY_DIR})
+      file(GENERATE OUTPUT $<TARGET_FILE:${target}>.paths
+           CONTENT "$<JOIN:$<TARGET_GENEX_EVAL:${target},$<TARGET_PROPERTY:${target},PROJECT_TEST_PATHS>>,\n>\n")
       # Outside the audio tests OpenAL Soft gets its silent back end: a real device's mixer threads
       # still running at exit upset the leak checker.
       set(test_env ${PROJECT_TEST_ENV})

@@ -36,7 +36,7 @@ namespace vexmoratest {
 namespace {
 
 constexpr float kWinWidth = 320, kWinHeight = 480, kScale = 2;  // view points; picture pixels per point
-const char kFixture[] = TEST_SOURCE_DIR "/fixtures/area1_rated.plist";
+const std::string kFixture = std::string(TEST_SOURCE_DIR) + "/fixtures/area1_rated.plist";
 
 struct Point {
     float x, y;

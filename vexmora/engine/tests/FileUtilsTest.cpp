@@ -171,7 +171,8 @@ TEST_F(FileUtilsTest, StringFromFileStopsAtNulAndMissingGivesNull) {
 }
 
 TEST_F(FileUtilsTest, PropertyListConvertsInDocumentOrder) {
-    CCDictionary* dict = CCDictionary::createWithContentsOfFile(TEST_SOURCE_DIR "/fixtures/plist/nested.plist");
+    CCDictionary* dict =
+        CCDictionary::createWithContentsOfFile((std::string(TEST_SOURCE_DIR) + "/fixtures/plist/nested.plist").c_str());
     ASSERT_NE(dict, nullptr);
     std::string keys;
     CCDICT_FOREACH(dict, element) {
@@ -204,7 +205,7 @@ TEST_F(FileUtilsTest, BrokenOrMissingPropertyListGivesEmptyDictionaryAndLogLine)
     const std::string arrayRoot = folder.write(
         "array.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>");
     for (const std::string& path :
-         {std::string(TEST_SOURCE_DIR "/fixtures/plist/broken.plist"), arrayRoot, folder / "missing.plist"}) {
+         {std::string(TEST_SOURCE_DIR) + "/fixtures/plist/broken.plist", arrayRoot, folder / "missing.plist"}) {
         LogCapture log;
         CCDictionary* dict = files->dictionaryWithContentsOfFile(path.c_str());
         ASSERT_NE(dict, nullptr) << path;

@@ -38,7 +38,7 @@ protected:
         CCPoolManager::sharedPoolManager()->push();
         ccGLInvalidateStateCache();
         previousBundle = CCFileUtils::getBundlePath();
-        CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle");
+        CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
         CCFileUtils::purgeSharedFileUtils();
         project();
         clear();

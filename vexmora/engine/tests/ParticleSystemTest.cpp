@@ -368,7 +368,7 @@ TEST_F(ParticleSystemTest, TotalParticlesNeverPassesTheAllocatedSlots) {
 }
 
 TEST_F(ParticleSystemTest, LoadsTheBundleParticleFiles) {
-    CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle");
+    CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
     struct Case {
         const char* file;
         unsigned int total;

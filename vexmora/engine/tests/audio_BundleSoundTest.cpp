@@ -41,11 +41,12 @@ protected:
     }
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(bundlegen::loadManifest(TEST_SOURCE_DIR "/../../resources/bundle.manifest", manifest, error))
+        ASSERT_TRUE(
+            bundlegen::loadManifest(std::string(TEST_SOURCE_DIR) + "/../../resources/bundle.manifest", manifest, error))
             << error;
         CCPoolManager::sharedPoolManager()->push();
         previousBundle = CCFileUtils::getBundlePath();
-        CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle");
+        CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
         CCFileUtils::purgeSharedFileUtils();
         CCFileUtils::setContentScaleFactor(static_cast<float>(GetParam()));
         audio::setPathResolver([](const std::string& name) {

@@ -29,8 +29,8 @@
 namespace enginetest {
 namespace {
 
-const char* const kBundle = PROJECT_BUILD_DIR "/vexmora/vexmora-bundle";
-const char* const kManifest = TEST_SOURCE_DIR "/../../resources/bundle.manifest";
+const std::string kBundle = std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle";
+const std::string kManifest = std::string(TEST_SOURCE_DIR) + "/../../resources/bundle.manifest";
 
 const bundlegen::Manifest& manifest() {
     static bundlegen::Manifest parsed;
@@ -258,7 +258,7 @@ TEST_F(ContactSheetTest, EveryFrameAndImageDrawsInItsCell) {
     director->runWithScene(scene);
     EXPECT_TRUE(log.lines.empty()) << log.all();
 
-    const std::string path = TEST_BINARY_DIR "/engine-contact-sheet.png";
+    const std::string path = std::string(TEST_BINARY_DIR) + "/engine-contact-sheet.png";
     std::remove(path.c_str());
     EAGLView::sharedEGLView()->requestScreenshot(path);
     frame();

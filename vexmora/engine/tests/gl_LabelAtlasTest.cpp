@@ -7,7 +7,7 @@ namespace spritetest {
 
 class LabelAtlasTest : public GLSpriteTest {
 protected:
-    void useBundle() { CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle"); }
+    void useBundle() { CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle"); }
     static ccV3F_C4B_T2F_Quad marked(float x) {
         ccV3F_C4B_T2F_Quad q{};
         q.tl.vertices.x = x;

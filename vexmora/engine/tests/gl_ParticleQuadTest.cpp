@@ -285,7 +285,7 @@ TEST_F(ParticleQuadTest, BadEmbeddedImagesFailWithALogLine) {
 }
 
 TEST_F(ParticleQuadTest, LoadsTheBundleFilesWithTheirTextures) {
-    CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle");
+    CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
     // Neither names a file of its own: the embedded image serves until the sheet is loaded.
     for (const char* file : {"starFall.plist", "starEffect01.plist"}) {
         CCParticleSystemQuad* system = CCParticleSystemQuad::create(file);

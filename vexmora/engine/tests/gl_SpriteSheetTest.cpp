@@ -12,7 +12,7 @@ namespace spritetest {
 
 class SpriteSheetTest : public GLSpriteTest {
 protected:
-    void useBundle() { CCFileUtils::setBundlePath(PROJECT_BUILD_DIR "/vexmora/vexmora-bundle"); }
+    void useBundle() { CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle"); }
     // Whole files only: tests of this suite run side by side and rewrite the same fixtures.
     static void writeFile(const std::string& name, const std::string& text) {
         platform::writeFileAtomically(std::string(TEST_BINARY_DIR) + "/" + name, text, 0644);

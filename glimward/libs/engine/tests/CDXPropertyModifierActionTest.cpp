@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         manager = audio::CDAudioManager::sharedManager();
         ASSERT_TRUE(manager->soundEngine()->functioning());
-        manager->playBackgroundMusic(TEST_SOURCE_DIR "/fixtures/music_loop.wav", true);
+        manager->playBackgroundMusic(std::string(TEST_SOURCE_DIR) + "/fixtures/music_loop.wav", true);
         music = manager->backgroundMusic();
         ASSERT_TRUE(music->isPlaying());
     }

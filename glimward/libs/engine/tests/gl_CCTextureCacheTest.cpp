@@ -95,7 +95,8 @@ TEST_F(CCTextureCacheTest, FilesThatDoNotLoadGiveNothingAndLeaveNoEntry) {
 }
 
 TEST_F(CCTextureCacheTest, JpegPicturesLoadAsOpaqueTextures) {
-    std::FILE* file = std::fopen(TEST_SOURCE_DIR "/../../../../platform/tests/fuzz/corpus_fuzz_image/small.jpg", "rb");
+    std::FILE* file = std::fopen(
+        (std::string(TEST_SOURCE_DIR) + "/../../../../platform/tests/fuzz/corpus_fuzz_image/small.jpg").c_str(), "rb");
     ASSERT_TRUE(file);
     Bytes jpeg(1 << 16);
     jpeg.resize(std::fread(jpeg.data(), 1, jpeg.size(), file));
