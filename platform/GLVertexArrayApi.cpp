@@ -14,9 +14,11 @@ bool loadCall(Fn& fn, const char* name) {
 }  // namespace
 
 bool GLVertexArrayApi::load() {
-    const bool ok = loadCall(genVertexArrays, "glGenVertexArraysOES") &
-                    loadCall(bindVertexArray, "glBindVertexArrayOES") &
-                    loadCall(deleteVertexArrays, "glDeleteVertexArraysOES");
+    // Every call is looked up, not only up to the first one missing.
+    const bool gen = loadCall(genVertexArrays, "glGenVertexArraysOES");
+    const bool bind = loadCall(bindVertexArray, "glBindVertexArrayOES");
+    const bool remove = loadCall(deleteVertexArrays, "glDeleteVertexArraysOES");
+    const bool ok = gen && bind && remove;
     if (!ok) *this = GLVertexArrayApi();
     return ok;
 }

@@ -5,8 +5,6 @@
 // the Fire stance with one context attack (pull, container, melee combo, shot), absorbs the damage
 // of its own stance, and dies into the play layer's fade back to the last checkpoint. Input comes
 // as button codes (InputCode) from the in-play controls.
-//
-// Until the AI brain exists the brain stays null: scripted scenes queue nothing and do nothing.
 #include <string>
 
 #include "PlayerRules.h"
@@ -84,7 +82,7 @@ public:
     void setColor(ccColor3B color) override;
     void setScale(float scale) override;
     // The facing is the body sprite's flip, not the node's.
-    float getDirection() const;
+    float getDirection() const override;
     std::string activeAnimation() const override;
     void activateObject(int callType) override;
     void deactivateObject(int callType) override;
@@ -92,8 +90,8 @@ public:
     // The animation manager's end report ("toRoll" turns into the roll).
     void animationFinished(const std::string& name);
     // The play layer's two calls on the animation state.
-    void resetAnimState();
-    void runAnimation(const std::string& name);
+    void resetAnimState() override;
+    void runAnimation(const std::string& name) override;
 
     // ---- collisions, landing, shadow ----
     int collisionReact(float frameFactor, Block* block) override;

@@ -270,9 +270,10 @@ bool BlockEffectItem::initBlockEffectItem(const std::string& frameName, int anim
 void BlockEffectItem::hitGround() {
     BlockItem::hitGround();
     if (yVelocity_ != 0) return;
-    retain();  // leaving the parent may drop the last owner
+    retain();  // leaving the parent and the section drops the last owners
     deactivateObject(kCallDirect);
     removeFromParentAndCleanup(true);
+    leaveSection();
     release();
 }
 

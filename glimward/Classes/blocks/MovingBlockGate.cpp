@@ -31,7 +31,14 @@ void MovingBlockGate::startAction() {
     setVisible(true);
 }
 
-void MovingBlockGate::resumeObject(int callType) { travel(true); }
+void MovingBlockGate::resumeObject(int callType) {
+    // Coming back into view (alone or with its group) it goes on as it was: open, shut or under way.
+    if (callType == kCallSection || callType == kCallGroup) {
+        MovingBlock::resumeObject(callType);
+        return;
+    }
+    travel(true);
+}
 
 void MovingBlockGate::pauseObject(int callType) { travel(false); }
 

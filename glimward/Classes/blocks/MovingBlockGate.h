@@ -22,7 +22,7 @@ public:
     void activateObject(int callType) override;
     // Shows it; the gate runs no block action and no per-frame update.
     void startAction() override;
-    // Open (the call type is ignored and the ON state kept).
+    // A direct call opens it (the ON state kept); a section or group resume only goes on as it was.
     void resumeObject(int callType) override;
     // Close.
     void pauseObject(int callType) override;

@@ -74,6 +74,13 @@ void RollingBlock::deactivateObject(int callType) {
     if (!activated()) stopActionByTag(kTagSpin);
 }
 
+void RollingBlock::resetObject() {
+    MovableBlock::resetObject();
+    if (skipReset() || activated()) return;
+    // No camera move will bring a section already on screen into view again.
+    if (PlayLayer* layer = playLayer(); layer && layer->isSectionInView(currentSection())) activateObject(kCallSection);
+}
+
 void RollingBlock::update(float dt) {
     const float f = getDeltaValue(dt);
     CGPoint p = position();

@@ -23,6 +23,8 @@ public:
 
     void activateObject(int callType) override;
     void deactivateObject(int callType) override;
+    // Back at its spawn; when that spot is on screen it rolls again at once.
+    void resetObject() override;
     void update(float dt) override;
     void playHitGroundEffect() override {}
     void playLoopedMoveEffect() override {}

@@ -146,6 +146,13 @@ void BaseGameEntity::performStateCallback() {
 
 // ---- sections ----
 
+void BaseGameEntity::leaveSection() {
+    CCArray* list = activeSectionContainer_;
+    activeSectionContainer_ = nullptr;
+    currentSection_ = -1;
+    if (list) list->removeObject(this);
+}
+
 void BaseGameEntity::addToSection(CCArray* section, int number, bool activate) {
     if (number == currentSection_) return;
     retain();  // leaving the old list may drop the last other owner

@@ -132,6 +132,8 @@ public:
     // Same index: nothing. Otherwise leaves its list, joins `section` and, with activate, is
     // activated (call type 1) unless it already is.
     void addToSection(CCArray* section, int number, bool activate);
+    // Out of its section's list, filed nowhere (an object that is done for good).
+    void leaveSection();
     int32_t currentSection() const { return currentSection_; }
     void setCurrentSection(int32_t section) { currentSection_ = section; }
     // Kinds whose connected children are re-filed when the parent moves: 0, 8, 9, 10.

@@ -1,6 +1,5 @@
 #include "PauseLayerTab.h"
 
-#include "CCDirector.h"
 #include "CCSprite.h"
 #include "ccCreate.h"
 
@@ -21,7 +20,7 @@ bool PauseLayerTab::initKindWithParent(CCNode* parent) {
 }
 
 CGPoint PauseLayerTab::locationOf(UITouch* touch) {
-    return convertToNodeSpace(CCDirector::sharedDirector()->convertToGL(touch->locationInView()));
+    return convertTouchToNodeSpace(touch);
 }
 
 void PauseLayerTab::showFrame(CCSprite* sprite, CCSpriteFrame* frame) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "CCDirector.h"
 #include "CCSprite.h"
 #include "Platforms/iOS/UITouch.h"
 #include "ccCreate.h"
@@ -50,7 +49,7 @@ bool SliderTouchLogic::ccTouchBegan(UITouch* touch, UIEvent* event) {
 }
 
 void SliderTouchLogic::ccTouchMoved(UITouch* touch, UIEvent*) {
-    const CGPoint at = convertToNodeSpace(CCDirector::sharedDirector()->convertToGL(touch->locationInView()));
+    const CGPoint at = convertTouchToNodeSpace(touch);
     const float x = std::clamp(at.x, -kSliderHalfTravel, kSliderHalfTravel);
     thumb_->setPosition(CGPointMake(x, 0));
     if (liveDragging_) thumb_->activate();

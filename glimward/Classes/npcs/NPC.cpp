@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AIBrain.h"
+#include "BlockItem.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCActionTween.h"
@@ -11,6 +12,7 @@
 #include "CCParticleSystemQuadExtra.h"
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteFrameCache.h"
+#include "CCSpriteSheetPlus.h"
 #include "CCSpriteSolid.h"
 #include "CCTextureCache.h"
 #include "GameManager.h"
@@ -788,11 +790,30 @@ void NPC::bounceOffAndFade() {
     if (sprite()) sprite()->runAction(CCFadeOut::actionWithDuration(1.0f));
 }
 
-void NPC::spinDebris(const std::string& frame, bool scaled) {
+void NPC::spinDebris(const std::string& frame, bool scaled, const DebrisPop* pop) {
     PlayLayer* play = currentPlayLayer();
-    BaseGameEntity* piece = play ? play->playItemEffect(frame, position(), true) : nullptr;
+    auto* piece = play ? dynamic_cast<BlockItem*>(play->playItemEffect(frame, position(), true)) : nullptr;
     if (!piece) return;
+    // A batch draws only its own texture: the enemy's sheet (armour parts), the effects sheet (bones),
+    // or, holding neither, the action layer, where the piece draws on its own.
+    CCNode* holder = play->actionLayer();
+    for (CCSpriteBatchNode* sheet : {dynamic_cast<CCSpriteBatchNode*>(parentContainer()),
+                                     static_cast<CCSpriteBatchNode*>(play->effectsSheet())})
+        if (sheet && sheet->texture() == piece->texture()) {
+            holder = sheet;
+            break;
+        }
+    piece->setParentContainer(holder);
+    piece->setObjectZ(0);
+    if (piece->activated()) piece->addToParent();
     if (scaled) piece->setScale(1 + 0.25f * float(randomUnitDraw()));
+    if (pop) {
+        piece->setXVelDefault(pop->xAround);
+        piece->setXVelVar(pop->xSpread);
+        piece->setYVelDefault(pop->yAround);
+        piece->setYVelVar(pop->ySpread);
+        piece->updateStartVelocity();
+    }
     piece->setRotation(randomFloatBetween(0, 360));
     piece->runAction(CCRepeatForever::actionWithAction(
         CCRotateBy::actionWithDuration(1.0f, randomFloatBetween(0, 360))));
@@ -802,17 +823,18 @@ void NPC::playDeathEffect() {
     const CGPoint at = CGPointMake(position().x + deathEffectOffset_.x, position().y + deathEffectOffset_.y);
     restartAt(deathEffect_, at);
     restartAt(deathEffect2_, at);
+    static constexpr DebrisPop kArmourPop{0, 2, 2, 2}, kZombiePop{0, 4, 4, 3};
     char frame[64];
     for (int piece = 0; piece < kDebrisPieces; ++piece) {
         const int i = int(randomFloatBetween(1, 5));
         if (npcID_ == "Skeleton" || npcID_ == "SkelelingCharger") {
             std::snprintf(frame, sizeof frame, "Bone_%02d_001.png", i);
-            spinDebris(frame, false);
+            spinDebris(frame, false, nullptr);
         } else if (npcID_.find("Knight") != std::string::npos) {
-            spinDebris(npcID_ + "_p_" + std::to_string(i) + "_001.png", true);
+            spinDebris(npcID_ + "_p_" + std::to_string(i) + "_001.png", true, &kArmourPop);
         } else if (npcID_ == "ZombieBunny") {
             std::snprintf(frame, sizeof frame, "ZombiePart_%02d_001.png", i);
-            spinDebris(frame, false);
+            spinDebris(frame, false, &kZombiePop);
         } else {
             return;
         }

@@ -114,7 +114,7 @@ public:
 
     // ---- sprites and effects ----
     void switchToMode(int mode);
-    void setWidthAndHeight();
+    void setWidthAndHeight() override;
     void createEffectSprite(const std::string& effectName);
     CGRect viewBoundingBox() override;
     CCSpriteSolid* getFlashSprite() const { return flashSprite_; }
@@ -212,8 +212,13 @@ private:
     CCParticleSystemQuadExtra* makeParticles(const platform::PlistValue& definition, const std::string& key,
                                              const std::string& layer);
     void setupParticles(const platform::PlistValue& definition);
-    // One piece of debris from the play layer's item effects, spinning for ever.
-    void spinDebris(const std::string& frame, bool scaled);
+    // How a piece of debris pops out: x and y each a spread around a base (see BlockItem's pop-out).
+    struct DebrisPop {
+        float xAround, xSpread, yAround, ySpread;
+    };
+    // One piece of debris from the play layer's item effects, drawn by a sheet holding its frame and
+    // spinning for ever; with a pop, thrown out at once with that velocity, else the item's own.
+    void spinDebris(const std::string& frame, bool scaled, const DebrisPop* pop);
     void quietDeactivate() { deactivateObject(kCallSection); }
     void stopParticles(CCParticleSystemQuadExtra* system);
     static void restartAt(CCParticleSystemQuadExtra* system, CGPoint at);

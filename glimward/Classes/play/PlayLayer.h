@@ -150,8 +150,10 @@ public:
     BlockTextArea* createTextArea(int order, const std::string& text, const std::string& groupID, int width,
                                   CGPoint align, const std::string* font);
     // A "textContainer" element, built and placed: HUD (tutorial), bubble (chat), level (free-floating)
-    // or nowhere (reached through its group).
+    // or nowhere until shown (reached through its group).
     void createTextElement(const platform::PlistValue& element);
+    // Into the HUD's info-text panel: the control layer, centred under the top edge.
+    void placeInInfoPanel(BlockTextArea* text);
     // A "commandContainer" element: each "command_%i" of "commands" filed in the element's group.
     void createCommands(const platform::PlistValue& element);
     // A firefly asleep in the disabled list of its section, drawn in the firefly sheet; autoreleased,
@@ -252,6 +254,8 @@ public:
     // Files the object in the active or disabled list of its section; nothing outside the grid.
     void addToSection(BaseGameEntity* object, bool activate);
     bool isSectionActive(int index) const { return true; }
+    // Whether the section lies in the window of sections the camera shows now.
+    bool isSectionInView(int index) const;
     void updateVisibility();
     void switchVisibility(CGPoint point);
     void changeSection(int index, bool visible);
@@ -523,6 +527,7 @@ private:
     void readSettings(const platform::PlistValue& settings);
     void buildContainer(const platform::PlistValue& level, const char* key, bool blocks, CCArray* locked,
                         std::unordered_map<std::string, BaseGameEntity*>* byID);
+    // A null byID registers only the "lockedTo" (enemies carry no "ID").
     void registerIDs(BaseGameEntity* object, const platform::PlistValue& element, CCArray* locked,
                      std::unordered_map<std::string, BaseGameEntity*>* byID);
     void connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID);

@@ -7,6 +7,7 @@
 #include "LevelKindTable.h"
 #include "LevelSource.h"
 #include "LevelValues.h"
+#include "NPC.h"
 #include "PlayLayer.h"
 #include "Player.h"
 #include "TriggerEventWeather.h"
@@ -111,7 +112,9 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
 
     forEachElement(level, "bgContainer", [this](const platform::PlistValue& e) { createBackgroundObject(e); });
     buildContainer(level, "triggerContainer", false, locked, &byID);
-    forEachElement(level, "npcContainer", [this](const platform::PlistValue& e) { createNPC(e); });
+    forEachElement(level, "npcContainer", [this, locked](const platform::PlistValue& e) {
+        if (NPC* npc = createNPC(e)) registerIDs(npc, e, locked, nullptr);
+    });
     removeItemFactory();
     if (loadingFailed_) return false;
 
@@ -189,8 +192,8 @@ void PlayLayer::buildContainer(const platform::PlistValue& level, const char* ke
 
 void PlayLayer::registerIDs(BaseGameEntity* object, const platform::PlistValue& element, CCArray* locked,
                             std::unordered_map<std::string, BaseGameEntity*>* byID) {
-    const std::string id = levelString(element, "ID");
-    if (isLevelGroupID(id)) {
+    const std::string id = byID ? levelString(element, "ID") : std::string();
+    if (byID && isLevelGroupID(id)) {
         object->setM_ID(levelInt(element, "ID"));
         (*byID)[id] = object;
     }

@@ -110,9 +110,7 @@ void PlayLayer::createTextElement(const platform::PlistValue& e) {
                        chat ? CGPointMake(0, 0.5f) : CGPointMake(0, 1.0f), freeFloating ? &bigFont : nullptr);
     if (!text) return;
     if (tutorial) {
-        if (controlLayer_) controlLayer_->addChild(text, kZTutorialText);
-        text->setAnchorPoint(CGPointMake(0.5f, 1));
-        text->setPosition(infoTextAnchor_);
+        placeInInfoPanel(text);
     } else if (chat) {
         text->createBubble();
         if (roundedLayer_) roundedLayer_->addChild(text, kZChatText);
@@ -128,6 +126,16 @@ void PlayLayer::createTextElement(const platform::PlistValue& e) {
     } else {
         text->setAnchorPoint(CGPointMake(0.5f, 1));
     }
+}
+
+void PlayLayer::placeInInfoPanel(BlockTextArea* text) {
+    if (!text) return;
+    if (controlLayer_ && text->parent() != controlLayer_) {
+        if (text->parent()) text->removeFromParentAndCleanup(false);
+        controlLayer_->addChild(text, kZTutorialText);
+    }
+    text->setAnchorPoint(CGPointMake(0.5f, 1));
+    text->setPosition(infoTextAnchor_);
 }
 
 Firefly* PlayLayer::createFirefly(CGPoint position, float scale) {

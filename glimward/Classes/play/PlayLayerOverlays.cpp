@@ -82,6 +82,8 @@ void PlayLayer::removeIntroContainer() {
 void PlayLayer::fadeInInfoText(BlockTextArea* text) {
     if (!text) return;
     fadeOutInfoText(false);
+    // A plain level text has no place of its own until it is first shown.
+    if (!text->parent()) placeInInfoPanel(text);
     activeInfoText_ = text;
     text->setVisible(true);
     text->fadeIn(kInfoTextFadeIn, 0);

@@ -14,6 +14,17 @@ void PlayLayer::addToSection(BaseGameEntity* object, bool activate) {
     object->addToSection(list, index, activate);
 }
 
+bool PlayLayer::isSectionInView(int index) const {
+    if (lastSection_ < 0 || !grid_.contains(index)) return false;
+    // The same walk as the window switches: a column offset may run into the next row.
+    const long long step = static_cast<long long>(index) - lastSection_;
+    for (int row = -sectionViewSpanY_; row <= sectionViewSpanY_; ++row) {
+        const long long col = step - static_cast<long long>(row) * grid_.countX;
+        if (col >= -sectionViewSpanX_ && col <= sectionViewSpanX_) return true;
+    }
+    return false;
+}
+
 void PlayLayer::updateVisibility() {
     if (sections_.empty()) return;
     const CGPoint centre = CGPointMake(cameraPos_.x + screenWidthHalf_, cameraPos_.y + screenHeightHalf_);

@@ -1,10 +1,14 @@
 #include "ProgressHUD.h"
 
+#include <utility>
+
 #include "CCActionInterval.h"
 #include "CCAction.h"
+#include "CCActionInstant.h"
 #include "CCDirector.h"
 #include "CCLabelTTF.h"
 #include "CCLayer.h"
+#include "CCProtocols.h"
 #include "ccCreate.h"
 #include "platform/TextRenderer.h"
 
@@ -30,7 +34,7 @@ ProgressHUD* ProgressHUD::showHUDAddedTo(bool animated) {
 bool ProgressHUD::init() {
     if (!CCNode::init()) return false;
     panel_ = CCLayerColor::layerWithColor(ccColor4B{0, 0, 0, 204}, kPanelSide, kPanelSide);
-    spinner_ = CCLayerColor::layerWithColor(ccColor4B{255, 255, 255, 230}, 6, 28);
+    spinner_ = CCLayerColor::layerWithColor(ccColor4B{255, 255, 255, kSpinnerOpacity}, 6, 28);
     if (!panel_ || !spinner_) return false;
     panel_->setIsRelativeAnchorPoint(true);
     panel_->setAnchorPoint(CGPoint{0.5f, 0.5f});
@@ -47,13 +51,47 @@ bool ProgressHUD::init() {
 
 void ProgressHUD::show(bool animated) {
     shown_ = true;
+    stopActionByTag(kTagHide);
     setVisible(true);
+    fadeParts(true, animated);
 }
 
 void ProgressHUD::hide(bool animated) {
     shown_ = false;
-    setVisible(false);
+    stopActionByTag(kTagHide);
+    if (!animated) {
+        fadeParts(false, false);
+        setVisible(false);
+        return;
+    }
+    fadeParts(false, true);
+    CCAction* away = CCSequence::actionOne(CCDelayTime::actionWithDuration(kFadeSeconds), CCHide::action());
+    away->setTag(kTagHide);
+    runAction(away);
 }
+
+void ProgressHUD::fadeParts(bool in, bool animated) {
+    const std::pair<CCNode*, uint8_t> parts[] = {
+        {panel_, in ? panelOpacity() : uint8_t(0)},
+        {spinner_, in ? kSpinnerOpacity : uint8_t(0)},
+        {label_, in ? uint8_t(255) : uint8_t(0)}};
+    for (const auto& [node, opacity] : parts) {
+        auto* rgba = dynamic_cast<CCRGBAProtocol*>(node);
+        if (!rgba) continue;
+        node->stopActionByTag(kTagFade);
+        if (!animated) {
+            rgba->setOpacity(opacity);
+            continue;
+        }
+        // A show starts from nothing, a hide from wherever the parts are.
+        if (in) rgba->setOpacity(0);
+        CCAction* fade = CCFadeTo::actionWithDuration(kFadeSeconds, opacity);
+        fade->setTag(kTagFade);
+        node->runAction(fade);
+    }
+}
+
+uint8_t ProgressHUD::panelOpacity() const { return static_cast<uint8_t>(opacity_ * 255.0f + 0.5f); }
 
 void ProgressHUD::setLabelText(const std::string& text) {
     labelText_ = text;
@@ -73,7 +111,7 @@ void ProgressHUD::loadLabelFont() { platform::TextRenderer::shared().findFont(kL
 
 void ProgressHUD::setOpacity(float opacity) {
     opacity_ = opacity < 0 ? 0 : (opacity > 1 ? 1 : opacity);
-    if (panel_) panel_->setOpacity(static_cast<uint8_t>(opacity_ * 255.0f + 0.5f));
+    if (panel_) panel_->setOpacity(panelOpacity());
 }
 
 void ProgressHUD::layoutSubviews() {

@@ -2,6 +2,7 @@
 // The progress overlay: a spinner, with an optional label, on a panel laid over every scene (the
 // director's notification node). Offsets move it from the screen's centre, y downwards as the
 // platform's views count it.
+#include <cstdint>
 #include <string>
 
 #include "CCNode.h"
@@ -17,6 +18,7 @@ public:
     static ProgressHUD* showHUDAddedTo(bool animated);
     bool init() override;
 
+    // Animated: the parts fade in, or fade out before the overlay hides, over kFadeSeconds.
     void show(bool animated);
     void hide(bool animated);
     bool isShown() const { return shown_; }
@@ -38,9 +40,16 @@ public:
     void updateOrientation() { layoutSubviews(); }
     void layoutSubviews();
 
+    static constexpr float kFadeSeconds = 0.3f;
+
 private:
     static constexpr float kPanelSide = 100.0f;
-    static constexpr float kFadeSeconds = 0.3f;
+    static constexpr uint8_t kSpinnerOpacity = 230;
+    enum { kTagFade = 31, kTagHide = 32 };
+
+    // The panel, spinner and label to their shown opacities (in) or to nothing.
+    void fadeParts(bool in, bool animated);
+    uint8_t panelOpacity() const;
 
     CCLayerColor* panel_ = nullptr;
     CCLayerColor* spinner_ = nullptr;

@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
 
 #include "BackKeyStack.h"
+#include "CCArray.h"
+#include "CCLayer.h"
 #include "CCDirectorIOS.h"
 #include "EngineTest.h"
 #include "ProgressHUD.h"
@@ -47,6 +49,34 @@ TEST_F(AppDelegateTest, TheOverlayStartsHiddenOffCentreAndOffsetsTurnTheSignOfY)
     EXPECT_FLOAT_EQ(app.HUD()->yOffset(), 100);
     app.showHUD();
     EXPECT_TRUE(app.HUD()->isShown());
+    director()->setNotificationNode(nullptr);
+}
+
+// The launch shows and hides the overlay animated: its panel fades in, and out before it hides.
+TEST_F(AppDelegateTest, TheOverlayFadesInAndOutWhenAnimated) {
+    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(false);
+    ASSERT_NE(hud, nullptr);
+    auto* panel = static_cast<CCLayerColor*>(hud->children()->objectAtIndex(0));
+    EXPECT_EQ(panel->opacity(), 204) << "shown at once";
+    hud->hide(false);
+    EXPECT_FALSE(hud->visible());
+    hud->show(true);
+    EXPECT_TRUE(hud->visible());
+    EXPECT_EQ(panel->opacity(), 0) << "an animated show starts from nothing";
+    tick(0);  // the fades' clocks start
+    tick(ProgressHUD::kFadeSeconds / 2);
+    EXPECT_NEAR(panel->opacity(), 102, 3);
+    tick(ProgressHUD::kFadeSeconds / 2);
+    EXPECT_EQ(panel->opacity(), 204);
+    hud->hide(true);
+    tick(0);
+    tick(ProgressHUD::kFadeSeconds / 2);
+    EXPECT_TRUE(hud->visible()) << "still fading out";
+    EXPECT_NEAR(panel->opacity(), 102, 3);
+    tick(ProgressHUD::kFadeSeconds / 2);
+    tick(0.01f);
+    EXPECT_FALSE(hud->visible());
+    EXPECT_FALSE(hud->isShown());
     director()->setNotificationNode(nullptr);
 }
 

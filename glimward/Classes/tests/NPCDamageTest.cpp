@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+
+#include "BlockItem.h"
 #include "NPCStates.h"
 #include "NPCWorldTest.h"
 
@@ -194,6 +198,45 @@ TEST_F(NPCDamageTest, ResetBringsTheEnemyBackInactiveWithFullHealth) {
     EXPECT_EQ(npc->health(), 2);
     EXPECT_EQ(npc->position().x, 100);
     EXPECT_EQ(current(npc), NPCPatrolState::instance());
+}
+
+// Armour parts and zombie parts pop out at once with their kind's spread, drawn by a parent that
+// holds their frames; other kinds leave no debris.
+TEST_F(NPCDamageTest, DeathDebrisPopsOutWithTheKindsVelocities) {
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (int i = 1; i <= 4; ++i) {
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 10, 10)),
+                               "Knight_p_" + std::to_string(i) + "_001.png");
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(nullptr, CGRectMake(0, 0, 10, 10)),
+                               frameName("ZombiePart_0" + std::to_string(i), 1));
+    }
+    layer_->createLevelLayers();
+    struct Case {
+        const char* kind;
+        int pieces;
+        float xMax, yMin, yMax;
+    };
+    for (const Case& c : {Case{"Knight", 10, 2, 2, 4}, Case{"ZombieBunny", 10, 4, 4, 7}, Case{"Plain", 0, 0, 0, 0}}) {
+        std::vector<BlockItem*> before;
+        for (CCArray* list : layer_->sections())
+            for (uint32_t i = 0; i < list->count(); ++i)
+                if (auto* piece = dynamic_cast<BlockItem*>(list->objectAtIndex(i))) before.push_back(piece);
+        NPCMelee* npc = spawn(c.kind);
+        ASSERT_NE(npc, nullptr) << c.kind;
+        npc->playDeathEffect();
+        int pieces = 0;
+        for (CCArray* list : layer_->sections())
+            for (uint32_t i = 0; i < list->count(); ++i) {
+                auto* piece = dynamic_cast<BlockItem*>(list->objectAtIndex(i));
+                if (!piece || std::find(before.begin(), before.end(), piece) != before.end()) continue;
+                ++pieces;
+                EXPECT_NE(piece->parent(), nullptr) << c.kind << ": a piece nobody draws";
+                EXPECT_LE(std::fabs(piece->xVelocity()), c.xMax) << c.kind;
+                EXPECT_GE(piece->yVelocity(), c.yMin) << c.kind;
+                EXPECT_LE(piece->yVelocity(), c.yMax) << c.kind;
+            }
+        EXPECT_EQ(pieces, c.pieces) << c.kind;
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "CCSpriteFrameCache.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
+#include "CCTransition.h"
 #include "platform/Clock.h"
 #include "EAGLView.h"
 #include "ccGLMatrix.h"
@@ -166,6 +167,16 @@ void CCDirector::setNextScene() {
     if (next == runningScene_) return;
     const bool runningIsTransition = runningScene_ && runningScene_->isTransition();
     const bool nextIsTransition = next->isTransition();
+    // A transition hands over to the scene it entered itself; any other scene cuts it short and is
+    // entered here like after a plain scene.
+    auto* running = runningIsTransition ? static_cast<CCTransitionScene*>(runningScene_) : nullptr;
+    const bool cutShort = running && next != running->inScene();
+    if (cutShort) {
+        CCScene* dropped = running->inScene();
+        const bool reused =
+            next == dropped || (nextIsTransition && static_cast<CCTransitionScene*>(next)->inScene() == dropped);
+        running->cutShort(sendCleanupToScene_ && !reused);
+    }
     if (runningScene_ && !nextIsTransition) {
         runningScene_->onExit();
         if (sendCleanupToScene_) runningScene_->cleanup();
@@ -173,7 +184,7 @@ void CCDirector::setNextScene() {
     if (runningScene_) runningScene_->release();
     runningScene_ = next;
     next->retain();
-    if (!runningIsTransition) {
+    if (!runningIsTransition || cutShort) {
         runningScene_->onEnter();
         runningScene_->onEnterTransitionDidFinish();
     }

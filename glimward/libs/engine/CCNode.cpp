@@ -15,6 +15,7 @@
 #include "ccGLMatrix.h"
 #include "ccMacros.h"
 #include "ccTypes.h"
+#include "UITouch.h"
 
 namespace glimward {
 
@@ -528,6 +529,17 @@ CGPoint CCNode::convertToWindowSpace(CGPoint nodePoint) {
     if (!director || !director->convertToUI) return CGPointZero;
     return director->convertToUI(convertToWorldSpace(nodePoint));
 }
+
+// (0, 0) in GL before the director installs its conversions, like the other conversions.
+static CGPoint touchInGL(const UITouch* touch) {
+    const ccDirectorServices* director = ccGetDirectorServices();
+    if (!touch || !director || !director->convertToGL) return CGPointZero;
+    return director->convertToGL(touch->locationInView());
+}
+
+CGPoint CCNode::convertTouchToNodeSpace(const UITouch* touch) { return convertToNodeSpace(touchInGL(touch)); }
+
+CGPoint CCNode::convertTouchToNodeSpaceAR(const UITouch* touch) { return convertToNodeSpaceAR(touchInGL(touch)); }
 
 CGRect CCNode::boundingBoxInPixels() {
     CGRect rect = CGRectMake(0, 0, contentSizeInPixels_.width, contentSizeInPixels_.height);

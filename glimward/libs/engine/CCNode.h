@@ -17,6 +17,7 @@ namespace glimward {
 class CCAction;
 class CCCamera;
 class CCGridBase;
+class UITouch;
 
 class CCNode : public NSObject {
 public:
@@ -167,6 +168,9 @@ public:
     CGPoint convertToNodeSpaceAR(CGPoint worldPoint);
     CGPoint convertToWorldSpaceAR(CGPoint nodePoint);
     CGPoint convertToWindowSpace(CGPoint nodePoint);
+    // A touch's place in its view, turned to GL and then to this node's space (AR: from the anchor).
+    CGPoint convertTouchToNodeSpace(const UITouch* touch);
+    CGPoint convertTouchToNodeSpaceAR(const UITouch* touch);
     CGRect boundingBox();
     CGRect boundingBoxInPixels();
 

@@ -81,6 +81,7 @@ void CCTransitionScene::finish() {
 
 void CCTransitionScene::setNewScene(float) {
     unschedule(&CCTransitionScene::setNewScene);
+    if (cutShort_) return;  // a later replace won
     CCDirector* director = CCDirector::sharedDirector();
     // Still what the director set when it installed this transition: true after a replace.
     sendCleanupToScene_ = director->sendCleanupToScene();
@@ -113,7 +114,20 @@ void CCTransitionScene::onEnter() {
 void CCTransitionScene::onExit() {
     CCScene::onExit();
     if (outScene_) outScene_->onExit();
-    inScene_->onEnterTransitionDidFinish();
+    if (!cutShort_) inScene_->onEnterTransitionDidFinish();
+}
+
+void CCTransitionScene::cutShort(bool cleanupIn) {
+    if (cutShort_) return;
+    cutShort_ = true;
+    unschedule(&CCTransitionScene::setNewScene);
+    sendCleanupToScene_ = CCDirector::sharedDirector()->sendCleanupToScene();
+    if (inScene_->isRunning()) inScene_->onExit();
+    if (cleanupIn) inScene_->cleanup();
+    if (holdsTouches_) {
+        holdsTouches_ = false;
+        releaseTouches();
+    }
 }
 
 void CCTransitionScene::cleanup() {

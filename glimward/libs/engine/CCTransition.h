@@ -56,6 +56,10 @@ public:
     void onExit() override;
     void cleanup() override;
     bool isTransition() const override { return true; }
+    // Replaced before it handed over: it never hands over, its incoming scene leaves (and is
+    // cleaned up with cleanupIn), and the outgoing one is cleaned up with it on a replace.
+    void cutShort(bool cleanupIn);
+    bool isCutShort() const { return cutShort_; }
 
     CCScene* inScene() const { return inScene_; }
     // Null when no scene ran as the transition was made.
@@ -77,6 +81,7 @@ protected:
 private:
     // Counted among the transitions that hold touch dispatch off until handed over.
     bool holdsTouches_ = false;
+    bool cutShort_ = false;
 };
 
 // Adds the orientation the flip kinds read.

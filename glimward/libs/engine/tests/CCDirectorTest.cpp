@@ -193,6 +193,23 @@ TEST_F(CCDirectorTest, ConversionsPerOrientation) {
     EXPECT_FLOAT_EQ(director->displaySizeInPixels().width, 320);
 }
 
+// A touch reaches a node's space through the view-to-GL turn of the orientation.
+TEST_F(CCDirectorTest, ATouchConvertsToANodesSpaceAndToItsAnchor) {
+    director->setDeviceOrientation(3);
+    CCNode* node = CCNode::node();
+    node->setContentSize(CGSize{40, 20});
+    node->setAnchorPoint(CGPoint{0.5f, 0.5f});
+    node->setPosition(CGPoint{100, 5});
+    UITouch touch;
+    touch.setLocation(CGPoint{10, 120});  // GL (120, 10)
+    const CGPoint local = node->convertTouchToNodeSpace(&touch);
+    EXPECT_FLOAT_EQ(local.x, 40);
+    EXPECT_FLOAT_EQ(local.y, 15);
+    const CGPoint fromAnchor = node->convertTouchToNodeSpaceAR(&touch);
+    EXPECT_FLOAT_EQ(fromAnchor.x, 20);
+    EXPECT_FLOAT_EQ(fromAnchor.y, 5);
+}
+
 TEST_F(CCDirectorTest, ZEyeAndLayerSize) {
     director->reshapeProjection(CGSize{640, 960});
     EXPECT_NEAR(director->getZEye(), 830.02f, 0.01f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CCLayer.h"
 #include "CCTransition.h"
 #include "EngineTest.h"
@@ -188,6 +190,53 @@ TEST_F(CCTransitionTest, FadeReplacedHalfWayGoesAndGivesTouchesBack) {
     // Touches come back only if the cut-short fade was freed.
     EXPECT_EQ(director->runningScene(), c);
     EXPECT_TRUE(CCTouchDispatcher::sharedDispatcher()->dispatchEvents());
+}
+
+// A scene given during a fade wins over the fade's own hand-over and is entered: it updates and
+// takes touches, and the fade's incoming scene leaves instead of running on off screen.
+TEST_F(CCTransitionTest, APlainReplaceDuringAFadeIsEnteredAndTheFadesSceneLeaves) {
+    CCTouchDispatcher::sharedDispatcher()->addTargetedDelegate(&counter, 0, true);
+    runScene("a");
+    CCScene* b = scene("b");
+    b->retain();  // looked at after the fades that held it are gone
+    director->replaceScene(StepFade::make(0.5f, b, &log));
+    for (double dt : {0.0, 0.0, 0.1}) frame(dt);
+    CCScene* c = scene("c");
+    auto* updating = static_cast<RecordingNode*>(c->children()->objectAtIndex(0));
+    updating->scheduleUpdate();
+    director->replaceScene(c);
+    frame(0);
+    EXPECT_EQ(director->runningScene(), c);
+    EXPECT_TRUE(c->isRunning());
+    EXPECT_FALSE(b->isRunning()) << "the cut-short fade's scene must not run on";
+    EXPECT_EQ(events(), (std::vector<std::string>{"b.enter", "b.exit", "b.cleanup", "a.exit", "a.cleanup", "c.enter"}));
+    for (double dt : {0.25, 0.25, 0.25}) frame(dt);
+    EXPECT_EQ(director->runningScene(), c) << "the fade must not hand over after it was replaced";
+    EXPECT_FALSE(updating->updates.empty());
+    EXPECT_TRUE(touchGetsThrough());
+    CCTouchDispatcher::sharedDispatcher()->removeDelegate(&counter);
+    b->release();
+}
+
+// A second fade during a fade runs to its end and enters its scene; the first never hands over.
+TEST_F(CCTransitionTest, ASecondFadeDuringAFadeWins) {
+    runScene("a");
+    CCScene* b = scene("b");
+    b->retain();  // looked at after the fades that held it are gone
+    director->replaceScene(CCTransitionFade::transitionWithDuration(0.5f, b));
+    for (double dt : {0.0, 0.0, 0.1}) frame(dt);
+    CCScene* c = scene("c");
+    director->replaceScene(CCTransitionFade::transitionWithDuration(0.5f, c));
+    for (double dt : {0.0, 0.0, 0.25, 0.25, 0.25, 0.25}) frame(dt);
+    EXPECT_EQ(director->runningScene(), c);
+    EXPECT_TRUE(c->isRunning());
+    EXPECT_FALSE(b->isRunning());
+    EXPECT_TRUE(CCTouchDispatcher::sharedDispatcher()->dispatchEvents());
+    const std::vector<std::string> seen = events();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "c.enter"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "b.exit"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "a.exit"), 1);
+    b->release();
 }
 
 TEST_F(CCTransitionTest, MisuseStops) {
