@@ -76,6 +76,8 @@ AppController::AppController(AppDelegate& application, const platform::LaunchOpt
         script_.reset(new platform::InputScript());
         if (!script_->loadFile(options.inputFile)) script_.reset();
     }
+    // Keys that hold no touch reach the screens: menu arrows, the item key.
+    translator_.setKeyPresses(true);
     events_.reserve(16);
     scripted_.reserve(16);
 }
@@ -152,13 +154,16 @@ void AppController::deliver(const platform::InputEvent& event) {
             if (TextField* field = TextField::firstResponder()) field->insertText(event.text);
             break;
         case Type::ReturnKey:
-            if (TextField* field = TextField::firstResponder()) field->returnKey();
+            if (TextField* field = TextField::firstResponder())
+                field->returnKey();
+            else
+                application_.keyPressed("Return");
             break;
         case Type::BackspaceKey:
             if (TextField* field = TextField::firstResponder()) field->deleteBackward();
             break;
+        case Type::KeyDown: application_.keyPressed(event.text); break;
         case Type::MenuKey:
-        case Type::KeyDown:
         case Type::KeyUp: break;
     }
 }

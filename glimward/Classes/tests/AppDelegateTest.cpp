@@ -1,6 +1,6 @@
 #include "AppDelegate.h"
 
-#include "BackKeyStack.h"
+#include "KeyHandlerStack.h"
 #include "CCDirectorIOS.h"
 #include "EngineTest.h"
 #include "ProgressHUD.h"
