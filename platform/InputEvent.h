@@ -21,7 +21,7 @@ struct InputEvent {
         Minimised,
         Restored,
         QuitRequested,
-        KeyDown,  // a scripted key press (text: the key's name), played through the key bindings
+        KeyDown,  // a key press (text: the key's name); a scripted one is played through the key bindings
         KeyUp,
     };
 

@@ -111,9 +111,12 @@ void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEven
         return;
     }
     if (textInput_) return;
+    bool bound = false;
     for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
         KeyTouch& k = keyTouches_[i];
-        if (k.keycode != code || k.held == down) continue;
+        if (k.keycode != code) continue;
+        bound = true;
+        if (k.held == down) continue;
         k.held = down;
         const int id = kKeyTouchIdBase + static_cast<int>(i);
         for (int tap = 1; down && tap < k.taps; ++tap) {
@@ -122,6 +125,16 @@ void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEven
         }
         push(out, down ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
     }
+    if (keyPresses_ && down && !bound && !event.key.repeat && code != SDLK_UNKNOWN) {
+        out.emplace_back();
+        out.back().type = InputEvent::Type::KeyDown;
+        out.back().text = SDL_GetKeyName(code);
+    }
+}
+
+std::string InputTranslator::canonicalKeyName(const std::string& name) {
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    return code == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(code));
 }
 
 void InputTranslator::translateWindow(const SDL_Event& event, std::vector<InputEvent>& out) {

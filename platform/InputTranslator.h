@@ -2,8 +2,10 @@
 // Turns SDL's mouse, finger, key and window events into platform InputEvents in view points.
 // The mouse is touch 0 (left button), fingers get ids from 1, and each key-touch binding holds
 // touch kKeyTouchIdBase + its index down at its view point while its key is held. Escape, F1,
-// Return and Backspace are keys of their own. While text input is on (a text field has the focus)
-// SDL delivers typed text and the key-touch bindings rest, so typing presses no touch.
+// Return and Backspace are keys of their own. With key presses on, any other key that holds no
+// touch is reported as a KeyDown (text: its SDL key name) when it goes down, repeats left out, so
+// menus can take arrows. While text input is on (a text field has the focus) SDL delivers typed
+// text and the key-touch bindings and key presses rest, so typing presses no touch.
 #include "InputEvent.h"
 #include "ViewMapping.h"
 
@@ -27,6 +29,9 @@ public:
     void setViewMapping(const ViewMapping& mapping) { mapping_ = mapping; }
     // Unknown key names are logged and left out; returns how many bindings were taken.
     int setKeyTouchBindings(const std::vector<KeyTouchBinding>& bindings);
+    void setKeyPresses(bool on) { keyPresses_ = on; }
+    // The name key events carry for `name` ("left" -> "Left"); empty for a name SDL does not know.
+    static std::string canonicalKeyName(const std::string& name);
 
     // Turns SDL's text input on or off; turning it on releases held key touches into `out`.
     void setTextInput(bool on, std::vector<InputEvent>& out);
@@ -63,6 +68,7 @@ private:
     ViewPoint fingerLast_[kMaxFingers] = {};
     bool mouseDown_ = false;
     bool textInput_ = false;
+    bool keyPresses_ = false;
     ViewPoint mouseLast_;
 };
 

@@ -225,3 +225,31 @@ TEST(InputTranslator, TextInputRestsTheKeyTouchesAndKeepsTheEditingKeys) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, Type::TouchBegan);
 }
+
+TEST(InputTranslator, KeyPressesReportUnboundKeysOnceByNameWhenAskedFor) {
+    platform::InputTranslator t;
+    ASSERT_EQ(t.setKeyTouchBindings({{"Left", 40, 280}}), 1);
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_c), out);
+    EXPECT_TRUE(out.empty()) << "off unless asked for";
+
+    t.setKeyPresses(true);
+    t.translate(key(SDL_KEYDOWN, SDLK_c), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_c, true), out);
+    t.translate(key(SDL_KEYUP, SDLK_c), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_LEFT), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_DOWN), out);
+    std::vector<std::pair<Type, std::string>> got;
+    for (const InputEvent& e : out) got.emplace_back(e.type, e.text);
+    EXPECT_EQ(got, (std::vector<std::pair<Type, std::string>>{
+                       {Type::KeyDown, "C"}, {Type::TouchBegan, ""}, {Type::KeyDown, "Down"}}))
+        << "a repeat, a release and a key that holds a touch are no presses";
+
+    out.clear();
+    t.setTextInput(true, out);
+    out.clear();
+    t.translate(key(SDL_KEYDOWN, SDLK_c), out);
+    EXPECT_TRUE(out.empty()) << "typing presses no key";
+    EXPECT_EQ(platform::InputTranslator::canonicalKeyName("left shift"), "Left Shift");
+    EXPECT_EQ(platform::InputTranslator::canonicalKeyName("No Such Key"), "");
+}

@@ -1,5 +1,6 @@
 #include "ControlLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -199,6 +200,7 @@ void ControlLayer::updateQuickSlots() {
 void ControlLayer::onEnter() {
     CCLayerColor::onEnter();
     AppDelegate::get()->backKeys().push(this, [this] { pauseFromKey(); });
+    AppDelegate::get()->keyPresses().push(this, [this](const std::string& key) { keyPressed(key); });
     installKeyBindings(true);
 }
 
@@ -207,6 +209,7 @@ void ControlLayer::onExit() {
     for (uintptr_t hash : {joypadTouchHash_, button1TouchHash_, button2TouchHash_, itemHash_})
         if (hash) endTouch(hash, CGPointMake(-1, -1), true);
     installKeyBindings(false);
+    AppDelegate::get()->keyPresses().pop(this);
     AppDelegate::get()->backKeys().pop(this);
     CCLayerColor::onExit();
 }
@@ -228,6 +231,13 @@ void ControlLayer::installKeyBindings(bool on) {
     }
     view->setKeyBindings(bindings);
     keyBindingsInstalled_ = on;
+    if (on) itemKeys_ = KeyBindings::itemKeys(GameSettings::shared());
+}
+
+void ControlLayer::keyPressed(const std::string& key) {
+    if (std::find(itemKeys_.begin(), itemKeys_.end(), key) == itemKeys_.end()) return;
+    if (itemSelectOpen_ || itemHash_ || UIDeactivated_ || UIDeactivatedFull_ || skipButtonActive_ || !itemButton_) return;
+    itemButton_->activateItem();
 }
 
 void ControlLayer::pauseFromKey() {

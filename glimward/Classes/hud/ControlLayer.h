@@ -6,6 +6,7 @@
 // keyboard's bindings press touches inside the control areas while the layer is on screen.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "CCLayer.h"
 #include "KeyBindings.h"
@@ -57,6 +58,8 @@ public:
     void ccTouchCancelled(UITouch* touch, UIEvent* event) override;
     // The pause icon's action, with its guards (Escape through the back-key route).
     void pauseFromKey();
+    // A key press that holds no touch: an item key uses what the item button holds, as a tap on it would.
+    void keyPressed(const std::string& key);
 
     // ---- controls ----
     virtual void resetUI();
@@ -199,6 +202,7 @@ private:
     bool UIDeactivatedFull_ = false;
     int maxFireflies_ = 0;
     bool keyBindingsInstalled_ = false;
+    std::vector<std::string> itemKeys_;
 
     // Displays.
     CCLabelBMFont* goldCounter_ = nullptr;

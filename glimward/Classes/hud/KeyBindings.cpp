@@ -1,5 +1,6 @@
 #include "KeyBindings.h"
 
+#include "platform/InputTranslator.h"
 #include "platform/Settings.h"
 
 namespace glimward {
@@ -77,13 +78,21 @@ std::vector<KeyBinding> KeyBindings::bindingsFor(const platform::Settings& setti
         {"keysStance", "S,Down,K", stancePoint(l), 1},
         {"keysDodgeLeft", "Q", left, 2},
         {"keysDodgeRight", "E", right, 2},
-        {"keysItem", "C", itemPoint(l), 1},
     };
     std::vector<KeyBinding> bindings;
     for (const Control& c : controls)
         for (const std::string& key : keyNames(settings.get(c.setting, c.defaults)))
             bindings.push_back(KeyBinding{key, c.point, c.taps});
     return bindings;
+}
+
+std::vector<std::string> KeyBindings::itemKeys(const platform::Settings& settings) {
+    std::vector<std::string> keys;
+    for (const std::string& name : keyNames(settings.get("keysItem", "C"))) {
+        const std::string key = platform::InputTranslator::canonicalKeyName(name);
+        if (!key.empty()) keys.push_back(key);
+    }
+    return keys;
 }
 
 }  // namespace glimward

@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard's share of the in-play controls: each key setting lists key names (comma-separated)
 // that hold a touch at the centre of one control's touch area while held, so that a keyboard plays
-// like the touch screen. Points are in the play screen's GL space (origin bottom-left); the control
+// like the touch screen. The item key is a key of its own: a press uses what the item button holds
+// at once (a touch held there would open the quick-slot fan, which only a drag can work). Points are in the play screen's GL space (origin bottom-left); the control
 // layer turns them into view points for the GL view, whose platform layer installs them and logs
 // and skips key names it does not know.
 #include <string>
@@ -46,8 +47,10 @@ public:
     static CGPoint stancePoint(const Layout& layout);
 
     // Every binding of the key settings (keysLeft, keysRight, keysJump, keysAttack, keysStance,
-    // keysDodgeLeft, keysDodgeRight, keysItem); a missing setting takes its default.
+    // keysDodgeLeft, keysDodgeRight); a missing setting takes its default.
     static std::vector<KeyBinding> bindingsFor(const platform::Settings& settings, const Layout& layout);
+    // The item keys (keysItem, default "C") as key presses name them; unknown names are left out.
+    static std::vector<std::string> itemKeys(const platform::Settings& settings);
     // "Space, Up,W" -> {"Space", "Up", "W"}; blanks around names and empty names are dropped.
     static std::vector<std::string> keyNames(const std::string& list);
 };

@@ -1,8 +1,10 @@
 #include "ItemSelectLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCArray.h"
@@ -24,7 +26,7 @@ namespace glimward {
 
 namespace {
 
-enum { kZBox = 1, kZDescription = 2, kZArrows = 2, kZSlots = 3, kZPages = 4, kZHover = 6 };
+enum { kZBox = 1, kZDescription = 2, kZArrows = 2, kZSlots = 3, kZPages = 4, kZSlotMarker = 5, kZHover = 6 };
 constexpr int kPageMoveTag = 0;
 constexpr float kHoverScale = 1.26f;
 constexpr float kPageMoveTimeMod = 1.3f, kClipHoldFactor = 0.6f;
@@ -62,6 +64,16 @@ bool ItemSelectLayer::init() {
     setupSlots();
     loadCurrentlySelected();
     return true;
+}
+
+void ItemSelectLayer::onEnter() {
+    CCLayer::onEnter();
+    AppDelegate::get()->keyPresses().push(this, [this](const std::string& key) { keyPressed(key); });
+}
+
+void ItemSelectLayer::onExit() {
+    AppDelegate::get()->keyPresses().pop(this);
+    CCLayer::onExit();
 }
 
 ItemSelectLayer::~ItemSelectLayer() {
@@ -244,6 +256,60 @@ void ItemSelectLayer::cancelAndStoleTouch(UITouch* touch, UIEvent* event) {
     claimTouch(touch);
 }
 
+// ---- the keyboard ----
+
+void ItemSelectLayer::keyPressed(const std::string& key) {
+    // A finger at work keeps the screen; a hidden tab takes no keys.
+    if (!visible() || scrollTouch_) return;
+    if (key == "Left") {
+        pickItem(pickedItem_ < 0 ? 0 : pickedItem_ - 1);
+    } else if (key == "Right") {
+        pickItem(pickedItem_ + 1);
+    } else if (key == "Up" || key == "Down") {
+        pickSlot(pickedSlot_ + (key == "Up" ? -1 : 1));
+    } else if (key == "Return") {
+        placePickedItem();
+    }
+}
+
+void ItemSelectLayer::pickItem(int index) {
+    const int count = static_cast<int>(itemContainer_->count());
+    if (count == 0) return;
+    pickedItem_ = std::clamp(index, 0, count - 1);
+    auto* item = static_cast<MVMenuItem*>(itemContainer_->objectAtIndex(uint32_t(pickedItem_)));
+    selectItem(item);
+    item->select();
+    const int page = pickedItem_ / ItemPage::kItemsPerPage;
+    if (itemScroll_ && page != itemScroll_->currentScreen() && itemScroll_->moveToPage(page)) moveToPageStarted();
+    pickSlot(pickedSlot_);
+}
+
+void ItemSelectLayer::pickSlot(int number) {
+    pickedSlot_ = (number - 1 + kSlotCount) % kSlotCount + 1;
+    SlotMenuItem* target = slot(pickedSlot_);
+    if (!target) return;
+    if (!slotMarker_) {
+        slotMarker_ = CCSprite::spriteWithSpriteFrameName("interface_item_slot_key.png");
+        if (!slotMarker_) return;
+        addChild(slotMarker_, kZSlotMarker);
+    }
+    slotMarker_->setPosition(target->position());
+}
+
+void ItemSelectLayer::placePickedItem() {
+    SlotMenuItem* target = slot(pickedSlot_);
+    if (pickedItem_ < 0 || !target) return;
+    auto* item = static_cast<MVMenuItem*>(itemContainer_->objectAtIndex(uint32_t(pickedItem_)));
+    // An item already in a slot moves from there (the two slots swap), as a drag of that slot would.
+    hoveredItem_ = item;
+    for (int n = 1; n <= kSlotCount; ++n)
+        if (SlotMenuItem* holder = slot(n); holder && holder->loadedItem() == item) hoveredItem_ = holder;
+    moveHoverItemToSlot(target);
+    hoveredItem_ = nullptr;
+    item->onLoad();
+    placedSlot_ = pickedSlot_;
+}
+
 // ---- the drop ----
 
 void ItemSelectLayer::itemMoveEnded() {
@@ -338,6 +404,7 @@ void ItemSelectLayer::updateQuickSlots() {
         MVMenuItem* loaded = s ? s->loadedItem() : nullptr;
         manager->loadItem(loaded ? loaded->item() : nullptr, n);
     }
+    if (placedSlot_) manager->activateQuickSlot(placedSlot_);
     manager->updateQuickSlots();
 }
 

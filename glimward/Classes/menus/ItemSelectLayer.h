@@ -4,6 +4,9 @@
 // touch at a time without swallowing it (the item menus see it too); once the touch has moved 10
 // points it is a drag, taken from the item menus, and the dragged icon follows the finger. The
 // slots reach the item manager (and the HUD) only through updateQuickSlots, when the menu closes.
+// From the keyboard: Left and Right pick an item (turning the page when it is on another), Up and
+// Down pick a quick slot (a ring marks it), Return places the item there as a drag would; the slot
+// placed last becomes the item button's, so the item key uses it. Escape stays the menu's back.
 #include "BaseMenuItem.h"
 #include "CCLayer.h"
 
@@ -26,6 +29,8 @@ public:
     bool init() override;
     ~ItemSelectLayer() override;
 
+    void onEnter() override;
+    void onExit() override;
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(UITouch* touch, UIEvent* event) override;
     void ccTouchMoved(UITouch* touch, UIEvent* event) override;
@@ -50,6 +55,17 @@ public:
     bool equipItem(MVMenuItem* item);
     void updateItems();
     void updateSlots();
+
+    // Left, Right, Up, Down and Return while the screen shows; other keys are left alone.
+    void keyPressed(const std::string& key);
+    // The item at `index` of the pages: highlighted and described, its page shown.
+    void pickItem(int index);
+    // Slot 1 to 3 (wrapping), marked by the ring.
+    void pickSlot(int number);
+    // The picked item into the picked slot, as a drag onto it would.
+    void placePickedItem();
+    int pickedItemIndex() const { return pickedItem_; }
+    int pickedSlot() const { return pickedSlot_; }
 
     // The drop of a drag: on the first slot under the dragged icon, else back.
     void itemMoveEnded();
@@ -90,6 +106,10 @@ private:
     CGPoint touchStart_;
     int32_t state_ = 0;
     bool stealingTouchInProgress_ = false;
+    int pickedItem_ = -1;  // index into itemContainer_; -1 before the keyboard is used
+    int pickedSlot_ = 1;
+    int placedSlot_ = 0;   // the slot the keyboard placed into last, 0 for none
+    CCSprite* slotMarker_ = nullptr;
 };
 
 }  // namespace glimward

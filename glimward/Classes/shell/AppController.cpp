@@ -13,6 +13,7 @@
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/InstanceLock.h"
+#include "platform/LoaderGate.h"
 #include "platform/Log.h"
 #include "platform/QuitSignals.h"
 #include "platform/Window.h"
@@ -75,6 +76,8 @@ AppController::AppController(AppDelegate& application, const platform::LaunchOpt
         script_.reset(new platform::InputScript());
         if (!script_->loadFile(options.inputFile)) script_.reset();
     }
+    // Keys that hold no touch reach the screens: menu arrows, the item key.
+    translator_.setKeyPresses(true);
     events_.reserve(16);
     scripted_.reserve(16);
 }
@@ -92,6 +95,8 @@ long long AppController::run() {
     // The HUD hands its key bindings to the view, which installs them here.
     if (EAGLView* view = director->openGLView()) view->setInputTranslator(&translator_);
     while (!closed_ && !quitSignalled && !application_.quitRequested()) {
+        // A fixed-step frame sees loading done however long it took: scripts replay on any machine.
+        if (options_.fixedStep) platform::LoaderGate::waitUntilIdle();
         events_.clear();
         // Typing goes to the focused field; meanwhile the key-touch bindings rest.
         translator_.setTextInput(TextField::firstResponder() != nullptr, events_);
@@ -149,13 +154,16 @@ void AppController::deliver(const platform::InputEvent& event) {
             if (TextField* field = TextField::firstResponder()) field->insertText(event.text);
             break;
         case Type::ReturnKey:
-            if (TextField* field = TextField::firstResponder()) field->returnKey();
+            if (TextField* field = TextField::firstResponder())
+                field->returnKey();
+            else
+                application_.keyPressed("Return");
             break;
         case Type::BackspaceKey:
             if (TextField* field = TextField::firstResponder()) field->deleteBackward();
             break;
+        case Type::KeyDown: application_.keyPressed(event.text); break;
         case Type::MenuKey:
-        case Type::KeyDown:
         case Type::KeyUp: break;
     }
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "BackKeyStack.h"
+#include "KeyHandlerStack.h"
 #include "CGGeometry.h"
 
 namespace platform {
@@ -88,6 +88,9 @@ public:
     BackKeyStack& backKeys() { return backKeys_; }
     // Escape: the top screen's action.
     void backKeyPressed() { backKeys_.runTop(); }
+    // Any other key that holds no touch (its SDL name): the top screen's key action.
+    KeyPressStack& keyPresses() { return keyPresses_; }
+    void keyPressed(const std::string& key) { keyPresses_.runTop(key); }
     // Ends the frame loop; the way out then runs as for a closed window.
     void requestQuit() { quitRequested_.store(true, std::memory_order_release); }
     bool quitRequested() const { return quitRequested_.load(std::memory_order_acquire); }
@@ -130,6 +133,7 @@ private:
     // Finds the overlay label's font while the window opens, on the core the launch leaves idle.
     std::thread labelFontLoader_;
     BackKeyStack backKeys_;
+    KeyPressStack keyPresses_;
     std::atomic<bool> quitRequested_{false};
     double now_ = 0;
     double audioResumeAt_ = -1;

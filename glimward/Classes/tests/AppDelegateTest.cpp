@@ -1,8 +1,8 @@
 #include "AppDelegate.h"
 
-#include "BackKeyStack.h"
 #include "CCArray.h"
 #include "CCLayer.h"
+#include "KeyHandlerStack.h"
 #include "CCDirectorIOS.h"
 #include "EngineTest.h"
 #include "ProgressHUD.h"

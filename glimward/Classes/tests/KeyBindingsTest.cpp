@@ -27,7 +27,7 @@ TEST(KeyBindings, DefaultKeysPressTheCentresOfTheControls) {
         const KeyBindings::Layout l = layoutFor(width);
         std::map<std::string, KeyBinding> byKey;
         for (const KeyBinding& b : KeyBindings::bindingsFor(none, l)) byKey[b.key] = b;
-        ASSERT_EQ(byKey.size(), 15u) << width;
+        ASSERT_EQ(byKey.size(), 14u) << width;
         for (const char* key : {"Left", "A"}) EXPECT_TRUE(inside(KeyBindings::dpadLeftRect(l), byKey[key].point));
         for (const char* key : {"Right", "D"}) EXPECT_TRUE(inside(KeyBindings::dpadRightRect(l), byKey[key].point));
         for (const char* key : {"Left", "Right", "Q", "E"}) {
@@ -47,9 +47,9 @@ TEST(KeyBindings, DefaultKeysPressTheCentresOfTheControls) {
         EXPECT_EQ(byKey["Left"].taps, 1);
         EXPECT_TRUE(inside(KeyBindings::dpadLeftRect(l), byKey["Q"].point));
         EXPECT_TRUE(inside(KeyBindings::dpadRightRect(l), byKey["E"].point));
-        EXPECT_FLOAT_EQ(byKey["C"].point.x, width - 23);
-        EXPECT_FLOAT_EQ(byKey["C"].point.y, 320 - 25);
+        EXPECT_EQ(byKey.count("C"), 0u) << "the item key holds no touch: a held one would open the fan";
     }
+    EXPECT_EQ(KeyBindings::itemKeys(none), std::vector<std::string>{"C"});
 }
 
 TEST(KeyBindings, SettingsReplaceTheDefaultsAndBlankNamesAreDropped) {
@@ -65,6 +65,7 @@ TEST(KeyBindings, SettingsReplaceTheDefaultsAndBlankNamesAreDropped) {
     ::mkdir(dir.c_str(), 0700);
     platform::PlistValue file = platform::PlistValue::dict();
     file.set("keysJump", platform::PlistValue::string("Z"));
+    file.set("keysItem", platform::PlistValue::string("v, Left Shift,No Such Key"));
     ASSERT_TRUE(platform::Plist::writeFile(dir + "/settings.plist", file));
     platform::Settings settings;
     ASSERT_TRUE(settings.load(dir, "GLIMWARD"));
@@ -74,6 +75,8 @@ TEST(KeyBindings, SettingsReplaceTheDefaultsAndBlankNamesAreDropped) {
         if (b.key == "Z") ++jumps;
     }
     EXPECT_EQ(jumps, 1);
+    // Item keys are named as key presses name them; a name no keyboard has is left out.
+    EXPECT_EQ(KeyBindings::itemKeys(settings), (std::vector<std::string>{"V", "Left Shift"}));
 }
 
 }  // namespace
