@@ -15,6 +15,10 @@
 //   <frame> release <Key>             the key settings write them); it comes up on release
 //
 // Frames count from 0 (the first frame of the run); x and y are view points from the top left.
+// A landscape game draws a portrait view (320 x 480 on a phone) turned on its side, and its
+// touch points are that view's: a point (X, Y) of the landscape screen (origin top left) is
+// written (320-Y, X). A game whose fixed-step frames wait for its loader threads (Morvane's do)
+// shows an event's frame the same loaded screen on any machine.
 // Events are delivered at the start of their frame, in file order within a frame. A malformed
 // line is skipped; the rest of the script still plays. The first kMaxLoggedBadLines of them are
 // logged with their line numbers (bytes that are not printable ASCII shown as \xNN), the rest

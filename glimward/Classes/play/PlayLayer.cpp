@@ -32,6 +32,7 @@
 #include "Player.h"
 #include "audio/SimpleAudioEngine.h"
 #include "ccCreate.h"
+#include "platform/LoaderGate.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SharedGLContext.h"
@@ -77,7 +78,10 @@ bool PlayLayer::initWithLevel(const std::string& levelName) {
     // Held from here, before the loader can queue anything, until it hands the level over: the
     // main thread starts no action on a node the loader is still setting up.
     CCScheduler::sharedScheduler()->holdQueuedRequests();
-    loader_ = std::thread(&PlayLayer::initialLoading, this);
+    loader_ = std::thread([this, pass = platform::LoaderGate::enter()]() mutable {
+        initialLoading();
+        pass.release();
+    });
     return true;
 }
 

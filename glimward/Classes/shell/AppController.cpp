@@ -13,6 +13,7 @@
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"
 #include "platform/InstanceLock.h"
+#include "platform/LoaderGate.h"
 #include "platform/Log.h"
 #include "platform/QuitSignals.h"
 #include "platform/Window.h"
@@ -92,6 +93,8 @@ long long AppController::run() {
     // The HUD hands its key bindings to the view, which installs them here.
     if (EAGLView* view = director->openGLView()) view->setInputTranslator(&translator_);
     while (!closed_ && !quitSignalled && !application_.quitRequested()) {
+        // A fixed-step frame sees loading done however long it took: scripts replay on any machine.
+        if (options_.fixedStep) platform::LoaderGate::waitUntilIdle();
         events_.clear();
         // Typing goes to the focused field; meanwhile the key-touch bindings rest.
         translator_.setTextInput(TextField::firstResponder() != nullptr, events_);

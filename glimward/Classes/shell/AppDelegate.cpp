@@ -23,6 +23,7 @@
 #include "RootViewController.h"
 #include "audio/CDAudioManager.h"
 #include "platform/LaunchOptions.h"
+#include "platform/LoaderGate.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SharedGLContext.h"
@@ -98,7 +99,10 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
 void AppDelegate::startLoader(platform::Window& window) {
     loadingFinished_.store(false, std::memory_order_release);
     loaderContext_ = window.createSharedContext();
-    loader_ = std::thread([this] { loadManagers(); });
+    loader_ = std::thread([this, pass = platform::LoaderGate::enter()]() mutable {
+        loadManagers();
+        pass.release();
+    });
 }
 
 bool AppDelegate::configureDirector(const platform::LaunchOptions& options) {
