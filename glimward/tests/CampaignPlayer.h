@@ -24,6 +24,10 @@
 // - E2E_RECORD=1: playLevel(N) also writes the slot the game saved at the end of level N as
 //   fixtures/saves/SlotLevel00<N+1>.plist in the source tree; playLevel(1) first records
 //   SlotLevel001 from a slot made by a scripted run (named "Ab1", left on the map).
+// - Re-recording after a change to a level, an enemy or the hero: scripts/rerecord-campaign (from the
+//   repository's top, after a dev build) records every walk in-process with CAMPAIGN_RECORD, then
+//   plays the cases in order with E2E_RECORD=1 so that each level's save comes from the keys just
+//   recorded. Level 5's walk is played from a new slot's health and dies once at the boss.
 // - A case is one line of e2e_CampaignTest.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
 //   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
 #include <cstdlib>

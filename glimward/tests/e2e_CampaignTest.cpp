@@ -11,12 +11,11 @@ TEST_F(CampaignPlayer, Level002IsFinishedFromTheSaveThatReachesIt) { playLevel(2
 TEST_F(CampaignPlayer, Level003IsFinishedFromTheSaveThatReachesIt) { playLevel(3); }
 TEST_F(CampaignPlayer, Level004IsFinishedFromTheSaveThatReachesIt) { playLevel(4); }
 
-// Past the knight, the bunny boss beaten. The walk that beats the boss was played with 99 health
-// (its plan takes 23 hits and a keyboard player has no way to drink a potion), so the save is
-// given the same.
+// Past the knight, the bunny boss beaten, with the save's own health (a new slot's twelve): the walk
+// is beaten once by the boss and wins from the checkpoint before it.
 TEST_F(CampaignPlayer, Level005TheKnightAndTheBossAreBeatenFromTheSaveThatReachesIt) {
-    maxSeconds_ = 600;  // three minutes of play: the boss fight is long
-    playLevel(5, [](platform::PlistValue& fixture) { fixture.set("health", platform::PlistValue::integer(99)); });
+    maxSeconds_ = 600;  // minutes of play: the boss fight is long
+    playLevel(5);
 }
 
 }  // namespace

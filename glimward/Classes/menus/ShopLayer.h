@@ -20,7 +20,7 @@ class TriggerShop;
 
 class ShopLayer : public CCLayerColor {
 public:
-    static constexpr const char* kShopMusic = "OOTShop.mp3";
+    static constexpr const char* kShopMusic = "OOTShop.ogg";
     static constexpr const char* kNoGoldText = "Not enough gold";
 
     // Autoreleased; null (logged) when the bundle lacks the shop's pictures or fonts.

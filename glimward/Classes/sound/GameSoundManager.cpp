@@ -18,7 +18,7 @@
 
 namespace glimward {
 
-const char* const GameSoundManager::kMusicFile = "loop_17.mp3";
+const char* const GameSoundManager::kMusicFile = "loop_17.ogg";
 
 namespace {
 

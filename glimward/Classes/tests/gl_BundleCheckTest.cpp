@@ -38,6 +38,7 @@
 #include "PlayScene.h"
 #include "SaveSelectScene.h"
 #include "SaveTestHome.h"
+#include "ShopLayer.h"
 #include "TriggerDialog.h"
 #include "TriggerShop.h"
 #include "TriggerTutorial.h"
@@ -345,6 +346,34 @@ TEST(BundleDataTest, EveryFileFrameAndSoundTheDataNamesIsInTheBundle) {
     }
     EXPECT_GT(checked, 50) << "the data names hardly any file";
     EXPECT_TRUE(missing.empty()) << "the bundle lacks " << missing;
+}
+
+// The music the levels, the map and the shop play, and every ware a level's shop sells, as a
+// player meets them: music under the very name asked for (no fallback to another file), wares at a
+// price above nothing.
+TEST(BundleDataTest, EveryMusicIsShippedUnderItsNameAndEveryShopWareHasAPrice) {
+    const fs::path bundle(campaignBundle());
+    EXPECT_TRUE(fs::exists(bundle / GameSoundManager::kMusicFile)) << GameSoundManager::kMusicFile;
+    EXPECT_TRUE(fs::exists(bundle / ShopLayer::kShopMusic)) << ShopLayer::kShopMusic;
+    const platform::PlistValue catalogue = platform::Plist::loadFile((bundle / "ShopItems.plist").string());
+    int shops = 0;
+    for (const std::string& file : bundledLevelFiles()) {
+        const platform::PlistValue level = readBundledLevel(file);
+        const std::string music = level.get("settings").getString("bgMusic");
+        if (!music.empty()) EXPECT_TRUE(fs::exists(bundle / music)) << file << ": " << music;
+        const platform::PlistValue& triggers = level.get("triggerContainer");
+        for (size_t i = 0; i < triggers.size(); ++i) {
+            const platform::PlistValue& wares = triggers.at(i).get("shopItems");
+            shops += wares.isDict() && wares.size() > 0;
+            for (size_t w = 0; wares.isDict() && w < wares.size(); ++w) {
+                const platform::PlistValue& ware = wares.at(w);
+                const std::string type = ware.getString("itemType");
+                const int price = type == "custom" ? ware.getInt("price") : catalogue.get(type).getInt("price");
+                EXPECT_GT(price, 0) << file << " sells " << type << " for nothing";
+            }
+        }
+    }
+    EXPECT_GT(shops, 0) << "no level has a shop";
 }
 
 }  // namespace

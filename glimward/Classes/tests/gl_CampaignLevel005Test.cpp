@@ -7,9 +7,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "AppDelegate.h"
+#include "Block.h"
 #include "CampaignWalk.h"
 #include "CCArray.h"
 #include "CCLabelBMFont.h"
@@ -122,6 +125,11 @@ TEST_F(CampaignLevel005Test, TheArenaLoadsWithEveryKindAndNameAndTheBossGroups) 
     }
     EXPECT_NE(first<NPCBunnyBoss>(layer, "bunny"), nullptr);
     EXPECT_NE(first<NPCKnightChampion>(layer, "knight"), nullptr);
+    // The knight's gate reaches the level's top: no jump, not even one off the knight's helmet, clears it.
+    auto* gate = first<Block>(layer, "knightGate");
+    ASSERT_NE(gate, nullptr);
+    const CGRect bars = gate->boundingBox();
+    EXPECT_GE(bars.origin.y + bars.size.height, 720) << "the gate's top is at " << bars.origin.y + bars.size.height;
 }
 
 // The player's plan, read each frame from where the hero and the two bosses are: run right, hit the
@@ -131,7 +139,7 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     platform::LogCapture log;
     platform::seedRandom(5005);
     GameManager* game = GameManager::sharedState();
-    game->setPlayerHealth(99);
+    game->setPlayerHealth(12);
     // The level's randomness as the binary's --seed 7 gives it, and the powers a new save slot holds.
     PlayLayer::setLevelSeed(7);
     for (const char* item : {"kItemFireStance", "kItemMelee", "kItemMelee3"})
@@ -159,14 +167,17 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
         hold(kLeft, dx < -slack);
         return std::fabs(dx) <= slack;
     };
-    bool knightSeenDead = false, bossSeenDazed = false;
+    bool knightSeenDead = false, bossSeenDazed = false, scoutPutAway = false;
     const int kFrames = 60 * 400;
     int n = 0;
     for (; n < kFrames && !ended(); ++n) {
         const float x = hero->position().x, y = hero->position().y;
         bool jump = false, attack = false, stance = false;
         // While the game walks the hero (the entry, the exit) the controls are off: let go of everything.
-        if (hero->brainOverride() || layer->controlLayer()->UIDeactivated()) {
+        // A beaten hero lets go too (the HUD is off through the black fade), and presses afresh once
+        // back at the checkpoint.
+        if (hero->brainOverride() || layer->controlLayer()->UIDeactivated() ||
+            layer->controlLayer()->UIDeactivatedFull() || hero->health() <= 0) {
             for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
             frame();
             continue;
@@ -186,6 +197,8 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
                 }
             }
         } else if (!boss->dead() && x < 3000) {
+            // The scout's commands put it away before the knight; a death past it sets it back.
+            if (!knightSeenDead) scoutPutAway = scout->sleeping() && !scout->activated();
             knightSeenDead = true;
             if (x < 2200) {
                 walkTo(2300, 4);
@@ -200,7 +213,8 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
                     walkTo(2760, 10);
                     jump = x > 2650;
                 } else {
-                    walkTo(2770, 6);
+                    // Standing there facing the boss: a player who stepped back turns with a tap.
+                    if (walkTo(2770, 6) && hero->getDirection() < 0) hold(kRight, n % 20 < 2);
                     const bool wantFire = boss->bbLight() == 1;
                     if ((hero->stance() == "Fire") != wantFire) stance = true;
                     else attack = true;
@@ -215,11 +229,18 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
         if (jump) tap(kJump, n, 30); else hold(kJump, false);
         if (attack) tap(kAttack, n, 10); else hold(kAttack, false);
         if (stance) tap(kStance, n, 40); else hold(kStance, false);
+        if (const char* shots = std::getenv("CAMPAIGN_SHOTS"); shots && n % 30 == 0)
+            gl_->image().savePng(std::string(shots) + "/l5_" + std::to_string(n / 30) + ".png");
+        if (std::getenv("CAMPAIGN_TRACE") && n % 30 == 0)
+            std::printf("t=%5.1f hero (%6.1f, %6.1f) hp %d knight (%6.1f, %6.1f) hp %d state %d boss hp %d\n", n / 60.0, x, y,
+                        hero->health(), knight->position().x, knight->position().y, knight->health(),
+                        knight->m_pActiveState(), boss->health());
+
         frame();
     }
     for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
     if (ended()) recorder_.endPanel(levelFrame_);
-    EXPECT_TRUE(scout->sleeping() && !scout->activated()) << "the scout ran off and was put away by its commands";
+    EXPECT_TRUE(scoutPutAway) << "the scout ran off and was put away by its commands";
     EXPECT_TRUE(knightSeenDead) << "the knight fell";
     EXPECT_TRUE(bossSeenDazed) << "the boss's head was reached";
     EXPECT_TRUE(boss->dead()) << "boss health " << boss->health() << ", hero at " << hero->position().x;
