@@ -3,7 +3,8 @@
 // The mouse is touch 0 (left button), fingers get ids from 1, and each key-touch binding holds
 // touch kKeyTouchIdBase + its index down at its view point while its key is held. Escape, F1,
 // Return and Backspace are keys of their own. While text input is on (a text field has the focus)
-// SDL delivers typed text and the key-touch bindings rest, so typing presses no touch.
+// SDL delivers typed text and the key-touch bindings rest, so typing presses no touch. Closing
+// any window is a quit request.
 #include "InputEvent.h"
 #include "ViewMapping.h"
 
@@ -25,7 +26,9 @@ struct KeyTouchBinding {
 class InputTranslator {
 public:
     void setViewMapping(const ViewMapping& mapping) { mapping_ = mapping; }
-    // Unknown key names are logged and left out; returns how many bindings were taken.
+    // Unknown key names are logged and left out; returns how many bindings were taken. A bound key
+    // down since before this frame's events (held through whatever took the controls away) presses
+    // its touch at the next pollEvents, once; a key pressed this frame went to what it pressed.
     int setKeyTouchBindings(const std::vector<KeyTouchBinding>& bindings);
 
     // Turns SDL's text input on or off; turning it on releases held key touches into `out`.
@@ -34,8 +37,11 @@ public:
 
     // Appends what `event` means to `out` (often nothing).
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
-    // Drains SDL's queue through translate().
+    // Presses the touches of bound keys still down since the bindings were set, then drains SDL's
+    // queue through translate().
     void pollEvents(std::vector<InputEvent>& out);
+    // The first half of pollEvents: the touches of bound keys still down, pressed.
+    void pressKeysStillDown(std::vector<InputEvent>& out);
     // A scripted KeyDown / KeyUp played as the keyboard's own key event; other events pass through.
     // An unknown key name is logged and dropped.
     void translateScripted(const InputEvent& event, std::vector<InputEvent>& out);
@@ -46,10 +52,14 @@ private:
         float x, y;
         int taps;
         bool held;
+        bool pressPending;  // down when the bindings came: pressed at the next pollEvents
     };
     static constexpr int kMaxFingers = 10;
 
     void translateKey(const SDL_Event& event, std::vector<InputEvent>& out);
+    void pressKeyTouch(std::size_t index, bool down, int taps, std::vector<InputEvent>& out);
+    // Index into keysDown_, or -1.
+    int findKeyDown(std::int32_t keycode) const;
     void translateFinger(const SDL_Event& event, std::vector<InputEvent>& out);
     void translateWindow(const SDL_Event& event, std::vector<InputEvent>& out);
     void cancelHeldTouches(std::vector<InputEvent>& out);
@@ -58,6 +68,12 @@ private:
 
     ViewMapping mapping_;
     std::vector<KeyTouch> keyTouches_;
+    // Every key down now, bound or not: bindings come and go while keys stay held.
+    struct KeyDown {
+        std::int32_t keycode;
+        bool thisFrame;  // pressed since the last pressKeysStillDown
+    };
+    std::vector<KeyDown> keysDown_;
     std::int64_t fingers_[kMaxFingers] = {};
     bool fingerActive_[kMaxFingers] = {};
     ViewPoint fingerLast_[kMaxFingers] = {};

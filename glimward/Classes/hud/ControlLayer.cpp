@@ -199,6 +199,8 @@ void ControlLayer::updateQuickSlots() {
 void ControlLayer::onEnter() {
     CCLayerColor::onEnter();
     AppDelegate::get()->backKeys().push(this, [this] { pauseFromKey(); });
+    // A key held through a pause is not the second tap of a dodge.
+    lastTouchDir_ = kDirNone;
     installKeyBindings(true);
 }
 
@@ -228,6 +230,19 @@ void ControlLayer::installKeyBindings(bool on) {
     }
     view->setKeyBindings(bindings);
     keyBindingsInstalled_ = on;
+}
+
+void ControlLayer::setUIDeactivatedFull(bool deactivated) {
+    const bool handedBack = UIDeactivatedFull_ && !deactivated;
+    UIDeactivatedFull_ = deactivated;
+    if (handedBack) pressHeldKeysAgain();
+}
+
+void ControlLayer::pressHeldKeysAgain() {
+    if (!isRunning() || UIDeactivatedFull_) return;
+    lastTouchDir_ = kDirNone;
+    // New bindings end the key touches held now; the translator presses the keys still down.
+    installKeyBindings(true);
 }
 
 void ControlLayer::pauseFromKey() {
