@@ -14,7 +14,9 @@ int InputTranslator::setKeyTouchBindings(const std::vector<KeyTouchBinding>& bin
             logLine("platform: unknown key '" + b.key + "' in a key binding; left out");
             continue;
         }
-        keyTouches_.push_back({static_cast<std::int32_t>(code), b.x, b.y, b.taps, false});
+        const auto keycode = static_cast<std::int32_t>(code);
+        const int down = findKeyDown(keycode);
+        keyTouches_.push_back({keycode, b.x, b.y, b.taps, false, !textInput_ && down >= 0 && !keysDown_[down].thisFrame});
     }
     return static_cast<int>(keyTouches_.size());
 }
@@ -94,9 +96,22 @@ void InputTranslator::translateFinger(const SDL_Event& event, std::vector<InputE
     push(out, event.type == SDL_FINGERUP ? InputEvent::Type::TouchEnded : InputEvent::Type::TouchMoved, slot + 1, p);
 }
 
+int InputTranslator::findKeyDown(std::int32_t keycode) const {
+    for (std::size_t i = 0; i < keysDown_.size(); ++i)
+        if (keysDown_[i].keycode == keycode) return static_cast<int>(i);
+    return -1;
+}
+
 void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEvent>& out) {
     const bool down = event.type == SDL_KEYDOWN;
     const SDL_Keycode code = event.key.keysym.sym;
+    const int known = findKeyDown(code);
+    if (down && known < 0) {
+        keysDown_.push_back({code, true});
+    } else if (!down && known >= 0) {
+        keysDown_[known] = keysDown_.back();
+        keysDown_.pop_back();
+    }
     if (down && !event.key.repeat && (code == SDLK_ESCAPE || code == SDLK_F1 || code == SDLK_RETURN)) {
         out.emplace_back();
         out.back().type = code == SDLK_ESCAPE ? InputEvent::Type::BackKey
@@ -116,14 +131,8 @@ void InputTranslator::translateKey(const SDL_Event& event, std::vector<InputEven
         KeyTouch& k = keyTouches_[i];
         if (k.keycode != code) continue;
         bound = true;
-        if (k.held == down) continue;
-        k.held = down;
-        const int id = kKeyTouchIdBase + static_cast<int>(i);
-        for (int tap = 1; down && tap < k.taps; ++tap) {
-            push(out, InputEvent::Type::TouchBegan, id, ViewPoint{k.x, k.y});
-            push(out, InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
-        }
-        push(out, down ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
+        k.pressPending = false;
+        if (k.held != down) pressKeyTouch(i, down, k.taps, out);
     }
     if (keyPresses_ && down && !bound && !event.key.repeat && code != SDLK_UNKNOWN) {
         out.emplace_back();
@@ -137,6 +146,27 @@ std::string InputTranslator::canonicalKeyName(const std::string& name) {
     return code == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(code));
 }
 
+void InputTranslator::pressKeyTouch(std::size_t index, bool down, int taps, std::vector<InputEvent>& out) {
+    KeyTouch& k = keyTouches_[index];
+    k.held = down;
+    const int id = kKeyTouchIdBase + static_cast<int>(index);
+    for (int tap = 1; down && tap < taps; ++tap) {
+        push(out, InputEvent::Type::TouchBegan, id, ViewPoint{k.x, k.y});
+        push(out, InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
+    }
+    push(out, down ? InputEvent::Type::TouchBegan : InputEvent::Type::TouchEnded, id, ViewPoint{k.x, k.y});
+}
+
+void InputTranslator::pressKeysStillDown(std::vector<InputEvent>& out) {
+    for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
+        if (!keyTouches_[i].pressPending) continue;
+        keyTouches_[i].pressPending = false;
+        // One touch even for a double-tap binding: a key held on is a hold, not a second dodge.
+        if (!keyTouches_[i].held && !textInput_) pressKeyTouch(i, true, 1, out);
+    }
+    for (KeyDown& key : keysDown_) key.thisFrame = false;
+}
+
 void InputTranslator::translateWindow(const SDL_Event& event, std::vector<InputEvent>& out) {
     InputEvent::Type type;
     switch (event.window.event) {
@@ -148,6 +178,8 @@ void InputTranslator::translateWindow(const SDL_Event& event, std::vector<InputE
         case SDL_WINDOWEVENT_FOCUS_GAINED: type = InputEvent::Type::FocusGained; break;
         case SDL_WINDOWEVENT_MINIMIZED: type = InputEvent::Type::Minimised; break;
         case SDL_WINDOWEVENT_RESTORED: type = InputEvent::Type::Restored; break;
+        // SDL sends its quit event only when the last window closes; a hidden loader window may be open.
+        case SDL_WINDOWEVENT_CLOSE: type = InputEvent::Type::QuitRequested; break;
         default: return;
     }
     out.emplace_back();
@@ -166,6 +198,7 @@ void InputTranslator::setTextInput(bool on, std::vector<InputEvent>& out) {
 }
 
 void InputTranslator::cancelHeldTouches(std::vector<InputEvent>& out) {
+    keysDown_.clear();
     if (mouseDown_) {
         mouseDown_ = false;
         push(out, InputEvent::Type::TouchCancelled, 0, mouseLast_);
@@ -175,6 +208,7 @@ void InputTranslator::cancelHeldTouches(std::vector<InputEvent>& out) {
 
 void InputTranslator::cancelHeldKeyTouches(std::vector<InputEvent>& out) {
     for (std::size_t i = 0; i < keyTouches_.size(); ++i) {
+        keyTouches_[i].pressPending = false;
         if (!keyTouches_[i].held) continue;
         keyTouches_[i].held = false;
         push(out, InputEvent::Type::TouchCancelled, kKeyTouchIdBase + static_cast<int>(i),
@@ -199,6 +233,7 @@ void InputTranslator::translateScripted(const InputEvent& event, std::vector<Inp
 }
 
 void InputTranslator::pollEvents(std::vector<InputEvent>& out) {
+    pressKeysStillDown(out);
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
 }

@@ -5,7 +5,8 @@
 // Return and Backspace are keys of their own. With key presses on, any other key that holds no
 // touch is reported as a KeyDown (text: its SDL key name) when it goes down, repeats left out, so
 // menus can take arrows. While text input is on (a text field has the focus) SDL delivers typed
-// text and the key-touch bindings and key presses rest, so typing presses no touch.
+// text and the key-touch bindings and key presses rest, so typing presses no touch. Closing any
+// window is a quit request.
 #include "InputEvent.h"
 #include "ViewMapping.h"
 
@@ -27,7 +28,9 @@ struct KeyTouchBinding {
 class InputTranslator {
 public:
     void setViewMapping(const ViewMapping& mapping) { mapping_ = mapping; }
-    // Unknown key names are logged and left out; returns how many bindings were taken.
+    // Unknown key names are logged and left out; returns how many bindings were taken. A bound key
+    // down since before this frame's events (held through whatever took the controls away) presses
+    // its touch at the next pollEvents, once; a key pressed this frame went to what it pressed.
     int setKeyTouchBindings(const std::vector<KeyTouchBinding>& bindings);
     void setKeyPresses(bool on) { keyPresses_ = on; }
     // The name key events carry for `name` ("left" -> "Left"); empty for a name SDL does not know.
@@ -39,8 +42,11 @@ public:
 
     // Appends what `event` means to `out` (often nothing).
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
-    // Drains SDL's queue through translate().
+    // Presses the touches of bound keys still down since the bindings were set, then drains SDL's
+    // queue through translate().
     void pollEvents(std::vector<InputEvent>& out);
+    // The first half of pollEvents: the touches of bound keys still down, pressed.
+    void pressKeysStillDown(std::vector<InputEvent>& out);
     // A scripted KeyDown / KeyUp played as the keyboard's own key event; other events pass through.
     // An unknown key name is logged and dropped.
     void translateScripted(const InputEvent& event, std::vector<InputEvent>& out);
@@ -51,10 +57,14 @@ private:
         float x, y;
         int taps;
         bool held;
+        bool pressPending;  // down when the bindings came: pressed at the next pollEvents
     };
     static constexpr int kMaxFingers = 10;
 
     void translateKey(const SDL_Event& event, std::vector<InputEvent>& out);
+    void pressKeyTouch(std::size_t index, bool down, int taps, std::vector<InputEvent>& out);
+    // Index into keysDown_, or -1.
+    int findKeyDown(std::int32_t keycode) const;
     void translateFinger(const SDL_Event& event, std::vector<InputEvent>& out);
     void translateWindow(const SDL_Event& event, std::vector<InputEvent>& out);
     void cancelHeldTouches(std::vector<InputEvent>& out);
@@ -63,6 +73,12 @@ private:
 
     ViewMapping mapping_;
     std::vector<KeyTouch> keyTouches_;
+    // Every key down now, bound or not: bindings come and go while keys stay held.
+    struct KeyDown {
+        std::int32_t keycode;
+        bool thisFrame;  // pressed since the last pressKeysStillDown
+    };
+    std::vector<KeyDown> keysDown_;
     std::int64_t fingers_[kMaxFingers] = {};
     bool fingerActive_[kMaxFingers] = {};
     ViewPoint fingerLast_[kMaxFingers] = {};

@@ -19,6 +19,22 @@ namespace {
 const char* const kFallbackFamily = "DejaVu Sans";
 constexpr float kDefaultFontSize = 12.0f;
 
+// The phone fonts the games name, which a Linux desktop rarely carries: each stands for fontconfig's
+// choice of its kind, so they are no miss.
+struct FontKind {
+    const char* name;
+    const char* generic;
+};
+const FontKind kPhoneFonts[] = {
+    {"Helvetica", "sans-serif"}, {"Arial", "sans-serif"}, {"Marker Felt", "sans-serif"}, {"Georgia", "serif"},
+};
+
+const char* phoneFontKind(const std::string& name) {
+    for (const FontKind& font : kPhoneFonts)
+        if (strcasecmp(font.name, name.c_str()) == 0) return font.generic;
+    return nullptr;
+}
+
 bool namesMatch(const FontLibrary& fonts, FcPattern* font, const char* object, const std::string& name) {
     FcChar8* value = nullptr;
     for (int i = 0; fonts.fc_pattern_get_string(font, object, i, &value) == FcResultMatch; ++i) {
@@ -121,6 +137,9 @@ Font TextRenderer::findFont(const std::string& name, float size, const std::vect
     for (std::size_t i = 0; font.face.empty() && i < fontFiles.size(); ++i) {
         if (isFontFile(fontFiles[i]) && openFace(fontFiles[i], 0)) font.face = faceKey(fontFiles[i], 0);
     }
+    const char* kind = font.face.empty() ? phoneFontKind(name) : nullptr;
+    if (kind && locateSystemFont(*fonts_, kind, false, file, index) && openFace(file, index))
+        font.face = faceKey(file, index);
     if (font.face.empty()) {
         if (locateSystemFont(*fonts_, kFallbackFamily, false, file, index) && openFace(file, index))
             font.face = faceKey(file, index);

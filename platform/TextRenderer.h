@@ -48,8 +48,9 @@ public:
     ~TextRenderer();
 
     // A system font carrying that name; else the first of fontFiles that is a font file (.ttf,
-    // .otf, .ttc); else DejaVu Sans, with one log line per unknown name. A size of 0 or less
-    // means 12 points.
+    // .otf, .ttc); else, for the phone fonts Helvetica, Arial and Marker Felt, the system's sans
+    // serif, and for Georgia its serif; else DejaVu Sans, with one log line per unknown name. A
+    // size of 0 or less means 12 points.
     Font findFont(const std::string& name, float size, const std::vector<std::string>& fontFiles = {});
     // The family name of a font's face ("DejaVu Sans").
     std::string family(const Font& font);

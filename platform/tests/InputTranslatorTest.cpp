@@ -101,6 +101,8 @@ TEST(InputTranslator, KeysAndWindowEventsBecomePlatformEvents) {
         {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Type::FocusGained},
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Type::Minimised},
         {windowEvent(SDL_WINDOWEVENT_RESTORED), Type::Restored},
+        // With a second (hidden) window open SDL sends no quit event for the main window's close.
+        {windowEvent(SDL_WINDOWEVENT_CLOSE), Type::QuitRequested},
     };
     for (const Case& c : cases) {
         platform::InputTranslator t;
@@ -252,4 +254,60 @@ TEST(InputTranslator, KeyPressesReportUnboundKeysOnceByNameWhenAskedFor) {
     EXPECT_TRUE(out.empty()) << "typing presses no key";
     EXPECT_EQ(platform::InputTranslator::canonicalKeyName("left shift"), "Left Shift");
     EXPECT_EQ(platform::InputTranslator::canonicalKeyName("No Such Key"), "");
+}
+
+TEST(InputTranslator, KeysHeldWhileTheBindingsWereAwayPressOnceWhenTheyComeBack) {
+    platform::InputTranslator t;
+    platform::KeyTouchBinding dodge{"Q", 60, 270};
+    dodge.taps = 2;
+    const std::vector<platform::KeyTouchBinding> bindings{{"Right", 80, 280}, dodge, {"Space", 440, 280}};
+    ASSERT_EQ(t.setKeyTouchBindings(bindings), 3);
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_RIGHT), out);
+    t.setKeyTouchBindings({});  // a pause takes the controls away
+    t.translate(key(SDL_KEYDOWN, SDLK_q), out);
+    t.translate(key(SDL_KEYDOWN, SDLK_SPACE), out);
+    t.translate(key(SDL_KEYUP, SDLK_SPACE), out);  // tapped and let go during the pause
+    out.clear();
+    t.pressKeysStillDown(out);  // the next frame
+    ASSERT_TRUE(out.empty());
+    t.setKeyTouchBindings(bindings);
+    t.pressKeysStillDown(out);
+    ASSERT_EQ(out.size(), 2u) << "Right and Q are still down; Space is not";
+    for (const InputEvent& e : out) EXPECT_EQ(e.type, Type::TouchBegan) << "one touch each, no double tap";
+    EXPECT_EQ(out[0].touchId, platform::kKeyTouchIdBase);
+    EXPECT_FLOAT_EQ(out[0].x, 80);
+    EXPECT_EQ(out[1].touchId, platform::kKeyTouchIdBase + 1);
+
+    out.clear();
+    t.pressKeysStillDown(out);
+    t.translate(key(SDL_KEYDOWN, SDLK_RIGHT, true), out);
+    EXPECT_TRUE(out.empty()) << "pressed once only";
+    t.translate(key(SDL_KEYUP, SDLK_RIGHT), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, Type::TouchEnded);
+
+    // Focus gone: releases go to another window, so nothing counts as down any more.
+    out.clear();
+    t.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), out);
+    t.setKeyTouchBindings(bindings);
+    out.clear();
+    t.pressKeysStillDown(out);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(InputTranslator, AKeyPressedInTheFrameTheBindingsComeBackWentToWhatItPressed) {
+    // Space closes a dialog on its last page: the hero does not jump as the controls come back.
+    platform::InputTranslator t;
+    ASSERT_EQ(t.setKeyTouchBindings({{"Right", 80, 280}, {"Space", 440, 280}}), 2);
+    std::vector<InputEvent> out;
+    t.translate(key(SDL_KEYDOWN, SDLK_RIGHT), out);
+    t.pressKeysStillDown(out);
+    t.translate(key(SDL_KEYDOWN, SDLK_SPACE), out);
+    out.clear();
+    t.setKeyTouchBindings({{"Right", 80, 280}, {"Space", 440, 280}});
+    t.pressKeysStillDown(out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, Type::TouchBegan);
+    EXPECT_EQ(out[0].touchId, platform::kKeyTouchIdBase);
 }

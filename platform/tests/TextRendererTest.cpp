@@ -101,6 +101,16 @@ TEST(TextRenderer, UnknownFontFallsBackToDejaVuSansWithOneLogLine) {
     EXPECT_TRUE(log.contains("NoSuchFont-Wide"));
 }
 
+TEST(TextRenderer, ThePhoneFontsTheGamesNameAreTheSystemsOwnKindWithoutALogLine) {
+    platform::LogCapture log;
+    TextRenderer& text = TextRenderer::shared();
+    // fontconfig prefers DejaVu for both kinds, and bootstrap installs it.
+    for (const char* sans : {"Helvetica", "Arial", "Marker Felt", "helvetica"})
+        EXPECT_EQ(text.family(text.findFont(sans, 20)), "DejaVu Sans") << sans;
+    EXPECT_EQ(text.family(text.findFont("Georgia", 20)), "DejaVu Serif");
+    EXPECT_TRUE(log.lines.empty()) << log.all();
+}
+
 TEST(TextRenderer, EmptyTextWithNoBoxDrawsNothing) {
     const platform::Font font = TextRenderer::shared().findFont("DejaVu Sans", 12);
     platform::TextBitmap bitmap;

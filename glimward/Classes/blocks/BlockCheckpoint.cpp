@@ -220,7 +220,7 @@ void BlockCheckpoint::resetCheckpointAnimation() {
 
 void BlockCheckpoint::showCheckpointText() {
     if (!playLayer()) return;
-    showLevelLabel(playLayer()->actionLayer(), "Checkpoint", position(), (parent() ? parent()->zOrder() : 0) - 1);
+    showLevelLabel(playLayer(), "Checkpoint", position());
 }
 
 void BlockCheckpoint::saveObject() {

@@ -118,8 +118,7 @@ void BlockStatue::activateStatue() {
 
 void BlockStatue::showStatueText() {
     if (!playLayer()) return;
-    const int z = (parentContainer() ? parentContainer()->zOrder() : 0) + 1;
-    showLevelLabel(playLayer()->actionLayer(), "Statue", CGPointMake(position().x, position().y - kParticlesBelow), z);
+    showLevelLabel(playLayer(), "Statue", CGPointMake(position().x, position().y - kParticlesBelow));
 }
 
 void BlockStatue::showFoundVisuals(bool shown) {

@@ -1,15 +1,17 @@
 #pragma once
 // The gold label a checkpoint or a statue raises when the player finds it: it grows from nothing
-// while rising 100, waits, fades out while shrinking a little, and removes itself.
+// while rising 100, waits, fades out while shrinking a little, and removes itself. It stands on the
+// HUD over the found object's place on screen, moved in so the whole word shows: the camera going
+// on with the hero neither carries it off the screen nor cuts it at an edge.
 #include <string>
 
 #include "CGGeometry.h"
 
 namespace glimward {
 
-class CCNode;
+class PlayLayer;
 
-// Added to `layer` at z; nothing when the layer or the font is missing.
-void showLevelLabel(CCNode* layer, const std::string& text, CGPoint position, int z);
+// `position` is a point of the play layer's action layer; nothing when the layers or the font are missing.
+void showLevelLabel(PlayLayer* play, const std::string& text, CGPoint position);
 
 }  // namespace glimward

@@ -201,6 +201,8 @@ void ControlLayer::onEnter() {
     CCLayerColor::onEnter();
     AppDelegate::get()->backKeys().push(this, [this] { pauseFromKey(); });
     AppDelegate::get()->keyPresses().push(this, [this](const std::string& key) { keyPressed(key); });
+    // A key held through a pause is not the second tap of a dodge.
+    lastTouchDir_ = kDirNone;
     installKeyBindings(true);
 }
 
@@ -238,6 +240,19 @@ void ControlLayer::keyPressed(const std::string& key) {
     if (std::find(itemKeys_.begin(), itemKeys_.end(), key) == itemKeys_.end()) return;
     if (itemSelectOpen_ || itemHash_ || UIDeactivated_ || UIDeactivatedFull_ || skipButtonActive_ || !itemButton_) return;
     itemButton_->activateItem();
+}
+
+void ControlLayer::setUIDeactivatedFull(bool deactivated) {
+    const bool handedBack = UIDeactivatedFull_ && !deactivated;
+    UIDeactivatedFull_ = deactivated;
+    if (handedBack) pressHeldKeysAgain();
+}
+
+void ControlLayer::pressHeldKeysAgain() {
+    if (!isRunning() || UIDeactivatedFull_) return;
+    lastTouchDir_ = kDirNone;
+    // New bindings end the key touches held now; the translator presses the keys still down.
+    installKeyBindings(true);
 }
 
 void ControlLayer::pauseFromKey() {

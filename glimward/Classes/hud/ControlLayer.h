@@ -81,7 +81,11 @@ public:
     bool UIDeactivated() const { return UIDeactivated_; }
     void setUIDeactivated(bool deactivated) { UIDeactivated_ = deactivated; }
     bool UIDeactivatedFull() const { return UIDeactivatedFull_; }
-    virtual void setUIDeactivatedFull(bool deactivated) { UIDeactivatedFull_ = deactivated; }
+    // Turning it off hands control back: keys still held press their controls again.
+    virtual void setUIDeactivatedFull(bool deactivated);
+    // Control is back after something held the touches (an overlay, a cinematic, a respawn): the
+    // held keys' touches end and each key still down presses its control once more, as a hold.
+    void pressHeldKeysAgain();
     bool itemSelectOpen() const { return itemSelectOpen_; }
     int selectedQuickSlot() const { return selectedQuickSlot_; }
 

@@ -54,6 +54,9 @@ void releaseArray(CCArray** array) {
 }
 
 constexpr ccBlendFunc kAdditive{GL_SRC_ALPHA, GL_ONE};
+// The info-text panel hangs below the HUD's top row (gold counter, item button): its top 30 points
+// under the screen's, between the item button and the left edge, with room for a 380-point text.
+constexpr float kInfoTextTop = 40, kInfoPanelWidth = 396, kInfoPanelHeight = 80, kInfoPanelBelowText = 70;
 
 }  // namespace
 
@@ -205,7 +208,7 @@ void PlayLayer::initVarsWithScreenSize(CGSize size) {
     sectionConvert_ = 1.0f / screenAspectRatio_;
 
     cameraLimitTop_ = cameraLimitBottom_ = cameraLimitLeft_ = cameraLimitRight_ = 0;
-    infoTextAnchor_ = CGPointMake(screenWidth_ / 2, screenHeight_ - 30);
+    infoTextAnchor_ = CGPointMake(screenWidth_ / 2, screenHeight_ - kInfoTextTop);
     cameraEasingX_ = 5;
     cameraEasingY_ = 20;
     lastSection_ = -1;
@@ -266,12 +269,12 @@ void PlayLayer::createUIWithControlLayer(ControlLayer* hud) {
     addChild(overlayLayer_, kZOverlayLayer);
     GameManager::sharedState()->setControlLayer(controlLayer_);
 
-    infoTextBG_ = CCLayerColor::layerWithColor(ccc4(10, 10, 40, 255), 420, 80);
+    infoTextBG_ = CCLayerColor::layerWithColor(ccc4(10, 10, 40, 255), kInfoPanelWidth, kInfoPanelHeight);
     infoTextBG_->setOpacity(0);
     infoTextBG_->setVisible(false);
     controlLayer_->addChild(infoTextBG_, kZInfoTextBG);
     infoTextBGActive_ = false;
-    infoTextBG_->setPosition(CGPointMake((screenWidth_ - 420) / 2, infoTextAnchor_.y - 70));
+    infoTextBG_->setPosition(CGPointMake((screenWidth_ - kInfoPanelWidth) / 2, infoTextAnchor_.y - kInfoPanelBelowText));
 }
 
 void PlayLayer::createParallax() {

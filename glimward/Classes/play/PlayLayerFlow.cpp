@@ -227,6 +227,8 @@ void PlayLayer::resume() {
     resumeBGMusic(false);
     GameSoundManager::sharedManager()->resumeAllLoopedSounds();
     resumeGame();
+    // A dialog held the touches without pausing: keys held through it act as held now.
+    if (controlLayer_) controlLayer_->pressHeldKeysAgain();
 }
 
 void PlayLayer::resumeGame() {

@@ -12,6 +12,7 @@
 #include "CCLayerColorBlank.h"
 #include "ControlLayer.h"
 #include "DialogLayer.h"
+#include "GameManager.h"
 #include "MVShopLayer.h"
 #include "TriggerDialog.h"
 #include "TriggerShop.h"
@@ -161,7 +162,11 @@ void PlayLayer::showTutorial(Block* trigger) {
 TutorialPopup* PlayLayer::showTutorialPopup(const std::string& file, std::function<void()> closed) {
     TutorialPopup* popup = TutorialPopup::layerWithFile(file);
     if (!popup) return nullptr;
-    if (closed) popup->registerForCallback(std::move(closed));
+    // The popup held the touches; keys held through it act as held once it closes.
+    popup->registerForCallback([closed = std::move(closed)] {
+        if (closed) closed();
+        if (ControlLayer* hud = GameManager::sharedState()->controlLayer()) hud->pressHeldKeysAgain();
+    });
     popup->show();
     return popup;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES/gl.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "CCSpriteFrameCache.h"
 #include "ControlLayer.h"
 #include "DirectorGL.h"
+#include "EAGLView.h"
 #include "GameManager.h"
 #include "HeartContainer.h"
 #include "HeartSprite.h"
@@ -27,6 +29,7 @@
 #include "PlayLayer.h"
 #include "Player.h"
 #include "platform/Image.h"
+#include "platform/InputTranslator.h"
 #include "platform/Window.h"
 
 namespace glimward::test {
@@ -416,6 +419,74 @@ TEST_F(ControlLayerTest, ShownBarsDrawBlackFiftyPointsAtTopAndBottom) {
         const std::uint8_t* px = image.pixel(image.width / 2, c.row);
         EXPECT_EQ(px[0] < 20 && px[1] < 20 && px[2] < 20, c.black) << "row " << c.row;
     }
+}
+
+TEST_F(ControlLayerTest, TheControlsLetTheHeroBehindThemShowThrough) {
+    // A red world behind the HUD: the bodies of the d-pad, jump and attack buttons show it.
+    scene_->addChild(CCLayerColor::layerWithColor(ccc4(255, 0, 0, 255)), 0);
+    director_->drawScene();
+    platform::Image image;
+    ASSERT_TRUE(gl_->window().readPixels(image));
+    const CGPoint dpad = hud_->dpad()->position(), jump = hud_->jumpButton()->position(),
+                  attack = hud_->attackButton()->position();
+    // Beside each icon, inside the body.
+    for (const CGPoint at : {CGPointMake(dpad.x - 45, dpad.y), CGPointMake(dpad.x + 45, dpad.y),
+                             CGPointMake(jump.x, jump.y - 20), CGPointMake(attack.x, attack.y - 19)}) {
+        const std::uint8_t* px = image.pixel(int(at.x), image.height - 1 - int(at.y));
+        EXPECT_GT(px[0], 100) << "no red behind the control at " << at.x << ", " << at.y;
+        EXPECT_GT(px[0], px[2]) << at.x << ", " << at.y;
+    }
+}
+
+TEST_F(ControlLayerTest, AKeyHeldWhileTheControlsWereAwayPressesWhenControlComesBack) {
+    platform::InputTranslator keys;
+    EAGLView* view = director_->openGLView();
+    view->setInputTranslator(&keys);
+    std::vector<platform::InputEvent> events;
+    auto deliver = [&] {
+        for (const platform::InputEvent& e : events) view->handleInputEvent(e);
+        events.clear();
+    };
+    auto key = [&](bool down, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = code;
+        keys.translate(e, events);
+        deliver();
+    };
+    auto nextFrame = [&] {
+        keys.pressKeysStillDown(events);
+        deliver();
+    };
+
+    // A cinematic: Right goes down while the HUD takes nothing, and walks once control is back.
+    hud_->setUIDeactivatedFull(true);
+    key(true, SDLK_RIGHT);
+    nextFrame();
+    EXPECT_TRUE(log_.empty());
+    hud_->setUIDeactivatedFull(false);
+    nextFrame();
+    EXPECT_EQ(log_, (Log{"dir:1", "store", "push:3"}));
+    EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn_Dwn.png"));
+
+    // A pause at once: the hold goes with the HUD and comes back with it, a hold and not a dodge.
+    log_.clear();
+    hud_->onExit();
+    EXPECT_EQ(log_, (Log{"release:3"}));
+    EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn.png"));
+    nextFrame();
+    hud_->onEnter();
+    nextFrame();
+    EXPECT_EQ(log_, (Log{"release:3", "dir:1", "store", "push:3"}));
+    EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn_Dwn.png"));
+
+    // Let go: released as ever, and no later hand-back presses it.
+    log_.clear();
+    key(false, SDLK_RIGHT);
+    hud_->pressHeldKeysAgain();
+    nextFrame();
+    EXPECT_EQ(log_, (Log{"release:3"}));
+    view->setInputTranslator(nullptr);
 }
 
 TEST_F(ControlLayerTest, BossBarRepeatsItsImageAndNeverGoesNegative) {

@@ -31,6 +31,7 @@
 #include "ControlLayer.h"
 #include "DirectorGL.h"
 #include "Firefly.h"
+#include "LevelLabelShow.h"
 #include "MVChatBubble.h"
 #include "GameManager.h"
 #include "ItemManager.h"
@@ -131,19 +132,63 @@ TEST_F(PlayLayerLoadTest, ALevelLoadsOnTheLoaderThreadIntoTheLayerTree) {
         EXPECT_EQ(z.node->zOrder(), z.z) << z.node->description();
     }
     CCLayerColor* info = layer->infoTextBG();
-    EXPECT_TRUE(CGSizeEqualToSize(info->contentSize(), CGSizeMake(420, 80)));
+    EXPECT_TRUE(CGSizeEqualToSize(info->contentSize(), CGSizeMake(396, 80)));
     EXPECT_EQ(info->color().r, 10);
     EXPECT_EQ(info->color().g, 10);
     EXPECT_EQ(info->color().b, 40);
     EXPECT_EQ(info->opacity(), 0);
     EXPECT_FALSE(info->visible());
-    EXPECT_TRUE(CGPointEqualToPoint(info->position(), CGPointMake(30, 220)));
+    EXPECT_TRUE(CGPointEqualToPoint(info->position(), CGPointMake(42, 210)));
+    // The panel stays clear of the HUD's top row, with the gold counter showing a four-digit total.
+    ControlLayer* hud = layer->controlLayer();
+    hud->goldCounter()->setString("8888");
+    const CGRect panel = info->boundingBox();
+    EXPECT_FALSE(CGRectIntersectsRect(panel, hud->goldCounter()->boundingBox()));
+    EXPECT_FALSE(CGRectIntersectsRect(panel, hud->itemButtonRect()));
+    EXPECT_TRUE(CGRectContainsPoint(panel, CGPointMake(240, 320 - 40)) && CGRectContainsPoint(panel, CGPointMake(50, 215)))
+        << "the info text's anchor and a 380-point text lie on the panel";
     EXPECT_EQ(layer->bgName(), "bgTestLevel.pvr.ccz");
     EXPECT_EQ(layer->introText(), "The Test Caves");
     EXPECT_TRUE(CGPointEqualToPoint(layer->player()->position(), CGPointMake(120, 64)));
     EXPECT_EQ(layer->fireParticleContainer()->count(), 10u);
     EXPECT_EQ(layer->frostParticleContainer()->count(), 10u);
     EXPECT_EQ(layer->coinEffectContainer()->count(), 5u);
+}
+
+TEST_F(PlayLayerLoadTest, AFoundObjectsLabelStandsWholeOnTheHUDWhereverTheObjectShows) {
+    PlayLayer* layer = load("Level001.plist")->playLayer();
+    ControlLayer* hud = layer->controlLayer();
+    CCNode* world = layer->actionLayer();
+    ASSERT_TRUE(hud && world);
+    world->setPosition(CGPointMake(-1500, -40));  // the camera somewhere along the level
+    struct Case {
+        const char* name;
+        CGPoint screen;  // where the found object shows
+        bool moved;
+    };
+    for (const Case& c : {Case{"at the left edge", {3, 100}, true}, {"at the right edge", {478, 100}, true},
+                          {"near the top", {240, 300}, true}, {"in the middle", {240, 120}, false}}) {
+        std::vector<NSObject*> before;
+        for (std::uint32_t i = 0; i < hud->children()->count(); ++i) before.push_back(hud->children()->objectAtIndex(i));
+        showLevelLabel(layer, "Checkpoint", world->convertToNodeSpace(hud->convertToWorldSpace(c.screen)));
+        ASSERT_EQ(hud->children()->count(), before.size() + 1) << c.name;
+        CCNode* label = nullptr;
+        for (std::uint32_t i = 0; i < hud->children()->count(); ++i) {
+            NSObject* child = hud->children()->objectAtIndex(i);
+            if (std::find(before.begin(), before.end(), child) == before.end()) label = static_cast<CCNode*>(child);
+        }
+        ASSERT_NE(dynamic_cast<CCLabelBMFont*>(label), nullptr) << c.name;
+        const CGPoint start = label->position();
+        EXPECT_EQ(std::abs(start.x - c.screen.x) > 0.5f || std::abs(start.y - c.screen.y) > 0.5f, c.moved) << c.name;
+        label->setScale(1);  // grown, and risen
+        label->setPosition(CGPointMake(start.x, start.y + 100));
+        const CGRect box = label->boundingBox();
+        EXPECT_GE(box.origin.x, 0) << c.name;
+        EXPECT_LE(box.origin.x + box.size.width, 480) << c.name;
+        EXPECT_LE(box.origin.y + box.size.height, 320) << c.name;
+        EXPECT_GT(box.size.width, 100) << c.name;
+        label->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(PlayLayerLoadTest, ATextureTheLoaderMadeDrawsOnTheMainThread) {
@@ -457,7 +502,7 @@ TEST_F(PlayLayerLoadTest, TextsArePlacedOnTheHUDOnABubbleInTheLevelOrNowhere) {
     EXPECT_EQ(guide->parent(), layer->controlLayer());
     EXPECT_EQ(guide->zOrder(), 101);
     EXPECT_TRUE(CGPointEqualToPoint(guide->anchorPoint(), CGPointMake(0.5f, 1)));
-    EXPECT_TRUE(CGPointEqualToPoint(guide->position(), CGPointMake(240, 290)));
+    EXPECT_TRUE(CGPointEqualToPoint(guide->position(), CGPointMake(240, 280)));
     EXPECT_GT(guide->textArea()->textWidth(), 100) << "a tutorial ignores maxWidth";
     EXPECT_LE(guide->textArea()->textWidth(), 380);
 

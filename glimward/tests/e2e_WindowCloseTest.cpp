@@ -1,0 +1,239 @@
+// Morvane in a real X11 window (an Xvfb server of the test's own, skipped where Xvfb is not
+// installed): the window manager's close ends the game from play as from the title, the level in
+// play is saved as any quit saves it, and the window is gone within half a second of the close or
+// of Escape at the title.
+#include "ScriptedPlayer.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+extern char** environ;
+
+namespace glimward::e2e {
+namespace {
+
+constexpr double kWindowGoneSeconds = 0.5;
+
+std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    return "";
+}
+
+// An Xvfb of its own: the server picks a free display and writes its number to a pipe.
+class XServer {
+public:
+    ~XServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    bool start(const std::string& program, std::string& error) {
+        int fds[2];
+        if (::pipe(fds) != 0) return error = "no pipe", false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args{program, "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (spawned != 0) {
+            pid_ = 0;
+            ::close(fds[0]);
+            return error = "Xvfb cannot be started", false;
+        }
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty()) return error = "Xvfb gave no display", false;
+        display_ = ":" + number;
+        return true;
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+// Watches the game's window from outside, as a window manager would, and closes it on request.
+class WindowWatcher {
+public:
+    explicit WindowWatcher(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+        // A window may go between listing and asking about it: that is no reason to end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~WindowWatcher() {
+        if (display_) XCloseDisplay(display_);
+    }
+    bool connected() const { return display_ != nullptr; }
+
+    // The mapped top-level window of that title; 0 while there is none.
+    bool find(const char* title) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return false;
+        for (unsigned i = 0; i < count && !window_; ++i) {
+            char* name = nullptr;
+            XWindowAttributes attributes;
+            if (XFetchName(display_, children[i], &name) && name && std::strcmp(name, title) == 0 &&
+                XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable) {
+                window_ = children[i];
+                XSelectInput(display_, window_, StructureNotifyMask);
+            }
+            if (name) XFree(name);
+        }
+        if (children) XFree(children);
+        return window_ != 0;
+    }
+    // The close button's message: WM_DELETE_WINDOW.
+    void close() {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, window_, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+    // True once the window has been taken off the screen or destroyed.
+    bool gone() {
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if ((event.type == UnmapNotify || event.type == DestroyNotify) && event.xany.window == window_) gone_ = true;
+        }
+        return gone_;
+    }
+
+private:
+    Display* display_;
+    Window window_ = 0;
+    bool gone_ = false;
+};
+
+bool fileReady(const fs::path& file) {
+    std::error_code ignored;
+    return fs::file_size(file, ignored) > 0 && !ignored;
+}
+
+class WindowCloseTest : public ScriptedPlayer {
+protected:
+    void SetUp() override {
+        ScriptedPlayer::SetUp();
+        const std::string xvfb = findProgram("Xvfb");
+        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/bootstrap installs it): no real X server";
+        std::string error;
+        if (!server_.start(xvfb, error)) GTEST_SKIP() << error;
+    }
+
+    struct WindowRun {
+        int exitCode = -1;
+        double closedAt = -1;  // seconds since launch: the close sent, or the shot before Escape
+        double goneAt = -1;    // the window off the screen
+        double exitedAt = -1;  // the process ended
+        std::map<std::string, fs::file_time_type> filesAtClose;  // the saves' times when it was closed
+        std::string log;
+    };
+
+    // Plays `script` in a window; once `trigger` (a screenshot the script's run keeps) is written,
+    // closes the window when `closeWindow`, else only starts the clock (the script ends the game).
+    WindowRun runInWindow(const std::string& name, const Script& script, const Shot& trigger, bool closeWindow) {
+        const fs::path scriptFile = dir_ / (name + ".txt");
+        std::ofstream(scriptFile) << script.text();
+        const fs::path shot = shotFile(name, trigger.name);
+        const std::vector<std::string> args{GLIMWARD_BINARY, "--seed", std::to_string(kSeed), "--home", home().string(),
+                                            "--input", scriptFile.string(), "--frames", "100000",
+                                            "--screenshot-at=" + std::to_string(trigger.frame) + ":" + shot.string()};
+        WindowRun result;
+        WindowWatcher watcher(server_.display());
+        EXPECT_TRUE(watcher.connected());
+        bool found = false;
+        auto poll = [&](int pid, double seconds) {
+            if (!watcher.connected()) return;
+            if (!found) found = watcher.find("Morvane");
+            if (found && result.closedAt < 0 && fileReady(shot)) {
+                result.closedAt = seconds;
+                for (const char* file : {"GameSave_001.dat", "GameManager.dat"}) {
+                    std::error_code error;
+                    result.filesAtClose[file] = fs::last_write_time(documents() / file, error);
+                }
+                if (closeWindow) watcher.close();
+            }
+            if (found && result.goneAt < 0 && watcher.gone()) result.goneAt = seconds;
+            (void)pid;
+        };
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        const fs::path logFile = dir_ / (name + ".log");
+        const platform::ChildRun child = platform::runChild(args, logFile.string(), poll, 240);
+        result.exitCode = child.status;
+        result.exitedAt = child.seconds;
+        std::printf("%s: closed at %.3f s, window gone at %.3f s, process ended at %.3f s\n", name.c_str(),
+                    result.closedAt, result.goneAt, result.exitedAt);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::ifstream in(logFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        result.log = text.str();
+        return result;
+    }
+
+    XServer server_;
+};
+
+TEST_F(WindowCloseTest, ClosingTheWindowInPlayQuitsSavingTheLevelAndTheWindowGoesAtOnce) {
+    useBundleWith({{"Level001.plist", fs::path(TEST_SOURCE_DIR) / "fixtures" / "LevelShortWalk.plist"}});
+    Script script;
+    script.tap(360, kPlay).tap(450, kTopSlot).type(545, "Ab1").enter(560).tap(660, kLevelOne).tap(900, kContinue);
+    script.hold(1200, "Right", 40);
+    const WindowRun run = runInWindow("closeInPlay", script, {1300, "inPlay"}, true);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_GE(run.closedAt, 0) << "the game never reached play in its window\n" << run.log;
+    ASSERT_GE(run.goneAt, 0) << "the window never went away\n" << run.log;
+    EXPECT_LT(run.goneAt - run.closedAt, kWindowGoneSeconds) << run.log;
+    // The quit saved as any quit does: the slot and the general file were written after the close.
+    for (const char* file : {"GameSave_001.dat", "GameManager.dat"}) {
+        std::error_code error;
+        EXPECT_GT(fs::last_write_time(documents() / file, error), run.filesAtClose.at(file)) << file << " not saved";
+    }
+}
+
+TEST_F(WindowCloseTest, TheWindowGoesAtOnceWhenClosedAtTheTitleOrWhenEscapeEndsTheGame) {
+    Script idle;
+    const WindowRun closed = runInWindow("closeAtTitle", idle, {400, "title"}, true);
+    ASSERT_EQ(closed.exitCode, 0) << closed.log;
+    ASSERT_GE(closed.goneAt, 0) << closed.log;
+    EXPECT_LT(closed.goneAt - closed.closedAt, kWindowGoneSeconds) << closed.log;
+
+    Script escape;
+    escape.back(401);
+    const WindowRun escaped = runInWindow("escapeAtTitle", escape, {400, "title"}, false);
+    ASSERT_EQ(escaped.exitCode, 0) << escaped.log;
+    ASSERT_GE(escaped.goneAt, 0) << escaped.log;
+    EXPECT_LT(escaped.goneAt - escaped.closedAt, kWindowGoneSeconds) << escaped.log;
+}
+
+}  // namespace
+}  // namespace glimward::e2e
