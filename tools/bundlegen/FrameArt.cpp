@@ -288,6 +288,15 @@ void drawIcon(Canvas& c, const std::string& icon, float cx, float cy, float size
         p.fill(unite(roundedRect(cx - h * 0.2f, cy, h * 0.6f, h * 0.2f, t * 0.4f),
                      polygon({{cx + h * 0.1f, cy - h * 0.65f}, {cx + h * 0.85f, cy}, {cx + h * 0.1f, cy + h * 0.65f}})),
                color, b);
+    } else if (icon == "arrowleft") {
+        p.fill(unite(roundedRect(cx + h * 0.2f, cy, h * 0.6f, h * 0.2f, t * 0.4f),
+                     polygon({{cx - h * 0.1f, cy - h * 0.65f}, {cx - h * 0.85f, cy}, {cx - h * 0.1f, cy + h * 0.65f}})),
+               color, b);
+    } else if (icon == "arrows") {
+        for (float dir : {-1.0f, 1.0f})
+            p.fill(polygon({{cx + dir * h * 0.25f, cy - h * 0.55f}, {cx + dir * h * 0.95f, cy},
+                            {cx + dir * h * 0.25f, cy + h * 0.55f}}),
+                   color, b);
     } else if (icon == "arrow2") {
         for (float dx : {-0.35f, 0.35f})
             p.fill(unite(segment(cx + h * (dx - 0.3f), cy - h * 0.6f, cx + h * (dx + 0.3f), cy, t * 1.4f),

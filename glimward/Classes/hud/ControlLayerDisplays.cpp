@@ -18,6 +18,7 @@
 #include "CCSpriteBatchNode.h"
 #include "CCSpriteFrame.h"
 #include "CCSpriteFrameCache.h"
+#include "NumberFormatter.h"
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "ControlLayer.h"
@@ -103,11 +104,8 @@ bool ControlLayer::buildDisplays() {
 // ---- gold and lives ----
 
 namespace {
-void showCount(CCLabelBMFont* label, int count) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%i", count);
-    label->setString(text);
-}
+// Grouped as the shop shows the same gold ("1,000"), so the two never disagree.
+void showCount(CCLabelBMFont* label, int count) { label->setString(NumberFormatter().stringFromNumber(count)); }
 }  // namespace
 
 void ControlLayer::updateGoldCounter() {

@@ -149,6 +149,8 @@ void ItemSelectLayer::setupPowerups() {
     itemScroll_ = CCScrollLayer::nodeWithLayers(pages, 0, false);
     if (!itemScroll_) return;
     itemScroll_->offsetPageIndicator(kIndicatorOffset);
+    // One page needs no page dots: a lone dot would sit in the description box.
+    itemScroll_->setShowPagesIndicator(pages->count() > 1);
     itemScroll_->setIsTouchEnabled(false);
     addChild(itemScroll_, kZPages);
     itemScroll_->setClipsToBounds(false);

@@ -96,6 +96,7 @@ void OptionsLayer::onEnter() {
 void OptionsLayer::onExit() {
     AppDelegate::get()->backKeys().pop(this);
     CCLayerColor::onExit();
+    if (auto onClose = std::move(onClose_)) onClose();
 }
 
 void OptionsLayer::bgVolumeChanged(NSObject* sender) {

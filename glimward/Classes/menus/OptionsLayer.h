@@ -3,7 +3,9 @@
 // with its percentage, and an exit button. Modal: it swallows every touch (above the menus) and
 // hands each to the control it started on, one finger per control. The volumes go straight to the
 // sound manager and the sound engine; the game manager writes them with its next save.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "CCLayer.h"
 
@@ -22,6 +24,8 @@ public:
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    // Called once when the panel leaves the screen (closed, or taken down with its parent).
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
     // sender: the slider's thumb.
     void bgVolumeChanged(NSObject* sender);
@@ -57,6 +61,7 @@ private:
     UITouch* bgSliderTouch_ = nullptr;
     UITouch* effectSliderTouch_ = nullptr;
     UITouch* menuTouch_ = nullptr;
+    std::function<void()> onClose_;
 };
 
 }  // namespace glimward

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "CCActionInstant.h"
 #include "CCDirector.h"
+#include "CCLabelBMFont.h"
 #include "CCMenu.h"
 #include "CCMenuItemLabel.h"
 #include "CCMenuItemSprite.h"
@@ -86,7 +87,9 @@ void PauseLayer::setupButtons(CGSize win) {
     addChild(menu_, kZMenu);
     const CGPoint menuAt = menu_->position();
 
-    if (CCMenuItemFont* ui = CCMenuItemFont::itemFromString("UI", this, &PauseLayer::hideUI)) {
+    // In the game's gold bitmap font, as every other caption of the pause menu.
+    CCLabelBMFont* uiLabel = CCLabelBMFont::labelWithString("UI", "goldFont.fnt");
+    if (CCMenuItemLabel* ui = uiLabel ? CCMenuItemLabel::itemWithLabel(uiLabel, this, &PauseLayer::hideUI) : nullptr) {
         ui->setPosition(CGPointMake(kUIButtonAt.x - menuAt.x, kUIButtonAt.y - menuAt.y));
         menu_->addChild(ui, 3);
     }
@@ -230,7 +233,12 @@ void PauseLayer::MVAlert(MVAlertLayer* alert, bool clicked) {
 // ---- the other buttons ----
 
 void PauseLayer::onSound() {
-    if (OptionsLayer* options = OptionsLayer::node()) addChild(options, kZOptions);
+    OptionsLayer* options = OptionsLayer::node();
+    if (!options) return;
+    // The item screen would show through the panel's sliders: it waits hidden until the panel closes.
+    if (itemSelectLayer_) itemSelectLayer_->setVisible(false);
+    options->setOnClose([this] { showTab(activePauseTab_); });
+    addChild(options, kZOptions);
 }
 
 void PauseLayer::hideUI() {

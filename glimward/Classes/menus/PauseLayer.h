@@ -17,7 +17,8 @@ class PauseLayer : public CCLayerColor, public MVAlertLayerProtocol {
 public:
     enum Tab { kTabItems = 1, kTabCharacter = 2, kTabQuests = 3 };
     static constexpr int kQuitAlertTag = 104, kRestartAlertTag = 105;
-    static constexpr int kZOptions = 4, kZItemSelect = 10;
+    // The options panel opens over the items tab, so it sits above the item screen.
+    static constexpr int kZItemSelect = 10, kZOptions = kZItemSelect + 1;
 
     // Autoreleased.
     static PauseLayer* node();

@@ -2,6 +2,9 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <mutex>
 #include <optional>
 
@@ -298,11 +301,16 @@ CCSprite* PlayLayer::repeatingBackground(const std::string& name) {
         platform::logLine("Level: background " + name + ".pvr.ccz cannot be loaded; no background");
         return nullptr;
     }
+    // Pictures shorter than the window (or narrower than the camera's travel) would leave black
+    // bands: across it repeats, and above and below its edge rows go on with clamped wrap.
     const CGRect rect = background->textureRect();
-    background->setTextureRect(CGRectMake(0, 0, rect.size.width * 4, rect.size.height));
-    background->setAnchorPoint(CGPointZero);
+    const CGSize win = CCDirector::sharedDirector()->winSize();
+    const float repeats = std::max(4.0f, std::ceil(2 * win.width / std::max(rect.size.width, 1.0f)));
+    const float extra = 2 * std::max(win.width, win.height);
+    background->setTextureRect(CGRectMake(0, -extra, rect.size.width * repeats, rect.size.height + 2 * extra));
+    background->setAnchorPoint(CGPointMake(0, extra / (rect.size.height + 2 * extra)));
     background->setPosition(CGPointZero);
-    background->texture()->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT});
+    background->texture()->setTexParameters(ccTexParams{GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_CLAMP_TO_EDGE});
     return background;
 }
 

@@ -117,8 +117,10 @@ public:
     void createUIWithControlLayer(ControlLayer* hud);
     void createParallax();
     void addBackground(const std::string& name, float offsetY);
-    // The far background picture <name>.pvr.ccz repeated four times across, with linear filtering
-    // and repeat wrap; null (logged) when the name or the picture is unusable.
+    // The far background picture <name>.pvr.ccz repeated at least four times across (enough for the
+    // window), its top and bottom rows drawn on far past its edges, with linear filtering; its
+    // anchor keeps the picture's own bottom edge at the sprite's position; null (logged) when the
+    // name or the picture is unusable.
     static CCSprite* repeatingBackground(const std::string& name);
     // Unloads the sheets of currentlyLoaded that `needed` lacks, but never CommonSheet_01 or lightSheet.
     static void freeUnneededSheets(const platform::PlistValue& needed);

@@ -5,9 +5,12 @@
 #include "CCLabelBMFont.h"
 #include "CCLabelTTF.h"
 #include "CCScene.h"
+#include "CCSprite.h"
 #include "CCTransition.h"
 #include "GameManager.h"
+#include "CCSpriteScale9.h"
 #include "LevelScene.h"
+#include "MenuSceneBackground.h"
 #include "SaveSelectScene.h"
 #include "ShellMenus.h"
 #include "ccCreate.h"
@@ -19,7 +22,11 @@ namespace {
 // so that it reads across the landscape screen.
 constexpr CGRect kFieldFrame{{140, 230}, {200, 40}};
 constexpr float kFieldFontSize = 24;
-constexpr ccColor4B kBackground{13, 70, 120, 255};
+// The blue is laid over the title's cave, which shows through it.
+constexpr ccColor4B kBackground{13, 70, 120, 190};
+// The box the name is typed in, a little larger than the field.
+constexpr float kFieldBoxMargin = 12, kFieldBoxCap = 10;
+constexpr const char* kFieldBox = "nameField.png";
 constexpr CGPoint kCaptionAt{240, 295};
 }  // namespace
 
@@ -55,7 +62,14 @@ bool CreateSaveScene::initNewSaveNumber(int slot) {
     contentView_->retain();
     addChild(contentView_, 4);
     if (CCMenu* back = cornerButton("back_btn.png", this, &CreateSaveScene::onBack, false)) addChild(back, 10);
+    if (CCSprite* backdrop = MenuSceneBackground::titleBackdrop()) addChild(backdrop, 0);
     if (CCLayerColor* background = CCLayerColor::layerWithColor(kBackground)) addChild(background, 1);
+    if (CCSpriteScale9* box = CCSpriteScale9::spriteWithFile(kFieldBox, kFieldBoxCap, kFieldBoxCap)) {
+        const CGSize field = contentView_->contentSize();
+        box->scale9(CGSize{field.width + 2 * kFieldBoxMargin, field.height + kFieldBoxMargin});
+        box->setPosition(contentView_->position());
+        addChild(box, 2);
+    }
     if (CCLabelBMFont* caption = CCLabelBMFont::labelWithString("Enter a username", "goldFont.fnt")) {
         caption->setPosition(kCaptionAt);
         addChild(caption, 3);

@@ -9,6 +9,7 @@
 #include "CCTextureCache.h"
 #include "CCTransition.h"
 #include "LevelScene.h"
+#include "MenuSceneBackground.h"
 #include "PlayScene.h"
 #include "ccCreate.h"
 
@@ -64,6 +65,8 @@ bool LoadingLayer::initLevel(const std::string& levelName) {
     isLoading_ = true;
     setIsTouchEnabled(true);
     const CGSize size = CCDirector::sharedDirector()->winSize();
+    // The title's cave stays behind the splash, so the screen is not bare once the splash goes.
+    if (CCSprite* backdrop = MenuSceneBackground::titleBackdrop()) addChild(backdrop, -1);
     defaultImage_ = CCSprite::spriteWithFile(kSplashImage);
     if (defaultImage_) {
         defaultImage_->setPosition(CGPoint{size.width / 2, size.height / 2});

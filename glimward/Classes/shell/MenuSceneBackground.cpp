@@ -150,6 +150,8 @@ void MenuSceneBackground::addSpriteSheets() {
     }
 }
 
+CCSprite* MenuSceneBackground::titleBackdrop() { return PlayLayer::repeatingBackground(kTitleBackdropImage); }
+
 void MenuSceneBackground::addBackground(const std::string& image, float offsetY) {
     if (CCSprite* background = PlayLayer::repeatingBackground(image))
         parallax_->addChild(background, kZBackground, CGPoint{0.05f, 0.05f}, CGPoint{0, offsetY});

@@ -16,14 +16,20 @@ class CCArray;
 class CCParallaxNode;
 class CCParticleBatchNodeQuad;
 class CCParticleSystem;
+class CCSprite;
 class CCSpriteBatchNode;
 
 class MenuSceneBackground : public CCLayerColor {
 public:
     static constexpr const char* kLevelFile = "LevelCave.plist";
     static constexpr int kParticleBlockType = 20;
+    // The far background LevelCave.plist names.
+    static constexpr const char* kTitleBackdropImage = "bgCave";
 
     static MenuSceneBackground* createMenuSceneBackground(int levelType);
+    // The title's far cave picture alone, filling the window, for the screens around the title;
+    // null (logged) when the picture cannot be loaded.
+    static CCSprite* titleBackdrop();
     bool initMenuSceneBackground(int levelType);
     ~MenuSceneBackground() override;
     // The backdrop has no fill of its own.

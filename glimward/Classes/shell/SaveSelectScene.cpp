@@ -16,6 +16,7 @@
 #include "GameManager.h"
 #include "LevelScene.h"
 #include "MenuScene.h"
+#include "MenuSceneBackground.h"
 #include "ShellMenus.h"
 #include "ShellSounds.h"
 #include "ccCreate.h"
@@ -51,6 +52,7 @@ bool SaveSelectScene::init() {
     if (!CCLayer::init()) return false;
     infoContainer_ = CCLayer::node();
     deleteContainer_ = CCLayer::node();
+    if (CCSprite* backdrop = MenuSceneBackground::titleBackdrop()) addChild(backdrop, -1);
     addChild(infoContainer_, 3);
     addChild(deleteContainer_, 3);
     deleteContainer_->setVisible(false);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,16 @@ TEST_F(ControlLayerTest, GoldCountsUpOneByOneAndDropsAtOnce) {
     game()->withdrawGold(5);
     hud_->updateGoldCounter();
     EXPECT_EQ(hud_->goldCounter()->string(), "8");
+}
+
+TEST_F(ControlLayerTest, GoldIsWrittenAsTheShopWritesIt) {
+    game()->withdrawGold(game()->playerCoins());
+    for (const auto& [coins, text] : {std::pair<int, const char*>{999, "999"}, {1000, "1,000"}, {12345, "12,345"}}) {
+        game()->withdrawGold(game()->playerCoins());
+        game()->addGoldToPlayer(coins);
+        hud_->fastUpdateGoldCounter();
+        EXPECT_EQ(hud_->goldCounter()->string(), text);
+    }
 }
 
 TEST_F(ControlLayerTest, BlackBarsSlideOnceFadeTheHudAndAnInstantHideRestoresIt) {

@@ -23,9 +23,13 @@ namespace glimward {
 namespace {
 
 constexpr uint8_t kBackdropOpacity = 150;
+// The button's box is as tall as the font's line while its text sits 4 points low: at full size the
+// bundle's gold font reaches the box's lower edge, so the captions are drawn a little smaller.
+constexpr float kButtonMaxScale = 0.8f;
+constexpr int kButtonMaxLength = 90;
 
 CCMenuItemSpriteExtra* alertButton(const std::string& text, MVAlertLayer* alert, void (MVAlertLayer::*action)()) {
-    ButtonSprite* sprite = ButtonSprite::buttonSpriteWithString(text, 90, 0, 1.0f, false);
+    ButtonSprite* sprite = ButtonSprite::buttonSpriteWithString(text, kButtonMaxLength, 0, kButtonMaxScale, false);
     if (!sprite) return nullptr;
     return CCMenuItemSpriteExtra::itemFromNormalSprite(sprite, nullptr, alert, action);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CCDirector.h"
+#include "CCLayer.h"
 #include "CCLabelTTF.h"
 #include "ccCreate.h"
 #include "platform/Log.h"
@@ -10,6 +11,10 @@
 namespace glimward {
 
 TextField* TextField::firstResponder_ = nullptr;
+
+namespace {
+constexpr float kCaretWidth = 2, kCaretGap = 2, kCaretBlinkSeconds = 0.5f;
+}  // namespace
 
 TextField* TextField::fieldWithSize(CGSize size, const std::string& fontName, float fontSize) {
     auto* field = new TextField();
@@ -37,12 +42,28 @@ bool TextField::initWithSize(CGSize size, const std::string& fontName, float fon
     setContentSize(size);
     setAnchorPoint(CGPoint{0.5f, 0.5f});
     addChild(label_);
+    caret_ = CCLayerColor::layerWithColor(ccColor4B{255, 255, 255, 255}, kCaretWidth, fontSize);
+    if (caret_) {
+        caret_->setVisible(false);
+        addChild(caret_, 1);
+    }
     layoutLabel();
     return true;
 }
 
 TextField::~TextField() {
     if (firstResponder_ == this) firstResponder_ = nullptr;
+}
+
+void TextField::showCaret(bool shown) {
+    if (!caret_) return;
+    unschedule(&TextField::blinkCaret);
+    caret_->setVisible(shown);
+    if (shown) schedule(&TextField::blinkCaret, kCaretBlinkSeconds);
+}
+
+void TextField::blinkCaret(float) {
+    if (caret_) caret_->setVisible(isFirstResponder() && !caret_->visible());
 }
 
 void TextField::onExit() {
@@ -53,11 +74,15 @@ void TextField::onExit() {
 
 void TextField::becomeFirstResponder() {
     if (clearsOnBeginEditing_ && firstResponder_ != this) setText("");
+    if (firstResponder_ && firstResponder_ != this) firstResponder_->showCaret(false);
     firstResponder_ = this;
+    showCaret(true);
 }
 
 void TextField::resignFirstResponder() {
-    if (firstResponder_ == this) firstResponder_ = nullptr;
+    if (firstResponder_ != this) return;
+    firstResponder_ = nullptr;
+    showCaret(false);
 }
 
 void TextField::insertText(const std::string& text) {
@@ -101,8 +126,13 @@ void TextField::layoutLabel() {
     const CGSize box = contentSize();
     const float width = label_->contentSize().width;
     // Shrinks to fit the width, never grows.
-    label_->setScale(width > box.width && width > 0 ? box.width / width : 1.0f);
+    const float scale = width > box.width && width > 0 ? box.width / width : 1.0f;
+    label_->setScale(scale);
     label_->setPosition(CGPoint{box.width / 2, box.height / 2});
+    if (caret_) {
+        const float right = std::min(box.width, box.width / 2 + width * scale / 2 + kCaretGap);
+        caret_->setPosition(CGPoint{right, (box.height - caret_->contentSize().height) / 2});
+    }
 }
 
 }  // namespace glimward

@@ -3,7 +3,8 @@
 // centred in a box of the field's size, its font shrunk to fit the width. The field with the focus
 // receives typed text, Backspace and Return (the application object passes them on and turns the
 // platform's text input on while a field has the focus). Each typed text is one replacement at the
-// end and Backspace deletes one character; the delegate vets both, and answers Return.
+// end and Backspace deletes one character; the delegate vets both, and answers Return. While it has
+// the focus a blinking caret stands after the text, where typing goes.
 #include <cstddef>
 #include <string>
 
@@ -13,6 +14,7 @@
 namespace glimward {
 
 class CCLabelTTF;
+class CCLayerColor;
 class TextField;
 
 struct TextRange {
@@ -57,6 +59,8 @@ public:
     void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
     void setTextColor(ccColor3B color);
     CCLabelTTF* label() const { return label_; }
+    // The caret: shown (blinking) only while the field has the focus.
+    CCLayerColor* caret() const { return caret_; }
     float fontScale() const;
 
     void onExit() override;
@@ -64,9 +68,12 @@ public:
 private:
     void replace(TextRange range, const std::string& replacement);
     void layoutLabel();
+    void blinkCaret(float dt);
+    void showCaret(bool shown);
 
     static TextField* firstResponder_;
     CCLabelTTF* label_ = nullptr;  // a child
+    CCLayerColor* caret_ = nullptr;  // a child
     std::string text_;
     TextFieldDelegate* delegate_ = nullptr;  // not retained
     bool clearsOnBeginEditing_ = false;
