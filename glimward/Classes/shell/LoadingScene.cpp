@@ -136,6 +136,7 @@ void LoadingLayer::removeSplash() {
 }
 
 void LoadingLayer::handleLevelLoaded() {
+    if (playScene_) playScene_->levelShownReady();
     removeSplash();
     imagesLoaded_ = true;
     CCTextureCache::sharedTextureCache()->removeTextureForKey(kSplashImage);
