@@ -2,6 +2,7 @@
 
 #include "FileIO.h"
 #include "Log.h"
+#include "ProcessMemory.h"
 
 #include <libdeflate.h>
 #include <unistd.h>
@@ -172,6 +173,8 @@ long inflateCczData(const unsigned char* data, std::size_t size, unsigned char**
         return -1;
     }
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected));
+    // Sheets are megabytes: a few large pages fault in far faster than hundreds of small ones.
+    preferLargePages(buffer, expected);
     libdeflate_decompressor* decompressor = threadDecompressor();
     size_t inflated = 0;
     // The stream must fill the buffer exactly: a shorter body would leave the rest undefined.

@@ -8,6 +8,7 @@
 // alternating with this one, for a before/after in one run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -65,8 +67,9 @@ PlistValue generatedLevel() {
     for (int number = 1; number <= 99; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "Level%03d.plist", number);
+        const fs::path file = fs::path(GLIMWARD_BUNDLE_DIR) / name;
         PlistValue campaign;
-        if (!platform::Plist::readFile(std::string(GLIMWARD_BUNDLE_DIR) + "/" + name, campaign)) continue;
+        if (!fs::exists(file) || !platform::Plist::readFile(file.string(), campaign)) continue;
         const PlistValue& levelSheets = campaign.get("sheetContainer");
         for (size_t i = 0; i < levelSheets.size(); ++i) {
             const PlistValue& sheet = levelSheets.at(i);
@@ -116,6 +119,35 @@ double cpuMilliseconds() {
     return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// CPU of the main thread and of the GL driver's rasteriser threads: what draws the frames, not
+// what loads. The process's CPU less this is the loader's and its workers' (threads that have ended
+// by then still count in the process's figure).
+double drawingCpuMilliseconds() {
+    timespec own{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
+    double total = own.tv_sec * 1e3 + own.tv_nsec / 1e6;
+    const double tick = 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe", 0) != 0) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double user = 0, system = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) user = std::atof(field.c_str());
+            if (i == 15) system = std::atof(field.c_str());
+        }
+        total += (user + system) * tick;
+    }
+    return total;
+}
+
 // One frame, then sleeps to the next 1/60 s: the loading screen must not draw beside the loader
 // faster than a player's screen does.
 void pacedFrame(BenchGame& game, std::chrono::steady_clock::time_point* next) {
@@ -132,7 +164,8 @@ void tapScreenCentre() {
     CCTouchDispatcher::sharedDispatcher()->touchesEnded(set, nullptr);
 }
 
-// The child: title, map, the level's first entry. Prints "cold-entry <load ms> <process cpu ms>".
+// The child: title, map, the level's first entry. Prints "cold-entry <load ms> <process cpu ms>
+// <loading cpu ms>", the CPU from the pick on the map to the first played frame.
 int coldEntry(const std::string& level) {
     // The heap set up as the game's main sets it.
     platform::useOneHeapArena();
@@ -148,7 +181,7 @@ int coldEntry(const std::string& level) {
     for (int i = 0; i < 60; ++i) pacedFrame(game, &next);
     int number = 0;
     if (std::sscanf(level.c_str(), "Level%d.plist", &number) == 1) manager->setCurrentLevel(number);
-    const double cpuStart = cpuMilliseconds();
+    const double cpuStart = cpuMilliseconds(), drawingStart = drawingCpuMilliseconds();
     AppDelegate::get()->setReadyToLoad(true);
     AppDelegate::get()->runLoadingScene(level);
     PlayLayer* layer = nullptr;
@@ -165,12 +198,14 @@ int coldEntry(const std::string& level) {
             tapScreenCentre();
     }
     if (!scene || scene->loadMilliseconds() < 0) return 5;
-    std::printf("cold-entry %.3f %.3f\n", scene->loadMilliseconds(), cpuMilliseconds() - cpuStart);
+    const double cpu = cpuMilliseconds() - cpuStart;
+    std::printf("cold-entry %.3f %.3f %.3f\n", scene->loadMilliseconds(), cpu,
+                cpu - (drawingCpuMilliseconds() - drawingStart));
     return 0;
 }
 
 struct Sample {
-    double loadMs = 0, cpuMs = 0;
+    double loadMs = 0, cpuMs = 0, loadingCpuMs = 0;
     bool ok = false;
 };
 
@@ -183,7 +218,7 @@ Sample runColdEntry(const std::string& program, const std::string& level) {
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string tag;
-        if (words >> tag && tag == "cold-entry" && words >> sample.loadMs >> sample.cpuMs)
+        if (words >> tag && tag == "cold-entry" && words >> sample.loadMs >> sample.cpuMs >> sample.loadingCpuMs)
             sample.ok = run.status == 0;
     }
     return sample;
@@ -198,7 +233,7 @@ std::string selfProgram() {
 void BM_ColdEntry(benchmark::State& state, std::string level) {
     const std::string self = selfProgram();
     const char* other = std::getenv("GLIMWARD_LEVEL_BENCH_OTHER");
-    double cpu = 0, otherLoad = 0, otherCpu = 0;
+    double cpu = 0, loading = 0, otherLoad = 0, otherCpu = 0, otherLoading = 0;
     int otherRuns = 0;
     for (auto _ : state) {
         const Sample sample = runColdEntry(self, level);
@@ -208,17 +243,25 @@ void BM_ColdEntry(benchmark::State& state, std::string level) {
         }
         state.SetIterationTime(sample.loadMs / 1e3);
         cpu += sample.cpuMs;
+        loading += sample.loadingCpuMs;
         if (other && *other) {
             const Sample theirs = runColdEntry(other, level);
-            if (theirs.ok) otherLoad += theirs.loadMs, otherCpu += theirs.cpuMs, ++otherRuns;
+            if (theirs.ok) {
+                otherLoad += theirs.loadMs;
+                otherCpu += theirs.cpuMs;
+                otherLoading += theirs.loadingCpuMs;
+                ++otherRuns;
+            }
         }
     }
     const double n = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
     state.counters["cpu_ms"] = cpu / n;
+    state.counters["loading_cpu_ms"] = loading / n;
     state.counters["target_ms"] = kTargetMs;
     if (otherRuns > 0) {
         state.counters["other_ms"] = otherLoad / otherRuns;
         state.counters["other_cpu_ms"] = otherCpu / otherRuns;
+        state.counters["other_loading_cpu_ms"] = otherLoading / otherRuns;
     }
 }
 
