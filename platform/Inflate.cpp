@@ -2,7 +2,9 @@
 
 #include "FileIO.h"
 #include "Log.h"
+#include "ProcessMemory.h"
 
+#include <libdeflate.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -10,9 +12,22 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace platform {
 namespace {
+
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+// One whole-buffer inflater per thread, kept for the next sheet: level sheets are decoded on
+// several workers at once.
+libdeflate_decompressor* threadDecompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
+}
 
 constexpr unsigned kGzipFirstChunk = 512 * 1024;
 constexpr std::size_t kCczHeaderLength = 16;
@@ -158,14 +173,21 @@ long inflateCczData(const unsigned char* data, std::size_t size, unsigned char**
         return -1;
     }
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(expected));
-    uLongf inflated = expected;
-    const int status = buffer ? uncompress(buffer, &inflated, data + kCczHeaderLength, size - kCczHeaderLength)
-                              : Z_MEM_ERROR;
-    // A body shorter than its header says would leave the rest of the buffer undefined.
-    if (status != Z_OK || inflated != expected) {
+    // Sheets are megabytes: a few large pages fault in far faster than hundreds of small ones.
+    preferLargePages(buffer, expected);
+    libdeflate_decompressor* decompressor = threadDecompressor();
+    size_t inflated = 0;
+    // The stream must fill the buffer exactly: a shorter body would leave the rest undefined.
+    const libdeflate_result status =
+        buffer && decompressor ? libdeflate_zlib_decompress(decompressor, data + kCczHeaderLength,
+                                                            size - kCczHeaderLength, buffer, expected, &inflated)
+                               : LIBDEFLATE_INSUFFICIENT_SPACE;
+    if (!buffer || !decompressor || status != LIBDEFLATE_SUCCESS || inflated != expected) {
         if (problem) {
-            *problem = "is damaged (zlib status " + std::to_string(status) + ", " + std::to_string(inflated) + " of " +
-                       std::to_string(expected) + " bytes)";
+            *problem = !buffer || !decompressor ? std::string("cannot be inflated: out of memory")
+                                                : "is damaged (inflate status " + std::to_string(int(status)) + ", " +
+                                                      std::to_string(inflated) + " of " + std::to_string(expected) +
+                                                      " bytes)";
         }
         std::free(buffer);
         return -1;

@@ -1,21 +1,41 @@
-// Loading a level as the loading screen does: the play scene is made on the main thread and its
-// loader thread (shared GL context, own pool) builds the level; timed from the scene's making to the
-// loader's published outcome. Every campaign level the bundle holds, and a generated level of 500
-// objects, each from a bundle that is the real one plus that generated file.
+// A level's first entry from the map, as the player waits for it: each sample is a fresh process
+// (this program run again with --cold-entry) that reaches the title, opens the map, picks the level
+// (loading screen, loader thread), taps "Touch to continue" as soon as it shows and runs paced frames
+// (1/60 s) until the level's first played frame. The figure is the game's own logged load time:
+// load start to first played frame, less the wait for the tap. Every campaign level the bundle
+// holds, and a generated level of 500 objects drawn from the campaign's own sheets and blocks.
+// GLIMWARD_LEVEL_BENCH_OTHER names another build of this program to time in the same iterations,
+// alternating with this one, for a before/after in one run.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "BenchGame.h"
+#include "CCTouchDispatcher.h"
 #include "GameManager.h"
+#include "LevelScene.h"
+#include "LoadingScene.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
+#include "platform/ChildProcess.h"
 #include "platform/Plist.h"
+#include "platform/ProcessMemory.h"
 #include "platform/PlistValue.h"
 
 namespace fs = std::filesystem;
@@ -27,64 +47,53 @@ namespace {
 
 const char kGeneratedLevel[] = "BenchGenerated500.plist";
 constexpr int kGeneratedObjects = 500;
+constexpr double kTargetMs = 150;
+constexpr int kMaxFrames = 60 * 60;
 std::string g_bundle;
 
 PlistValue point(float x, float y) {
     return PlistValue::string("{" + std::to_string(x) + ", " + std::to_string(y) + "}");
 }
 
-PlistValue blockOf(const char* kind, const char* texture, float x, float y) {
-    PlistValue block = PlistValue::dict();
-    block.set("type", PlistValue::string(kind));
-    block.set("texture", PlistValue::string(texture));
-    block.set("spriteSheet", PlistValue::string("CommonSheet_01"));
-    block.set("sheetType", PlistValue::string("F1"));
-    block.set("position", point(x, y));
-    block.set("scale", point(1, 1));
-    block.set("flipped", point(0, 0));
-    block.set("zValue", PlistValue::integer(1));
-    return block;
-}
-
-// A long level of ground, platforms, springs and hazards with fireflies above them.
+// A long level holding every sheet the campaign names and 500 of its plain blocks (ground, walls,
+// shaky, damaging and unlit pieces), copied along the level in rows.
 PlistValue generatedLevel() {
     PlistValue level = PlistValue::dict();
     level.set("levelSize", point(16000, 1200));
-    level.set("playerSpawn", point(100, 80));
-    PlistValue sheet = PlistValue::dict();
-    sheet.set("texture", PlistValue::string("CommonSheet_01"));
-    sheet.set("type", PlistValue::string("F1"));
+    level.set("playerSpawn", point(100, 120));
     PlistValue sheets = PlistValue::dict();
-    sheets.set("sheet01", std::move(sheet));
-    level.set("sheetContainer", std::move(sheets));
-    PlistValue blocks = PlistValue::dict();
-    PlistValue fireflies = PlistValue::dict();
-    struct Kind {
-        const char* kind;
-        const char* texture;
-        int count;
-        float y;
-    };
-    const Kind kinds[] = {{"solid", "common_block.png", 250, 16},
-                          {"bouncy", "bouncy_pad.png", 50, 40},
-                          {"shaky", "shaky_platform.png", 50, 180},
-                          {"damaging", "trap_on.png", 50, 40}};
-    int made = 0;
-    for (const Kind& kind : kinds)
-        for (int i = 0; i < kind.count; ++i, ++made) {
-            char name[16];
-            std::snprintf(name, sizeof name, "b%03d", made);
-            blocks.set(name, blockOf(kind.kind, kind.texture, 32.0f + 63.0f * i * (250.0f / kind.count), kind.y));
+    std::set<std::string> sheetKeys;
+    std::vector<PlistValue> blocks;
+    for (int number = 1; number <= 99; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Level%03d.plist", number);
+        const fs::path file = fs::path(GLIMWARD_BUNDLE_DIR) / name;
+        PlistValue campaign;
+        if (!fs::exists(file) || !platform::Plist::readFile(file.string(), campaign)) continue;
+        const PlistValue& levelSheets = campaign.get("sheetContainer");
+        for (size_t i = 0; i < levelSheets.size(); ++i) {
+            const PlistValue& sheet = levelSheets.at(i);
+            const std::string key = sheet.getString("texture") + "/" + sheet.getString("type");
+            if (sheetKeys.insert(key).second) sheets.set("s" + std::to_string(sheetKeys.size()), sheet);
         }
-    for (int i = 0; made < kGeneratedObjects; ++i, ++made) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%03d", i);
-        PlistValue firefly = PlistValue::dict();
-        firefly.set("position", point(100.0f + 158.0f * i, 260.0f + 40.0f * (i % 5)));
-        fireflies.set(name, std::move(firefly));
+        const PlistValue& levelBlocks = campaign.get("blockContainer");
+        for (size_t i = 0; i < levelBlocks.size(); ++i) {
+            const std::string kind = levelBlocks.at(i).getString("type");
+            if (kind == "solid" || kind == "shaky" || kind == "damaging" || kind == "disabled")
+                blocks.push_back(levelBlocks.at(i));
+        }
     }
-    level.set("blockContainer", std::move(blocks));
-    level.set("fireflyContainer", std::move(fireflies));
+    level.set("sheetContainer", std::move(sheets));
+    PlistValue placed = PlistValue::dict();
+    for (int made = 0; made < kGeneratedObjects && !blocks.empty(); ++made) {
+        PlistValue block = blocks[made % blocks.size()];
+        block.set("position", point(200.0f + 31.0f * made, 60.0f + 90.0f * (made % 9)));
+        block.set("p_uID", PlistValue::string(std::to_string(50000 + made)));
+        char name[16];
+        std::snprintf(name, sizeof name, "b%03d", made);
+        placed.set(name, std::move(block));
+    }
+    level.set("blockContainer", std::move(placed));
     return level;
 }
 
@@ -104,68 +113,184 @@ bool prepareBundle() {
     return true;
 }
 
-// A slot in play, as when a player picks a level on the map.
-bool gameWithSlot() {
-    static const bool ready = [] {
-        if (!BenchGame::get().ready()) return false;
-        GameManager::sharedState()->createNewSaveInSlot(1, "Bench");
-        return GameManager::sharedState()->currentSaveGame() == 1;
-    }();
-    return ready;
+double cpuMilliseconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-void BM_LoadLevel(benchmark::State& state, std::string level) {
-    if (!gameWithSlot()) {
-        state.SkipWithError("the game did not reach its title");
-        return;
+// CPU of the main thread and of the GL driver's rasteriser threads: what draws the frames, not
+// what loads. The process's CPU less this is the loader's and its workers' (threads that have ended
+// by then still count in the process's figure).
+double drawingCpuMilliseconds() {
+    timespec own{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
+    double total = own.tv_sec * 1e3 + own.tv_nsec / 1e6;
+    const double tick = 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe", 0) != 0) continue;
+        std::ifstream stat(task.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double user = 0, system = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) user = std::atof(field.c_str());
+            if (i == 15) system = std::atof(field.c_str());
+        }
+        total += (user + system) * tick;
     }
+    return total;
+}
+
+// One frame, then sleeps to the next 1/60 s: the loading screen must not draw beside the loader
+// faster than a player's screen does.
+void pacedFrame(BenchGame& game, std::chrono::steady_clock::time_point* next) {
+    game.frame();
+    *next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(*next);
+}
+
+void tapScreenCentre() {
+    static UITouch finger;
+    finger.moveTo(CGPoint{240, 160});
+    const NSSet set{&finger};
+    CCTouchDispatcher::sharedDispatcher()->touchesBegan(set, nullptr);
+    CCTouchDispatcher::sharedDispatcher()->touchesEnded(set, nullptr);
+}
+
+// The child: title, map, the level's first entry. Prints "cold-entry <load ms> <process cpu ms>
+// <loading cpu ms>", the CPU from the pick on the map to the first played frame.
+int coldEntry(const std::string& level) {
+    // The heap set up as the game's main sets it.
+    platform::useOneHeapArena();
+    platform::keepFreedHeapMemory();
     BenchGame& game = BenchGame::get();
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        PlayScene* scene = PlayScene::sceneWithLevel(level);
-        PlayLayer* layer = scene ? scene->playLayer() : nullptr;
-        if (!layer) {
-            state.SkipWithError("no play scene could be made");
-            break;
-        }
-        scene->retain();
-        while (layer->loadOutcome() == PlayLayer::LoadOutcome::kLoading)
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        state.SetIterationTime(seconds);
-        const bool loaded = layer->loadOutcome() == PlayLayer::LoadOutcome::kLoaded;
-        state.PauseTiming();
-        layer->waitForLoader();
-        scene->release();
-        // The level is taken down and the pool drained by an ordinary frame.
-        game.frame();
-        state.ResumeTiming();
-        if (!loaded) {
-            state.SkipWithError(("loading failed: " + level).c_str());
-            break;
-        }
+    if (!game.ready()) return 2;
+    GameManager* manager = GameManager::sharedState();
+    manager->createNewSaveInSlot(1, "Bench");
+    CCScene* map = LevelScene::scene();
+    if (!map) return 3;
+    CCDirector::sharedDirector()->replaceScene(map);
+    auto next = std::chrono::steady_clock::now();
+    for (int i = 0; i < 60; ++i) pacedFrame(game, &next);
+    int number = 0;
+    if (std::sscanf(level.c_str(), "Level%d.plist", &number) == 1) manager->setCurrentLevel(number);
+    const double cpuStart = cpuMilliseconds(), drawingStart = drawingCpuMilliseconds();
+    AppDelegate::get()->setReadyToLoad(true);
+    AppDelegate::get()->runLoadingScene(level);
+    PlayLayer* layer = nullptr;
+    PlayScene* scene = nullptr;
+    for (int i = 0; i < kMaxFrames; ++i) {
+        pacedFrame(game, &next);
+        if (!layer) layer = manager->playLayer();
+        if (!layer) continue;
+        scene = dynamic_cast<PlayScene*>(layer->parent());
+        if (layer->loadOutcome() == PlayLayer::LoadOutcome::kFailed) return 4;
+        if (scene && scene->loadMilliseconds() >= 0) break;
+        if (layer->loadOutcome() == PlayLayer::LoadOutcome::kLoaded &&
+            dynamic_cast<LoadingScene*>(CCDirector::sharedDirector()->runningScene()))
+            tapScreenCentre();
     }
+    if (!scene || scene->loadMilliseconds() < 0) return 5;
+    const double cpu = cpuMilliseconds() - cpuStart;
+    std::printf("cold-entry %.3f %.3f %.3f\n", scene->loadMilliseconds(), cpu,
+                cpu - (drawingCpuMilliseconds() - drawingStart));
+    return 0;
 }
 
-void registerLoad(const std::string& name, const std::string& level) {
-    glimward::bench::repeated(benchmark::RegisterBenchmark(("BM_LoadLevel/" + name).c_str(), BM_LoadLevel, level)
-                                  ->UseManualTime()
-                                  ->Unit(benchmark::kMillisecond),
-                              4);
+struct Sample {
+    double loadMs = 0, cpuMs = 0, loadingCpuMs = 0;
+    bool ok = false;
+};
+
+Sample runColdEntry(const std::string& program, const std::string& level) {
+    const std::string output = g_bundle + "/.cold-entry-output";
+    const platform::ChildRun run = platform::runChild({program, "--cold-entry", level}, output, {}, 120);
+    Sample sample;
+    std::ifstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag;
+        if (words >> tag && tag == "cold-entry" && words >> sample.loadMs >> sample.cpuMs >> sample.loadingCpuMs)
+            sample.ok = run.status == 0;
+    }
+    return sample;
+}
+
+std::string selfProgram() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+void BM_ColdEntry(benchmark::State& state, std::string level) {
+    const std::string self = selfProgram();
+    const char* other = std::getenv("GLIMWARD_LEVEL_BENCH_OTHER");
+    double cpu = 0, loading = 0, otherLoad = 0, otherCpu = 0, otherLoading = 0;
+    int otherRuns = 0;
+    for (auto _ : state) {
+        const Sample sample = runColdEntry(self, level);
+        if (!sample.ok) {
+            state.SkipWithError(("no cold entry into " + level).c_str());
+            break;
+        }
+        state.SetIterationTime(sample.loadMs / 1e3);
+        cpu += sample.cpuMs;
+        loading += sample.loadingCpuMs;
+        if (other && *other) {
+            const Sample theirs = runColdEntry(other, level);
+            if (theirs.ok) {
+                otherLoad += theirs.loadMs;
+                otherCpu += theirs.cpuMs;
+                otherLoading += theirs.loadingCpuMs;
+                ++otherRuns;
+            }
+        }
+    }
+    const double n = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+    state.counters["cpu_ms"] = cpu / n;
+    state.counters["loading_cpu_ms"] = loading / n;
+    state.counters["target_ms"] = kTargetMs;
+    if (otherRuns > 0) {
+        state.counters["other_ms"] = otherLoad / otherRuns;
+        state.counters["other_cpu_ms"] = otherCpu / otherRuns;
+        state.counters["other_loading_cpu_ms"] = otherLoading / otherRuns;
+    }
 }
 
 void registerLevels() {
+    std::vector<std::pair<std::string, std::string>> levels;
     for (int number = 1; number <= 99; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "Level%03d.plist", number);
-        if (fs::exists(fs::path(GLIMWARD_BUNDLE_DIR) / name)) registerLoad(name, name);
+        if (fs::exists(fs::path(GLIMWARD_BUNDLE_DIR) / name)) levels.emplace_back(name, name);
     }
-    registerLoad("Generated500Objects", kGeneratedLevel);
+    levels.emplace_back("Generated500Objects", kGeneratedLevel);
+    for (const auto& level : levels)
+        benchmark::RegisterBenchmark(("BM_ColdEntry/" + level.first).c_str(), BM_ColdEntry, level.second)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--cold-entry") == 0) {
+        const int status = coldEntry(argv[2]);
+        std::fflush(nullptr);
+        BenchGame::get().removeHome();
+        std::_Exit(status);
+    }
     if (!prepareBundle()) {
         std::fprintf(stderr, "level benchmark: the bundle with the generated level could not be made\n");
         return 1;

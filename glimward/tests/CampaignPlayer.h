@@ -30,7 +30,9 @@
 //   recorded. Level 5's walk is played from a new slot's health and dies once at the boss.
 // - A case is one line of e2e_CampaignTest.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
 //   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -185,6 +187,19 @@ protected:
         }
     }
 
+    // One line gives the level's load time, load start to first played frame, in milliseconds.
+    static void checkLoadTimeLine(const std::string& log, int level) {
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, "PlayScene: Level%03d.plist loaded in ", level);
+        const size_t at = log.find(prefix);
+        ASSERT_NE(at, std::string::npos) << "no load time logged:\n" << log;
+        EXPECT_EQ(log.find(prefix, at + 1), std::string::npos) << "the load time is logged once";
+        const double milliseconds = std::strtod(log.c_str() + at + std::strlen(prefix), nullptr);
+        EXPECT_GT(milliseconds, 0.0);
+        EXPECT_LT(milliseconds, 60000.0);
+        EXPECT_NE(log.find("(load start to first played frame", at), std::string::npos);
+    }
+
     // The slot file's top values.
     platform::PlistValue slotValues(int number) const {
         const platform::PlistValue archive = slot(number);
@@ -211,6 +226,7 @@ protected:
         const PlayerRun result = run(name, script, frames, shots, {kFixedStep});
         ASSERT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.log.find("unreadable"), std::string::npos) << result.log;
+        checkLoadTimeLine(result.log, level);
         checkLevelPictures(name, level);
 
         const platform::PlistValue after = slotValues(1);

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ActionButton.h"
+#include "CCPVRPrefetch.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "AppDelegate.h"
 #include "CCAnimationCache.h"
@@ -28,6 +29,7 @@
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "LevelSource.h"
+#include "LevelValues.h"
 #include "NSAutoreleasePool.h"
 #include "MVObjectManager.h"
 #include "ObjectAnimationManager.h"
@@ -107,6 +109,7 @@ void PlayLayer::initialLoading() {
             loaded = loadLevel();
         }
         levelDict_ = platform::PlistValue();
+        CCPVRPrefetch::drop();
         if (!loaded) {
             releaseLevelContents();
             setPlayer(nullptr);
@@ -128,6 +131,26 @@ void PlayLayer::initialLoading() {
     }
 }
 
+namespace {
+
+// The level's sheets and background picture not yet in the cache, read and inflated on workers
+// while the loader builds the rest of the level.
+void prefetchLevelPictures(const platform::PlistValue& level) {
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    std::vector<std::string> files;
+    auto add = [&](const std::string& name) {
+        if (name.empty() || name == "particle" || !LevelSource::isBundleName(name)) return;
+        if (!textures->textureForKey(name + ".pvr.ccz"))
+            files.push_back(CCFileUtils::fullPathFromRelativePath(name + ".pvr.ccz"));
+    };
+    const platform::PlistValue& sheets = level.get("sheetContainer");
+    for (size_t i = 0; i < sheets.size(); ++i) add(levelString(sheets.at(i), "texture"));
+    add(levelString(level.get("settings"), "bgImage"));
+    CCPVRPrefetch::start(files);
+}
+
+}  // namespace
+
 bool PlayLayer::loadLevel() {
     CCTextureCache::sharedTextureCache()->removeTextureForKey("MenuSheet.pvr.ccz");
     platform::PlistValue level = platform::PlistValue::dict();
@@ -139,6 +162,7 @@ bool PlayLayer::loadLevel() {
         return false;
     }
     levelDict_ = std::move(level);
+    prefetchLevelPictures(levelDict_);
     // A sound manager that was never set up has no engine to wait for.
     soundEngine_ = sounds->state() == GameSoundManager::kStateCreated ? nullptr : sounds->soundEngine();
     // The NPC manager comes with the enemies.

@@ -1,8 +1,11 @@
 #include "PlayScene.h"
 
+#include <cstdio>
+
 #include "CCScheduler.h"
 #include "PlayLayer.h"
 #include "ccCreate.h"
+#include "platform/Log.h"
 
 namespace glimward {
 
@@ -13,13 +16,36 @@ PlayScene* PlayScene::sceneWithLevel(const std::string& levelName) {
 
 bool PlayScene::initWithLevel(const std::string& levelName) {
     if (!CCScene::init()) return false;
+    loadStarted_ = Clock::now();
     playLayer_ = PlayLayer::layerWithLevel(levelName);
     if (!playLayer_) return false;
     addChild(playLayer_, 0);
     return true;
 }
 
-void PlayScene::initLevel() { playLayer_->initLevel(); }
+void PlayScene::initLevel() {
+    playStarted_ = Clock::now();
+    // Without a loading screen (tests, tools) play starts as soon as the level is there.
+    if (shownReady_ == Clock::time_point()) shownReady_ = playStarted_;
+    playLayer_->initLevel();
+    // After the layer's own update: the first played frame has run when this one is called.
+    scheduleUpdateWithPriority(2);
+}
+
+void PlayScene::levelShownReady() {
+    if (shownReady_ == Clock::time_point()) shownReady_ = Clock::now();
+}
+
+void PlayScene::update(float dt) {
+    unscheduleUpdate();
+    using Millis = std::chrono::duration<double, std::milli>;
+    loadMilliseconds_ = Millis(shownReady_ - loadStarted_).count() + Millis(Clock::now() - playStarted_).count();
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "%.1f ms (load start to first played frame; %.1f ms waiting for the touch not counted)",
+                  loadMilliseconds_, Millis(playStarted_ - shownReady_).count());
+    platform::logLine("PlayScene: " + playLayer_->levelSelect() + " loaded in " + line);
+}
 
 void PlayScene::pauseGame() { playLayer_->pauseGame(); }
 

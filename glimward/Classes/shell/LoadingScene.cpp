@@ -139,6 +139,7 @@ void LoadingLayer::removeSplash() {
 }
 
 void LoadingLayer::handleLevelLoaded() {
+    if (playScene_) playScene_->levelShownReady();
     removeSplash();
     imagesLoaded_ = true;
     CCTextureCache::sharedTextureCache()->removeTextureForKey(kSplashImage);

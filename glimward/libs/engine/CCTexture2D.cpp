@@ -13,6 +13,7 @@
 
 #include "CCConfiguration.h"
 #include "CCFileUtils.h"
+#include "CCPVRPrefetch.h"
 #include "CCTexturePVR.h"
 #include "CGPointExtension.h"
 #include "UIFont.h"
@@ -219,8 +220,11 @@ bool CCTexture2D::initWithString(const std::string& string, CGSize dimensions, U
 bool CCTexture2D::initWithPVRFile(const std::string& path) {
     ccResolutionType resolution = kCCResolutionStandard;
     const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path, &resolution);
+    unsigned char* data = nullptr;
+    long length = -1;
+    if (!CCPVRPrefetch::take(fullPath, &data, &length)) length = CCTexturePVR::readFileData(fullPath, &data);
     CCTexturePVR* pvr = new CCTexturePVR();
-    if (!pvr->initWithContentsOfFile(fullPath)) {
+    if (!pvr->initWithFileData(data, length, fullPath)) {
         pvr->release();
         return false;
     }

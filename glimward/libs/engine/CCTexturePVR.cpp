@@ -105,13 +105,28 @@ bool CCTexturePVR::initWithContentsOfURL(const std::string& url) {
 }
 
 bool CCTexturePVR::initWithContentsOfFile(const std::string& path) {
+    unsigned char* data = nullptr;
+    const long length = readFileData(path, &data);
+    return initWithFileData(data, length, path);
+}
+
+long CCTexturePVR::readFileData(const std::string& path, unsigned char** data) {
     std::string lower = path;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    unsigned char* data = nullptr;
+    *data = nullptr;
     long length;
-    if (endsWith(lower, ".ccz")) length = ccInflateCCZFile(path.c_str(), &data);
-    else if (endsWith(lower, ".gz")) length = ccInflateGZipFile(path.c_str(), &data);
-    else length = ccLoadFileIntoMemory(path.c_str(), &data);
+    if (endsWith(lower, ".ccz")) length = ccInflateCCZFile(path.c_str(), data);
+    else if (endsWith(lower, ".gz")) length = ccInflateGZipFile(path.c_str(), data);
+    else length = ccLoadFileIntoMemory(path.c_str(), data);
+    if (length < 0 || !*data) {
+        std::free(*data);
+        *data = nullptr;
+        return -1;
+    }
+    return length;
+}
+
+bool CCTexturePVR::initWithFileData(unsigned char* data, long length, const std::string& path) {
     if (length < 0 || !data) {
         std::free(data);
         return refuse("cannot read " + path);

@@ -29,6 +29,11 @@ public:
 
     bool initWithContentsOfFile(const std::string& path);
     bool initWithContentsOfURL(const std::string& url);
+    // The file's bytes, inflated by its ending (".ccz", ".gz", else as stored): malloc'd for the
+    // caller, or -1 with *data null (one log line). Needs no GL, so workers may read side by side.
+    static long readFileData(const std::string& path, unsigned char** data);
+    // Unpacks and uploads bytes from readFileData, and frees them.
+    bool initWithFileData(unsigned char* data, long length, const std::string& path);
 
     // The two steps of reading. Unpacking only records where each level lies in the bytes,
     // which must outlive the upload.

@@ -1,5 +1,6 @@
 #include "CCTexturePrefetcher.h"
 
+#include "platform/Cores.h"
 #include "platform/FileIO.h"
 #include "platform/Image.h"
 #include "platform/ImageDecoder.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <sched.h>
 #include <system_error>
 
 namespace engine {
@@ -26,18 +26,9 @@ platform::PixelLayout layoutOf(CCTexture2DPixelFormat format) {
     }
 }
 
-// The cores this process may run on, which can be fewer than the machine has.
-int usableCores() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
-        return CPU_COUNT(&allowed);
-    return static_cast<int>(std::thread::hardware_concurrency());
-}
-
 // Enough workers to decode the launch pictures side by side, leaving a core to the main thread.
 int workerLimit() {
-    static const int limit = std::max(1, std::min(4, usableCores() - 1));
+    static const int limit = std::max(1, std::min(4, platform::usableCores() - 1));
     return limit;
 }
 

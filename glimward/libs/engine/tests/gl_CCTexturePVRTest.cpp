@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "CCSprite.h"
 #include "CCTexture2D.h"
 #include "CCTexturePVR.h"
+#include "CCPVRPrefetch.h"
+#include "CCTextureCache.h"
+#include "NSAutoreleasePool.h"
+#include "platform/SharedGLContext.h"
+#include "platform/Window.h"
 #include "TextureTestSupport.h"
 #include "tools/bundlegen/PvrFile.h"
 #include "tools/bundlegen/SpriteSheet.h"
@@ -250,6 +257,67 @@ TEST_F(CCTexturePVRTest, PvrtcLevelsShrinkToTheTwoByTwoBlockMinimum) {
     ASSERT_EQ(pvr->numberOfMipmaps(), 2);
     EXPECT_EQ(pvr->mipmap(1).len, 100u);
     pvr->release();
+}
+
+// A level's sheets are read on workers ahead of their upload: what is asked for draws as if read
+// then, a damaged file fails as it would, and what is never asked for is freed and loads later.
+TEST_F(CCTexturePVRTest, PrefetchedSheetsUploadAsReadThenAndUnaskedOnesAreDropped) {
+    struct Sheet {
+        const char* name;
+        bundlegen::Color color;
+    };
+    const Sheet sheets[] = {{"red.pvr.ccz", {1, 0, 0, 1}}, {"green.pvr.ccz", {0, 1, 0, 1}},
+                            {"blue.pvr.ccz", {0, 0, 1, 1}}, {"unasked.pvr.ccz", {1, 1, 0, 1}}};
+    for (const Sheet& sheet : sheets) {
+        bundlegen::Image image(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) image.setPixel(x, y, sheet.color);
+        addFile(sheet.name, bundlegen::encodeCcz(bundlegen::encodePvr(image, bundlegen::PvrPixels::RGBA4444)));
+    }
+    Bytes damaged = bundlegen::encodeCcz(bundlegen::encodePvr(picture(), bundlegen::PvrPixels::RGBA8888));
+    damaged[damaged.size() / 2] ^= 0x5A;
+    addFile("damaged.pvr.ccz", damaged);
+    CCConfiguration::sharedConfiguration();
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    CCTexture2D* blue = cache->addImage("blue.pvr.ccz");
+    ASSERT_TRUE(blue);
+    std::vector<std::string> paths;
+    for (const char* name : {"red.pvr.ccz", "green.pvr.ccz", "red.pvr.ccz", "damaged.pvr.ccz", "missing.pvr.ccz",
+                             "unasked.pvr.ccz"})
+        paths.push_back(bundle_ + "/" + name);
+    CCPVRPrefetch::start(paths);
+    {
+        LogLines log;
+        EXPECT_EQ(cache->addImage("damaged.pvr.ccz"), nullptr);
+        EXPECT_EQ(cache->addImage("missing.pvr.ccz"), nullptr);
+        EXPECT_GE(log.lines.size(), 2u) << log.all();
+    }
+    // Asked for out of order, from another thread than the one that prefetched, as the loader does.
+    CCTexture2D* green = nullptr;
+    CCTexture2D* red = nullptr;
+    std::unique_ptr<platform::SharedGLContext> context = gl_->window().createSharedContext();
+    ASSERT_TRUE(context);
+    std::thread([&] {
+        NSAutoreleasePool pool;
+        ASSERT_TRUE(context->makeCurrent());
+        green = cache->addImage("green.pvr.ccz");
+        red = cache->addImage("red.pvr.ccz");
+        glFinish();
+        context->release();
+    }).join();
+    ASSERT_TRUE(green && red);
+    EXPECT_EQ(cache->addImage("blue.pvr.ccz"), blue) << "a cached file is not read again";
+    CCPVRPrefetch::drop();
+    int slot = 0;
+    for (CCTexture2D* texture : {red, green, blue}) {
+        texture->drawAtPoint(CGPoint{10.0f * slot++, 0});
+    }
+    const platform::Image image = frame();
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(pixelAt(image, 10 * i + 3, 3)[k], k == i ? 255 : 0) << "sheet " << i << " channel " << k;
+    EXPECT_EQ(cache->textureForKey("unasked.pvr.ccz"), nullptr);
+    EXPECT_TRUE(cache->addImage("unasked.pvr.ccz")) << "a dropped file still loads when asked for later";
 }
 
 TEST_F(CCTexturePVRTest, OnlyFileUrlsAreRead) {
