@@ -187,7 +187,7 @@ TEST_F(ControlLayerTest, ControlsAndSlotsStandWhereTheLayoutPutsThem) {
 
 TEST_F(ControlLayerTest, TouchScriptsSendTheirCodes) {
     enum Op { B, M, E, C, W };
-    struct Step { Op op; int id; CGPoint at; float wait; };
+    struct Step { Op op; int id; CGPoint at; float wait = 0; };
     struct Case { const char* name; std::vector<Step> steps; Log codes; };
     const CGPoint R = dpadRight(), L = dpadLeft(), D = dpadDead();
     const CGPoint jump = centre(hud_->jumpRect()), attack = centre(hud_->attackRect()), none{240, 200};

@@ -1,0 +1,235 @@
+// What a player meets in the first minutes of the campaign, played in-process on the real bundle
+// with the keyboard (CampaignWalk.h): hint texts in the HUD panel, skeleton bones, gates that left
+// the view, a wheel that fell off the level and an enemy riding a plank. Set WORLD_SHOTS=<folder>
+// to keep the pictures the tests look at.
+#include <cstdlib>
+#include <set>
+
+#include "BlockItem.h"
+#include "BlockTextArea.h"
+#include "CampaignLevels.h"
+#include "CampaignWalk.h"
+#include "CCSpriteSheetPlus.h"
+#include "ControlLayer.h"
+#include "DialogLayer.h"
+#include "LevelValues.h"
+#include "MovingBlockGate.h"
+#include "NPC.h"
+#include "RollingBlock.h"
+
+namespace glimward::test {
+namespace {
+
+class WorldPlaysRightTest : public CampaignWalkTest {
+protected:
+    void TearDown() override {
+        unsetenv("GLIMWARD_DEVELOPER_FEATURES");
+        CampaignWalkTest::TearDown();
+    }
+    void wait(float seconds) { play({{seconds, ""}}); }
+    // A fixture of tests/fixtures/levels, read the way the developer's test level is.
+    bool startFixture(const std::string& file) {
+        setenv("GLIMWARD_DEVELOPER_FEATURES", "1", 1);
+        GameManager::sharedState()->setCurrentURL("file://" + std::string(TEST_SOURCE_DIR) + "/fixtures/levels/" + file);
+        return start("URL");
+    }
+    void shot(const std::string& name) {
+        if (const char* folder = std::getenv("WORLD_SHOTS")) gl_->image().savePng(std::string(folder) + "/" + name + ".png");
+    }
+    // Drawn: in the running scene with every node on the way shown.
+    bool drawn(CCNode* node) const {
+        for (CCNode* at = node; at; at = at->parent()) {
+            if (!at->visible()) return false;
+            if (at == scene_) return true;
+        }
+        return false;
+    }
+    template <class T>
+    std::vector<T*> filed() const {
+        std::vector<T*> found;
+        for (const std::vector<CCArray*>* grid : {&layer_->sections(), &layer_->inactiveBlocks(), &layer_->npcContainer()})
+            for (CCArray* list : *grid)
+                for (uint32_t i = 0; i < list->count(); ++i)
+                    if (T* object = dynamic_cast<T*>(list->objectAtIndex(i))) found.push_back(object);
+        return found;
+    }
+    NPC* enemy(const std::string& group) const {
+        CCArray* members = layer_->getGroup(group);
+        return members && members->count() ? dynamic_cast<NPC*>(members->objectAtIndex(0)) : nullptr;
+    }
+    // Puts the hero there and lets the camera and the sections follow.
+    void teleport(CGPoint at, float settle = 0.5f) {
+        hero()->setPosition(at);
+        wait(settle);
+    }
+};
+
+// ---- hint texts ----
+
+class EveryLevelTextTest : public WorldPlaysRightTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every text of a level shows the way the level shows it: info texts and guides in the HUD panel,
+// speech bubbles by their group, dialog pages in the dialog.
+TEST_P(EveryLevelTextTest, EveryTextAppearsWhereTheLevelShowsIt) {
+    const std::string file = GetParam();
+    ASSERT_TRUE(start(file));
+    wait(2.5f);
+    const platform::PlistValue level = readBundledLevel(file);
+    std::set<std::string> dialogs;
+    const platform::PlistValue& triggers = level.get("triggerContainer");
+    for (size_t i = 0; i < triggers.size(); ++i)
+        if (levelString(triggers.at(i), "Type") == "TriggerDialog")
+            for (const char* key : {"passGroup", "failGroup"}) dialogs.insert(levelString(triggers.at(i), key));
+    const platform::PlistValue& texts = level.get("textContainer");
+    ASSERT_GT(texts.size(), 0u);
+    // Dialogs hold the level: they come last.
+    std::vector<const platform::PlistValue*> order;
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (!dialogs.count(levelString(texts.at(i), "groupID"))) order.push_back(&texts.at(i));
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (dialogs.count(levelString(texts.at(i), "groupID"))) order.push_back(&texts.at(i));
+    for (const platform::PlistValue* text : order) {
+        const std::string group = levelString(*text, "groupID");
+        CCArray* members = layer_->getGroup(group);
+        ASSERT_TRUE(members && members->count()) << file << " " << group;
+        auto* first = dynamic_cast<BlockTextArea*>(members->objectAtIndex(0));
+        ASSERT_NE(first, nullptr) << group;
+        if (levelBool(*text, "chat")) {
+            layer_->activateGroupID(group, kGroupActivate, true, false, kCallDirect);
+        } else if (dialogs.count(group)) {
+            layer_->startDialog(group, "", "", nullptr);
+        } else {
+            layer_->fadeInInfoText(first);
+        }
+        wait(1.0f);
+        bool shown = false;
+        for (uint32_t i = 0; i < members->count(); ++i)
+            if (auto* page = dynamic_cast<BlockTextArea*>(members->objectAtIndex(i)); page && drawn(page)) shown = true;
+        EXPECT_TRUE(shown) << file << ": \"" << levelString(*text, "textString") << "\" does not show";
+        if (!levelBool(*text, "chat") && !dialogs.count(group)) {
+            EXPECT_EQ(first->parent(), layer_->controlLayer()) << group;
+            shot(file.substr(0, 8) + "-" + group);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, EveryLevelTextTest,
+                         ::testing::Values("Level001.plist", "Level002.plist", "Level003.plist", "Level004.plist",
+                                           "Level005.plist"));
+
+// The first hint of the game, walked into: light letters on the dark panel under the top edge.
+TEST_F(WorldPlaysRightTest, TheFirstHintIsReadInThePanel) {
+    ASSERT_TRUE(start("Level001.plist"));
+    play({{2.2f, ""}, {2.0f, "Right", 200}, {0.8f, ""}});
+    shot("hint-run");
+    ASSERT_NE(layer_->activeInfoText(), nullptr) << "the hero stands in the first hint";
+    int letters = 0;
+    const platform::Image picture = gl_->image();
+    for (int y = 222; y < 298; ++y)
+        for (int x = 32; x < 448; ++x) {
+            const std::uint8_t* p = picture.pixel(x, picture.height - 1 - y);
+            if (p[0] > 200 && p[1] > 200) ++letters;
+        }
+    EXPECT_GT(letters, 100) << "the panel shows no text";
+}
+
+// ---- debris ----
+
+// A beaten skeleton bursts into bones that are drawn, fly, and are gone once they come to rest.
+TEST_F(WorldPlaysRightTest, DISABLED_ASkeletonBurstsIntoBonesThatFlyAndGo) {
+    ASSERT_TRUE(start("Level001.plist"));
+    wait(2.2f);
+    teleport(CGPointMake(2060, 110));
+    NPC* skeleton = enemy("skeleton");
+    ASSERT_NE(skeleton, nullptr);
+    for (int swing = 0; swing < 12 && !skeleton->dead(); ++swing) play({{0.1f, "X"}, {0.3f, ""}});
+    ASSERT_TRUE(skeleton->dead());
+    wait(0.3f);
+    shot("bones");
+    std::vector<BlockItem*> bones;
+    for (BlockItem* piece : filed<BlockItem>())
+        if (!piece->pickable()) bones.push_back(piece);
+    ASSERT_FALSE(bones.empty());
+    int drawnBones = 0;
+    for (BlockItem* bone : bones) {
+        if (drawn(bone)) ++drawnBones;
+        EXPECT_EQ(bone->parent(), static_cast<CCNode*>(layer_->effectsSheet())) << "the sheet holding the bone frames";
+    }
+    EXPECT_EQ(drawnBones, int(bones.size()));
+    wait(6);
+    int left = 0;
+    for (BlockItem* piece : filed<BlockItem>()) left += !piece->pickable();
+    EXPECT_EQ(left, 0) << "bones at rest leave the section lists";
+}
+
+// ---- gates ----
+
+// A shut gate whose section leaves the view and comes back is still shut; an opened one still open.
+TEST_F(WorldPlaysRightTest, AGateComesBackIntoViewAsItLeft) {
+    ASSERT_TRUE(start("Level002.plist"));
+    wait(2.2f);
+    CCArray* members = layer_->getGroup("gate1");
+    MovingBlockGate* gate = nullptr;
+    for (uint32_t i = 0; members && i < members->count() && !gate; ++i)
+        gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i));
+    ASSERT_NE(gate, nullptr);
+    teleport(CGPointMake(gate->startPos().x - 150, 110), 1.0f);
+    EXPECT_TRUE(drawn(gate));
+    EXPECT_FLOAT_EQ(gate->position().y, gate->startPos().y) << "shut at first";
+    teleport(CGPointMake(gate->startPos().x - 1100, 110), 1.0f);
+    teleport(CGPointMake(gate->startPos().x - 150, 110), 2.0f);
+    shot("gate-back");
+    EXPECT_FLOAT_EQ(gate->position().y, gate->startPos().y) << "it opened by coming back into view";
+
+    gate->resumeObject(kCallDirect);
+    wait(1.5f);
+    EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "the switch opens it";
+    teleport(CGPointMake(gate->startPos().x - 1100, 110), 1.0f);
+    teleport(CGPointMake(gate->startPos().x - 150, 110), 2.0f);
+    EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "open when it comes back";
+}
+
+// ---- a fixture of riders and a wheel (fixtures/levels/LevelRidersAndWheel.plist) ----
+
+// The wheel drops past the ledge's end and off the bottom while its spawn is on screen: it is
+// back there and rolling at once, not only when the camera next brings the spot into view.
+TEST_F(WorldPlaysRightTest, AWheelThatFellOffIsBackAtOnceWhileItsSpawnIsOnScreen) {
+    ASSERT_TRUE(startFixture("LevelRidersAndWheel.plist"));
+    RollingBlock* wheel = filed<RollingBlock>().empty() ? nullptr : filed<RollingBlock>().front();
+    ASSERT_NE(wheel, nullptr);
+    const CGPoint spawn = wheel->spawnPosition();
+    int resets = 0;
+    float lastY = wheel->position().y;
+    for (int f = 0; f < 60 * 8; ++f) {
+        wait(1.0f / 60);
+        if (wheel->position().y > lastY + 100) {
+            ++resets;
+            wait(2.0f / 60);
+            EXPECT_TRUE(wheel->activated()) << "reset " << resets;
+            EXPECT_TRUE(drawn(wheel)) << "reset " << resets;
+            EXPECT_LT(wheel->position().y, spawn.y) << "it falls again";
+        }
+        lastY = wheel->position().y;
+    }
+    EXPECT_GE(resets, 2);
+}
+
+// A skeleton locked to a sliding plank rides it.
+TEST_F(WorldPlaysRightTest, AnEnemyLockedToAPlankRidesIt) {
+    ASSERT_TRUE(startFixture("LevelRidersAndWheel.plist"));
+    NPC* rider = enemy("rider");
+    ASSERT_NE(rider, nullptr);
+    BaseGameEntity* plank = nullptr;
+    for (Block* block : filed<Block>())
+        if (block->m_ID() == 7) plank = block;
+    ASSERT_NE(plank, nullptr);
+    teleport(CGPointMake(100, 110), 0.1f);
+    const float offset = rider->position().x - plank->position().x;
+    const float plankFrom = plank->position().x;
+    wait(1.5f);
+    ASSERT_GT(plank->position().x - plankFrom, 50) << "the plank slides";
+    EXPECT_NEAR(rider->position().x - plank->position().x, offset, 6) << "the skeleton stays on its spot on the plank";
+}
+
+}  // namespace
+}  // namespace glimward::test
