@@ -6,10 +6,10 @@
 namespace glimward::e2e {
 namespace {
 
-// The sign's read button above it, the close button of its text, the picture tutorial's close button,
-// and a point of each close button's red beside its white cross.
-constexpr ScreenPoint kSignButton{70, 187}, kSignClose{25, 281}, kPopupClose{50, 213};
-constexpr ScreenPoint kSignCloseRed{15, 281}, kPopupCloseRed{40, 213};
+// The sign's read button above it, the close button of its text, the picture tutorial's close button
+// (inside the picture's top left corner), and a point of each close button's red beside its white cross.
+constexpr ScreenPoint kSignButton{70, 187}, kSignClose{25, 281}, kPopupClose{50, 261};
+constexpr ScreenPoint kSignCloseRed{15, 281}, kPopupCloseRed{40, 261};
 
 TEST_F(ScriptedPlayer, ReadsTheSignAndSeesThePictureTutorialOnce) {
     Script script;
@@ -27,9 +27,14 @@ TEST_F(ScriptedPlayer, ReadsTheSignAndSeesThePictureTutorialOnce) {
     EXPECT_TRUE(anyPixel("tutorial", "sign", {140, 85}, {200, 95}, isWhite)) << "the text's last line";
     EXPECT_TRUE(isRed(pixel("tutorial", "sign", kSignCloseRed)));
     EXPECT_FALSE(anyPixel("tutorial", "signClosed", {140, 85}, {340, 150}, isWhite));
-    // The picture tutorial on its blue panel, then closed; not shown when the hero passes again.
+    // The picture tutorial on its blue panel, its close button inside the panel (blue left of it and
+    // above it), the keys it teaches on white caps; then closed; not shown when the hero passes again.
     EXPECT_TRUE(isRed(pixel("tutorial", "popup", kPopupCloseRed)));
-    EXPECT_TRUE(isBlue(pixel("tutorial", "popup", {240, 200})));
+    EXPECT_TRUE(isBlue(pixel("tutorial", "popup", {120, 280})));
+    EXPECT_TRUE(isBlue(pixel("tutorial", "popup", {kPopupClose.x - 25, kPopupClose.y})));
+    EXPECT_TRUE(isBlue(pixel("tutorial", "popup", {kPopupClose.x, kPopupClose.y + 25})));
+    EXPECT_TRUE(anyPixel("tutorial", "popup", {236, 214}, {270, 222}, isWhite)) << "the Left and Right keys";
+    EXPECT_TRUE(anyPixel("tutorial", "popup", {303, 168}, {333, 178}, isGreen)) << "the jump button";
     EXPECT_FALSE(isRed(pixel("tutorial", "popupClosed", kPopupCloseRed)));
     EXPECT_FALSE(isRed(pixel("tutorial", "again", kPopupCloseRed)));
     EXPECT_GT(difference("tutorial", "popup", "tutorial", "again", {130, 95}, {350, 240}), 10.0) << "no panel";

@@ -262,6 +262,148 @@ void tutorialKind(Canvas& c) {
     }
 }
 
+// The platformer's hero in a pose, drawn in a box of `w` x `h` pixels with its top left at (x, y);
+// `alpha` below 1 draws him faded (where he was). Figure keys of the lesson pass through.
+bool drawLessonHero(Canvas& c, const std::string& pose, float t, float x, float y, float w, float h, float alpha,
+                    std::string& error) {
+    Params figure;
+    for (const char* key : {"c1", "c2", "c3", "c4", "face", "gear"})
+        if (c.p.has(key)) figure.set(key, c.p.text(key));
+    figure.set("body", "hero");
+    figure.set("pose", pose);
+    figure.set("t", std::to_string(t));
+    figure.set("unit", std::to_string(h / c.s * 0.8f));
+    Image hero(int(std::lround(w)), int(std::lround(h)));
+    Painter painter(hero);
+    if (!drawFigure(painter, figure, c.s, error)) return false;
+    if (alpha < 1)
+        for (int py = 0; py < hero.height(); ++py)
+            for (int px = 0; px < hero.width(); ++px) {
+                Color q = hero.pixel(px, py);
+                hero.setPixel(px, py, Color{q.r * alpha, q.g * alpha, q.b * alpha, q.a * alpha});
+            }
+    c.painter.image().composite(hero, int(std::lround(x)), int(std::lround(y)));
+    return true;
+}
+
+// An arrow from (ax, ay) to (bx, by), pixels: how the hero moves.
+void drawMotion(Canvas& c, float ax, float ay, float bx, float by, Color color) {
+    float len = std::hypot(bx - ax, by - ay);
+    if (len <= 0) return;
+    float ux = (bx - ax) / len, uy = (by - ay) / len, head = 9 * c.s, half = 3 * c.s;
+    float hx = bx - ux * head, hy = by - uy * head;
+    c.painter.fill(unite(segment(ax, ay, hx, hy, half),
+                         polygon({{bx, by}, {hx - uy * head * 0.7f, hy + ux * head * 0.7f},
+                                  {hx + uy * head * 0.7f, hy - ux * head * 0.7f}})),
+                   color, c.all());
+}
+
+// The on-screen control a row of keys stands for, drawn as the HUD draws it, centred on (cx, cy).
+void drawLessonButton(Canvas& c, const std::string& button, float cx, float cy) {
+    float r = 15 * c.s;
+    Color fill;
+    std::string icon;
+    if (button == "jump") {
+        fill = rgb("#3a9a4e");
+        icon = "arrow2";
+    } else if (button == "attack") {
+        fill = rgb("#c9482c");
+        icon = "cross";
+    } else if (button == "item") {
+        fill = rgb("#2a2e38");
+        icon = "star";
+    } else if (button == "dpad") {
+        c.painter.fill(roundedRect(cx, cy, r * 1.5f, r, 5 * c.s), rgb("#3b4f7a"), c.all());
+        c.painter.fill(outline(roundedRect(cx, cy, r * 1.5f, r, 5 * c.s), c.s), rgb("#a8c4f0"), c.all());
+        drawIcon(c, "arrow", cx, cy, r * 1.1f, rgb("#ffffff"));
+        return;
+    } else if (button == "tap") {
+        // A finger's touch anywhere on the screen: rings round a dot.
+        c.painter.fill(circle(cx, cy, r * 0.35f), rgb("#ffffff"), c.all());
+        c.painter.fill(outline(circle(cx, cy, r * 0.8f), c.s), rgb("#a8c4f0"), c.all());
+        return;
+    } else {
+        return;
+    }
+    c.painter.fill(circle(cx, cy, r), fill, c.all());
+    c.painter.fill(outline(circle(cx, cy, r - c.s), c.s), shade(fill, 1.5f), c.all());
+    drawIcon(c, icon, cx, cy, r * 1.1f, rgb("#ffffff"));
+}
+
+// A key cap with the key's name, its left edge at x; returns its width in pixels.
+float drawKeyCap(Canvas& c, const std::string& key, float x, float cy) {
+    float h = 13 * c.s, w = std::max(h, (8 + 7.5f * float(key.size())) * c.s / 2);
+    Shape cap = roundedRect(x + w, cy, w, h, 4 * c.s);
+    c.painter.fill(roundedRect(x + w, cy + 2 * c.s, w, h, 4 * c.s), rgb("#0e1322"), c.all());
+    c.painter.fill(cap, verticalGradient(rgb("#f4f6fb"), rgb("#c4cad8"), cy - h, cy + h), c.all());
+    c.painter.fill(outline(inset(cap, c.s / 2), c.s / 2), rgb("#5a6276"), c.all());
+    drawText(c, key, x + w, cy, 12, w * 1.9f, rgb("#1a1e28"), rgb("#1a1e28"), Color{0, 0, 0, 0}, 0, false);
+    return 2 * w;
+}
+
+// A tutorial picture of the platformer: a title, the hero doing the move (with where he came from
+// faded and an arrow of his motion), the keys and the on-screen control that make it, and a caption.
+//   lesson title=.. rows="Left,Right:dpad:run|Space:jump:jump" pose=.. t=.. from=POSE motion=right|up|jump|none
+//          caption=..   (rows: keys, control dpad|jump|attack|item|tap|none, word)
+bool lessonKind(Canvas& c, std::string& error) {
+    Params copy = c.p;
+    copy.set("gloss", "0");
+    Canvas inner{c.painter, c.art, copy, c.w, c.h, c.s};
+    panelKind(inner, false);
+    const float s = c.s;
+    drawText(c, c.p.text("title"), c.w / 2, 28 * s, 22, c.w * 0.62f, rgb("#ffe680"), rgb("#ffb830"), rgb("#3a2200"),
+             2, true);
+    // The stage: a strip of ground under the hero.
+    const float stageX = 30 * s, stageW = 170 * s, groundY = 206 * s;
+    c.painter.fill(roundedRect(stageX + stageW / 2, groundY + 6 * s, stageW / 2, 6 * s, 3 * s),
+                   verticalGradient(rgb("#5cbf4a"), rgb("#3a7a30"), groundY, groundY + 12 * s), c.all());
+    const float heroW = 80 * s, heroH = 130 * s;
+    const std::string motion = c.p.text("motion", "right");
+    float heroX = stageX + stageW - heroW - 10 * s, heroY = groundY - heroH;
+    if (motion == "up") {
+        heroX = stageX + (stageW - heroW) / 2;
+        heroY -= 38 * s;
+    } else if (motion == "jump") {
+        heroY -= 38 * s;
+    }
+    if (c.p.has("from")) {
+        float fromX = motion == "up" ? heroX : stageX + 4 * s;
+        if (!drawLessonHero(c, c.p.text("from"), 0, fromX, groundY - heroH, heroW, heroH, 0.35f, error)) return false;
+    }
+    if (!drawLessonHero(c, c.p.text("pose", "run"), c.p.number("t", 0.25f), heroX, heroY, heroW, heroH, 1, error))
+        return false;
+    Color arrow = rgb("#ffe680");
+    if (motion == "right")
+        drawMotion(c, stageX + 20 * s, groundY - heroH - 8 * s, stageX + stageW - 20 * s, groundY - heroH - 8 * s, arrow);
+    else if (motion == "up")
+        drawMotion(c, heroX - 8 * s, groundY - 10 * s, heroX - 8 * s, heroY + 20 * s, arrow);
+    else if (motion == "jump")
+        drawMotion(c, stageX + heroW + 2 * s, groundY - heroH * 0.35f, heroX + heroW * 0.2f, heroY + heroH * 0.6f, arrow);
+    // The rows: keys, "or", the control, the word.
+    std::vector<std::string> rows = splitList(c.p.text("rows"), '|');
+    float y = 78 * s;
+    const float rowStep = std::min(46.0f, 130.0f / float(std::max<size_t>(rows.size(), 1))) * s;
+    for (const std::string& row : rows) {
+        std::vector<std::string> parts = splitList(row, ':');
+        float x = 215 * s;
+        for (const std::string& key : splitList(parts.empty() ? "" : parts[0], ',')) x += drawKeyCap(c, key, x, y) + 4 * s;
+        const std::string button = parts.size() > 1 ? parts[1] : "none";
+        if (button != "none") {
+            drawText(c, "or", x + 10 * s, y, 11, 24 * s, rgb("#c8d4f0"), rgb("#c8d4f0"), Color{0, 0, 0, 0}, 0, false,
+                     "DejaVuSans.ttf");
+            drawLessonButton(c, button, x + 40 * s, y);
+            x += 58 * s;
+        }
+        if (parts.size() > 2)
+            drawText(c, parts[2], std::min(x + 34 * s, c.w - 40 * s), y, 15, 70 * s, rgb("#ffffff"), rgb("#dfe8ff"),
+                     Color{0, 0, 0, 0.45f}, 1, false);
+        y += rowStep;
+    }
+    drawText(c, c.p.text("caption"), c.w / 2, c.h - 22 * s, 14, c.w * 0.9f, rgb("#ffffff"), rgb("#dfe8ff"),
+             Color{0, 0, 0, 0.4f}, 1, false, "DejaVuSans.ttf");
+    return true;
+}
+
 // Icons are drawn centred on (cx, cy) inside a square of `size` pixels.
 void drawIcon(Canvas& c, const std::string& icon, float cx, float cy, float size, Color color) {
     float h = size / 2, t = size * 0.09f;
@@ -409,6 +551,12 @@ bool FrameArt::draw(const FrameSpec& spec, int scale, Image& out, std::string& e
         charmapKind(c);
     else if (k == "tutorial")
         tutorialKind(c);
+    else if (k == "lesson") {
+        if (!lessonKind(c, error)) {
+            error = spec.name + ": " + error;
+            return false;
+        }
+    }
     else if (k == "figure" || k == "tile") {
         bool drawn = k == "figure" ? drawFigure(painter, spec.params, float(scale), error)
                                    : drawTile(painter, spec.params, float(scale), error);

@@ -140,3 +140,28 @@ TEST(Tile, EveryStyleDrawsAndAnUnknownOneIsNamed) {
     EXPECT_TRUE(drawLine("frame odd.png 16x16 tile style=marble", 2, &error).empty());
     EXPECT_NE(error.find("odd.png"), std::string::npos) << error;
 }
+
+TEST(Lesson, ShowsTheHeroInTheMoveOverItsGroundAndTheControlsItNames) {
+    const std::string lesson =
+        "frame t.png 440x260 lesson fill=#2a3858 fill2=#1c2640 title=Jump rows=\"Space:jump:jump\" pose=jump "
+        "from=run motion=jump c1=#c8502a";
+    const Image img = drawLine(lesson, 2);
+    ASSERT_EQ(img.width(), 880);
+    auto hasColour = [&img](int x0, int y0, int x1, int y1, bool (*test)(const Color&)) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (test(at(img, x, y))) return true;
+        return false;
+    };
+    auto heroRed = [](const Color& c) { return c.a > 0.9f && c.r > 0.7f && c.g < 0.4f && c.b < 0.3f; };
+    auto grass = [](const Color& c) { return c.g > 0.6f && c.r < 0.5f && c.b < 0.4f; };
+    auto jumpGreen = [](const Color& c) { return c.g > 0.5f && c.r < 0.3f && c.b < 0.4f; };
+    EXPECT_TRUE(hasColour(30, 40, 200, 206, heroRed)) << "the hero above the ground";
+    EXPECT_TRUE(hasColour(30, 206, 200, 218, grass)) << "his ground";
+    EXPECT_TRUE(hasColour(260, 62, 340, 94, jumpGreen)) << "the jump button of the row";
+    EXPECT_FALSE(hasColour(200, 120, 440, 200, heroRed)) << "no hero among the controls";
+
+    std::string error;
+    EXPECT_TRUE(drawLine("frame t.png 440x260 lesson pose=flap", 1, &error).empty());
+    EXPECT_NE(error.find("flap"), std::string::npos) << error;
+}
