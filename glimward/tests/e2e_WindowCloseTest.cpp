@@ -187,7 +187,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         const fs::path logFile = dir_ / (name + ".log");
-        const platform::ChildRun child = platform::runChild(args, logFile.string(), poll, 240);
+        const platform::ChildRun child = platform::runChild(args, logFile.string(), poll, maxSeconds_);
         result.exitCode = child.status;
         result.exitedAt = child.seconds;
         std::printf("%s: closed at %.3f s, window gone at %.3f s, process ended at %.3f s\n", name.c_str(),

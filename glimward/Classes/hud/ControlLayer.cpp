@@ -249,10 +249,15 @@ void ControlLayer::setUIDeactivatedFull(bool deactivated) {
 }
 
 void ControlLayer::pressHeldKeysAgain() {
-    if (!isRunning() || UIDeactivatedFull_) return;
+    EAGLView* view = CCDirector::sharedDirector()->openGLView();
+    if (!view || !isRunning() || UIDeactivatedFull_) return;
     lastTouchDir_ = kDirNone;
-    // New bindings end the key touches held now; the translator presses the keys still down.
-    installKeyBindings(true);
+    // The controls this layer holds go on as they are; a key touch it ignored or another layer took
+    // begins again here.
+    view->pressKeyTouchesAgain([this](UITouch* touch) {
+        const uintptr_t hash = hashOf(touch);
+        return hash == joypadTouchHash_ || hash == button1TouchHash_ || hash == button2TouchHash_ || hash == itemHash_;
+    });
 }
 
 void ControlLayer::pauseFromKey() {

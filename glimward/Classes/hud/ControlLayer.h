@@ -83,8 +83,9 @@ public:
     bool UIDeactivatedFull() const { return UIDeactivatedFull_; }
     // Turning it off hands control back: keys still held press their controls again.
     virtual void setUIDeactivatedFull(bool deactivated);
-    // Control is back after something held the touches (an overlay, a cinematic, a respawn): the
-    // held keys' touches end and each key still down presses its control once more, as a hold.
+    // Control is back after an overlay or a cinematic held the touches: each key touch held now that
+    // the layer does not hold presses its control, as a hold. (After a pause the key bindings come
+    // back with onEnter, and keys still down press then.)
     void pressHeldKeysAgain();
     bool itemSelectOpen() const { return itemSelectOpen_; }
     int selectedQuickSlot() const { return selectedQuickSlot_; }

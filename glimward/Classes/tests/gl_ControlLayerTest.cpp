@@ -480,6 +480,13 @@ TEST_F(ControlLayerTest, AKeyHeldWhileTheControlsWereAwayPressesWhenControlComes
     EXPECT_EQ(log_, (Log{"dir:1", "store", "push:3"}));
     EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn_Dwn.png"));
 
+    // A cinematic over a hold the HUD has: the hold goes on untouched.
+    log_.clear();
+    hud_->setUIDeactivatedFull(true);
+    hud_->setUIDeactivatedFull(false);
+    nextFrame();
+    EXPECT_TRUE(log_.empty());
+
     // A pause at once: the hold goes with the HUD and comes back with it, a hold and not a dodge.
     log_.clear();
     hud_->onExit();
@@ -492,6 +499,15 @@ TEST_F(ControlLayerTest, AKeyHeldWhileTheControlsWereAwayPressesWhenControlComes
     EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn_Dwn.png"));
 
     // Let go: released as ever, and no later hand-back presses it.
+    log_.clear();
+    key(false, SDLK_RIGHT);
+    EXPECT_EQ(log_, (Log{"release:3"}));
+    // A key another layer took (a dialog) presses its control once that layer is gone.
+    log_.clear();
+    hud_->setUIDeactivatedFull(true);  // stands in for the layer that takes the touch
+    key(true, SDLK_RIGHT);
+    hud_->setUIDeactivatedFull(false);
+    EXPECT_EQ(log_, (Log{"dir:1", "store", "push:3"}));
     log_.clear();
     key(false, SDLK_RIGHT);
     hud_->pressHeldKeysAgain();

@@ -161,6 +161,22 @@ void EAGLView::setInputTranslator(platform::InputTranslator* translator) {
     if (translator_) translator_->setKeyTouchBindings(keyBindings_);
 }
 
+void EAGLView::pressKeyTouchesAgain(const std::function<bool(UITouch*)>& keep) {
+    std::vector<platform::InputEvent> again;
+    for (const auto& entry : touches_) {
+        if (entry.first < platform::kKeyTouchIdBase || (keep && keep(entry.second))) continue;
+        platform::InputEvent began;
+        began.type = platform::InputEvent::Type::TouchBegan;
+        began.touchId = entry.first;
+        const CGPoint at = entry.second->locationInView();
+        began.x = at.x;
+        began.y = at.y;
+        again.push_back(began);
+    }
+    // A began for a touch still down cancels the old one first.
+    for (const platform::InputEvent& began : again) handleInputEvent(began);
+}
+
 void EAGLView::cancelKeyTouches() {
     // The translator forgets which keys are down when its bindings change: their touches end here.
     std::vector<int> held;

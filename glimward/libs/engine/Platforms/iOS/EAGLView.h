@@ -2,6 +2,7 @@
 // The view the engine draws into, over the platform window: its ES 1.1 context (RGB565, no depth),
 // the renderer's framebuffer, the present at the end of each frame, and the touches, which it
 // turns from input events into touch objects and hands to its touch delegate.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ public:
     const std::vector<platform::KeyTouchBinding>& keyBindings() const { return keyBindings_; }
     // Not owned; null detaches it.
     void setInputTranslator(platform::InputTranslator* translator);
+    // Each key touch held now, unless `keep` says so, begins again where it is (its old touch
+    // cancelled): a key held while an overlay or a cinematic took it acts as pressed now.
+    void pressKeyTouchesAgain(const std::function<bool(UITouch*)>& keep);
 
 private:
     bool setupSurface();
