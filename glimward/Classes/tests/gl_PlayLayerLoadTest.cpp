@@ -213,10 +213,18 @@ TEST_F(PlayLayerLoadTest, InitLevelStartsPlayAndConnectsTheItemHooks) {
     PlayScene* scene = load("Level001.plist");
     PlayLayer* layer = scene->playLayer();
     ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    EXPECT_LT(scene->loadMilliseconds(), 0) << "no load time before the first played frame";
+    platform::LogCapture log;
     scene->initLevel();
     director_->replaceScene(scene);
     director_->drawScene();
     director_->drawScene();
+    director_->drawScene();
+    // The load time is logged once, on the first played frame: load start to that frame.
+    EXPECT_EQ(log.count("PlayScene: Level001.plist loaded in "), 1) << log.all();
+    EXPECT_EQ(log.count("(load start to first played frame"), 1);
+    EXPECT_GT(scene->loadMilliseconds(), 0);
+    EXPECT_LT(scene->loadMilliseconds(), 60000);
     Player* player = layer->player();
     EXPECT_TRUE(player->activated());
     EXPECT_EQ(player->activeAnimation(), "idle1");
