@@ -218,9 +218,16 @@ bool CCTexture2D::initWithString(const std::string& string, CGSize dimensions, U
 
 bool CCTexture2D::initWithPVRFile(const std::string& path) {
     ccResolutionType resolution = kCCResolutionStandard;
-    const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path, &resolution);
+    std::string fullPath = CCFileUtils::fullPathFromRelativePath(path, &resolution);
     CCTexturePVR* pvr = new CCTexturePVR();
-    if (!pvr->initWithContentsOfFile(fullPath)) {
+    bool read = pvr->initWithContentsOfFile(fullPath);
+    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) {
+        pvr->release();
+        pvr = new CCTexturePVR();
+        fullPath = CCFileUtils::fullPathFromRelativePath(CCFileUtils::removeSuffixFromFile(path), &resolution);
+        read = pvr->initWithContentsOfFile(fullPath);
+    }
+    if (!read) {
         pvr->release();
         return false;
     }
