@@ -180,6 +180,10 @@ bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes,
     return ok;
 }
 
+bool isReadError(int error) {
+    return error != ENOENT && error != EFBIG && error != EISDIR && error != EINVAL && error != ELOOP;
+}
+
 std::unique_ptr<unsigned char[]> readFileBuffer(const std::string& path, std::size_t maxBytes, std::size_t& size) {
     size = 0;
     std::uint64_t fileSize = 0;

@@ -27,6 +27,11 @@ enum class Links { Follow, Refuse };
 // of open or read (EACCES, EIO...). Opening never blocks.
 bool readFile(const std::string& path, std::string& bytes, std::size_t maxBytes, Links links = Links::Follow);
 
+// Whether errno after a failed read means the file could not be read (permissions, I/O, no memory):
+// a fault that may pass, so the file is kept as it is. Missing (ENOENT), too large (EFBIG) or no
+// regular file in its place (EISDIR, EINVAL, ELOOP) is not a read error.
+bool isReadError(int error);
+
 // The same read into a buffer of exactly the file's size, for loaders that hand such buffers on;
 // NULL (errno set, logged as readFile logs) on failure, also when the file changes size meanwhile.
 std::unique_ptr<unsigned char[]> readFileBuffer(const std::string& path, std::size_t maxBytes, std::size_t& size);

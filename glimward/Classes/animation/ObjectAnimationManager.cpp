@@ -1,5 +1,6 @@
 #include "ObjectAnimationManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Block.h"
@@ -35,6 +36,8 @@ std::mutex& sharedLock() {
     static std::mutex m;
     return m;
 }
+
+constexpr int kMaxNumberedFrames = 999;
 
 std::string numberedFrame(const std::string& prefix, int number) {
     char digits[16];
@@ -90,7 +93,8 @@ ObjectAnimationManager::~ObjectAnimationManager() {
 }
 
 CCAnimation* ObjectAnimationManager::animationFromFrames(const std::string& prefix, const platform::PlistValue& part) {
-    const int count = levelInt(part, "frames");
+    // Frame names have three digits: a larger count names no more frames, only more work.
+    const int count = std::min(levelInt(part, "frames"), kMaxNumberedFrames);
     if (count <= 0) return nullptr;
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     CCArray* found = CCArray::arrayWithCapacity(static_cast<uint32_t>(count));

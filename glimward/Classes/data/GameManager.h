@@ -6,6 +6,7 @@
 // Before a slot loads, the slot's events and saved level info are absent: lookups answer false
 // and additions are dropped.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace glimward {
 
 class ControlLayer;
 class ItemManager;
+class KeyedArchiver;
 class KeyedUnarchiver;
 class PlayLayer;
 class Player;
@@ -197,9 +199,13 @@ public:
     void setFirstItemPurchased(bool purchased) { firstItemPurchased_ = purchased; }
 
 private:
-    enum class ArchiveRead { Missing, Bad, Ok };
+    // Bad: read and found damaged (set aside); Unreadable: a read error (permissions, I/O), left as it is.
+    enum class ArchiveRead { Missing, Bad, Unreadable, Ok };
     static ArchiveRead readArchive(const std::string& name, KeyedUnarchiver& coder);
     static void setFileAside(const std::string& name);
+    // Keeps an unreadable file from being saved over (one log line) until a later read succeeds.
+    void noteRead(const std::string& name, ArchiveRead read);
+    bool writeArchive(const KeyedArchiver& coder, const std::string& name) const;
     void loadSlot(const KeyedUnarchiver& coder);
     void startFreshSlot();
 
@@ -220,6 +226,7 @@ private:
     std::string levelURLR_, levelURLN_, levelURLB_;
     std::string currentURL_;
     std::string currentSaveGameName_;
+    std::set<std::string> unreadableFiles_;
     platform::PlistValue currentlyLoaded_;
     int32_t releasedBlocks_ = 0;
     platform::PlistValue registeredEvents_;

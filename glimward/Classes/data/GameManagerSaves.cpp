@@ -41,20 +41,32 @@ platform::PlistValue dictOrEmpty(const platform::PlistValue* value) {
     return value && value->isDict() ? *value : platform::PlistValue::dict();
 }
 
-bool writeArchive(const KeyedArchiver& coder, const std::string& name) {
+}  // namespace
+
+bool GameManager::writeArchive(const KeyedArchiver& coder, const std::string& name) const {
+    if (unreadableFiles_.count(name)) return false;
     if (coder.writeToFile(documentsFile(name))) return true;
     platform::logLine("GameManager: saving " + name + " failed; the old file stays");
     return false;
 }
 
-}  // namespace
+void GameManager::noteRead(const std::string& name, ArchiveRead read) {
+    if (read != ArchiveRead::Unreadable) {
+        unreadableFiles_.erase(name);
+        return;
+    }
+    if (unreadableFiles_.insert(name).second)
+        platform::logLine("GameManager: " + name + " cannot be read and is left as it is; its progress is not being saved");
+}
 
 std::string GameManager::slotFileName(int slot) { return slotKey("GameSave_%03d.dat", slot); }
 
 GameManager::ArchiveRead GameManager::readArchive(const std::string& name, KeyedUnarchiver& coder) {
     std::string bytes;
-    if (!platform::readFile(documentsFile(name), bytes, platform::kMaxSaveFileBytes))
-        return errno == ENOENT ? ArchiveRead::Missing : ArchiveRead::Bad;
+    if (!platform::readFile(documentsFile(name), bytes, platform::kMaxSaveFileBytes)) {
+        if (errno == ENOENT) return ArchiveRead::Missing;
+        return platform::isReadError(errno) ? ArchiveRead::Unreadable : ArchiveRead::Bad;
+    }
     return coder.initForReadingWithData(bytes, name) ? ArchiveRead::Ok : ArchiveRead::Bad;
 }
 
@@ -71,6 +83,7 @@ void GameManager::loadGeneralInfo() {
     KeyedUnarchiver coder;
     const ArchiveRead read = readArchive(kGeneralFile, coder);
     if (read == ArchiveRead::Bad) setFileAside(kGeneralFile);
+    noteRead(kGeneralFile, read);
     savesContainer_ = dictOrEmpty(coder.decodeObjectForKey("savesContainer"));
     effectsVolume_ = 1.0f;
     bgMusicVolume_ = 1.0f;
@@ -88,7 +101,8 @@ void GameManager::loadGeneralInfo() {
 
 void GameManager::saveGeneralInfo() {
     if (!savesContainer_.isDict()) savesContainer_ = platform::PlistValue::dict();
-    if (currentSaveGame_ != 0) {
+    // A slot whose file could not be read keeps the summary it had: this run's values are not its progress.
+    if (currentSaveGame_ != 0 && !unreadableFiles_.count(slotFileName(currentSaveGame_))) {
         platform::PlistValue summary = platform::PlistValue::dict();
         summary.set("health", platform::PlistValue::integer(playerHealth_));
         summary.set("highestLevelCompleted", platform::PlistValue::integer(highestLevelCompleted_));
@@ -148,6 +162,7 @@ void GameManager::loadSaveNumber(int slot) {
     const std::string name = slotFileName(slot);
     KeyedUnarchiver coder;
     const ArchiveRead read = readArchive(name, coder);
+    noteRead(name, read);
     if (read == ArchiveRead::Ok) {
         loadSlot(coder);
     } else {

@@ -72,7 +72,14 @@ BaseGameEntity::~BaseGameEntity() {
         game->setReleasedBlocks(game->releasedBlocks() - 1);
         game->unregisterObject(this);
     }
-    if (connectedChildren_) connectedChildren_->release();
+    if (connectedChildren_) {
+        // Children that outlive this entity move with nothing.
+        for (uint32_t i = 0; i < connectedChildren_->count(); ++i) {
+            auto* child = static_cast<BaseGameEntity*>(connectedChildren_->objectAtIndex(i));
+            if (child->lockParent_ == this) child->lockParent_ = nullptr;
+        }
+        connectedChildren_->release();
+    }
 }
 
 std::string BaseGameEntity::description() const {
@@ -273,6 +280,7 @@ void BaseGameEntity::addToConnectedChildren(BaseGameEntity* child) {
         connectedChildren_->initWithCapacity(0);
     }
     connectedChildren_->addObject(child);
+    child->lockParent_ = this;
 }
 
 void BaseGameEntity::updateChildren() {

@@ -192,9 +192,12 @@ public:
     void setLastBlockX(float x) { lastBlockX_ = x; }
 
     // ---- connected children ----
+    // Also makes this entity the child's lock parent.
     void addToConnectedChildren(BaseGameEntity* child);
     void updateChildren();
     CCArray* connectedChildren() const { return connectedChildren_; }
+    // The entity whose connected children hold this one; null when it moves with nothing.
+    BaseGameEntity* lockParent() const { return lockParent_; }
     bool isParent() const { return isParent_; }
     int32_t offX() const { return offX_; }
     void setOffX(int32_t x) { offX_ = x; }
@@ -299,6 +302,7 @@ private:
     bool isParent_ = false;
     bool addToDisabled_ = false;
     CCArray* connectedChildren_ = nullptr;  // owned
+    BaseGameEntity* lockParent_ = nullptr;  // not owned: it owns this one through its children
     bool stateChangeCallback_ = false;
     bool pendingToPause_ = false;
     bool useRelativePos_ = false;

@@ -4,6 +4,7 @@
 
 #include "AICommand.h"
 #include "CCFileUtils.h"
+#include "LevelSource.h"
 #include "LevelValues.h"
 #include "NPC.h"
 #include "NPCKinds.h"
@@ -105,7 +106,7 @@ AICommand* NPCManager::createCommand(const platform::PlistValue& entry) const {
         return AICommandRunAnimation::createRunAnimationCommand(convertToTimeConstant(levelString(entry, "animName")));
     if (type == "AICommandSpawnGroup") return AICommandSpawnGroup::createSpawnGroupCommand(levelString(entry, "groupID"));
     if (type == "AICommandPlaySound")
-        return AICommandPlaySound::createPlaySoundCommand(levelString(entry, "soundName"),
+        return AICommandPlaySound::createPlaySoundCommand(LevelSource::bundleName(levelString(entry, "soundName"), "soundName"),
                                                           levelReal(entry, "soundVolume"));
     if (type == "AICommandDialog")
         return AICommandDialog::createDialogCommand(levelString(entry, "textGroupID"), levelReal(entry, "duration"));

@@ -1,11 +1,9 @@
 #include "LevelSource.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "CCFileUtils.h"
 #include "GameSettings.h"
 #include "platform/DataFolders.h"
+#include "platform/FileIO.h"
 #include "platform/HttpFetch.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
@@ -16,27 +14,28 @@ namespace {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool readLocalFile(const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::size_t>(size) > LevelSource::kMaxLevelBytes) return false;
-    in.seekg(0);
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 }  // namespace
 
 bool LevelSource::isBundleName(const std::string& name) { return platform::isSafeRelativeName(name); }
+
+std::string LevelSource::bundleName(const std::string& name, const char* key) {
+    if (name.empty() || isBundleName(name)) return name;
+    platform::logLine(std::string("Level: ") + key + " \"" + name + "\" is not a bundle name; refused");
+    return std::string();
+}
 
 bool LevelSource::readFromBundle(const std::string& name, platform::PlistValue* level) {
     if (!isBundleName(name)) {
         platform::logLine("Level: \"" + name + "\" is not a bundle name");
         return false;
     }
-    return platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(name), *level);
+    std::string bytes;
+    const std::string path = CCFileUtils::fullPathFromRelativePath(name);
+    if (!platform::readFile(path, bytes, kMaxLevelBytes)) {
+        platform::logLine("Level: " + name + " cannot be read or is too large");
+        return false;
+    }
+    return platform::Plist::readData(bytes, *level, path);
 }
 
 bool LevelSource::readFromURL(const std::string& url, platform::PlistValue* level,
@@ -47,7 +46,8 @@ bool LevelSource::readFromURL(const std::string& url, platform::PlistValue* leve
     }
     std::string bytes;
     if (startsWith(url, "file://")) {
-        if (!readLocalFile(url.substr(7), &bytes)) {
+        // Regular files only, within the cap: a device or a pipe never grows memory or blocks the loader.
+        if (!platform::readFile(url.substr(7), bytes, kMaxLevelBytes)) {
             platform::logLine("Level: the test level file cannot be read or is too large");
             return false;
         }

@@ -26,6 +26,9 @@ public:
 
     // Relative, with no ".." part: a name that resolves inside the bundle.
     static bool isBundleName(const std::string& name);
+    // A file name a level gives under that key: itself when it is a bundle name or empty, else ""
+    // and one log line.
+    static std::string bundleName(const std::string& name, const char* key);
 };
 
 }  // namespace glimward

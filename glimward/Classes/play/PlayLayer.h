@@ -88,6 +88,8 @@ enum GroupMode { kGroupActivate = 0, kGroupDeactivate = 1, kGroupActivateOrResum
 class PlayLayer : public CCLayer {
 public:
     enum class LoadOutcome { kLoading, kLoaded, kFailed };
+    // Objects in the longest chain of locks a level may make: each moving link moves those below it.
+    static constexpr int kMaxLockDepth = 16;
 
     // ---- construction and loading ----
     // Autoreleased; the loader thread is already running. Null when the layer cannot be made.
@@ -532,6 +534,9 @@ private:
     // A null byID registers only the "lockedTo" (enemies carry no "ID").
     void registerIDs(BaseGameEntity* object, const platform::PlistValue& element, CCArray* locked,
                      std::unordered_map<std::string, BaseGameEntity*>* byID);
+    // Locks each object to the one its m_pID names (any entity kind); a lock that would close a
+    // cycle or make a chain longer than kMaxLockDepth is refused with one log line, its object
+    // left unlocked.
     void connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID);
     void forEachElement(const platform::PlistValue& level, const char* key,
                         const std::function<void(const platform::PlistValue&)>& build);

@@ -1,5 +1,7 @@
 // PlayLayer: building the level from its file, in the loader's order.
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "BaseGameEntity.h"
 #include "ControlLayer.h"
@@ -23,6 +25,26 @@ CCArray* newList() {
     CCArray* array = new CCArray();
     array->init();
     return array;
+}
+
+// Objects in the deepest chain of locks from the entity down (the entity counts).
+int lockHeight(const BaseGameEntity* entity) {
+    int below = 0;
+    if (CCArray* children = entity->connectedChildren())
+        for (uint32_t i = 0; i < children->count(); ++i)
+            below = std::max(below, lockHeight(static_cast<const BaseGameEntity*>(children->objectAtIndex(i))));
+    return below + 1;
+}
+
+// Why locking child to parent is refused, or null: a lock that closes a cycle would move its objects
+// without end, and a long chain costs every frame work for each of its links.
+const char* lockRefusal(const BaseGameEntity* parent, const BaseGameEntity* child) {
+    int above = 0;
+    for (const BaseGameEntity* at = parent; at; at = at->lockParent()) {
+        if (at == child) return "would close a cycle";
+        if (++above >= PlayLayer::kMaxLockDepth) return "would make a chain too long";
+    }
+    return above + lockHeight(child) > PlayLayer::kMaxLockDepth ? "would make a chain too long" : nullptr;
 }
 
 }  // namespace
@@ -205,15 +227,27 @@ void PlayLayer::registerIDs(BaseGameEntity* object, const platform::PlistValue& 
 }
 
 void PlayLayer::connectLockedObjects(CCArray* locked, const std::unordered_map<std::string, BaseGameEntity*>& byID) {
+    std::map<std::string, int> refused;
     for (uint32_t i = 0; i < locked->count(); ++i) {
         BaseGameEntity* child = static_cast<BaseGameEntity*>(locked->objectAtIndex(i));
-        auto parent = byID.find(std::to_string(child->m_pID()));
-        // A missing parent: the offset is the child's own position, and it moves with nothing.
-        const CGPoint origin = parent == byID.end() ? CGPointZero : parent->second->position();
+        auto found = byID.find(std::to_string(child->m_pID()));
+        BaseGameEntity* parent = found == byID.end() ? nullptr : found->second;
+        if (parent)
+            if (const char* why = lockRefusal(parent, child)) {
+                if (refused[why]++ == 0)
+                    platform::logLine("PlayLayer: locking object " + std::to_string(child->m_ID()) + " to " +
+                                      std::to_string(child->m_pID()) + " " + why + "; it is left unlocked");
+                parent = nullptr;
+            }
+        // No parent: the offset is the child's own position, and it moves with nothing.
+        const CGPoint origin = parent ? parent->position() : CGPointZero;
         child->setOffX(std::trunc(child->position().x - origin.x));
         child->setOffY(std::trunc(child->position().y - origin.y));
-        if (parent != byID.end()) parent->second->addToConnectedChildren(child);
+        if (parent) parent->addToConnectedChildren(child);
     }
+    for (const auto& [why, count] : refused)
+        if (count > 1)
+            platform::logLine("PlayLayer: " + std::to_string(count - 1) + " more locks " + why + "; left unlocked");
 }
 
 void PlayLayer::forEachElement(const platform::PlistValue& level, const char* key,

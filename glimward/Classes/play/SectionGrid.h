@@ -6,8 +6,9 @@
 namespace glimward {
 
 constexpr float kSectionSize = 200.0f;
-// A level needing more sections than this is refused: its lists alone would exhaust memory.
-constexpr int kMaxSections = 1000000;
+// A level needing more sections than this (256 x 256, a level 51,000 points square) is refused:
+// each section holds six lists, and a grid this size stays within 64 MB of them.
+constexpr int kMaxSections = 65536;
 
 struct SectionGrid {
     int countX = 1;

@@ -32,7 +32,8 @@ std::function<bool()>& gameManagerLoadedQuery() {
 std::string resolveAudioPath(const std::string& name) {
     if (name.empty() || name[0] == '/') return name;
     std::string path = CCFileUtils::fullPathFromRelativePath(name);
-    if (path[0] == '/' || CCFileUtils::bundlePath().empty()) return path;
+    // Empty: the name climbs out of the bundle and was refused.
+    if (path.empty() || path[0] == '/' || CCFileUtils::bundlePath().empty()) return path;
     return CCFileUtils::bundlePath() + "/" + name;
 }
 

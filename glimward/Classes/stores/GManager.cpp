@@ -64,6 +64,7 @@ void GManager::joinSaveThread() {
 }
 
 bool GManager::saveGMTo(const std::string& fileName) {
+    if (fileName == dataFile_ && !savingAllowed_.load(std::memory_order_acquire)) return false;
     KeyedArchiver coder;
     encodeDataTo(coder);
     std::string data;
@@ -90,37 +91,38 @@ bool GManager::saveData(const std::string& data, const std::string& fileName) {
 void GManager::load() { loadDataFromFile(dataFile_); }
 
 bool GManager::getDataForFile(const std::string& fileName, std::string& out) const {
-    bool missing = false;
-    return readData(fileName, out, missing);
+    return readData(fileName, out) == FileRead::Ok;
 }
 
-bool GManager::readData(const std::string& fileName, std::string& out, bool& missing) const {
+GManager::FileRead GManager::readData(const std::string& fileName, std::string& out) const {
     out.clear();
     std::string bytes;
-    missing = false;
     if (!platform::readFile(documentsFile(fileName), bytes, platform::kMaxSaveFileBytes)) {
-        missing = errno == ENOENT;
-        return false;
+        if (errno == ENOENT) return FileRead::Missing;
+        return platform::isReadError(errno) ? FileRead::Unreadable : FileRead::Damaged;
     }
     if (!usesEncryption_) {
         out.swap(bytes);
-        return true;
+        return FileRead::Ok;
     }
-    return platform::SaveCipher::decrypt(bytes, storeKey(), out);
+    return platform::SaveCipher::decrypt(bytes, storeKey(), out) ? FileRead::Ok : FileRead::Damaged;
 }
 
 void GManager::loadDataFromFile(const std::string& fileName) {
     std::string data;
-    bool missing = false;
-    const bool read = readData(fileName, data, missing);
-    if (read) {
+    const FileRead read = readData(fileName, data);
+    if (fileName == dataFile_) savingAllowed_.store(read != FileRead::Unreadable, std::memory_order_release);
+    if (read == FileRead::Ok) {
         KeyedUnarchiver coder;
         if (coder.initForReadingWithData(data, fileName)) {
             dataLoaded(coder);
             return;
         }
     }
-    if (!missing) {
+    if (read == FileRead::Unreadable) {
+        // It may be good progress behind a passing fault: never replace it with defaults.
+        platform::logLine("GManager: " + fileName + " cannot be read and is left as it is; progress is not being saved");
+    } else if (read != FileRead::Missing) {
         // Defaults would overwrite it: keep the unreadable file aside for whoever wants it back.
         const std::string aside = platform::setFileAside(documentsFile(fileName), kKeptBadFiles);
         if (!aside.empty()) platform::logLine("GManager: " + fileName + " is unreadable; set aside as " + aside);

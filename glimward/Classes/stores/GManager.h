@@ -2,7 +2,8 @@
 // Base of the saved managers: each keeps its state in one encrypted keyed archive in Documents.
 // The base loads the file at set-up and hands it to the subclass (or asks for defaults when there
 // is no usable file), and writes it on request, now or on a thread of its own. A file that exists
-// but does not decrypt or parse is set aside (one log line), so the defaults never overwrite it.
+// but does not decrypt or parse is set aside (one log line), so the defaults never overwrite it; a
+// file that cannot be read (permissions, I/O) is left as it is and nothing is saved over it.
 #include <atomic>
 #include <string>
 #include <thread>
@@ -57,9 +58,12 @@ protected:
     bool usesEncryption_ = true;
 
 private:
-    bool readData(const std::string& fileName, std::string& out, bool& missing) const;
+    enum class FileRead { Ok, Missing, Damaged, Unreadable };
+    FileRead readData(const std::string& fileName, std::string& out) const;
 
     std::atomic<bool> saving_{false};
+    // Off while the file could not be read (a read error, not damage): saving would replace it.
+    std::atomic<bool> savingAllowed_{true};
     std::thread saveThread_;
 };
 

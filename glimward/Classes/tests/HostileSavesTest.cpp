@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -171,6 +172,53 @@ TEST_F(HostileSavesTest, ADamagedFileIsSetAsideWithItsDefaultsAndTheOthersKeepTh
             for (const File& other : files)
                 if (other.name != file.name) EXPECT_EQ(home.setAside(other.name), 0) << other.name;
         }
+    }
+}
+
+// A file that cannot be read (permission denied) is not damage: it is left exactly as it is, with
+// one log line, and nothing is saved over it while the other files load and save as usual. Each
+// case runs in a child that gives up its permissions.
+TEST_F(HostileSavesTest, AFileThatCannotBeReadIsLeftAsItIsAndNotSavedOver) {
+    const char* const names[] = {"GameManager.dat", "GameSave_002.dat", "CCGameStore.dat", "CCGameStatistics.dat"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        test::SaveTestHome home;
+        writeAll();
+        for (const char* other : names) ASSERT_EQ(::chmod(home.path(other).c_str(), other == name ? 0600 : 0644), 0);
+        ASSERT_EQ(::chmod(home.path("").c_str(), 0755), 0);
+        const std::string before = home.read(name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const bool denied = ::geteuid() == 0 ? ::setuid(65534) == 0 : ::chmod(home.path(name).c_str(), 0) == 0;
+            if (!denied) ::_exit(2);
+            platform::LogCapture log;
+            GameManager game;
+            game.init();
+            game.loadGeneralInfo();
+            game.loadSaveNumber(2);
+            game.saveCurrentState();
+            GameStoreManager store(&game);
+            store.init();
+            store.load();
+            store.save();
+            GameStatsManager stats(&game);
+            stats.init();
+            stats.load();
+            stats.save();
+            const bool ok = log.count(std::string(name) + " cannot be read and is left as it is") == 1 &&
+                            !log.contains("set aside") && !log.contains("saving " + std::string(name));
+            if (!ok) std::fprintf(stderr, "%s\n", log.all().c_str());
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ::chmod(home.path(name).c_str(), 0600);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this machine cannot take a file's permissions away";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "logged as damage, logged twice, or saved over";
+        EXPECT_EQ(home.read(name), before);
+        EXPECT_EQ(home.setAside(name), 0);
     }
 }
 

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CCFileUtils.h"
 #include "platform/LogCapture.h"
 
 namespace glimward {
@@ -43,6 +50,41 @@ TEST(LevelSource, AddressesNeedTheDeveloperSettingAndHttpsOrFile) {
     }
 }
 
+// A device, a pipe with no writer, a folder or a link to a device in a test level's place: each is
+// refused at once as not a regular file, without growing memory or waiting, and one level cap
+// holds for the bundle as for an address.
+TEST(LevelSource, OnlyRegularFilesWithinTheLevelCapAreRead) {
+    DeveloperFeatures developer("1");
+    char pattern[] = "/tmp/glimward-level-source-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string fifo = dir + "/fifo.plist", link = dir + "/zero.plist", big = dir + "/big.plist";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "<plist><array>";
+        while (out.tellp() < static_cast<std::streamoff>(LevelSource::kMaxLevelBytes)) out << "<integer>1</integer>";
+        out << "</array></plist>";
+    }
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir, link, big}) {
+        platform::LogCapture log;
+        platform::PlistValue level;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(LevelSource::readFromURL("file://" + path, &level)) << path;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << path;
+        EXPECT_TRUE(path == big ? log.contains("larger than") : log.contains("not a regular file") || log.contains("folder"))
+            << log.all();
+    }
+    const std::string bundle = CCFileUtils::bundlePath();
+    CCFileUtils::setBundlePath(dir);
+    platform::LogCapture log;
+    platform::PlistValue level;
+    EXPECT_FALSE(LevelSource::readFromBundle("big.plist", &level)) << "a bundle level has the same cap";
+    EXPECT_TRUE(log.contains("larger than")) << log.all();
+    CCFileUtils::setBundlePath(bundle);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LevelSource, OnlyNamesInsideTheBundleAreRead) {
     for (const char* name : {"/etc/passwd", "../Level001.plist", "levels/../../x.plist", ""})
         EXPECT_FALSE(LevelSource::isBundleName(name)) << name;
@@ -51,6 +93,19 @@ TEST(LevelSource, OnlyNamesInsideTheBundleAreRead) {
     platform::LogCapture log;
     platform::PlistValue level;
     EXPECT_FALSE(LevelSource::readFromBundle("/etc/passwd", &level));
+}
+
+TEST(LevelSource, FileNamesALevelGivesStayInTheBundleOrAreRefusedWithOneLine) {
+    struct Case {
+        const char* name;
+        const char* taken;
+    };
+    for (const Case& c : {Case{"roar.caf", "roar.caf"}, Case{"popups/tip.png", "popups/tip.png"}, Case{"", ""},
+                          Case{"/etc/passwd", ""}, Case{"../../home/x.caf", ""}, Case{"a/../../b.png", ""}}) {
+        platform::LogCapture log;
+        EXPECT_EQ(LevelSource::bundleName(c.name, "soundName"), c.taken) << c.name;
+        EXPECT_EQ(log.lines.size(), std::string(c.taken).empty() && *c.name ? 1u : 0u) << log.all();
+    }
 }
 
 }  // namespace

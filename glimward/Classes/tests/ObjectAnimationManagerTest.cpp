@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "CCAnimation.h"
 #include "CCAnimationCache.h"
 #include "CCFileUtils.h"
 #include "CCSpriteFrame.h"
@@ -123,6 +125,24 @@ TEST_F(ObjectAnimationManagerTest, EffectsWithoutFramesGiveNoAction) {
     EXPECT_EQ(manager->getAnimationForType("empty"), nullptr);
     EXPECT_EQ(manager->getAnimationForType("unknown"), nullptr);
     EXPECT_EQ(manager->createEffectAnimation("empty", container_), nullptr);
+}
+
+// A frame count from data costs only the frames that can exist: a huge one is neither allocated
+// nor walked.
+TEST_F(ObjectAnimationManagerTest, AFrameCountTakesOnlyTheFramesThatExist) {
+    struct Case {
+        const char* frames;
+        int shown;
+    };
+    for (const Case& c : {Case{"2147483647", 4}, Case{"999", 4}, Case{"2", 2}, Case{"-2147483648", 0}}) {
+        platform::PlistValue part = platform::PlistValue::dict();
+        part.set("frames", platform::PlistValue::string(c.frames));
+        part.set("delay", platform::PlistValue::string("0.1"));
+        const auto start = std::chrono::steady_clock::now();
+        CCAnimation* animation = ObjectAnimationManager::animationFromFrames("torch_looped_", part);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << c.frames;
+        EXPECT_EQ(animation ? static_cast<int>(animation->frames()->count()) : 0, c.shown) << c.frames;
+    }
 }
 
 TEST_F(ObjectAnimationManagerTest, AMissingFileLogsOnceAndTheNextInstanceReadsAgain) {

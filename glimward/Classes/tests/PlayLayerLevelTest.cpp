@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BaseGameEntity.h"
 #include "LevelKindTable.h"
 #include "LevelValues.h"
 #include "platform/LogCapture.h"
@@ -88,6 +93,50 @@ TEST_F(PlayLayerLevelTest, LockedObjectsKeepTheirOffsetToTheirParent) {
     EXPECT_FLOAT_EQ(orphan->offY(), 20);
     EXPECT_TRUE(CGPointEqualToPoint(layer_->playerSpawnPosition(), CGPointMake(50, 60)));
     EXPECT_TRUE(CGPointEqualToPoint(layer_->player()->position(), CGPointMake(50, 60)));
+}
+
+// Locks that would close a cycle or make a chain longer than kMaxLockDepth are refused, the object
+// left unlocked, with one log line per kind of refusal; moving any object then ends.
+TEST_F(PlayLayerLevelTest, LockCyclesAndOverlongChainsAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> locks;  // (ID, lockedTo)
+        int refused;
+        const char* says;
+    };
+    std::vector<std::pair<int, int>> chain;
+    for (int i = 1; i <= 40; ++i) chain.push_back({i, i + 1});
+    const Case cases[] = {
+        {"locked to itself", {{3, 3}}, 1, "would close a cycle"},
+        {"two locked to each other", {{3, 4}, {4, 3}}, 1, "would close a cycle"},
+        {"a ring of three", {{3, 4}, {4, 5}, {5, 3}}, 1, "would close a cycle"},
+        {"a chain of 40", chain, 2, "would make a chain too long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        PlistValue l = level();
+        PlistValue& blocks = l.set("blockContainer", PlistValue::dict());
+        for (const auto& [id, to] : c.locks)
+            blocks.set("b" + std::to_string(id),
+                       element("type", "solid", ("n" + std::to_string(id)).c_str(), "{100, 100}",
+                               std::to_string(id).c_str(), std::to_string(to).c_str()));
+        platform::LogCapture log;
+        ASSERT_TRUE(layer_->readPlist(l));
+        EXPECT_EQ(log.count(std::string(c.says) + "; it is left unlocked"), 1) << log.all();
+        int unlocked = 0;
+        for (const auto& [id, to] : c.locks) {
+            BaseGameEntity* block = named("n" + std::to_string(id));
+            ASSERT_NE(block, nullptr);
+            const bool parentExists = to <= static_cast<int>(c.locks.size()) + 2 && named("n" + std::to_string(to));
+            unlocked += parentExists && !block->lockParent();
+            int depth = 0;
+            for (BaseGameEntity* at = block; at; at = at->lockParent()) ASSERT_LE(++depth, PlayLayer::kMaxLockDepth);
+            block->setPosition(CGPointMake(120, 100));
+            block->resetChildren();
+        }
+        EXPECT_EQ(unlocked, c.refused);
+    }
 }
 
 TEST_F(PlayLayerLevelTest, AnUnknownKindFailsTheLoadWithItsName) {

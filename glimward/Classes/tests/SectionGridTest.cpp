@@ -25,14 +25,16 @@ TEST(SectionGrid, LevelSizeGivesOneSectionOfMarginPerAxis) {
 TEST(SectionGrid, NegativeInfiniteAndOversizedLevelsAreRefused) {
     const float inf = std::numeric_limits<float>::infinity();
     for (CGPoint size : {CGPointMake(-1, 10), CGPointMake(10, -0.5f), CGPointMake(inf, 10), CGPointMake(NAN, 10),
-                         CGPointMake(200000, 200000), CGPointMake(3e9f, 0)}) {
+                         CGPointMake(200000, 200000), CGPointMake(199800, 199800), CGPointMake(51001, 51000),
+                         CGPointMake(3e9f, 0)}) {
         SectionGrid grid;
         grid.total = 42;
         EXPECT_FALSE(SectionGrid::forLevelSize(size, &grid)) << size.x << "x" << size.y;
         EXPECT_EQ(grid.total, 42);
     }
     SectionGrid grid;
-    EXPECT_TRUE(SectionGrid::forLevelSize(CGPointMake(199800, 199800), &grid)) << "exactly 1,000,000";
+    EXPECT_TRUE(SectionGrid::forLevelSize(CGPointMake(51000, 51000), &grid)) << "exactly 65,536";
+    EXPECT_EQ(grid.total, kMaxSections);
 }
 
 TEST(SectionGrid, PositionsFileRowByRow) {

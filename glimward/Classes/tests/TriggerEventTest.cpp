@@ -143,6 +143,18 @@ TEST_F(TriggerEventTest, ALoopedSoundIsNotStartedTwiceAndPausedMusicStaysOffUnti
     CCFileUtils::setBundlePath("");
 }
 
+TEST_F(TriggerEventTest, ATutorialPopupNamingAPictureOutsideTheBundleShowsNone) {
+    for (const char* image : {"/etc/passwd", "../../../etc/passwd"}) {
+        platform::PlistValue entry = platform::PlistValue::dict();
+        entry.set("tutorialImage", platform::PlistValue::string(image));
+        platform::LogCapture log;
+        TETutorialPopup* popup = TETutorialPopup::createTutorialPopup(entry);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->tutorialImage(), "") << image;
+        EXPECT_EQ(log.count("is not a bundle name; refused"), 1) << log.all();
+    }
+}
+
 TEST_F(TriggerEventTest, ATutorialPopupWithoutItsPictureIsLoggedAndStillCountsAsFired) {
     TETutorialPopup* popup = trigger<TETutorialPopup>("popup");
     EXPECT_EQ(popup->tutorialImage(), "tutorialImage.png");

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "LevelSource.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "Player.h"
@@ -16,7 +17,7 @@ TETutorialPopup* TETutorialPopup::createTutorialPopup(const platform::PlistValue
 
 bool TETutorialPopup::initTutorialPopup(const platform::PlistValue& element) {
     if (!initTriggerEvent()) return false;
-    tutorialImage_ = levelString(element, "tutorialImage");
+    tutorialImage_ = LevelSource::bundleName(levelString(element, "tutorialImage"), "tutorialImage");
     setCallGroupID(levelString(element, "spawnGroupID"));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "TriggerEventSound.h"
 
 #include "GameSoundManager.h"
+#include "LevelSource.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "ccCreate.h"
@@ -23,7 +24,7 @@ bool TriggerEventSound::initSoundTrigger(const platform::PlistValue& element) {
     isBG_ = levelBool(element, "isBG");
     duration_ = levelReal(element, "duration");
     volume_ = levelReal(element, "targetVolume");
-    soundName_ = levelString(element, "soundName");
+    soundName_ = LevelSource::bundleName(levelString(element, "soundName"), "soundName");
     soundID_ = levelString(element, "soundID");
     return true;
 }

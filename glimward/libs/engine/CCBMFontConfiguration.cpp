@@ -103,6 +103,20 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
         return false;
     }
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
+    if (!parseFile(fntFile, path)) {
+        if (!CCFileUtils::fallBackFromVariant(path)) return false;
+        return parseConfigFile(fntFile);
+    }
+    // A "-hd" font's glyph rectangles fit its "-hd" page only, and a standard font's the standard one.
+    if (CCFileUtils::fallBackFromUnpairedVariant(path, atlasName_)) return parseConfigFile(fntFile);
+    return true;
+}
+
+bool CCBMFontConfiguration::parseFile(const std::string& fntFile, const std::string& path) {
+    BMFontArray_.fill(ccBMFontDef{});
+    commonHeight_ = 0;
+    atlasName_.clear();
+    kerningDictionary_.clear();
     std::string contents;
     if (!platform::readFile(path, contents, platform::kMaxPlistFileBytes)) {
         logRefusal(fntFile, "cannot be read");

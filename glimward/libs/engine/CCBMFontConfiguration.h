@@ -52,6 +52,8 @@ public:
     void purgeKerningDictionary() { kerningDictionary_.clear(); }
 
 private:
+    // Reads and parses the file at path into a cleared configuration; false (logged) when it cannot.
+    bool parseFile(const std::string& fntFile, const std::string& path);
     // Each gives the reason a line is refused, or null.
     const char* parseCommonArguments(std::string_view line);
     const char* parseImageFileName(std::string_view line, const std::string& fntPath);

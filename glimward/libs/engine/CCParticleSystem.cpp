@@ -16,6 +16,7 @@
 #include "ZipUtils.h"
 #include "base64.h"
 #include "ccRandom.h"
+#include "platform/DataFolders.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
@@ -57,8 +58,13 @@ bool CCParticleSystem::initWithFile(const std::string& path) {
     descriptionName_ = path;
     platform::PlistValue dictionary;
     // The reader has logged why a file cannot be read.
-    if (!path.empty() && !platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(path), dictionary))
-        return false;
+    if (!path.empty()) {
+        const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path);
+        bool read = platform::Plist::readFile(fullPath, dictionary);
+        if (!read && CCFileUtils::fallBackFromVariant(fullPath))
+            read = platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(path), dictionary);
+        if (!read) return false;
+    }
     // An empty dictionary would make a silent empty system.
     if (!dictionary.isDict() || dictionary.empty()) {
         platform::logLine("CCParticleSystem: cannot read the particle description \"" + path + "\"");
@@ -423,8 +429,14 @@ void CCParticleSystem::setBlendAdditive(bool additive) {
 }
 
 bool CCParticleSystem::initTextureWithDictionary(const platform::PlistValue& dictionary, const std::string& textureName) {
-    // An empty name names no file; the embedded image is the only source then.
-    if (!texture_ && !textureName.empty()) setTexture(CCTextureCache::sharedTextureCache()->addImage(textureName));
+    // An empty name names no file; the embedded image is the only source then. A name from the
+    // description is a bundle file: an absolute one or one climbing out is refused.
+    const bool safeName = textureName.empty() || platform::isSafeRelativeName(textureName);
+    if (!safeName)
+        platform::logLine("CCParticleSystem: \"" + descriptionName_ + "\" names a texture outside the bundle: \"" +
+                          textureName + "\"; refused");
+    if (!texture_ && !textureName.empty() && safeName)
+        setTexture(CCTextureCache::sharedTextureCache()->addImage(textureName));
     const platform::PlistValue* data = dictionary.find("textureImageData");
     if (!texture_ && data && data->isString()) {
         const std::string& text = data->asString();

@@ -480,13 +480,14 @@ void CCSprite::setIsRelativeAnchorPoint(bool relative) {
 
 void CCSprite::addChild(CCNode* child, int z, int tag) {
     NSAssert(child != nullptr, "Argument must be non-nil");
-    CCNode::addChild(child, z, tag);
+    CCSprite* sprite = usesBatchNode_ ? dynamic_cast<CCSprite*>(child) : nullptr;
     if (usesBatchNode_) {
-        CCSprite* sprite = dynamic_cast<CCSprite*>(child);
         NSAssert(sprite != nullptr, "CCSprite only supports CCSprites as children when using CCSpriteBatchNode");
         NSAssert(nameOf(sprite->texture()) == nameOf(textureAtlas_->texture()), "CCSprite is not using the same texture id");
-        batchNode_->insertChild(sprite, batchNode_->atlasIndexForChild(sprite, z));
+        if (!batchNode_->hasRoomFor(sprite)) return;
     }
+    CCNode::addChild(child, z, tag);
+    if (sprite) batchNode_->insertChild(sprite, batchNode_->atlasIndexForChild(sprite, z));
     hasChildren_ = true;
 }
 

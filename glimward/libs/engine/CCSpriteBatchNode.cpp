@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "ccCreate.h"
 #include "ccGLMatrix.h"
 #include "ccMacros.h"
+#include "platform/Log.h"
 
 namespace glimward {
 
@@ -104,6 +106,7 @@ void CCSpriteBatchNode::addChild(CCNode* child, int z, int tag) {
     NSAssert(sprite != nullptr, "CCSpriteBatchNode only supports CCSprites as children");
     NSAssert(sprite->texture() && texture() && sprite->texture()->name() == texture()->name(),
              "CCSprite is not using the same texture id");
+    if (!hasRoomFor(sprite)) return;
     CCNode::addChild(child, z, tag);
     insertChild(sprite, atlasIndexForChild(sprite, z));
     sprite->setBatchParent(true);
@@ -159,7 +162,8 @@ void CCSpriteBatchNode::insertChild(CCSprite* sprite, uint32_t index) {
     sprite->useBatchNode(this);
     sprite->setAtlasIndex(index);
     sprite->setDirty(true);
-    if (textureAtlas_->totalQuads() == textureAtlas_->capacity()) increaseAtlasCapacity();
+    // Room was checked before the sprite joined; an atlas that cannot grow keeps the sprite unbatched.
+    if (textureAtlas_->totalQuads() == textureAtlas_->capacity() && !increaseAtlasCapacity()) return;
     ccV3F_C4B_T2F_Quad quad = sprite->quad();
     textureAtlas_->insertQuad(&quad, index);
     insertDescendant(sprite, index);
@@ -219,16 +223,38 @@ uint32_t CCSpriteBatchNode::rebuildIndexInOrder(CCNode* node, uint32_t index) {
     return index;
 }
 
-void CCSpriteBatchNode::increaseAtlasCapacity() {
-    uint32_t quantity = (textureAtlas_->capacity() + 1) * 4 / 3;
-    bool resized = textureAtlas_->resizeCapacity(quantity);
-    NSAssert(resized, "XXX: CCSpriteBatchNode#increaseAtlasCapacity SHALL handle this assert");
+bool CCSpriteBatchNode::increaseAtlasCapacity() {
+    const uint32_t capacity = textureAtlas_->capacity();
+    if (capacity >= CCTextureAtlas::kMaxCapacity) return false;
+    const uint32_t quantity = std::min<uint32_t>((capacity + 1) * 4 / 3, CCTextureAtlas::kMaxCapacity);
+    return textureAtlas_->resizeCapacity(quantity);
+}
+
+bool CCSpriteBatchNode::hasRoomFor(CCSprite* sprite) {
+    const uint32_t needed = quadsOf(sprite);
+    if (textureAtlas_->totalQuads() + needed <= CCTextureAtlas::kMaxCapacity) return true;
+    if (!refusedLogged_)
+        platform::logLine("CCSpriteBatchNode: " + std::to_string(textureAtlas_->totalQuads()) +
+                          " sprites fill the batch as far as 16-bit indices reach (16384); more are refused");
+    refusedLogged_ = true;
+    return false;
+}
+
+uint32_t CCSpriteBatchNode::quadsOf(CCSprite* sprite) {
+    uint32_t quads = 1;
+    if (CCArray* children = sprite->children())
+        for (uint32_t i = 0; i < children->count(); ++i) quads += quadsOf(spriteAt(children, i));
+    return quads;
 }
 
 void CCSpriteBatchNode::addQuadFromSprite(CCSprite* sprite, uint32_t index) {
     NSAssert(sprite != nullptr, "Argument must be non-nil");
     while (index >= textureAtlas_->capacity() || textureAtlas_->capacity() == textureAtlas_->totalQuads())
-        increaseAtlasCapacity();
+        if (!increaseAtlasCapacity()) {
+            if (!refusedLogged_) platform::logLine("CCSpriteBatchNode: the atlas cannot grow; a quad is refused");
+            refusedLogged_ = true;
+            return;
+        }
     sprite->useBatchNode(this);
     sprite->setAtlasIndex(index);
     ccV3F_C4B_T2F_Quad quad = sprite->quad();

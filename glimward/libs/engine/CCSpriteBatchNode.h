@@ -57,8 +57,11 @@ public:
     uint32_t lowestAtlasIndexInChild(CCSprite* sprite);
     // Renumbers the subtree of `node` (the batch or a sprite) from index; returns the next free one.
     uint32_t rebuildIndexInOrder(CCNode* node, uint32_t index);
-    // (capacity + 1) x 4 / 3.
-    void increaseAtlasCapacity();
+    // (capacity + 1) x 4 / 3, at most CCTextureAtlas::kMaxCapacity; false when it cannot grow.
+    bool increaseAtlasCapacity();
+    // True when the sprite and its children fit beside the quads already in the atlas; else one
+    // log line (the first time) and false: 16-bit indices reach CCTextureAtlas::kMaxCapacity quads.
+    bool hasRoomFor(CCSprite* sprite);
 
     // ---- quads without children, for tile layers ----
     // Puts the sprite's quad into the atlas at the index (growing it as needed); the sprite uses
@@ -93,6 +96,7 @@ protected:
 
 private:
     void insertDescendant(CCSprite* sprite, uint32_t index);
+    static uint32_t quadsOf(CCSprite* sprite);
 
     CCTextureAtlas* textureAtlas_ = nullptr;
     ccBlendFunc blendFunc_;
@@ -101,6 +105,7 @@ private:
     bool checkBounds_ = false;
     const CGRect* screenRect_ = nullptr;
     bool addDrawMode_ = false;
+    bool refusedLogged_ = false;
 };
 
 }  // namespace glimward

@@ -149,7 +149,9 @@ std::string CCSpriteFrameCache::description() const {
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string fullPath;
     PlistValue sheet;
-    if (!readSheet(plist, fullPath, sheet)) return;
+    bool read = readSheet(plist, fullPath, sheet);
+    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) read = readSheet(plist, fullPath, sheet);
+    if (!read) return;
     std::string texturePath = pngBeside(fullPath);
     const PlistValue& metadata = sheet.get("metadata");
     if (const PlistValue* name = metadata.isDict() ? metadata.find("textureFileName") : nullptr) {
@@ -160,8 +162,18 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
         texturePath = folderOf(fullPath) + name->asString();
     }
+    // A "-hd" sheet's rectangles fit its "-hd" picture only, and a standard sheet's the standard one:
+    // checked before the picture loads, and again after the texture cache passed over a damaged one.
+    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath)) {
+        addSpriteFramesWithFile(plist);
+        return;
+    }
     // The texture cache has logged a texture it could not load.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
+    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath)) {
+        addSpriteFramesWithFile(plist);
+        return;
+    }
     if (!texture) return;
     std::lock_guard<std::mutex> guard(lock_);
     parseSheet(sheet, texture, plist);

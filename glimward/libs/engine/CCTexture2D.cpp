@@ -219,12 +219,19 @@ bool CCTexture2D::initWithString(const std::string& string, CGSize dimensions, U
 
 bool CCTexture2D::initWithPVRFile(const std::string& path) {
     ccResolutionType resolution = kCCResolutionStandard;
-    const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path, &resolution);
+    std::string fullPath = CCFileUtils::fullPathFromRelativePath(path, &resolution);
     unsigned char* data = nullptr;
     long length = -1;
     if (!CCPVRPrefetch::take(fullPath, &data, &length)) length = CCTexturePVR::readFileData(fullPath, &data);
     CCTexturePVR* pvr = new CCTexturePVR();
-    if (!pvr->initWithFileData(data, length, fullPath)) {
+    bool read = pvr->initWithFileData(data, length, fullPath);
+    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) {
+        pvr->release();
+        pvr = new CCTexturePVR();
+        fullPath = CCFileUtils::fullPathFromRelativePath(CCFileUtils::removeSuffixFromFile(path), &resolution);
+        read = pvr->initWithContentsOfFile(fullPath);
+    }
+    if (!read) {
         pvr->release();
         return false;
     }

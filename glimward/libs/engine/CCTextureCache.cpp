@@ -136,10 +136,17 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     if (isPVRName(key)) return addPVRImage(key);
 
     ccResolutionType resolution = kCCResolutionStandard;
-    const std::string fullPath = CCFileUtils::fullPathFromRelativePath(key, &resolution);
+    std::string fullPath = CCFileUtils::fullPathFromRelativePath(key, &resolution);
     UIImage* image = new UIImage();
     CCTexture2D* texture = nullptr;
-    if (image->initWithContentsOfFile(fullPath)) {
+    bool read = image->initWithContentsOfFile(fullPath);
+    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) {
+        image->release();
+        image = new UIImage();
+        fullPath = CCFileUtils::fullPathFromRelativePath(key, &resolution);
+        read = image->initWithContentsOfFile(fullPath);
+    }
+    if (read) {
         texture = new CCTexture2D();
         texture = keep(texture, texture->initWithImage(image, resolution), key);
     }

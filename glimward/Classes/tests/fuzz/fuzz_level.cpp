@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BaseGameEntity.h"
 #include "CCActionManager.h"
 #include "CCScheduler.h"
 #include "LevelValues.h"
@@ -58,7 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         layer->createPlayer();
         layer->createUI();
         layer->createParallax();
-        if (layer->readPlist(level) && layer->totalSections() > glimward::kMaxSections) std::abort();
+        const bool read = layer->readPlist(level);
+        if (read && layer->totalSections() > glimward::kMaxSections) std::abort();
+        // Moving and resetting each movable block carries the objects locked to it, as play does.
+        if (glimward::CCArray* moving = read ? layer->movingBlocks() : nullptr)
+            for (uint32_t i = 0; i < moving->count(); ++i) {
+                auto* block = static_cast<glimward::BaseGameEntity*>(moving->objectAtIndex(i));
+                block->setPosition(glimward::CGPointMake(block->position().x + 1, block->position().y));
+                block->resetChildren();
+            }
         layer->release();
         pool.drain();
     }

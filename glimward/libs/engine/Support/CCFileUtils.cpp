@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <mutex>
+#include <set>
+
 #include "ccMacros.h"
 #include "platform/DataFolders.h"
+#include "platform/Log.h"
 #include "ccTypes.h"
 
 namespace glimward {
@@ -53,10 +57,27 @@ std::string withoutExtension(const std::string& path) {
     return ext.empty() ? path : path.substr(0, path.size() - ext.size() - 1);
 }
 
+// A relative name is looked up in the bundle only: one that climbs out is refused (empty), and one
+// that is not there names its place in the bundle, so a reader never opens it from elsewhere.
 std::string bundleLookup(const std::string& path) {
     if (path.empty() || path[0] == '/' || bundle().empty()) return path;
-    std::string candidate = bundle() + "/" + path;
-    return isFile(candidate) ? candidate : path;
+    if (!platform::isSafeRelativeName(path)) {
+        platform::logLine("CCFileUtils: \"" + path + "\" leaves the bundle; refused");
+        return std::string();
+    }
+    return bundle() + "/" + path;
+}
+
+// "-hd" and "-ipad" files a loader found damaged: passed over by every later lookup.
+std::mutex passedOverLock;
+std::set<std::string>& passedOver() {
+    static std::set<std::string> files;
+    return files;
+}
+
+bool isPassedOver(const std::string& path) {
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    return passedOver().count(path) != 0;
 }
 
 }  // namespace
@@ -83,7 +104,40 @@ std::string CCFileUtils::getPath(const std::string& path, const std::string& suf
         }
     }
     std::string candidate = base + suffix + (ext.empty() ? "" : "." + ext);
-    return isFile(candidate) ? candidate : std::string();
+    return isFile(candidate) && !isPassedOver(candidate) ? candidate : std::string();
+}
+
+namespace {
+
+bool passOver(const std::string& path, const std::string& why) {
+    const std::string standard = CCFileUtils::removeSuffixFromFile(path);
+    if (standard == path) return false;
+    {
+        std::lock_guard<std::mutex> guard(passedOverLock);
+        if (!passedOver().insert(path).second) return false;
+    }
+    platform::logLine("CCFileUtils: " + path + " " + why + "; the standard-resolution " + standard +
+                      " is used instead");
+    return true;
+}
+
+bool isVariant(const std::string& path) { return CCFileUtils::removeSuffixFromFile(path) != path; }
+
+}  // namespace
+
+bool CCFileUtils::fallBackFromVariant(const std::string& path) { return passOver(path, "is damaged"); }
+
+bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName) {
+    if (pictureName.empty()) return false;
+    const std::string picture = fullPathFromRelativePath(removeSuffixFromFile(pictureName));
+    if (picture.empty() || isVariant(dataPath) == isVariant(picture)) return false;
+    return isVariant(dataPath) ? passOver(dataPath, "goes with a picture of the other resolution")
+                               : passOver(picture, "goes with a data file of the other resolution");
+}
+
+void CCFileUtils::forgetDamagedVariants() {
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    passedOver().clear();
 }
 
 std::string CCFileUtils::fullPathFromRelativePath(const std::string& path) {
@@ -93,6 +147,10 @@ std::string CCFileUtils::fullPathFromRelativePath(const std::string& path) {
 std::string CCFileUtils::fullPathFromRelativePath(const std::string& path, ccResolutionType* type) {
     NSAssert(!path.empty(), "CCFileUtils: Invalid path");
     std::string full = bundleLookup(path);
+    if (full.empty()) {
+        if (type) *type = kCCResolutionStandard;
+        return full;
+    }
     if (__ccContentScaleFactor == 2) {
         std::string variant = getPath(full, hdSuffix());
         if (!variant.empty()) {

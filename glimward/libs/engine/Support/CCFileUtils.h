@@ -1,7 +1,8 @@
 #pragma once
 // Resource names to bundle paths, picking the "-hd" variant at content scale 2 and the "-ipad"
 // variant on an iPad at scale 1 (the suffix goes before the extension, before the inner one of
-// ".ccz" and ".gz" files). Class-wide state only.
+// ".ccz" and ".gz" files). A relative name resolves inside the bundle or is refused; a variant a
+// loader found damaged is passed over from then on. Class-wide state only.
 #include <string>
 
 namespace glimward {
@@ -16,8 +17,19 @@ public:
     static void setIsIpad(bool isIpad);
     static bool isIpad();
 
+    // With a bundle set, a relative name gives its bundle path even when no file is there, and ""
+    // (one log line) when it climbs out of the bundle; an absolute path stands as given.
     static std::string fullPathFromRelativePath(const std::string& path);
     static std::string fullPathFromRelativePath(const std::string& path, ccResolutionType* type);
+    // For a loader that found the "-hd" (or "-ipad") file at path damaged: one log line, and later
+    // lookups give the standard-resolution file. False when path is no variant of this screen or
+    // was passed over already.
+    static bool fallBackFromVariant(const std::string& path);
+    // A data file (a sheet, a font) and the picture it names go together: both "-hd" or both
+    // standard. When the picture's lookup gives the other resolution than dataPath, the "-hd" one
+    // of the two is passed over (one log line) and true returned: the caller loads both again.
+    static bool fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName);
+    static void forgetDamagedVariants();
     // The suffixed variant when that file exists, the path itself when the suffix is empty or
     // already there, else empty (no such file).
     static std::string getPath(const std::string& path, const std::string& suffix);

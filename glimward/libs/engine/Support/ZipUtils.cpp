@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "ccMacros.h"
+#include "platform/FileIO.h"
 #include "platform/Inflate.h"
 #include "platform/Log.h"
 
@@ -14,23 +16,16 @@ namespace glimward {
 long ccLoadFileIntoMemory(const char* path, unsigned char** out) {
     NSAssert(out, "ccLoadFileIntoMemory: invalid 'out' parameter");
     *out = nullptr;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        return -1;
-    }
+    // Regular files only, within the largest a bundle file may be: a pipe or a device is refused
+    // (logged as not a regular file) instead of blocking or growing without end.
+    std::size_t size = 0;
+    std::unique_ptr<unsigned char[]> bytes = platform::readFileBuffer(path, platform::kMaxImageFileBytes, size);
+    if (!bytes) return -1;
     unsigned char* buffer = static_cast<unsigned char*>(std::malloc(size > 0 ? size : 1));
-    if (!buffer || std::fread(buffer, 1, size, file) != static_cast<size_t>(size)) {
-        std::free(buffer);
-        std::fclose(file);
-        return -1;
-    }
-    std::fclose(file);
+    if (!buffer) return -1;
+    std::memcpy(buffer, bytes.get(), size);
     *out = buffer;
-    return size;
+    return static_cast<long>(size);
 }
 
 size_t ccInflateMemoryWithHint(const unsigned char* in, size_t inLength, unsigned char** out, size_t hint) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "CCFileUtils.h"
 #include "ZipUtils.h"
 #include "ccTypes.h"
+#include "platform/LogCapture.h"
+#include "platform/Plist.h"
 
 namespace glimward {
 namespace {
@@ -65,7 +68,10 @@ TEST_F(ResourceFilesTest, LookupPicksTheVariantForTheDevice) {
     const Case cases[] = {
         {{"hero.png", "hero-hd.png"}, 2, false, "hero.png", d + "hero-hd.png", kCCResolutionRetinaDisplay},
         {{"hero.png"}, 2, false, "hero.png", d + "hero.png", kCCResolutionStandard},
-        {{"hero-hd.png"}, 2, false, "hero.png", "hero.png", kCCResolutionStandard},
+        // Only the variant is in the bundle: it is what the bundle has.
+        {{"hero-hd.png"}, 2, false, "hero.png", d + "hero-hd.png", kCCResolutionRetinaDisplay},
+        // Not in the bundle: its place there, never a name a reader would open from elsewhere.
+        {{}, 2, false, "hero.png", d + "hero.png", kCCResolutionStandard},
         {{"map.pvr.ccz", "map-ipad.pvr.ccz"}, 1, true, "map.pvr.ccz", d + "map-ipad.pvr.ccz", kCCResolutioniPad},
         {{"map.pvr.ccz", "map-ipad.pvr.ccz"}, 2, true, "map.pvr.ccz", d + "map.pvr.ccz", kCCResolutionStandard},
         {{"hero-hd.png"}, 2, false, "hero-hd.png", d + "hero-hd.png", kCCResolutionRetinaDisplay},
@@ -80,6 +86,30 @@ TEST_F(ResourceFilesTest, LookupPicksTheVariantForTheDevice) {
         ccResolutionType type{};
         EXPECT_EQ(CCFileUtils::fullPathFromRelativePath(c.asked, &type), c.expected) << c.asked;
         EXPECT_EQ(type, c.type) << c.asked;
+    }
+}
+
+// Names a data file gives resolve inside the bundle or are refused with one log line; a pipe, a
+// folder or a link to a device in a bundle file's place is refused as not a regular file.
+TEST_F(ResourceFilesTest, NamesStayInTheBundleAndOnlyRegularFilesAreRead) {
+    platform::LogCapture log;
+    for (const char* name : {"../outside.png", "sheets/../../outside.plist"}) {
+        EXPECT_EQ(CCFileUtils::fullPathFromRelativePath(name), "") << name;
+        EXPECT_EQ(log.count(std::string("\"") + name + "\" leaves the bundle; refused"), 1) << log.all();
+    }
+    EXPECT_EQ(CCFileUtils::fullPathFromRelativePath("/elsewhere/a.png"), "/elsewhere/a.png") << "the caller's own path";
+    ASSERT_EQ(::mkfifo((dir / "pipe.plist").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.plist");
+    fs::create_symlink("/dev/zero", dir / "zero.plist");
+    for (const char* name : {"pipe.plist", "folder.plist", "zero.plist"}) {
+        log.lines.clear();
+        platform::PlistValue value;
+        EXPECT_FALSE(platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(name), value)) << name;
+        unsigned char* bytes = nullptr;
+        EXPECT_EQ(ccLoadFileIntoMemory(CCFileUtils::fullPathFromRelativePath(name).c_str(), &bytes), -1) << name;
+        EXPECT_EQ(bytes, nullptr);
+        EXPECT_TRUE(log.contains("not a regular file") || log.contains("it is a folder")) << log.all();
+        EXPECT_FALSE(log.contains("No such file")) << log.all();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "CCSpriteBatchNode.h"
 #include "CCTextureAtlas.h"
 #include "SpriteGLTest.h"
+#include "platform/LogCapture.h"
 
 namespace glimward::test {
 namespace {
@@ -172,6 +173,38 @@ TEST_P(CCSpriteBatchNodeGLTest, TheAtlasGrowsByAThirdPlusOne) {
         for (; added < c.sprites; ++added) batch->addChild(CCSprite::spriteWithTexture(texture));
         EXPECT_EQ(batch->textureAtlas()->capacity(), c.capacity) << c.sprites << " sprites";
     }
+}
+
+// 16-bit indices reach 16384 quads: the atlas grows to exactly that, and a sprite (alone or with
+// its children) past it is refused with one log line, as is a child added to a batched sprite.
+TEST_P(CCSpriteBatchNodeGLTest, SpritesPastWhatIndicesReachAreRefusedWithOneLogLine) {
+    ASSERT_TRUE(open(GetParam()));
+    CCTexture2D* texture = solidTexture(4, 4, kRed);
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::batchNodeWithTexture(texture);
+    platform::LogCapture log;
+    for (uint32_t i = 0; i + 2 < CCTextureAtlas::kMaxCapacity; ++i) batch->addChild(CCSprite::spriteWithTexture(texture));
+    CCSprite* pair = CCSprite::spriteWithTexture(texture);
+    pair->addChild(CCSprite::spriteWithTexture(texture));
+    pair->addChild(CCSprite::spriteWithTexture(texture));
+    batch->addChild(pair);
+    EXPECT_EQ(pair->parent(), nullptr) << "three quads where two are left";
+    CCSprite* last = CCSprite::spriteWithTexture(texture);
+    batch->addChild(last);
+    batch->addChild(CCSprite::spriteWithTexture(texture));
+    CCSprite* beyond = CCSprite::spriteWithTexture(texture);
+    batch->addChild(beyond);
+    EXPECT_EQ(last->parent(), batch);
+    EXPECT_EQ(beyond->parent(), nullptr);
+    CCSprite* grandchild = CCSprite::spriteWithTexture(texture);
+    last->addChild(grandchild);
+    EXPECT_EQ(grandchild->parent(), nullptr);
+    EXPECT_EQ(batch->textureAtlas()->capacity(), CCTextureAtlas::kMaxCapacity);
+    EXPECT_EQ(batch->textureAtlas()->totalQuads(), CCTextureAtlas::kMaxCapacity);
+    EXPECT_EQ(batch->descendants()->count(), CCTextureAtlas::kMaxCapacity);
+    EXPECT_EQ(log.count("more are refused"), 1) << log.all();
+    scene()->addChild(batch);
+    drawFrame();
+    EXPECT_TRUE(sameColour(pixel(1, 1), kRed));
 }
 
 TEST_P(CCSpriteBatchNodeGLTest, CullingDrawsOnlyWhenADirectChildIsOnScreen) {

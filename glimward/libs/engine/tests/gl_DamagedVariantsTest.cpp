@@ -1,0 +1,109 @@
+// At content scale 2, a damaged "-hd" file of the bundle (sheet, its texture, font, picture) is
+// passed over for its standard-resolution file with one log line: the standard sheet's frames sit
+// on the standard texture, the font reads, the picture loads.
+#include <filesystem>
+#include <functional>
+
+#include "CCBMFontConfiguration.h"
+#include "CCSpriteFrame.h"
+#include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
+#include "TextureTestSupport.h"
+#include "tools/bundlegen/Manifest.h"
+
+namespace glimward::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DamagedVariantsTest : public TextureGLTest {
+protected:
+    void SetUp() override {
+        TextureGLTest::SetUp();
+        // The generated bundle as links, so that a test may put a damaged file in one's place.
+        for (const fs::directory_entry& entry : fs::directory_iterator(GLIMWARD_BUNDLE_DIR)) {
+            fs::remove(fs::path(bundle_) / entry.path().filename());
+            fs::create_symlink(entry.path(), fs::path(bundle_) / entry.path().filename());
+        }
+        __ccContentScaleFactor = 2;
+    }
+    void TearDown() override {
+        __ccContentScaleFactor = 1;
+        CCFileUtils::forgetDamagedVariants();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        FNTConfigRemoveCache();
+        fs::remove_all(bundle_);
+        TextureGLTest::TearDown();
+    }
+    void damage(const std::string& name) {
+        fs::remove(fs::path(bundle_) / name);
+        writeFile(bundle_ + "/" + name, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e'});
+    }
+    const bundlegen::SheetSpec* sheet(const std::string& name) {
+        for (const bundlegen::SheetSpec& s : manifest_.sheets)
+            if (s.name == name) return &s;
+        return nullptr;
+    }
+    bundlegen::Manifest manifest_;
+};
+
+TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
+    std::string error;
+    ASSERT_TRUE(bundlegen::loadManifest(GLIMWARD_MANIFEST, manifest_, error)) << error;
+    struct Case {
+        const char* damaged;
+        std::function<void()> check;
+    };
+    auto sheetReads = [this](const std::string& name) {
+        return [this, name] {
+            const bundlegen::SheetSpec* spec = sheet(name);
+            ASSERT_NE(spec, nullptr) << name;
+            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(name + ".plist");
+            for (const bundlegen::FrameSpec& frame : spec->frames) {
+                CCSpriteFrame* found = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.name);
+                ASSERT_NE(found, nullptr) << frame.name;
+                // The standard sheet's frames, in its own pixels, on its own texture.
+                EXPECT_NEAR(found->rectInPixels().size.width, frame.width, 1) << frame.name;
+                EXPECT_NEAR(found->rectInPixels().size.height, frame.height, 1) << frame.name;
+                EXPECT_LE(found->rectInPixels().origin.x + found->rectInPixels().size.width,
+                          found->texture()->pixelsWide())
+                    << frame.name;
+                EXPECT_EQ(found->texture()->resolutionType(), kCCResolutionStandard) << frame.name;
+            }
+        };
+    };
+    const Case cases[] = {
+        {"MenuSheet-hd.plist", sheetReads("MenuSheet")},
+        {"MenuSheet-hd.pvr.ccz", sheetReads("MenuSheet")},
+        {"LevelTiles_01-hd.pvr.ccz", sheetReads("LevelTiles_01")},
+        {"CommonSheet_01-hd.plist", sheetReads("CommonSheet_01")},
+        {"goldFont-hd.fnt",
+         [this] {
+             CCBMFontConfiguration* font = FNTConfigLoadFile("goldFont.fnt");
+             ASSERT_NE(font, nullptr);
+             EXPECT_EQ(font->atlasName(), bundle_ + "/goldFont.png");
+         }},
+        {"Default-hd.png",
+         [] {
+             CCTexture2D* picture = CCTextureCache::sharedTextureCache()->addImage("Default.png");
+             ASSERT_NE(picture, nullptr);
+             EXPECT_EQ(picture->resolutionType(), kCCResolutionStandard);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        damage(c.damaged);
+        LogLines log;
+        c.check();
+        EXPECT_EQ(log.count(std::string(c.damaged) + " is damaged; the standard-resolution"), 1) << log.all();
+        fs::remove(fs::path(bundle_) / c.damaged);
+        fs::create_symlink(fs::path(GLIMWARD_BUNDLE_DIR) / c.damaged, fs::path(bundle_) / c.damaged);
+        CCFileUtils::forgetDamagedVariants();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        FNTConfigRemoveCache();
+    }
+}
+
+}  // namespace
+}  // namespace glimward::test
