@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -176,6 +177,64 @@ TEST_F(HostileLevelTest, UnknownKindsFailTheLoadOnceAndLeaveNothing) {
     EXPECT_TRUE(scene->playLayer()->children() == nullptr || scene->playLayer()->children()->count() == 0);
     EXPECT_EQ(scene->playLayer()->player(), nullptr);
     EXPECT_LT(slowest, kLongestLoadingFrame);
+    discard(scene);
+}
+
+// Links and counts an attacker chooses: a crate locked to itself, two locked to each other, a
+// chain of locks longer than allowed, and more fireflies than one batch draws. Each loads with one
+// log line saying what was refused, and plays.
+TEST_F(HostileLevelTest, LockCyclesLongChainsAndOverfullBatchesAreRefusedAndPlay) {
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"LevelLockSelf.plist", "would close a cycle; it is left unlocked"},
+        {"LevelLockPair.plist", "would close a cycle; it is left unlocked"},
+        {"LevelLockChain.plist", "would make a chain too long; it is left unlocked"},
+        {"LevelBigBatch.plist", "more are refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::copy_file(std::string(TEST_SOURCE_DIR) + "/fixtures/levels/hostile/" + c.file,
+                                   bundle_.path(c.file), std::filesystem::copy_options::overwrite_existing);
+        platform::LogCapture log;
+        double slowest = 0;
+        PlayScene* scene = load(c.file, &slowest);
+        ASSERT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded) << log.all().substr(0, 2000);
+        play(scene, 90);
+        EXPECT_EQ(log.count(c.says), 1) << log.all().substr(0, 2000);
+        discard(scene);
+    }
+}
+
+// 5,000 crates each locked to the next: the chains the load allows keep a frame's work bounded.
+TEST_F(HostileLevelTest, AThousandsLongLockChainPlaysInBoundedTime) {
+    std::string level = "<plist><dict><key>levelSize</key><string>{40000, 600}</string><key>playerSpawn</key>"
+                        "<string>{60, 110}</string><key>sheetContainer</key><dict><key>common</key><dict><key>texture"
+                        "</key><string>CommonSheet_01</string><key>type</key><string>B1</string></dict></dict>"
+                        "<key>blockContainer</key><dict>";
+    for (int i = 0; i < 5000; ++i)
+        level += "<key>c" + std::to_string(i) +
+                 "</key><dict><key>type</key><string>movable</string><key>texture</key><string>crate.png</string>"
+                 "<key>spriteSheet</key><string>CommonSheet_01</string><key>sheetType</key><string>B1</string>"
+                 "<key>position</key><string>{" + std::to_string(200 + 7 * i) + ", " + std::to_string(100 + i % 400) +
+                 "}</string><key>ID</key><string>" + std::to_string(i + 1) + "</string><key>lockedTo</key><string>" +
+                 std::to_string(i + 2) + "</string></dict>";
+    level += "</dict></dict></plist>";
+    {
+        std::ofstream out(bundle_.path("LevelLongChain.plist"), std::ios::binary);
+        out << level;
+    }
+    platform::LogCapture log;
+    double slowest = 0;
+    PlayScene* scene = load("LevelLongChain.plist", &slowest);
+    ASSERT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded) << log.all().substr(0, 2000);
+    const Clock::time_point start = Clock::now();
+    play(scene, 120);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LT(seconds, 60.0) << "120 frames";
+    EXPECT_TRUE(log.contains("more locks would make a chain too long")) << log.all().substr(0, 2000);
     discard(scene);
 }
 
