@@ -8,7 +8,7 @@ namespace glimward::e2e {
 namespace {
 
 // The items screen's second quick slot, and the HUD's item button.
-constexpr ScreenPoint kQuickSlotTwo{240, 242}, kItemButton{457, 297};
+constexpr ScreenPoint kItemButton{457, 297};
 
 bool isTimeWarpBlue(const std::uint8_t* p) { return p[2] > 200 && p[1] > 150 && p[0] < 150; }
 

@@ -9,7 +9,7 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr ScreenPoint kPause{16, 304}, kOptions{26, 16};
+constexpr ScreenPoint kOptions{26, 16};
 // The back button's arrow (top left) and the d-pad's arrow (bottom left) with their icon half sizes.
 constexpr ScreenPoint kBackArrow{29, 298};
 constexpr float kBackHalf = 8;

@@ -170,7 +170,7 @@ protected:
     platform::ManualClock clock_;
 };
 
-constexpr platform::Rgba kGrey{64, 64, 64, 255}, kYellow{255, 255, 0, 255};
+constexpr platform::Rgba kYellow{255, 255, 0, 255};
 
 TEST_F(CCTransitionStepsTest, FlipsStartTheIncomingTurnFromTheSideTheirOrientationPicks) {
     ASSERT_TRUE(start());
