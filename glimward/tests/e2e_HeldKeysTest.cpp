@@ -6,7 +6,8 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr ScreenPoint kPlayA{0, 110}, kPlayB{480, 250};
+// The ground right of the d-pad (y from the bottom): it scrolls while the hero walks, the sky barely.
+constexpr ScreenPoint kPlayA{150, 20}, kPlayB{480, 64};
 // The pause menu's resume button.
 constexpr ScreenPoint kResume{126, 23};
 

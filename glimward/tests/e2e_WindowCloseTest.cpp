@@ -45,7 +45,9 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args{program, "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+        // -noreset: the server stays up between the test's runs instead of resetting as its last client leaves.
+        std::vector<std::string> args{program,         "-displayfd", "3",   "-screen", "0",
+                                      "1280x800x24",   "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -359,14 +359,13 @@ TEST_F(ControlLayerTest, EveryDefaultKeyBindingLandsInItsTouchArea) {
             EXPECT_TRUE(CGRectContainsPoint(hud_->jumpRect(), p)) << k;
         } else if (k == "X" || k == "J") {
             EXPECT_TRUE(CGRectContainsPoint(hud_->attackRect(), p)) << k;
-        } else if (k == "C") {
-            EXPECT_TRUE(CGRectContainsPoint(hud_->itemButtonRect(), p)) << k;
         } else {
             for (CGRect control : {dpad, hud_->jumpRect(), hud_->attackRect(), hud_->itemButtonRect(), hud_->pauseRect()})
                 EXPECT_FALSE(CGRectContainsPoint(control, p)) << k << " touches no control";
         }
     }
-    EXPECT_EQ(seen.size(), 15u);
+    EXPECT_EQ(seen.size(), 14u);
+    EXPECT_EQ(seen.count("C"), 0u) << "the item key uses the item button's item itself, holding no touch";
     hud_->removeFromParentAndCleanup(true);
     hud_ = nullptr;
     EXPECT_TRUE(director_->openGLView()->keyBindings().empty()) << "off screen, the keys press nothing";

@@ -113,9 +113,9 @@ TEST_P(EveryLevelTextTest, EveryTextAppearsWhereTheLevelShowsIt) {
     }
 }
 
+// Level004 has no texts.
 INSTANTIATE_TEST_SUITE_P(Campaign, EveryLevelTextTest,
-                         ::testing::Values("Level001.plist", "Level002.plist", "Level003.plist", "Level004.plist",
-                                           "Level005.plist"));
+                         ::testing::Values("Level001.plist", "Level002.plist", "Level003.plist", "Level005.plist"));
 
 // The first hint of the game, walked into: light letters on the dark panel under the top edge.
 TEST_F(WorldPlaysRightTest, TheFirstHintIsReadInThePanel) {
