@@ -2,8 +2,9 @@
 // What the scripted players share: a folder of their own in the build tree (the home, the scripts,
 // every run's log and its screenshots stay there after the test), a bundle that is the real one
 // with some files replaced by test levels, timed scripts written in the play screen's points, and
-// the real binary run headless with a fixed seed. Frames are paced as a player's are: the loader
-// threads work in real time, so a script's frame numbers stay in step with them on a slow machine.
+// the real binary run headless with a fixed seed and a fixed step: every frame is a sixtieth of a
+// second of play whatever the machine's load, and frames wait for the loader threads, so a script's
+// frame numbers land on the same moments of play on a slow machine as on a fast one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +119,8 @@ protected:
         std::vector<std::string> args{GLIMWARD_BINARY, "--headless", "--seed", std::to_string(kSeed),
                                       "--home", home().string(), "--frames", std::to_string(frames),
                                       "--input", scriptFile.string()};
+        if (std::find(extraArgs.begin(), extraArgs.end(), "--fixed-step") == extraArgs.end())
+            args.push_back("--fixed-step");
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         for (const Shot& shot : shots)
             args.push_back("--screenshot-at=" + std::to_string(shot.frame) + ":" + shotFile(name, shot.name).string());
