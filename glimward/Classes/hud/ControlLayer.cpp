@@ -249,11 +249,29 @@ void ControlLayer::setUIDeactivatedFull(bool deactivated) {
 }
 
 void ControlLayer::pressHeldKeysAgain() {
+    // On the next frame: the layer handing control back (a popup, a dialog, the pause menu) is still
+    // on screen now and would take the touches begun again.
+    if (handBackPending_) return;
+    handBackPending_ = true;
+    schedule(&ControlLayer::handBackHeldKeys);
+}
+
+void ControlLayer::handBackHeldKeys(float) {
+    unschedule(&ControlLayer::handBackHeldKeys);
+    handBackPending_ = false;
     EAGLView* view = CCDirector::sharedDirector()->openGLView();
     if (!view || !isRunning() || UIDeactivatedFull_) return;
     lastTouchDir_ = kDirNone;
-    // The controls this layer holds go on as they are; a key touch it ignored or another layer took
-    // begins again here.
+    // A freeze or a respawn under a held d-pad stopped the hero: he is told the direction again.
+    if (joypadTouchHash_ && !inDeadZone_) {
+        setFrame(dpad_, dpadDownImg_);
+        if (player_) {
+            player_->switchedDirTo(lastJoypadDir_ ? kDirLeft : kDirRight);
+            player_->pushButton(kCodeDpad);
+        }
+    }
+    // The other controls this layer holds go on as they are; a key touch it ignored or another layer
+    // took begins again here.
     view->pressKeyTouchesAgain([this](UITouch* touch) {
         const uintptr_t hash = hashOf(touch);
         return hash == joypadTouchHash_ || hash == button1TouchHash_ || hash == button2TouchHash_ || hash == itemHash_;

@@ -83,9 +83,9 @@ public:
     bool UIDeactivatedFull() const { return UIDeactivatedFull_; }
     // Turning it off hands control back: keys still held press their controls again.
     virtual void setUIDeactivatedFull(bool deactivated);
-    // Control is back after an overlay or a cinematic held the touches: each key touch held now that
-    // the layer does not hold presses its control, as a hold. (After a pause the key bindings come
-    // back with onEnter, and keys still down press then.)
+    // Control is back after a pause, an overlay, a cinematic or a respawn held the touches: on the next
+    // frame a held d-pad drives the hero again and each key touch held that the layer does not hold
+    // presses its control, as a hold. (After a pause the key bindings come back with onEnter too.)
     void pressHeldKeysAgain();
     bool itemSelectOpen() const { return itemSelectOpen_; }
     int selectedQuickSlot() const { return selectedQuickSlot_; }
@@ -162,6 +162,7 @@ private:
     void buildHearts();
     bool buildDisplays();
     void installKeyBindings(bool on);
+    void handBackHeldKeys(float);
     CGPoint touchPoint(UITouch* touch) const;
     static uintptr_t hashOf(UITouch* touch) { return reinterpret_cast<uintptr_t>(touch); }
     void dpadStart(uintptr_t hash, CGPoint point, double timestamp);
@@ -207,6 +208,7 @@ private:
     bool UIDeactivatedFull_ = false;
     int maxFireflies_ = 0;
     bool keyBindingsInstalled_ = false;
+    bool handBackPending_ = false;
     std::vector<std::string> itemKeys_;
 
     // Displays.

@@ -475,16 +475,23 @@ TEST_F(ControlLayerTest, AKeyHeldWhileTheControlsWereAwayPressesWhenControlComes
     nextFrame();
     EXPECT_TRUE(log_.empty());
     hud_->setUIDeactivatedFull(false);
+    EXPECT_TRUE(log_.empty()) << "the hand-back waits a frame for the layer on top to go";
+    wait(1.0f / 60);
     nextFrame();
     EXPECT_EQ(log_, (Log{"dir:1", "store", "push:3"}));
     EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn_Dwn.png"));
 
-    // A cinematic over a hold the HUD has: the hold goes on untouched.
+    // A cinematic or a popup over a hold the HUD has, which froze the hero: the hold drives him again,
+    // a hold and not a dodge, with the d-pad drawn pressed.
     log_.clear();
     hud_->setUIDeactivatedFull(true);
+    hud_->resetUI();
     hud_->setUIDeactivatedFull(false);
+    hud_->pressHeldKeysAgain();
+    wait(2.0f / 60);
     nextFrame();
-    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(log_, (Log{"release:3", "dir:1", "push:3"}));
+    EXPECT_TRUE(shows(hud_->dpad(), "Dpad_Btn_Dwn.png"));
 
     // A pause at once: the hold goes with the HUD and comes back with it, a hold and not a dodge.
     log_.clear();
@@ -506,10 +513,12 @@ TEST_F(ControlLayerTest, AKeyHeldWhileTheControlsWereAwayPressesWhenControlComes
     hud_->setUIDeactivatedFull(true);  // stands in for the layer that takes the touch
     key(true, SDLK_RIGHT);
     hud_->setUIDeactivatedFull(false);
+    wait(1.0f / 60);
     EXPECT_EQ(log_, (Log{"dir:1", "store", "push:3"}));
     log_.clear();
     key(false, SDLK_RIGHT);
     hud_->pressHeldKeysAgain();
+    wait(1.0f / 60);
     nextFrame();
     EXPECT_EQ(log_, (Log{"release:3"}));
     view->setInputTranslator(nullptr);
