@@ -15,6 +15,8 @@
 #include "MVMenuItem.h"
 #include "MenuTouchTest.h"
 #include "SlotMenuItem.h"
+#include "platform/Image.h"
+#include "platform/Window.h"
 
 namespace glimward::test {
 namespace {
@@ -88,7 +90,8 @@ TEST(ItemPageRules, PagesOfFiveAndTheirPlaces) {
 TEST_F(ItemSelectLayerTest, SixItemsMakeTwoPagesAndNoneOneEmptyPage) {
     ItemSelectLayer* six = screenWith(6);
     ASSERT_EQ(six->itemScroll()->getTotalPages(), 2);
-    EXPECT_TRUE(CGPointEqualToPoint(pageItem(six, 4)->position(), CGPointMake(310, 173)));
+    // The bundle's icon cell is 64 points wide: the fifth item stands near the bar's right end.
+    EXPECT_TRUE(CGPointEqualToPoint(pageItem(six, 4)->position(), CGPointMake(374, 173)));
     EXPECT_EQ(pageItem(six, 5)->parent(), six->itemScroll()->getPage(1));
     const CGRect clip = six->itemScroll()->clipRect();
     EXPECT_TRUE(CGRectEqualToRect(clip, CGRectMake(0, 240 - 152, 320, 304)));
@@ -98,6 +101,33 @@ TEST_F(ItemSelectLayerTest, SixItemsMakeTwoPagesAndNoneOneEmptyPage) {
     ItemSelectLayer* none = screenWith(0);
     EXPECT_EQ(none->itemScroll()->getTotalPages(), 1);
     EXPECT_EQ(none->itemContainer()->count(), 0u);
+}
+
+TEST_F(ItemSelectLayerTest, TheStripSpreadsFiveIconsEvenlyAcrossItsBar) {
+    // Icon-less entries show the grey-blue empty icon on the brown bar: one run of blue per icon.
+    for (int i = 0; i < 5; ++i) items_->addToInventory(entry("plain" + std::to_string(i), ""));
+    for (int slot = 1; slot <= 3; ++slot) items_->loadItem(nullptr, slot);
+    scene_->addChild(ItemSelectLayer::node(), 10);
+    director_->drawScene();
+    platform::Image image;
+    ASSERT_TRUE(gl_->window().readPixels(image));
+    const int row = image.height - 1 - 173, barLeft = 60, barRight = 420;
+    std::vector<float> centres;
+    int runStart = -1;
+    for (int x = barLeft; x <= barRight; ++x) {
+        const std::uint8_t* px = image.pixel(x, row);
+        const bool icon = px[2] > px[0] + 8;
+        if (icon && runStart < 0) runStart = x;
+        if (!icon && runStart >= 0) {
+            centres.push_back((runStart + x - 1) / 2.0f);
+            runStart = -1;
+        }
+    }
+    ASSERT_EQ(centres.size(), 5u) << "five icons and no other mark on the bar";
+    const float step = (centres[4] - centres[0]) / 4;
+    EXPECT_GT(step, 60) << "spread over the bar, not packed in its middle";
+    for (size_t i = 1; i < centres.size(); ++i) EXPECT_NEAR(centres[i] - centres[i - 1], step, 1.5f) << i;
+    EXPECT_NEAR(centres[0] - barLeft, barRight - centres[4], 4) << "centred on the bar";
 }
 
 TEST_F(ItemSelectLayerTest, SlotsOpenWithTheQuickSlotsAndANonUsableEntryLeavesItsSlotEmpty) {
