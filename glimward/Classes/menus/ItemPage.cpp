@@ -1,5 +1,6 @@
 #include "ItemPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CCDirector.h"
@@ -14,9 +15,14 @@ namespace {
 constexpr int kZRidge = 1, kZItem = 2;
 constexpr float kRowRise = 13;
 
-int iconNoneWidth() {
+// The width of one of the five cells the item bar holds (three points apart): the bundle's icons are
+// narrower than a cell, and spaced by their own width they would bunch in the bar's middle.
+int cellWidth() {
+    CCSprite* bar = CCSprite::spriteWithSpriteFrameName("interface_item_bar.png");
     CCSprite* icon = CCSprite::spriteWithSpriteFrameName("icon_none.png");
-    return icon ? static_cast<int>(icon->textureRect().size.width) : 0;
+    const int iconWidth = icon ? static_cast<int>(icon->textureRect().size.width) : 0;
+    const int barCell = bar ? static_cast<int>((bar->textureRect().size.width - 12) / ItemPage::kItemsPerPage) : 0;
+    return std::max(iconWidth, barCell);
 }
 
 }  // namespace
@@ -46,7 +52,7 @@ ItemPage* ItemPage::createPageWithItems(const std::vector<MVMenuItem*>& items) {
 bool ItemPage::initPageWithItems(const std::vector<MVMenuItem*>& items) {
     if (!CCLayer::init()) return false;
     const CGSize window = CCDirector::sharedDirector()->winSize();
-    const int a = iconNoneWidth();
+    const int a = cellWidth();
     for (size_t i = 0; i < items.size() && i < kItemsPerPage; ++i) {
         items[i]->setPosition(itemPosition(static_cast<int>(i), a, window));
         addChild(items[i], kZItem);

@@ -90,8 +90,8 @@ TEST(ItemPageRules, PagesOfFiveAndTheirPlaces) {
 TEST_F(ItemSelectLayerTest, SixItemsMakeTwoPagesAndNoneOneEmptyPage) {
     ItemSelectLayer* six = screenWith(6);
     ASSERT_EQ(six->itemScroll()->getTotalPages(), 2);
-    // The bundle's icon cell is 64 points wide: the fifth item stands near the bar's right end.
-    EXPECT_TRUE(CGPointEqualToPoint(pageItem(six, 4)->position(), CGPointMake(374, 173)));
+    // Five cells of 69 points fill the 360-point bar: the fifth item stands near its right end.
+    EXPECT_TRUE(CGPointEqualToPoint(pageItem(six, 4)->position(), CGPointMake(383, 173)));
     EXPECT_EQ(pageItem(six, 5)->parent(), six->itemScroll()->getPage(1));
     const CGRect clip = six->itemScroll()->clipRect();
     EXPECT_TRUE(CGRectEqualToRect(clip, CGRectMake(0, 240 - 152, 320, 304)));

@@ -11,6 +11,8 @@
 #include "TriggerTutorial.h"
 #include "TutorialLayer.h"
 #include "TutorialPopup.h"
+#include "platform/Image.h"
+#include "platform/Window.h"
 
 namespace glimward::test {
 namespace {
@@ -45,6 +47,22 @@ TEST_F(TutorialTest, ThePanelPausesTheLevelShowsItsMessageCentredAndCloseResumes
     press(panel->menu());
     EXPECT_EQ(childOfKind<TutorialLayer>(scene_), nullptr);
     EXPECT_FALSE(AppDelegate::get()->paused());
+}
+
+TEST_F(TutorialTest, ThePanelIsOneFlatGreyToItsEdges) {
+    layer_->showTutorial(trigger("Jump!"));
+    ASSERT_NE(childOfKind<TutorialLayer>(scene_), nullptr);
+    director_->drawScene();
+    platform::Image image;
+    ASSERT_TRUE(gl_->window().readPixels(image));
+    // The panel spans x 25 to 455 and y 20 to 280: two points inside its corners (the close button
+    // sits on the top left one) and at its middle edges it is the panel's grey, not a blur into the
+    // dark backdrop.
+    for (const CGPoint at : {CGPointMake(70, 278), CGPointMake(453, 278), CGPointMake(27, 22), CGPointMake(453, 22),
+                             CGPointMake(240, 278), CGPointMake(240, 22), CGPointMake(27, 160), CGPointMake(453, 160)}) {
+        const std::uint8_t* px = image.pixel(int(at.x), image.height - 1 - int(at.y));
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(px[c], 75, 4) << at.x << ", " << at.y << " channel " << c;
+    }
 }
 
 TEST_F(TutorialTest, TheBackKeyClosesThePanelAndThePopup) {
