@@ -10,7 +10,7 @@ namespace {
 // The HUD's pause button; the pause menu's options, resume and quit buttons; the quit alert's "Yes".
 constexpr ScreenPoint kPause{16, 304}, kOptions{26, 16}, kResume{126, 23}, kQuit{354, 23}, kQuitYes{300, 120};
 // The items screen: the time warp in the item list and the first quick slot above it.
-constexpr ScreenPoint kTimeWarp{205, 173}, kQuickSlotOne{100, 242};
+constexpr ScreenPoint kTimeWarp{167, 173}, kQuickSlotOne{100, 242};
 // The effects volume slider's knob at 100 %, and half way.
 constexpr ScreenPoint kEffectsKnob{340, 242}, kEffectsHalf{235, 242};
 

@@ -15,7 +15,7 @@ constexpr ScreenPoint kPotion{105, 228}, kCharm{240, 228}, kPebble{375, 228}, kF
 constexpr ScreenPoint kAlertOk{240, 120}, kAlertYes{300, 120}, kShopClose{26, 291};
 // The pause button and the pause menu's resume; the items screen's list and its first quick slot;
 // the HUD's item button.
-constexpr ScreenPoint kPause{16, 304}, kResume{126, 23}, kPotionInList{204, 173}, kOtherInList{171, 173};
+constexpr ScreenPoint kPause{16, 304}, kResume{126, 23}, kPotionInList{167, 173}, kOtherInList{95, 173};
 constexpr ScreenPoint kQuickSlotOne{100, 242}, kItemButton{456, 296};
 
 TEST_F(ScriptedPlayer, BuysWithExactGoldAndIsRefusedOneGoldShort) {
