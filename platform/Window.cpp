@@ -4,7 +4,6 @@
 #include "FileIO.h"
 #include "Log.h"
 #include "ProcessMemory.h"
-#include "RotatedPresenter.h"
 #include "SharedGLContext.h"
 
 #include <SDL.h>
@@ -135,10 +134,12 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     if (options.landscape) {
         w->surfaceWidth_ = d.widthPixels();
         w->surfaceHeight_ = d.heightPixels();
-        w->presenter_ = RotatedPresenter::create(w->window_, w->context_, options.glVersion,
-                                                 GLSurfaceFormat::forVersion(options.glVersion), w->surfaceWidth_,
-                                                 w->surfaceHeight_, options.landscapeRotation);
-        if (!w->presenter_) return nullptr;
+        // Clip (x, y) goes to (-y, x) turned counter-clockwise and to (y, -x) clockwise.
+        const float s = options.landscapeRotation == SurfaceRotation::TopToRight ? -1.0f : 1.0f;
+        w->turn_[0] = 0;
+        w->turn_[1] = s;
+        w->turn_[4] = -s;
+        w->turn_[5] = 0;
     } else {
         SDL_GL_GetDrawableSize(w->window_, &w->surfaceWidth_, &w->surfaceHeight_);
     }
@@ -149,7 +150,6 @@ Window::~Window() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         if (frameFence_) frameFence_->release();
-        presenter_.reset();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
     }
@@ -186,11 +186,15 @@ std::unique_ptr<SharedGLContext> Window::createSharedContext() {
     return std::unique_ptr<SharedGLContext>(new SharedGLContext(loaderWindow, shared));
 }
 
-unsigned Window::renderFramebuffer() const { return presenter_ ? presenter_->framebuffer() : 0; }
+Window::PixelRect Window::windowRect(int x, int y, int width, int height) const {
+    if (!options_.landscape) return PixelRect{x, y, width, height};
+    if (options_.landscapeRotation == SurfaceRotation::TopToRight)
+        return PixelRect{y, surfaceWidth_ - x - width, height, width};
+    return PixelRect{surfaceHeight_ - y - height, x, height, width};
+}
 
 void Window::present() {
-    if (presenter_) presenter_->present();
-    else SDL_GL_SwapWindow(window_);
+    SDL_GL_SwapWindow(window_);
     // Nothing throttles an offscreen swap: without waiting here Mesa queues frames without bound.
     if (!offscreen_) return;
     if (frameFence_)
@@ -206,39 +210,32 @@ ViewMapping Window::viewMapping() const {
                        options_.landscape ? options_.landscapeRotation : SurfaceRotation::None);
 }
 
-bool Window::readSurface(Image& out) {
+bool Window::readPixels(Image& out) {
     GLFramebufferApi api;
-    const bool haveApi = presenter_ ? (api = presenter_->framebufferApi(), true) : api.load(options_.glVersion);
+    const bool haveApi = api.load(options_.glVersion);
     const GLuint previous = haveApi ? api.currentFramebuffer() : 0;
-    const GLuint target = renderFramebuffer();
-    if (haveApi && previous != target) api.bindFramebuffer(GL_FRAMEBUFFER, target);
-    out.resize(surfaceWidth_, surfaceHeight_);
+    if (haveApi && previous != 0) api.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    const int width = options_.landscape ? surfaceHeight_ : surfaceWidth_;
+    const int height = options_.landscape ? surfaceWidth_ : surfaceHeight_;
+    out.resize(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, surfaceWidth_, surfaceHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     const GLenum error = glGetError();
-    if (haveApi && previous != target) api.bindFramebuffer(GL_FRAMEBUFFER, previous);
+    if (haveApi && previous != 0) api.bindFramebuffer(GL_FRAMEBUFFER, previous);
     if (error != GL_NO_ERROR) {
         logLine("platform: reading the frame back failed (GL error " + std::to_string(error) + ")");
         return false;
     }
     // GL rows run bottom-up.
-    const std::size_t rowBytes = static_cast<std::size_t>(surfaceWidth_) * 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> row(rowBytes);
-    for (int y = 0; y < surfaceHeight_ / 2; ++y) {
+    for (int y = 0; y < height / 2; ++y) {
         std::uint8_t* a = out.pixel(0, y);
-        std::uint8_t* b = out.pixel(0, surfaceHeight_ - 1 - y);
+        std::uint8_t* b = out.pixel(0, height - 1 - y);
         std::memcpy(row.data(), a, rowBytes);
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
-    return true;
-}
-
-bool Window::readPixels(Image& out) {
-    if (!presenter_) return readSurface(out);
-    Image surface;
-    if (!readSurface(surface)) return false;
-    ViewMapping::presentImage(surface, options_.landscapeRotation, out);
     return true;
 }
 

@@ -2,8 +2,8 @@
 // The game's window and its OpenGL ES context over SDL2. With SDL_VIDEODRIVER=offscreen (--headless,
 // tests) the same code runs without a display on Mesa's software rasteriser.
 //
-// A landscape window keeps a portrait GL surface: the engine draws into `renderFramebuffer()`
-// (an offscreen portrait framebuffer then, 0 otherwise) and `present()` shows it turned.
+// A landscape window keeps a portrait GL surface: the engine lays its scene out in the surface's
+// pixels and draws it straight into the window through `surfaceTurn()` and `windowRect()`.
 #include "DeviceProfile.h"
 #include "GLSurfaceFormat.h"
 #include "Image.h"
@@ -16,7 +16,6 @@ struct SDL_Window;
 
 namespace platform {
 
-class RotatedPresenter;
 class SharedGLContext;
 
 struct WindowOptions {
@@ -42,10 +41,18 @@ public:
     // thread that owns the window; the window's context stays current here.
     std::unique_ptr<SharedGLContext> createSharedContext();
 
-    // Framebuffer the engine draws into (0 unless the window is landscape).
-    unsigned renderFramebuffer() const;
-    // Shows the frame: turned into the landscape window when needed, then swapped. Offscreen, it
-    // also waits for the frame to be drawn, as a display's swap would.
+    // Framebuffer the engine draws into: the window's own.
+    unsigned renderFramebuffer() const { return 0; }
+    // Clip-space matrix (column-major 4x4) that turns the portrait surface into the window, the
+    // identity unless landscape: a projection starting from it draws the surface turned.
+    const float* surfaceTurn() const { return turn_; }
+    // A rectangle of the surface in GL pixels (origin bottom left) as the window's, for glViewport
+    // and glScissor.
+    struct PixelRect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    PixelRect windowRect(int x, int y, int width, int height) const;
+    // Swaps the frame. Offscreen, it also waits for the frame to be drawn, as a display's swap would.
     void present();
     // True when the swap waits for the display; otherwise pace frames with a FramePacer.
     bool hasVsync() const { return vsync_; }
@@ -63,15 +70,14 @@ public:
     // Window points to view points, kept current with the window's size.
     ViewMapping viewMapping() const;
 
-    // The picture as the window shows it (turned when landscape), top row first. Call after
-    // drawing and before present(); the window's context must be current.
+    // The picture as the window shows it, top row first. Call after drawing and before present();
+    // the window's context must be current.
     bool readPixels(Image& out);
     bool saveScreenshot(const std::string& path);
 
 private:
     struct FrameFence;
     Window() = default;
-    bool readSurface(Image& out);
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
@@ -79,7 +85,7 @@ private:
     bool vsync_ = false;
     bool offscreen_ = false;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
-    std::unique_ptr<RotatedPresenter> presenter_;
+    float turn_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // Offscreen, on contexts with fences: the fence after the last presented frame.
     std::unique_ptr<FrameFence> frameFence_;
 };

@@ -1,7 +1,11 @@
 // One frame of the game in play: the busiest campaign level the bundle holds (the most objects in
 // its containers), loaded by its loader thread, started as the loading screen starts it and played
 // past its intro; each frame is the whole director frame (the level's update, the visit, the GL
-// submission and the buffer swap). Beside it the same binary's frame of an empty scene.
+// submission and the buffer swap). Beside it the same binary's frame of an empty scene, and the
+// floor under that: a bare SDL window of the game's size with an ES 1.1 context, cleared, swapped
+// and waited for each frame, timed before the game starts in the process.
+#include <GLES/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,6 +60,34 @@ bool show(CCScene* scene, int frames) {
     return CCDirector::sharedDirector()->runningScene() == scene;
 }
 
+void BM_BareFloorFrame(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no SDL video");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The phone profile the game starts with, landscape: 480 x 320 points at two pixels each.
+    SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 960, 640, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        state.SkipWithError("no ES 1.1 window");
+        return;
+    }
+    glClearColor(0.1f, 0.1f, 0.2f, 1.0f);
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        glFinish();
+    }
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     BenchGame& game = BenchGame::get();
     if (!game.ready() || !show(CCScene::node(), 2)) {
@@ -97,6 +129,10 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SetLabel(level);
 }
 
+// First: the game is not started yet, so only the floor's own work runs in the process.
+BENCHMARK(BM_BareFloorFrame)->Apply([](benchmark::internal::Benchmark* b) {
+    glimward::bench::repeated(b->Unit(benchmark::kMicrosecond)->UseRealTime(), kFramesTimed);
+});
 BENCHMARK(BM_EmptyFrame)->Apply([](benchmark::internal::Benchmark* b) {
     glimward::bench::repeated(b->Unit(benchmark::kMicrosecond)->UseRealTime(), kFramesTimed);
 });

@@ -27,6 +27,45 @@ void drawQuarter(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// drawQuarter on a 40 x 60 surface drawn into a landscape window: the scissor as the window's
+// rectangle, and the green quarter once more as a quad through the window's turn.
+void drawTurnedQuarter(platform::Window& w, GLVersion version) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const platform::Window::PixelRect r = w.windowRect(0, 30, 20, 30);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.width, r.height);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    if (version != GLVersion::ES2) return;
+    // The top-left quarter in the surface's clip space, moved by the turn in the vertex shader.
+    static const char* vs = "uniform mat4 u_turn; attribute vec2 a_position;\n"
+                            "void main() { gl_Position = u_turn * vec4(a_position, 0.0, 1.0); }\n";
+    static const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+    GLuint program = glCreateProgram();
+    for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "a_position");
+    glLinkProgram(program);
+    glUseProgram(program);
+    glUniformMatrix4fv(glGetUniformLocation(program, "u_turn"), 1, GL_FALSE, w.surfaceTurn());
+    const GLfloat quad[] = {-1, 0, 0, 0, -1, 1, 0, 1};
+    glViewport(0, 0, 60, 40);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, quad);
+    glEnableVertexAttribArray(0);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+}
+
 std::string glVersionString() { return reinterpret_cast<const char*>(glGetString(GL_VERSION)); }
 }  // namespace
 
@@ -104,31 +143,29 @@ TEST(LandscapeWindow, ShowsThePortraitSurfaceTurned) {
         platform::Window& w = gl->window();
         EXPECT_EQ(w.surfaceWidth(), 40);
         EXPECT_EQ(w.surfaceHeight(), 60);
-        EXPECT_NE(w.renderFramebuffer(), 0u);
-        platform::GLFramebufferApi api;
-        ASSERT_TRUE(api.load(c.version));
-        EXPECT_EQ(api.currentFramebuffer(), w.renderFramebuffer()) << "the engine starts on the portrait surface";
+        EXPECT_EQ(w.renderFramebuffer(), 0u) << "the engine draws straight into the window";
 
-        drawQuarter(40, 60);
+        // Drawn through the surface's turn and rectangles, the window shows the surface turned.
+        drawTurnedQuarter(w, c.version);
         platform::Image shown;
         ASSERT_TRUE(w.readPixels(shown));
         ASSERT_EQ(shown.width, 60);
         ASSERT_EQ(shown.height, 40);
         EXPECT_EQ(0, std::memcmp(shown.pixel(c.greenCol, c.greenRow), kGreen.data(), 4));
         EXPECT_EQ(0, std::memcmp(shown.pixel(59 - c.greenCol, 39 - c.greenRow), kBlue.data(), 4));
-
-        // What present() draws into the window must be the same turned picture.
-        w.present();
-        EXPECT_EQ(api.currentFramebuffer(), w.renderFramebuffer()) << "present() keeps the engine's binding";
-        api.bindFramebuffer(GL_FRAMEBUFFER, 0);
-        std::vector<std::uint8_t> window(60 * 40 * 4);
-        glReadPixels(0, 0, 60, 40, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
-        api.bindFramebuffer(GL_FRAMEBUFFER, w.renderFramebuffer());
+        // The same picture a portrait window would show, turned: pixel for pixel.
+        platform::Image portrait, turned;
+        portrait.resize(40, 60);
+        for (int row = 0; row < 60; ++row)
+            for (int col = 0; col < 40; ++col)
+                std::memcpy(portrait.pixel(col, row), (col < 20 && row < 30 ? kGreen : kBlue).data(), 4);
+        platform::ViewMapping::presentImage(portrait, c.rotation, turned);
         int mismatches = 0;
         for (int row = 0; row < 40; ++row)
             for (int col = 0; col < 60; ++col)
-                mismatches += std::memcmp(&window[((39 - row) * 60 + col) * 4], shown.pixel(col, row), 4) != 0;
+                mismatches += std::memcmp(turned.pixel(col, row), shown.pixel(col, row), 4) != 0;
         EXPECT_EQ(mismatches, 0) << int(c.version) << " " << int(c.rotation);
+        w.present();
 
         platform::ViewPoint p = w.viewMapping().windowToView(float(c.greenCol), float(c.greenRow));
         EXPECT_LT(p.x, 10.0f);

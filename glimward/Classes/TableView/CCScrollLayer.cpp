@@ -312,8 +312,8 @@ void CCScrollLayer::beforeDraw() {
     if (!clipsToBounds_) return;
     const float f = __ccContentScaleFactor;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(clipRect_.origin.x * f), static_cast<GLint>(clipRect_.origin.y * f),
-              static_cast<GLsizei>(clipRect_.size.width * f), static_cast<GLsizei>(clipRect_.size.height * f));
+    CCDirector::sharedDirector()->setSurfaceScissor(static_cast<GLint>(clipRect_.origin.x * f), static_cast<GLint>(clipRect_.origin.y * f),
+                                                   static_cast<GLsizei>(clipRect_.size.width * f), static_cast<GLsizei>(clipRect_.size.height * f));
 }
 
 void CCScrollLayer::afterDraw() {

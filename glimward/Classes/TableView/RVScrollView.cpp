@@ -254,8 +254,8 @@ void RVScrollView::beforeDraw() {
     const CGPoint origin = parent() ? parent()->convertToWorldSpace(position()) : position();
     const float f = __ccContentScaleFactor;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(origin.x * f), static_cast<GLint>(origin.y * f),
-              static_cast<GLsizei>(viewSize_.width * f), static_cast<GLsizei>(viewSize_.height * f));
+    CCDirector::sharedDirector()->setSurfaceScissor(static_cast<GLint>(origin.x * f), static_cast<GLint>(origin.y * f),
+                                                   static_cast<GLsizei>(viewSize_.width * f), static_cast<GLsizei>(viewSize_.height * f));
 }
 
 void RVScrollView::afterDraw() {

@@ -140,7 +140,6 @@ void AppDelegate::loadManagers() {
         NSAutoreleasePool pool;
         const bool glReady = loaderContext_ && loaderContext_->makeCurrent();
         if (!glReady) platform::logLine("Morvane: no GL context for the start-up loader; sheets load without one");
-        GameSoundManager::sharedManager()->setup();
         GameManager::sharedState()->setup();
         FileSaveManager::sharedState()->setup();
         GameStatsManager::sharedState()->setup();

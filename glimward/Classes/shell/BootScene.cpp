@@ -4,9 +4,11 @@
 #include "CCDirector.h"
 #include "CCSprite.h"
 #include "CCTextureCache.h"
+#include "GameSoundManager.h"
 #include "MenuScene.h"
 #include "ProgressHUD.h"
 #include "ccCreate.h"
+#include "ccMainQueue.h"
 #include "platform/ProcessMemory.h"
 
 namespace glimward {
@@ -81,6 +83,9 @@ void BootLayer::loadingFinished() {
     CCScene* menu = MenuScene::scene();
     app->setMenuScene(menu);
     if (menu) CCDirector::sharedDirector()->replaceScene(menu);
+    // The audio device opens once the title's first frame is out: opening it clears buffers the
+    // title does not need. The queue runs at the start of the next frame.
+    ccMainQueue().post([] { GameSoundManager::sharedManager()->setup(); });
     // The title's pictures are in GL now: the decoding buffers freed meanwhile go back to the system.
     platform::returnFreeHeapMemory();
 }

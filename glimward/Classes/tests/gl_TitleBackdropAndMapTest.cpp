@@ -80,7 +80,8 @@ TEST_F(TitleBackdropAndMapTest, TheCaveBackdropDrawsLitRocksTorchesAndCrystals) 
         return platform::Rgba{p[0], p[1], p[2], p[3]};
     };
     const platform::Rgba torchGlow = at(90, 130), crystal = at(372, 50), wall = at(240, 200);
-    EXPECT_GT(torchGlow[0], torchGlow[2] + 25) << "warm light around the left torch";
+    // The window keeps 8 bits a channel: the glow's own colour, not one rounded to 5 bits.
+    EXPECT_GT(torchGlow[0], torchGlow[2] + 20) << "warm light around the left torch";
     EXPECT_GT(brightness(torchGlow), brightness(wall) + 15);
     EXPECT_GT(crystal[2], crystal[0] + 60) << "a blue crystal on the right";
     EXPECT_LT(brightness(wall), 90) << "the far wall stays dark";

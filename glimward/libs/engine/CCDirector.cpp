@@ -16,6 +16,7 @@
 #include "CCTextureCache.h"
 #include "CCTransition.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 #include "EAGLView.h"
 #include "ccGLMatrix.h"
 #include "ccMacros.h"
@@ -259,6 +260,39 @@ void CCDirector::showFPS() {
         }
     }
     if (FPSLabel_) FPSLabel_->draw();
+}
+
+namespace {
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}  // namespace
+
+bool CCDirector::surfaceTurned() const {
+    return openGLView_ && openGLView_->window() && openGLView_->window()->options().landscape;
+}
+
+void CCDirector::loadSurfaceTurn() const {
+    glLoadMatrixf(openGLView_ && openGLView_->window() ? openGLView_->window()->surfaceTurn() : kIdentity);
+}
+
+void CCDirector::loadSurfaceTurnInverse() const {
+    const float* turn = openGLView_ && openGLView_->window() ? openGLView_->window()->surfaceTurn() : kIdentity;
+    // A turn's inverse is its transpose.
+    float inverse[16];
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) inverse[col * 4 + row] = turn[row * 4 + col];
+    glLoadMatrixf(inverse);
+}
+
+void CCDirector::setSurfaceViewport(int x, int y, int width, int height) const {
+    if (!openGLView_ || !openGLView_->window()) return glViewport(x, y, width, height);
+    const platform::Window::PixelRect r = openGLView_->window()->windowRect(x, y, width, height);
+    glViewport(r.x, r.y, r.width, r.height);
+}
+
+void CCDirector::setSurfaceScissor(int x, int y, int width, int height) const {
+    if (!openGLView_ || !openGLView_->window()) return glScissor(x, y, width, height);
+    const platform::Window::PixelRect r = openGLView_->window()->windowRect(x, y, width, height);
+    glScissor(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace glimward

@@ -59,6 +59,13 @@ public:
     void setNextDeltaTimeZero(bool zero) { nextDeltaTimeZero_ = zero; }
     bool isPaused() const { return isPaused_; }
     int projection() const { return projection_; }
+    // The scene is laid out on the portrait surface and drawn straight into the (landscape) window:
+    // projections start from the window's turn, and surface rectangles become the window's.
+    bool surfaceTurned() const;
+    void loadSurfaceTurn() const;
+    void loadSurfaceTurnInverse() const;
+    void setSurfaceViewport(int x, int y, int width, int height) const;
+    void setSurfaceScissor(int x, int y, int width, int height) const;
     virtual void setProjection(int projection) { projection_ = projection; }
     unsigned totalFrames() const { return totalFrames_; }
     bool sendCleanupToScene() const { return sendCleanupToScene_; }

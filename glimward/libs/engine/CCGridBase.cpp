@@ -200,9 +200,9 @@ void CCGridBase::set3DProjection() {
     if (viewport_[2] > 0 && viewport_[3] > 0)
         glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     else
-        glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
+        director->setSurfaceViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
     glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    director->loadSurfaceTurn();
     gluPerspective(60, size.width / size.height, 0.5f, 1500.0f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

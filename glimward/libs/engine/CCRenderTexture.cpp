@@ -120,6 +120,7 @@ void CCRenderTexture::begin() {
     const float widthRatio = size.width / texSize.width;
     const float heightRatio = size.height / texSize.height;
     glOrthof(-1.0f / widthRatio, 1.0f / widthRatio, -1.0f / heightRatio, 1.0f / heightRatio, -1, 1);
+    unturnProjection();
     glGetIntegerv(GL_VIEWPORT, oldViewport_);
     glViewport(0, 0, static_cast<GLsizei>(texSize.width), static_cast<GLsizei>(texSize.height));
     oldFBO_ = fboApi_.currentFramebuffer();
@@ -138,6 +139,7 @@ void CCRenderTexture::beginWithClear(float r, float g, float b, float a) {
 
 void CCRenderTexture::end() {
     fboApi_.bindFramebuffer(GL_FRAMEBUFFER, oldFBO_);
+    restoreProjection();
     glPopMatrix();
     // The viewport the director set, which on a scaled pad is the surface, not the window in pixels.
     glViewport(oldViewport_[0], oldViewport_[1], oldViewport_[2], oldViewport_[3]);
@@ -148,8 +150,29 @@ void CCRenderTexture::clear(float r, float g, float b, float a) {
     end();
 }
 
+void CCRenderTexture::unturnProjection() {
+    // The texture takes the scene as laid out, not turned for the window.
+    GLfloat projection[16];
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    CCDirector::sharedDirector()->loadSurfaceTurnInverse();
+    glMultMatrixf(projection);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CCRenderTexture::restoreProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 void CCRenderTexture::beginSimple() {
     glPushMatrix();
+    unturnProjection();
+    // The surface's viewport as the director set it, unturned.
+    glGetIntegerv(GL_VIEWPORT, oldViewport_);
+    if (CCDirector::sharedDirector()->surfaceTurned()) glViewport(0, 0, oldViewport_[3], oldViewport_[2]);
     oldFBO_ = fboApi_.currentFramebuffer();
     fboApi_.bindFramebuffer(GL_FRAMEBUFFER, fbo_);
     enableDefaultGLStates();
@@ -157,7 +180,9 @@ void CCRenderTexture::beginSimple() {
 
 void CCRenderTexture::endSimple() {
     fboApi_.bindFramebuffer(GL_FRAMEBUFFER, oldFBO_);
+    restoreProjection();
     glPopMatrix();
+    glViewport(oldViewport_[0], oldViewport_[1], oldViewport_[2], oldViewport_[3]);
 }
 
 void CCRenderTexture::setOpacity(uint8_t opacity) { sprite_->setOpacity(opacity); }

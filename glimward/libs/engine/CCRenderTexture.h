@@ -57,6 +57,9 @@ public:
 private:
     // The texture's pixels, top row first; false when out of memory.
     bool readPixels(std::string& rows, int& width, int& height);
+    // Drawing into the texture uses the projection without the window's turn; restored after.
+    void unturnProjection();
+    void restoreProjection();
 
     platform::GLFramebufferApi fboApi_;
     unsigned fbo_ = 0;

@@ -71,8 +71,8 @@ TEST_F(RenderTextureGLTest, SizesAndViewportFollowTheContentScale) {
     EXPECT_EQ(after[3], before[3]);
 }
 
-// The framebuffer bound before (the landscape window's offscreen one included) and the clear
-// colour survive a clear.
+// The framebuffer bound before (the landscape window's own included) and the clear colour survive
+// a clear.
 TEST_F(RenderTextureGLTest, ClearKeepsTheBoundFramebufferAndClearColour) {
     for (bool landscape : {false, true}) {
         SCOPED_TRACE(landscape ? "landscape" : "portrait");
@@ -80,7 +80,6 @@ TEST_F(RenderTextureGLTest, ClearKeepsTheBoundFramebufferAndClearColour) {
         platform::GLFramebufferApi api;
         ASSERT_TRUE(api.load(platform::GLVersion::ES11));
         const GLuint window = gl_->window().renderFramebuffer();
-        EXPECT_EQ(window != 0, landscape);
         EXPECT_EQ(api.currentFramebuffer(), window);
         CCRenderTexture* target = CCRenderTexture::renderTextureWithWidth(8, 8);
         ASSERT_TRUE(target);
@@ -117,6 +116,34 @@ TEST_F(RenderTextureGLTest, RawReadBackIsTopRowFirst) {
     EXPECT_EQ(image->CGImage()->pixels[0], 0);
     EXPECT_EQ(image->CGImage()->pixels[2], 255);
     EXPECT_EQ(image->CGImage()->pixels[8], 255);
+}
+
+// A landscape window turns what it shows, not what a texture takes: the texture holds the scene as
+// laid out, and the window's drawing after end() is turned again.
+TEST_F(RenderTextureGLTest, LandscapeWindowDrawsIntoTheTextureUnturned) {
+    struct Case { bool landscape; int shownX, shownY; };
+    // The surface's bottom-left 10 x 10 pixels, as each window shows them (from its top left).
+    for (const Case& c : {Case{false, 5, 55}, Case{true, 55, 35}}) {
+        SCOPED_TRACE(c.landscape ? "landscape" : "portrait");
+        ASSERT_TRUE(startDirector(40, 60, 1, c.landscape));
+        CCRenderTexture* target = CCRenderTexture::renderTextureWithWidth(4, 2);
+        ASSERT_TRUE(target);
+        target->beginWithClear(0, 0, 1, 1);
+        CCLayerColor::layerWithColor(ccc4(255, 0, 0, 255), 2, 1)->visit();
+        target->end();
+        std::string raw;
+        ASSERT_TRUE(target->getUIImageAsDataFromBuffer(kCCImageFormatRawData, raw));
+        const std::string blue("\x00\x00\xff\xff", 4), red("\xff\x00\x00\xff", 4);
+        EXPECT_EQ(raw, blue + blue + blue + blue + red + red + blue + blue);
+
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        CCLayerColor::layerWithColor(ccc4(0, 255, 0, 255), 10, 10)->visit();
+        EXPECT_EQ(gl_->pixel(c.shownX, c.shownY), (platform::Rgba{0, 255, 0, 255}));
+        CCDirector::purgeSharedDirector();
+        CCTouchDispatcher::purgeSharedDispatcher();
+        CCTextureCache::purgeSharedTextureCache();
+    }
 }
 
 // Shown on screen, the target's sprite puts the texture the right way up.

@@ -142,18 +142,18 @@ void CCDirectorIOS::setProjection(int kind) {
         const float pw = winSizeInPixels_.width, ph = winSizeInPixels_.height;
         switch (kind) {
             case kCCDirectorProjection2D:
-                glViewport(0, 0, w, h);
+                setSurfaceViewport(0, 0, w, h);
                 glMatrixMode(GL_PROJECTION);
-                glLoadIdentity();
+                loadSurfaceTurn();
                 glOrthof(0, pw, 0, ph, -1024 * factor, 1024 * factor);
                 glMatrixMode(GL_MODELVIEW);
                 glLoadIdentity();
                 break;
             case kCCDirectorProjection3D: {
                 const float zeye = getZEye();
-                glViewport(0, 0, w, h);
+                setSurfaceViewport(0, 0, w, h);
                 glMatrixMode(GL_PROJECTION);
-                glLoadIdentity();
+                loadSurfaceTurn();
                 gluPerspective(60, pw / ph, 0.5f, 1500.0f);
                 glMatrixMode(GL_MODELVIEW);
                 glLoadIdentity();

@@ -1,6 +1,6 @@
 #pragma once
-// The framebuffer side of the GL view: the window's ES 1.1 context and the portrait framebuffer
-// the engine draws into. Multisampling (and the resolve it needs) is not offered by Mesa's ES 1.1,
+// The framebuffer side of the GL view: the window's ES 1.1 context and its framebuffer, which the
+// engine draws into with the portrait surface's size. Multisampling (and the resolve it needs) is not offered by Mesa's ES 1.1,
 // so a request for it is logged and drawing goes on without.
 #include <string>
 
