@@ -36,7 +36,7 @@ constexpr int kTapTrader = 40, kTapPotion = 140, kTapBuy = 170, kTapYes = 220, k
 // The item key, this long after the stop, when the bats have taken a heart.
 constexpr int kDrink = kShopStopFrames + 1200;
 // Level 5's boss beats the hero in this stretch of the walk, and the checkpoint brings him back.
-constexpr int kBeatenFrom = 4825, kBeatenTo = 5925, kBeatenStep = 50;
+constexpr int kBeatenFrom = 6225, kBeatenTo = 7025, kBeatenStep = 50;
 
 bool isPotionRed(const std::uint8_t* p) { return p[0] > 180 && p[1] < 110 && p[2] < 120; }
 bool isFullHeart(const std::uint8_t* p) { return p[0] > 240 && p[1] < 110; }
