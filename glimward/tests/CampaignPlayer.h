@@ -27,7 +27,9 @@
 // - Re-recording after a change to a level, an enemy or the hero: scripts/rerecord-campaign (from the
 //   repository's top, after a dev build) records every walk in-process with CAMPAIGN_RECORD, then
 //   plays the cases in order with E2E_RECORD=1 so that each level's save comes from the keys just
-//   recorded. Level 5's walk is played from a new slot's health and dies once at the boss.
+//   recorded. Level 5's walk is played from a new slot's health and dies once at the boss. The script
+//   then plays the whole campaign in one run (e2e_WholeCampaignTest.cpp), which replays the same walks
+//   and stops in level 4 at the trader, kTraderFrames after the walk's first key.
 // - A case is one line of e2e_CampaignTest.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
 //   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
 #include <cstdio>
@@ -96,8 +98,9 @@ protected:
         return fs::path(TEST_SOURCE_DIR) / "fixtures" / "walks" / name;
     }
 
-    // The level's keys with `zero` added to every frame.
-    static Keys readKeys(int level, int zero) {
+    // The level's keys with `zero` added to every frame, and `pauseFrames` more to those after the
+    // level frame `pauseAt` (where a run stops for something the walk did not do).
+    static Keys readKeys(int level, int zero, int pauseAt = -1, int pauseFrames = 0) {
         Keys keys;
         std::ifstream in(keysFile(level));
         EXPECT_TRUE(in.good()) << keysFile(level);
@@ -111,13 +114,15 @@ protected:
                 if (words >> what >> frame && what == "end-panel") keys.endPanel = frame;
                 continue;
             }
-            const int frame = std::atoi(first.c_str());
+            int frame = std::atoi(first.c_str());
+            if (pauseAt >= 0 && frame > pauseAt) frame += pauseFrames;
             std::string rest;
             std::getline(words, rest);
             keys.lastFrame = std::max(keys.lastFrame, frame);
             keys.lines += std::to_string(frame + zero) + rest + "\n";
         }
         if (keys.endPanel < 0) keys.endPanel = keys.lastFrame + kEndPanelWait;
+        else if (pauseAt >= 0 && keys.endPanel > pauseAt) keys.endPanel += pauseFrames;
         return keys;
     }
 
@@ -149,19 +154,25 @@ protected:
         script.drag(frame, from, to, kMapDragSteps, kMapDragSteps / 2);
     }
 
-    // The level's keys from `zero`, pictures in play, and the end panel's way back to the map and
-    // the title; returns the run's frame count.
-    int playAndLeave(Script& script, std::vector<Shot>& shots, int level, int zero) {
-        const Keys keys = readKeys(level, zero);
+    // The level's keys (read with `zero`), pictures in play, and the end panel's map button; returns
+    // the frame the end panel is up by. The map is up again by that frame + kMapBack.
+    int playToMap(Script& script, std::vector<Shot>& shots, int level, int zero, const Keys& keys) {
         for (int f = kPlayShotEvery / 2; f < keys.endPanel; f += kPlayShotEvery)
             shots.push_back({zero + f, "play" + std::to_string(f)});
         const int end = zero + keys.endPanel;
         shots.push_back({end + kEndShot, "end"});
         script.tap(end + kEndTap, offersNext(level) ? kEndMap : kEndMapOfTwo, kTapHold);
         shots.push_back({end + kMapShot, "mapAfter"});
+        script.lines(keys.lines);
+        return end;
+    }
+
+    // The level's keys from `zero`, pictures in play, and the end panel's way back to the map and
+    // the title; returns the run's frame count.
+    int playAndLeave(Script& script, std::vector<Shot>& shots, int level, int zero) {
+        const int end = playToMap(script, shots, level, zero, readKeys(level, zero));
         script.back(end + kMapBack);
         shots.push_back({end + kTitleShot, "title"});
-        script.lines(keys.lines);
         return end + kRunOut;
     }
 

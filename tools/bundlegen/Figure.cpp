@@ -382,7 +382,7 @@ Skeleton pose(const Build& b, const Pose& p) {
 struct Look {
     std::string head, gear;
     bool shield, cape, robe, bony, beard;
-    bool dazed = false;  // stars circle the head: the moment a fighter is open to hits
+    float dazed = 0;  // stars of this size circle the head (1: head-sized): the moment a fighter is open to hits
 };
 
 void drawGear(Sketch& k, const Look& look, const Skeleton& s, const Pose& p, const Palette& c) {
@@ -509,13 +509,14 @@ void drawHead(Sketch& k, const Look& look, const Skeleton& s, const Build& b, co
         else
             k.markDisc(eye, r * .14f, c.eye);
     }
-    if (look.dazed) {
+    if (look.dazed > 0) {
+        const float d = look.dazed;
         k.group();
         for (int i = 0; i < 3; ++i) {
             float a = float(i) * 120 + p.rot * 8;
-            V at = h + top * (r * 1.3f) + V{std::cos(a * kDeg) * r * 1.1f, std::sin(a * kDeg) * r * .3f};
+            V at = h + top * (r * (.4f + .9f * d)) + V{std::cos(a * kDeg) * r * 1.1f * d, std::sin(a * kDeg) * r * .5f * d};
             Point q = k.frame().at(at);
-            k.mark(starShape(q.first, q.second, r * .6f * k.frame().u, r * .26f * k.frame().u), rgb("#ffe45a"));
+            k.mark(starShape(q.first, q.second, r * .5f * d * k.frame().u, r * .22f * d * k.frame().u), rgb("#ffe45a"));
         }
     }
 }
@@ -826,7 +827,7 @@ bool drawFigure(Painter& painter, const Params& p, float scale, std::string& err
               p.color("metal", rgb("#dfe4ee")), p.color("accent", p.color("c4", rgb("#4a3426")))};
     Look look{p.text("head", body == "hero" ? "hood" : "bald"), p.text("gear", body == "hero" ? "sword" : "none"),
               p.number("shield", 0) != 0, p.number("cape", body == "hero") != 0, p.number("robe", 0) != 0,
-              p.number("bony", 0) != 0, p.number("beard", 0) != 0, p.number("dazed", 0) != 0};
+              p.number("bony", 0) != 0, p.number("beard", 0) != 0, p.number("dazed", 0)};
     Sketch k(f, c.line, p.number("ow", 1.0f) * scale);
     if (body == "hero" || body == "humanoid")
         drawHumanoid(k, buildOf(body == "hero" ? "hero" : p.text("build", "normal")), look, pose, c);

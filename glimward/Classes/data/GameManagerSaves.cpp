@@ -27,7 +27,7 @@ constexpr int kFreshLives = 3;
 constexpr int kDeveloperHealth = 40;
 constexpr int kNewSlotHighestLevel = 100;
 constexpr int kNewSlotGold = 1000;
-constexpr int kItemsPerLoad = 10;
+constexpr int kItemsPerStart = 10;
 
 std::string slotKey(const char* format, int slot) {
     char name[32];
@@ -169,8 +169,6 @@ void GameManager::loadSaveNumber(int slot) {
         if (read == ArchiveRead::Bad) setFileAside(name);
         startFreshSlot();
     }
-    itemManager_->addCount(kItemsPerLoad, "kItemTimeWarp");
-    itemManager_->addCount(kItemsPerLoad, "kItemElementalBomb");
 }
 
 void GameManager::loadSlot(const KeyedUnarchiver& coder) {
@@ -199,6 +197,9 @@ void GameManager::startFreshSlot() {
     playerCoins_ = 0;
     playerManaShards_ = 0;
     playerStatues_ = 0;
+    // A slot's starting stock is given once, when the slot starts; a load keeps what the slot holds.
+    itemManager_->addCount(kItemsPerStart, "kItemTimeWarp");
+    itemManager_->addCount(kItemsPerStart, "kItemElementalBomb");
     saveCurrentState();
 }
 

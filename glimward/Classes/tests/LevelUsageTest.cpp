@@ -2,6 +2,7 @@
 // weather, waves and a parallax background the game can build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -104,6 +105,69 @@ TEST(LevelUsageTest, TheCampaignUsesEveryKindTheGameBuilds) {
                      << " campaign levels are in the bundle; usage is checked once all are. Unused so far:\n"
                      << report;
     EXPECT_TRUE(report.empty()) << "unused in every campaign level:\n" << report;
+}
+
+// The strongest enemy of a level (most health, the last met of equals), the health of all its enemies, and where the level's
+// checkpoints stand.
+struct Dangers {
+    std::string boss;
+    int bossHealth = 0;
+    int totalHealth = 0;
+    double bossX = 0;
+    std::vector<double> checkpoints;
+};
+
+Dangers dangersOf(const PlistValue& level, const PlistValue& enemies) {
+    Dangers found;
+    const PlistValue& npcs = level.get("npcContainer");
+    for (size_t i = 0; i < npcs.size(); ++i) {
+        const PlistValue* definition = enemies.find(npcs.at(i).getString("npcType"));
+        const int health = definition && definition->isDict() ? definition->getInt("health", 0) : 0;
+        found.totalHealth += health;
+        double x = 0, y = 0;
+        parsePoint(npcs.at(i).getString("position"), &x, &y);
+        if (health < found.bossHealth || (health == found.bossHealth && x <= found.bossX)) continue;
+        found.boss = npcs.at(i).getString("npcType");
+        found.bossHealth = health;
+        found.bossX = x;
+    }
+    auto note = [&](const PlistValue& object, const char* key, const char* kind) {
+        if (object.getString(key) != kind) return;
+        double x = 0, y = 0;
+        parsePoint(object.getString("position"), &x, &y);
+        found.checkpoints.push_back(x);
+    };
+    const PlistValue& blocks = level.get("blockContainer");
+    for (size_t i = 0; i < blocks.size(); ++i) note(blocks.at(i), "type", "checkpoint");
+    const PlistValue& triggers = level.get("triggerContainer");
+    for (size_t i = 0; i < triggers.size(); ++i) note(triggers.at(i), "Type", "checkpointTrigger");
+    return found;
+}
+
+// Each level is harder than the one before: its strongest enemy is stronger, or as strong with more
+// enemies' health to get through. A player beaten by that enemy comes back at a checkpoint between
+// the level's start and it.
+TEST(LevelUsageTest, EachLevelIsHarderThanTheLastAndACheckpointStandsBeforeItsStrongestEnemy) {
+    const PlistValue enemies = platform::Plist::loadFile(campaignBundle() + "/enemyDefinitions.plist");
+    int lastHealth = 0, lastTotal = 0;
+    std::string last = "none";
+    for (const std::string& file : bundledLevelFiles()) {
+        if (!isCampaignLevel(file)) continue;
+        const PlistValue level = readBundledLevel(file);
+        const Dangers dangers = dangersOf(level, enemies);
+        double spawnX = 0, spawnY = 0;
+        parsePoint(level.getString("playerSpawn"), &spawnX, &spawnY);
+        SCOPED_TRACE(file + ": " + dangers.boss);
+        EXPECT_GE(dangers.bossHealth, lastHealth) << "weaker than " << last;
+        if (dangers.bossHealth == lastHealth)
+            EXPECT_GT(dangers.totalHealth, lastTotal) << "as strong as " << last << " and no more enemies";
+        EXPECT_TRUE(std::any_of(dangers.checkpoints.begin(), dangers.checkpoints.end(),
+                                [&](double x) { return x > spawnX && x < dangers.bossX; }))
+            << "no checkpoint between the start at " << spawnX << " and the enemy at " << dangers.bossX;
+        lastHealth = dangers.bossHealth;
+        lastTotal = dangers.totalHealth;
+        last = dangers.boss;
+    }
 }
 
 }  // namespace

@@ -77,15 +77,22 @@ TEST_F(SaveSlotsTest, ACreatedSlotLeftAtOnceHoldsGoldAndLevelButNotTheAbilityIte
     EXPECT_FALSE(home_.exists("GameSave_000.dat"));
 }
 
-TEST_F(SaveSlotsTest, EveryLoadAddsTenTimeWarpsAndTenBombsAndSavedStateComesBack) {
+TEST_F(SaveSlotsTest, ALoadKeepsTheTimeWarpsAndBombsTheSlotHoldsAndSavedStateComesBack) {
     game_.createNewSaveInSlot(3, "Ansa");
+    ASSERT_TRUE(game_.itemManager()->consumeItem("kItemTimeWarp", 4));
     game_.saveCurrentState();
-    const int warps = game_.itemManager()->getItemCount("kItemTimeWarp");
+    // Loaded twice, as a player who quits and comes back: the stock is the slot's own each time.
+    for (int load = 0; load < 2; ++load) {
+        GameManager again;
+        again.init();
+        again.loadSaveNumber(3);
+        EXPECT_EQ(again.itemManager()->getItemCount("kItemTimeWarp"), 6) << "load " << load;
+        EXPECT_EQ(again.itemManager()->getItemCount("kItemElementalBomb"), 10) << "load " << load;
+        again.saveCurrentState();
+    }
     GameManager again;
     again.init();
     again.loadSaveNumber(3);
-    EXPECT_EQ(again.itemManager()->getItemCount("kItemTimeWarp"), warps + 10);
-    EXPECT_EQ(again.itemManager()->getItemCount("kItemElementalBomb"), warps + 10);
     EXPECT_EQ(again.currentSaveGameName(), "Ansa");
     EXPECT_EQ(again.playerCoins(), 1000);
     EXPECT_TRUE(again.melee3_unlocked());

@@ -6,6 +6,9 @@ namespace {
 // From the spawn to the exit door. Right runs, Space jumps, X attacks (a fresh slot shoots).
 const std::vector<WalkRow> kWalk = {
     {2.2f, ""},                  // the level fades in
+    {3.0f, "Right", 320},        // to the tutorial picture
+    {0.3f, ""},
+    {0.3f, "Escape"},            // closes it
     {8.0f, "Right", 960},        // past the caster on the wall
     {0.1f, "X"}, {1.2f, ""},     // a shot at the switch opens the gate
     {8.0f, "Right", 1720},       // push the crate onto the button

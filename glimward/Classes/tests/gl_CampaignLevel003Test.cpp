@@ -9,7 +9,10 @@ const std::vector<WalkRow> kWalk = {
     {4.0f, ""},                   // the hero walks in
     {1.5f, "Right"},              // into the camera's flight over the works
     {5.0f, ""},
-    {20.0f, "Right", 1085},       // past the smith
+    {20.0f, "Right", 690},        // past the smith to the tutorial picture
+    {0.3f, ""},
+    {0.3f, "Escape"},             // closes it
+    {20.0f, "Right", 1085},
     {0.5f, "Right+Space"},        // over the pit
     {30.0f, "Right", 2040},       // under the wheel, the crusher, the laser, the darts and the archer
     {0.5f, "Right+Space"},        // up onto the bridge

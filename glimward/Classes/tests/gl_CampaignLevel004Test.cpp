@@ -7,7 +7,10 @@ namespace {
 // to the exit. Right runs, Space jumps.
 const std::vector<WalkRow> kWalk = {
     {4.0f, ""},                   // the hero walks in
-    {30.0f, "Right", 2145},       // past the trader and through the dark hollow under the bats
+    {30.0f, "Right", 1972},       // past the trader and through the dark hollow under the bats
+    {0.3f, ""},                   // the tutorial picture
+    {0.3f, "Escape"},             // closes it
+    {30.0f, "Right", 2145},
     {0.6f, "Right+Space"},        // over the gap on the ridge
     {30.0f, "Right", 2850},       // through the gust, the low pass and past the bomber
     {0.5f, "Right+Space"},        // up onto the bridge over the champion's ring

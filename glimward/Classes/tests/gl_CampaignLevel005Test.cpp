@@ -30,6 +30,7 @@
 #include "NSAutoreleasePool.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
+#include "TutorialPopup.h"
 #include "Player.h"
 #include "platform/InputTranslator.h"
 #include "platform/LogCapture.h"
@@ -93,6 +94,14 @@ protected:
             if (dynamic_cast<EndLevelLayer*>(children->objectAtIndex(i))) return true;
         return false;
     }
+    // The lesson popup over the level, when one is shown.
+    TutorialPopup* shownPopup() const {
+        CCScene* scene = director_->runningScene();
+        CCArray* children = scene ? scene->children() : nullptr;
+        for (uint32_t i = 0; children && i < children->count(); ++i)
+            if (auto* popup = dynamic_cast<TutorialPopup*>(children->objectAtIndex(i))) return popup;
+        return nullptr;
+    }
     template <class T>
     T* first(PlayLayer* layer, const char* group) {
         CCArray* members = layer->getGroup(group);
@@ -132,9 +141,10 @@ TEST_F(CampaignLevel005Test, TheArenaLoadsWithEveryKindAndNameAndTheBossGroups) 
     EXPECT_GE(bars.origin.y + bars.size.height, 720) << "the gate's top is at " << bars.origin.y + bars.size.height;
 }
 
-// The player's plan, read each frame from where the hero and the two bosses are: run right, hit the
-// knight until it falls, climb the step through the opened gate, hit the boss's belly, and while its
-// head is open stand on the ice steps and shoot it in the stance its glow does not refuse.
+// The player's plan, read each frame from where the hero and the two bosses are: run right (closing the
+// lesson before the knight once read), hit the knight until it falls, climb the step through the opened
+// gate, hit the boss's belly, and while its head is open stand on the ice steps and shoot it in the
+// stance its glow does not refuse.
 TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     platform::LogCapture log;
     platform::seedRandom(5005);
@@ -169,10 +179,24 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     };
     bool knightSeenDead = false, bossSeenDazed = false, scoutPutAway = false;
     const int kFrames = 60 * 400;
+    // A lesson popup is read this long, then closed with the back key.
+    const int kReadFrames = 18;
+    int popupFrames = 0, popupsRead = 0;
     int n = 0;
     for (; n < kFrames && !ended(); ++n) {
         const float x = hero->position().x, y = hero->position().y;
         bool jump = false, attack = false, stance = false;
+        if (shownPopup()) {
+            for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
+            if (++popupFrames == kReadFrames) {
+                recorder_.back(levelFrame_);
+                AppDelegate::get()->backKeyPressed();
+                ++popupsRead;
+            }
+            frame();
+            continue;
+        }
+        popupFrames = 0;
         // While the game walks the hero (the entry, the exit) the controls are off: let go of everything.
         // A beaten hero lets go too (the HUD is off through the black fade), and presses afresh once
         // back at the checkpoint.
@@ -240,6 +264,7 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
     }
     for (SDL_Keycode code : {kRight, kLeft, kJump, kAttack, kStance}) hold(code, false);
     if (ended()) recorder_.endPanel(levelFrame_);
+    EXPECT_EQ(popupsRead, 1) << "the lesson before the knight, read once";
     EXPECT_TRUE(scoutPutAway) << "the scout ran off and was put away by its commands";
     EXPECT_TRUE(knightSeenDead) << "the knight fell";
     EXPECT_TRUE(bossSeenDazed) << "the boss's head was reached";

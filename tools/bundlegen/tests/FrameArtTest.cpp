@@ -165,3 +165,37 @@ TEST(Lesson, ShowsTheHeroInTheMoveOverItsGroundAndTheControlsItNames) {
     EXPECT_TRUE(drawLine("frame t.png 440x260 lesson pose=flap", 1, &error).empty());
     EXPECT_NE(error.find("flap"), std::string::npos) << error;
 }
+
+// The knight's tell: stars circle above its head, several times larger when asked; its larger frame
+// keeps the figure where the plain frame has it, measured from the frame's centre.
+TEST(Figure, DazedStarsCircleAboveTheHeadAndABiggerFrameKeepsTheFigure) {
+    const std::string knight = "figure pose=tired t=0.50 face=-1 body=humanoid unit=52 build=bulky head=helm gear=sword ";
+    const std::string big = "frame a.png 96x116 " + knight + "base=28.5 ";
+    struct Drawn {
+        int yellow = 0, top = -1, yellowTop = -1;
+    };
+    auto measure = [](const Image& img) {
+        Drawn d;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const Color c = img.pixel(x, y);
+                if (c.a < 0.5f) continue;
+                if (d.top < 0) d.top = y;
+                if (c.r / c.a > 0.9f && c.g / c.a > 0.8f && c.b / c.a < 0.5f) {
+                    ++d.yellow;
+                    if (d.yellowTop < 0) d.yellowTop = y;
+                }
+            }
+        return d;
+    };
+    // 2x pixels: the plain frame's centre row is 62, the big one's 116.
+    const Drawn plain = measure(drawLine("frame a.png 44x62 " + knight, 2));
+    const Drawn small = measure(drawLine("frame a.png 44x62 " + knight + "dazed=1", 2));
+    const Drawn bigPlain = measure(drawLine(big, 2));
+    const Drawn dazed = measure(drawLine(big + "dazed=3", 2));
+    EXPECT_EQ(plain.yellow, 0);
+    EXPECT_GT(small.yellow, 0);
+    EXPECT_EQ(bigPlain.top - 116, plain.top - 62) << "the figure moved in the bigger frame";
+    EXPECT_GT(dazed.yellow, 4 * small.yellow) << "the stars are no bigger";
+    EXPECT_LT(dazed.yellowTop, bigPlain.top - 20) << "the stars are not above the helmet";
+}
