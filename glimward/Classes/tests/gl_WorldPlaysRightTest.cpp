@@ -2,6 +2,7 @@
 // with the keyboard (CampaignWalk.h): hint texts in the HUD panel, skeleton bones, gates that left
 // the view, a wheel that fell off the level and an enemy riding a plank. Set WORLD_SHOTS=<folder>
 // to keep the pictures the tests look at.
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -135,8 +136,9 @@ TEST_F(WorldPlaysRightTest, TheFirstHintIsReadInThePanel) {
 
 // ---- debris ----
 
-// A beaten skeleton bursts into bones that are drawn, fly, and are gone once they come to rest.
-TEST_F(WorldPlaysRightTest, DISABLED_ASkeletonBurstsIntoBonesThatFlyAndGo) {
+// A beaten skeleton bursts into bones that are seen, fly, and are gone once they come to rest:
+// none falls through the ground.
+TEST_F(WorldPlaysRightTest, ASkeletonBurstsIntoBonesThatFlyAndGo) {
     ASSERT_TRUE(start("Level001.plist"));
     wait(2.2f);
     teleport(CGPointMake(2060, 110));
@@ -156,7 +158,29 @@ TEST_F(WorldPlaysRightTest, DISABLED_ASkeletonBurstsIntoBonesThatFlyAndGo) {
         EXPECT_EQ(bone->parent(), static_cast<CCNode*>(layer_->effectsSheet())) << "the sheet holding the bone frames";
     }
     EXPECT_EQ(drawnBones, int(bones.size()));
+    // Seen: around each bone's spot on screen the colour is another than once the bones are gone.
+    constexpr float kUnderHintPanel = 200;
+    const platform::Image flying = gl_->image();
+    std::vector<CGPoint> spots;
+    for (BlockItem* bone : bones) spots.push_back(bone->parent()->convertToWorldSpace(bone->position()));
     wait(6);
+    const platform::Image gone = gl_->image();
+    size_t onScreen = 0;
+    for (const CGPoint& at : spots) {
+        // The hint panel covers the screen's top.
+        if (at.x < 2 || at.y < 2 || at.x >= flying.width - 2 || at.y >= kUnderHintPanel) continue;
+        ++onScreen;
+        int change = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = int(at.x) + dx, y = flying.height - 1 - int(at.y) - dy;
+                const std::uint8_t* a = flying.pixel(x, y);
+                const std::uint8_t* b = gone.pixel(x, y);
+                change = std::max(change, std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
+            }
+        EXPECT_GT(change, 40) << "no bone seen at " << at.x << ", " << at.y;
+    }
+    EXPECT_GT(onScreen, bones.size() / 2);
     int left = 0;
     for (BlockItem* piece : filed<BlockItem>()) left += !piece->pickable();
     EXPECT_EQ(left, 0) << "bones at rest leave the section lists";
@@ -212,6 +236,39 @@ TEST_F(WorldPlaysRightTest, AWheelThatFellOffIsBackAtOnceWhileItsSpawnIsOnScreen
         lastY = wheel->position().y;
     }
     EXPECT_GE(resets, 2);
+}
+
+// ---- a piranha under the hero (fixtures/levels/LevelPiranhaReset.plist) ----
+
+// A waiting piranha is hidden and harmless, when the level starts and after a death sends the hero
+// back: the hero stands right over its spot for most of its wait, and only its leap is seen.
+TEST_F(WorldPlaysRightTest, AWaitingPiranhaIsHiddenAndHarmlessAlsoAfterAReset) {
+    ASSERT_TRUE(startFixture("LevelPiranhaReset.plist"));
+    NPC* piranha = enemy("piranha");
+    ASSERT_NE(piranha, nullptr);
+    auto waitsUnseen = [&](const char* when) {
+        const int health = hero()->health();
+        for (int f = 0; f < 60; ++f) {
+            wait(1.0f / 60);
+            ASSERT_TRUE(piranha->activated()) << when;
+            EXPECT_FALSE(drawn(piranha)) << when << ", frame " << f;
+            EXPECT_FALSE(layer_->collisionReg()->containsObject(piranha)) << when << ", frame " << f;
+        }
+        EXPECT_EQ(hero()->health(), health) << when << ": the hidden piranha hurt the hero";
+        EXPECT_EQ(piranha->position().y, piranha->spawnPosition().y) << when;
+        EXPECT_NEAR(piranha->position().x, piranha->spawnPosition().x, 1) << when;
+    };
+    waitsUnseen("at the start");
+    bool leapt = false;
+    for (int f = 0; f < 90 && !leapt; ++f) {
+        wait(1.0f / 60);
+        leapt = drawn(piranha) && piranha->position().y > piranha->spawnPosition().y + 20;
+    }
+    ASSERT_TRUE(leapt) << "it leaps once its wait is over";
+    EXPECT_TRUE(layer_->collisionReg()->containsObject(piranha)) << "a leaping piranha can be met";
+    layer_->playerDied(false);
+    waitsUnseen("after a reset during its leap");
+    EXPECT_EQ(piranha->rotation(), 0);
 }
 
 // A skeleton locked to a sliding plank rides it.
