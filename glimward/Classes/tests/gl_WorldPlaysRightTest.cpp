@@ -213,6 +213,39 @@ TEST_F(WorldPlaysRightTest, AGateComesBackIntoViewAsItLeft) {
     EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "open when it comes back";
 }
 
+// Level 5's knight opens its gate by dying; the checkpoint past the gate keeps the gate open, and
+// after a death there the knight stays beaten too: no guard comes back behind an open gate.
+TEST_F(WorldPlaysRightTest, TheKnightStaysBeatenWhileItsGateStaysOpenAfterADeath) {
+    ASSERT_TRUE(start("Level005.plist"));
+    wait(2.2f);
+    NPC* knight = enemy("knight");
+    ASSERT_NE(knight, nullptr);
+    CCArray* members = layer_->getGroup("knightGate");
+    MovingBlockGate* gate = nullptr;
+    for (uint32_t i = 0; members && i < members->count() && !gate; ++i)
+        gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i));
+    ASSERT_NE(gate, nullptr);
+    teleport(CGPointMake(knight->position().x - 150, 110), 1.0f);
+    knight->NPCDeath();
+    wait(2.5f);
+    EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "the knight's death opens its gate";
+    teleport(CGPointMake(2100, 200), 1.0f);
+    layer_->playerDied(false);
+    wait(2.0f);
+    EXPECT_NEAR(hero()->position().x, 2100, 20) << "back at the checkpoint past the gate";
+    EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "the kept gate stays open";
+    EXPECT_TRUE(knight->dead()) << "the gate is open, so its knight stays beaten";
+    teleport(CGPointMake(knight->spawnPosition().x, 110), 1.0f);
+    EXPECT_FALSE(drawn(knight));
+    EXPECT_FALSE(knight->activated());
+
+    // Run out of lives and the level starts over: the knight and its shut gate are back together.
+    layer_->playerDied(true);
+    wait(2.0f);
+    EXPECT_FALSE(knight->dead());
+    EXPECT_FLOAT_EQ(gate->position().y, gate->startPos().y);
+}
+
 // ---- a fixture of riders and a wheel (fixtures/levels/LevelRidersAndWheel.plist) ----
 
 // The wheel drops past the ledge's end and off the bottom while its spawn is on screen: it is
