@@ -58,6 +58,12 @@ protected:
         CCArray* members = layer_->getGroup(group);
         return members && members->count() ? dynamic_cast<NPC*>(members->objectAtIndex(0)) : nullptr;
     }
+    MovingBlockGate* gateOf(const std::string& group) const {
+        CCArray* members = layer_->getGroup(group);
+        for (uint32_t i = 0; members && i < members->count(); ++i)
+            if (auto* gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i))) return gate;
+        return nullptr;
+    }
     // Puts the hero there and lets the camera and the sections follow.
     void teleport(CGPoint at, float settle = 0.5f) {
         hero()->setPosition(at);
@@ -192,10 +198,7 @@ TEST_F(WorldPlaysRightTest, ASkeletonBurstsIntoBonesThatFlyAndGo) {
 TEST_F(WorldPlaysRightTest, AGateComesBackIntoViewAsItLeft) {
     ASSERT_TRUE(start("Level002.plist"));
     wait(2.2f);
-    CCArray* members = layer_->getGroup("gate1");
-    MovingBlockGate* gate = nullptr;
-    for (uint32_t i = 0; members && i < members->count() && !gate; ++i)
-        gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i));
+    MovingBlockGate* gate = gateOf("gate1");
     ASSERT_NE(gate, nullptr);
     teleport(CGPointMake(gate->startPos().x - 150, 110), 1.0f);
     EXPECT_TRUE(drawn(gate));
@@ -220,10 +223,7 @@ TEST_F(WorldPlaysRightTest, TheKnightStaysBeatenWhileItsGateStaysOpenAfterADeath
     wait(2.2f);
     NPC* knight = enemy("knight");
     ASSERT_NE(knight, nullptr);
-    CCArray* members = layer_->getGroup("knightGate");
-    MovingBlockGate* gate = nullptr;
-    for (uint32_t i = 0; members && i < members->count() && !gate; ++i)
-        gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i));
+    MovingBlockGate* gate = gateOf("knightGate");
     ASSERT_NE(gate, nullptr);
     teleport(CGPointMake(knight->position().x - 150, 110), 1.0f);
     knight->NPCDeath();
