@@ -196,6 +196,15 @@ void BlockItem::update(float dt) {
 }
 
 int BlockItem::collisionReact(float frameDelta, Block* block) {
+    // A small piece falls farther in a frame than half its height: one whose bottom was above the
+    // block's top a frame ago lands on it instead of falling through.
+    const CGRect other = block->rect();
+    const float top = other.origin.y + other.size.height, half = rect().size.height / 2;
+    const CGPoint p = position();
+    const bool connected = block->m_pID() != 0 && block->m_pID() == m_ID();
+    if (!connected && p.y <= top && lastYPos() - half >= top && p.x > other.origin.x &&
+        p.x < other.origin.x + other.size.width)
+        setPosition(CGPointMake(p.x, top + half));
     const int code = MovableBlock::collisionReact(frameDelta, block);
     if (code == kMovableUnderBlock) yVelocity_ = 0;
     if (code == kMovableLeftOfBlock || code == kMovableRightOfBlock) xVelocity_ *= kWallKeep;
@@ -267,9 +276,18 @@ bool BlockEffectItem::initBlockEffectItem(const std::string& frameName, int anim
     return true;
 }
 
+void BlockEffectItem::update(float dt) {
+    BlockItem::update(dt);
+    // Fallen out of the level: nothing will stop it any more.
+    if (position().y < -rect().size.height) vanish();
+}
+
 void BlockEffectItem::hitGround() {
     BlockItem::hitGround();
-    if (yVelocity_ != 0) return;
+    if (yVelocity_ == 0) vanish();
+}
+
+void BlockEffectItem::vanish() {
     retain();  // leaving the parent and the section drops the last owners
     deactivateObject(kCallDirect);
     removeFromParentAndCleanup(true);

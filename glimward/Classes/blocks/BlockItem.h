@@ -94,8 +94,13 @@ public:
     // Autoreleased; null (one log line) when the frame is unknown.
     static BlockEffectItem* createBlockEffectItem(const std::string& frameName, int animationCode);
     bool initBlockEffectItem(const std::string& frameName, int animationCode);
+    void update(float dt) override;
     // Came to rest: gone.
     void hitGround() override;
+
+private:
+    // Leaves its parent and the section lists; gone once they let go.
+    void vanish();
 };
 
 }  // namespace glimward

@@ -819,26 +819,43 @@ void NPC::spinDebris(const std::string& frame, bool scaled, const DebrisPop* pop
         CCRotateBy::actionWithDuration(1.0f, randomFloatBetween(0, 360))));
 }
 
+NPC::Debris NPC::debrisOf(const std::string& kind) {
+    if (kind == "Skeleton" || kind == "SkelelingCharger") return Debris::kBones;
+    if (kind.find("Knight") != std::string::npos) return Debris::kArmour;
+    if (kind == "ZombieBunny") return Debris::kZombie;
+    return Debris::kNone;
+}
+
+std::string NPC::debrisFrame(const std::string& kind, int piece) {
+    char frame[64];
+    switch (debrisOf(kind)) {
+        case Debris::kBones:
+            std::snprintf(frame, sizeof frame, "Bone_%02d_001.png", piece);
+            return frame;
+        case Debris::kArmour:
+            return kind + "_p_" + std::to_string(piece) + "_001.png";
+        case Debris::kZombie:
+            std::snprintf(frame, sizeof frame, "ZombiePart_%02d_001.png", piece);
+            return frame;
+        case Debris::kNone:
+            break;
+    }
+    return {};
+}
+
 void NPC::playDeathEffect() {
     const CGPoint at = CGPointMake(position().x + deathEffectOffset_.x, position().y + deathEffectOffset_.y);
     restartAt(deathEffect_, at);
     restartAt(deathEffect2_, at);
     static constexpr DebrisPop kArmourPop{0, 2, 2, 2}, kZombiePop{0, 4, 4, 3};
-    char frame[64];
-    for (int piece = 0; piece < kDebrisPieces; ++piece) {
-        const int i = int(randomFloatBetween(1, 5));
-        if (npcID_ == "Skeleton" || npcID_ == "SkelelingCharger") {
-            std::snprintf(frame, sizeof frame, "Bone_%02d_001.png", i);
-            spinDebris(frame, false, nullptr);
-        } else if (npcID_.find("Knight") != std::string::npos) {
-            spinDebris(npcID_ + "_p_" + std::to_string(i) + "_001.png", true, &kArmourPop);
-        } else if (npcID_ == "ZombieBunny") {
-            std::snprintf(frame, sizeof frame, "ZombiePart_%02d_001.png", i);
-            spinDebris(frame, false, &kZombiePop);
-        } else {
-            return;
-        }
+    const Debris debris = debrisOf(npcID_);
+    if (debris == Debris::kNone) {
+        randomFloatBetween(1, 5);  // the draw every death takes, so that recorded runs replay alike
+        return;
     }
+    const DebrisPop* pop = debris == Debris::kArmour ? &kArmourPop : debris == Debris::kZombie ? &kZombiePop : nullptr;
+    for (int piece = 0; piece < kDebrisPieces; ++piece)
+        spinDebris(debrisFrame(npcID_, int(randomFloatBetween(1, 5))), debris == Debris::kArmour, pop);
 }
 
 void NPC::animationFinished(const std::string& name) {

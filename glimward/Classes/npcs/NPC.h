@@ -70,6 +70,8 @@ public:
     void killNPC();
     void bounceOffAndFade();
     void playDeathEffect();
+    // The frame of a kind's death debris piece (1 to 4); empty for a kind that leaves none.
+    static std::string debrisFrame(const std::string& kind, int piece);
     bool checkIfMyGroupIsDead() const;
     void duckFinished();
     void resetAttack();
@@ -212,6 +214,8 @@ private:
     CCParticleSystemQuadExtra* makeParticles(const platform::PlistValue& definition, const std::string& key,
                                              const std::string& layer);
     void setupParticles(const platform::PlistValue& definition);
+    enum class Debris { kNone, kBones, kArmour, kZombie };
+    static Debris debrisOf(const std::string& kind);
     // How a piece of debris pops out: x and y each a spread around a base (see BlockItem's pop-out).
     struct DebrisPop {
         float xAround, xSpread, yAround, ySpread;

@@ -5,9 +5,11 @@
 #include "CCAction.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
+#include "GameManager.h"
 #include "GameRandom.h"
 #include "LevelValues.h"
 #include "NPCStates.h"
+#include "PlayLayer.h"
 #include "Slerp.h"
 #include "StateMachine.h"
 #include "ccCreate.h"
@@ -58,7 +60,7 @@ void NPCJumper::setupNPCInitialState() {
 
 void NPCJumper::activateObject(int callType) {
     if (!shouldActivate(callType)) return;
-    startJumpDelay();
+    NPC::activateObject(callType);
     if (doSquishy_) {
         setScaleX(1);
         setScaleY(1);
@@ -67,7 +69,7 @@ void NPCJumper::activateObject(int callType) {
                                 CCScaleTo::actionWithDuration(kSquishSeconds, 0.8f, 1.2f)));
         runAction(CCRepeatForever::actionWithAction(breathe));
     }
-    NPC::activateObject(callType);
+    startJumpDelay();
 }
 
 void NPCJumper::update(float seconds) {
@@ -76,7 +78,9 @@ void NPCJumper::update(float seconds) {
 }
 
 void NPCJumper::startJumpDelay() {
+    // Waiting below its line it is neither seen nor touched.
     setVisible(false);
+    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->unregisterFromCollision(this);
     const CGPoint spawn = spawnPosition();
     setPosition(CGPointMake(spawn.x + (2 * randomDraw() - 1) * maxPatrolDistance(), spawn.y));
     setIdleTimer(-1);
@@ -87,6 +91,7 @@ void NPCJumper::startJumpDelay() {
 
 void NPCJumper::performJump() {
     setVisible(true);
+    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->registerForCollision(this);
     float vx = jumpForce_.x + jumpForceVar_.x * (2 * randomDraw() - 1);
     if (jumpForceXMin_ > 0) {
         if (vx > 0 && vx < jumpForceXMin_)

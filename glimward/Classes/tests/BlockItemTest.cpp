@@ -173,6 +173,53 @@ TEST_F(BlockItemTest, AnEffectItemVanishesOnTheLandingThatLeavesItStill) {
     EXPECT_EQ(debris->parent(), nullptr);
 }
 
+// A 10-high piece falls 7 a frame, farther than half its height: in the collision pass it lands
+// on the ground it passed into instead of dropping through, and one that falls out of the level
+// is gone.
+TEST_F(BlockItemTest, SmallDebrisLandsInsteadOfFallingThroughAndLeavesWhenItFallsOut) {
+    addFrames({"chip.png"}, 10, 10);
+    Block* ground = Block::node();
+    ground->setSpriteWidth(400);
+    ground->setSpriteHeight(64);
+    ground->setStartPosition(CGPointMake(200, 32));
+    ground->setType(kBlockSolid);
+    layer_->addToSection(ground, false);
+    ground->activateObject(kCallSection);
+    struct Case { float x, from; bool lands; };
+    // From 70 its bottom is a point above the top; from 66 it was already sunk in (a side contact);
+    // past the ground's end nothing holds it.
+    for (const Case& c : {Case{100, 70, true}, Case{390, 70, true}, Case{100, 66, false}, Case{420, 70, false}}) {
+        auto* chip = dynamic_cast<BlockEffectItem*>(layer_->playItemEffect("chip.png", CGPointMake(c.x, c.from), true));
+        ASSERT_NE(chip, nullptr);
+        chip->retain();
+        chip->setXVelocity(0);
+        chip->setYVelocity(-7);
+        chip->update(kOneFrame);
+        ASSERT_LT(chip->position().y, 64) << "its centre passed the top";
+        layer_->checkCollisions(1);
+        if (c.lands) {
+            EXPECT_FLOAT_EQ(chip->position().y, 69) << c.x << " from " << c.from;
+            EXPECT_GT(chip->yVelocity(), 0) << "bounces off a fast landing";
+        } else {
+            EXPECT_LT(chip->position().y, 64) << c.x << " from " << c.from;
+        }
+        chip->release();
+    }
+    BlockEffectItem* falling = BlockEffectItem::createBlockEffectItem("chip.png", kItemAnimBounce);
+    falling->retain();
+    CCNode* sheet = CCNode::node();
+    sheet->addChild(falling, 0);
+    falling->setPlayLayer(layer_);
+    falling->setStartPosition(CGPointMake(500, -4));
+    layer_->addToSection(falling, true);
+    falling->setYVelocity(-7);
+    falling->update(kOneFrame);
+    EXPECT_EQ(falling->parent(), nullptr) << "below the level's bottom";
+    EXPECT_FALSE(falling->activated());
+    EXPECT_FALSE(layer_->collisionReg()->containsObject(falling));
+    falling->release();
+}
+
 TEST_F(BlockItemTest, ThePlayLayerMakesBouncingEffectItems) {
     BaseGameEntity* effect = layer_->playItemEffect("debris.png", CGPointMake(100, 300), true);
     auto* item = dynamic_cast<BlockEffectItem*>(effect);

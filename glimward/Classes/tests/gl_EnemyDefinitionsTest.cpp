@@ -81,6 +81,28 @@ TEST_F(EnemyDefinitionsGLTest, EveryKindBuildsWithItsFramesEffectsAndSounds) {
 
 // Kinds whose code reaches for named parts: each part is there, with a picture, and a looping
 // animation steps the composite through its frames.
+// Every piece of death debris a shipped kind asks for is a bundle frame that the kind's own sheet
+// or the effects sheet draws.
+TEST_F(EnemyDefinitionsGLTest, EveryKindsDeathDebrisIsDrawnFromItsSheetOrTheEffects) {
+    const platform::PlistValue& all = definitions();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    CCTexture2D* effects = CCTextureCache::sharedTextureCache()->addImage("Effects_spritesheet_01.pvr.ccz");
+    std::set<std::string> withDebris;
+    for (size_t k = 0; k < all.size(); ++k) {
+        const std::string kind = all.keyAt(k);
+        CCTexture2D* own = CCTextureCache::sharedTextureCache()->addImage(all.at(k).getString("spriteSheet") + ".pvr.ccz");
+        for (int piece = 1; piece <= 4; ++piece) {
+            const std::string name = NPC::debrisFrame(kind, piece);
+            if (name.empty()) continue;
+            withDebris.insert(kind);
+            CCSpriteFrame* frame = frames->spriteFrameByName(name);
+            ASSERT_NE(frame, nullptr) << kind << " asks for " << name;
+            EXPECT_TRUE(frame->texture() == own || frame->texture() == effects) << kind << ": " << name;
+        }
+    }
+    EXPECT_EQ(withDebris, (std::set<std::string>{"KnightChampion", "Skeleton"}));
+}
+
 TEST_F(EnemyDefinitionsGLTest, MultiPartKindsHaveTheirNamedPartsAndAnimateThem) {
     struct Case {
         const char* kind;

@@ -2,6 +2,7 @@
 // with the keyboard (CampaignWalk.h): hint texts in the HUD panel, skeleton bones, gates that left
 // the view, a wheel that fell off the level and an enemy riding a plank. Set WORLD_SHOTS=<folder>
 // to keep the pictures the tests look at.
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -56,6 +57,12 @@ protected:
     NPC* enemy(const std::string& group) const {
         CCArray* members = layer_->getGroup(group);
         return members && members->count() ? dynamic_cast<NPC*>(members->objectAtIndex(0)) : nullptr;
+    }
+    MovingBlockGate* gateOf(const std::string& group) const {
+        CCArray* members = layer_->getGroup(group);
+        for (uint32_t i = 0; members && i < members->count(); ++i)
+            if (auto* gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i))) return gate;
+        return nullptr;
     }
     // Puts the hero there and lets the camera and the sections follow.
     void teleport(CGPoint at, float settle = 0.5f) {
@@ -135,8 +142,9 @@ TEST_F(WorldPlaysRightTest, TheFirstHintIsReadInThePanel) {
 
 // ---- debris ----
 
-// A beaten skeleton bursts into bones that are drawn, fly, and are gone once they come to rest.
-TEST_F(WorldPlaysRightTest, DISABLED_ASkeletonBurstsIntoBonesThatFlyAndGo) {
+// A beaten skeleton bursts into bones that are seen, fly, and are gone once they come to rest:
+// none falls through the ground.
+TEST_F(WorldPlaysRightTest, ASkeletonBurstsIntoBonesThatFlyAndGo) {
     ASSERT_TRUE(start("Level001.plist"));
     wait(2.2f);
     teleport(CGPointMake(2060, 110));
@@ -156,7 +164,29 @@ TEST_F(WorldPlaysRightTest, DISABLED_ASkeletonBurstsIntoBonesThatFlyAndGo) {
         EXPECT_EQ(bone->parent(), static_cast<CCNode*>(layer_->effectsSheet())) << "the sheet holding the bone frames";
     }
     EXPECT_EQ(drawnBones, int(bones.size()));
+    // Seen: around each bone's spot on screen the colour is another than once the bones are gone.
+    constexpr float kUnderHintPanel = 200;
+    const platform::Image flying = gl_->image();
+    std::vector<CGPoint> spots;
+    for (BlockItem* bone : bones) spots.push_back(bone->parent()->convertToWorldSpace(bone->position()));
     wait(6);
+    const platform::Image gone = gl_->image();
+    size_t onScreen = 0;
+    for (const CGPoint& at : spots) {
+        // The hint panel covers the screen's top.
+        if (at.x < 2 || at.y < 2 || at.x >= flying.width - 2 || at.y >= kUnderHintPanel) continue;
+        ++onScreen;
+        int change = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = int(at.x) + dx, y = flying.height - 1 - int(at.y) - dy;
+                const std::uint8_t* a = flying.pixel(x, y);
+                const std::uint8_t* b = gone.pixel(x, y);
+                change = std::max(change, std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]));
+            }
+        EXPECT_GT(change, 40) << "no bone seen at " << at.x << ", " << at.y;
+    }
+    EXPECT_GT(onScreen, bones.size() / 2);
     int left = 0;
     for (BlockItem* piece : filed<BlockItem>()) left += !piece->pickable();
     EXPECT_EQ(left, 0) << "bones at rest leave the section lists";
@@ -168,10 +198,7 @@ TEST_F(WorldPlaysRightTest, DISABLED_ASkeletonBurstsIntoBonesThatFlyAndGo) {
 TEST_F(WorldPlaysRightTest, AGateComesBackIntoViewAsItLeft) {
     ASSERT_TRUE(start("Level002.plist"));
     wait(2.2f);
-    CCArray* members = layer_->getGroup("gate1");
-    MovingBlockGate* gate = nullptr;
-    for (uint32_t i = 0; members && i < members->count() && !gate; ++i)
-        gate = dynamic_cast<MovingBlockGate*>(members->objectAtIndex(i));
+    MovingBlockGate* gate = gateOf("gate1");
     ASSERT_NE(gate, nullptr);
     teleport(CGPointMake(gate->startPos().x - 150, 110), 1.0f);
     EXPECT_TRUE(drawn(gate));
@@ -187,6 +214,36 @@ TEST_F(WorldPlaysRightTest, AGateComesBackIntoViewAsItLeft) {
     teleport(CGPointMake(gate->startPos().x - 1100, 110), 1.0f);
     teleport(CGPointMake(gate->startPos().x - 150, 110), 2.0f);
     EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "open when it comes back";
+}
+
+// Level 5's knight opens its gate by dying; the checkpoint past the gate keeps the gate open, and
+// after a death there the knight stays beaten too: no guard comes back behind an open gate.
+TEST_F(WorldPlaysRightTest, TheKnightStaysBeatenWhileItsGateStaysOpenAfterADeath) {
+    ASSERT_TRUE(start("Level005.plist"));
+    wait(2.2f);
+    NPC* knight = enemy("knight");
+    ASSERT_NE(knight, nullptr);
+    MovingBlockGate* gate = gateOf("knightGate");
+    ASSERT_NE(gate, nullptr);
+    teleport(CGPointMake(knight->position().x - 150, 110), 1.0f);
+    knight->NPCDeath();
+    wait(2.5f);
+    EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "the knight's death opens its gate";
+    teleport(CGPointMake(2100, 200), 1.0f);
+    layer_->playerDied(false);
+    wait(2.0f);
+    EXPECT_NEAR(hero()->position().x, 2100, 20) << "back at the checkpoint past the gate";
+    EXPECT_FLOAT_EQ(gate->position().y, gate->endPos().y) << "the kept gate stays open";
+    EXPECT_TRUE(knight->dead()) << "the gate is open, so its knight stays beaten";
+    teleport(CGPointMake(knight->spawnPosition().x, 110), 1.0f);
+    EXPECT_FALSE(drawn(knight));
+    EXPECT_FALSE(knight->activated());
+
+    // Run out of lives and the level starts over: the knight and its shut gate are back together.
+    layer_->playerDied(true);
+    wait(2.0f);
+    EXPECT_FALSE(knight->dead());
+    EXPECT_FLOAT_EQ(gate->position().y, gate->startPos().y);
 }
 
 // ---- a fixture of riders and a wheel (fixtures/levels/LevelRidersAndWheel.plist) ----
@@ -212,6 +269,39 @@ TEST_F(WorldPlaysRightTest, AWheelThatFellOffIsBackAtOnceWhileItsSpawnIsOnScreen
         lastY = wheel->position().y;
     }
     EXPECT_GE(resets, 2);
+}
+
+// ---- a piranha under the hero (fixtures/levels/LevelPiranhaReset.plist) ----
+
+// A waiting piranha is hidden and harmless, when the level starts and after a death sends the hero
+// back: the hero stands right over its spot for most of its wait, and only its leap is seen.
+TEST_F(WorldPlaysRightTest, AWaitingPiranhaIsHiddenAndHarmlessAlsoAfterAReset) {
+    ASSERT_TRUE(startFixture("LevelPiranhaReset.plist"));
+    NPC* piranha = enemy("piranha");
+    ASSERT_NE(piranha, nullptr);
+    auto waitsUnseen = [&](const char* when) {
+        const int health = hero()->health();
+        for (int f = 0; f < 60; ++f) {
+            wait(1.0f / 60);
+            ASSERT_TRUE(piranha->activated()) << when;
+            EXPECT_FALSE(drawn(piranha)) << when << ", frame " << f;
+            EXPECT_FALSE(layer_->collisionReg()->containsObject(piranha)) << when << ", frame " << f;
+        }
+        EXPECT_EQ(hero()->health(), health) << when << ": the hidden piranha hurt the hero";
+        EXPECT_EQ(piranha->position().y, piranha->spawnPosition().y) << when;
+        EXPECT_NEAR(piranha->position().x, piranha->spawnPosition().x, 1) << when;
+    };
+    waitsUnseen("at the start");
+    bool leapt = false;
+    for (int f = 0; f < 90 && !leapt; ++f) {
+        wait(1.0f / 60);
+        leapt = drawn(piranha) && piranha->position().y > piranha->spawnPosition().y + 20;
+    }
+    ASSERT_TRUE(leapt) << "it leaps once its wait is over";
+    EXPECT_TRUE(layer_->collisionReg()->containsObject(piranha)) << "a leaping piranha can be met";
+    layer_->playerDied(false);
+    waitsUnseen("after a reset during its leap");
+    EXPECT_EQ(piranha->rotation(), 0);
 }
 
 // A skeleton locked to a sliding plank rides it.

@@ -2,6 +2,7 @@
 
 #include "CCArray.h"
 #include "GameManager.h"
+#include "NPC.h"
 #include "PlayLayer.h"
 #include "Player.h"
 #include "ccCreate.h"
@@ -27,9 +28,17 @@ void CheckpointTrigger::activateTrigger() {
         player_->setLastStance(player_->stance() != "Frost");
     }
     CCArray* group = dontResetGroup_ != "0" && playLayer() ? playLayer()->getGroup(dontResetGroup_) : nullptr;
-    if (group)
+    if (group) {
         for (uint32_t i = 0; i < group->count(); ++i)
             if (auto* member = dynamic_cast<BaseGameEntity*>(group->objectAtIndex(i))) member->setSkipReset(true);
+        // A beaten enemy whose death opened the kept group stays beaten with it, so a gate kept open
+        // never has its guard back behind it.
+        if (CCArray* all = playLayer()->refereceContainer())
+            for (uint32_t i = 0; i < all->count(); ++i)
+                if (auto* npc = dynamic_cast<NPC*>(all->objectAtIndex(i));
+                    npc && npc->dead() && npc->callTriggerID() == dontResetGroup_)
+                    npc->setSkipReset(true);
+    }
     setSkipReset(true);
     playTriggeredSound();
 }

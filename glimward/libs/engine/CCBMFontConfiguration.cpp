@@ -10,6 +10,7 @@
 #include "CCFileUtils.h"
 #include "ccCreate.h"
 #include "platform/DataFolders.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Log.h"
 #include "platform/ResourceMisses.h"
 #include "platform/SaveCipher.h"
@@ -77,8 +78,16 @@ GLint maxTextureSize() {
     return size;
 }
 
-void logRefusal(const std::string& file, const std::string& why) {
-    platform::logLine("CCBMFontConfiguration: " + file + ": " + why);
+std::string refusalLine(const std::string& file, const std::string& why) {
+    return "CCBMFontConfiguration: " + file + ": " + why;
+}
+
+void logRefusal(const std::string& file, const std::string& why) { platform::logLine(refusalLine(file, why)); }
+
+// The page decodes; a decoder's complaint stays with the caller's one line.
+bool pageDecodes(const std::string& path) {
+    platform::Image picture;
+    return platform::decodeImageFile(path, picture);
 }
 
 }  // namespace
@@ -97,18 +106,36 @@ std::string CCBMFontConfiguration::description() const {
     return "<" + className() + " = " + text + " | Image = " + atlasName_ + ">";
 }
 
-bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
+bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) { return parseConfigFile(fntFile, false); }
+
+bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile, bool fellBack) {
     if (fntFile.empty()) {
         logRefusal("(no name)", "no font file named");
         return false;
     }
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
     if (!parseFile(fntFile, path)) {
-        if (!CCFileUtils::fallBackFromVariant(path)) return false;
-        return parseConfigFile(fntFile);
+        // A damaged "-hd" font says so in the fallback's line alone.
+        if (CCFileUtils::fallBackFromVariant(path)) return parseConfigFile(fntFile, true);
+        platform::logLine(refusal_);
+        return false;
     }
-    // A "-hd" font's glyph rectangles fit its "-hd" page only, and a standard font's the standard one.
-    if (CCFileUtils::fallBackFromUnpairedVariant(path, atlasName_)) return parseConfigFile(fntFile);
+    // A "-hd" font's glyph rectangles fit its "-hd" page only, and a standard font's the standard one;
+    // the standard font taking over for a damaged one takes the standard page without another line.
+    const bool variant = CCFileUtils::removeSuffixFromFile(path) != path;
+    if (fellBack && !variant && !atlasName_.empty()) {
+        const std::string page = CCFileUtils::fullPathFromRelativePath(CCFileUtils::removeSuffixFromFile(atlasName_));
+        if (!page.empty() && CCFileUtils::removeSuffixFromFile(page) != page) {
+            CCFileUtils::passOverQuietly(page);
+            return parseConfigFile(fntFile, true);
+        }
+    }
+    if (CCFileUtils::fallBackFromUnpairedVariant(path, atlasName_)) return parseConfigFile(fntFile, true);
+    // A "-hd" page that does not decode takes its "-hd" font with it.
+    if (variant && !pageDecodes(atlasName_) && CCFileUtils::fallBackFromVariant(atlasName_)) {
+        CCFileUtils::passOverQuietly(path);
+        return parseConfigFile(fntFile, true);
+    }
     return true;
 }
 
@@ -117,20 +144,21 @@ bool CCBMFontConfiguration::parseFile(const std::string& fntFile, const std::str
     commonHeight_ = 0;
     atlasName_.clear();
     kerningDictionary_.clear();
+    refusal_.clear();
     std::string contents;
     if (!platform::readFile(path, contents, platform::kMaxPlistFileBytes)) {
-        logRefusal(fntFile, "cannot be read");
+        refusal_ = refusalLine(fntFile, "cannot be read");
         if (::access(path.c_str(), F_OK) != 0) platform::reportResourceMiss(platform::ResourceKind::kFont, fntFile);
         return false;
     }
     if (!platform::isValidUtf8(contents)) {
-        logRefusal(fntFile, "is not UTF-8 text");
+        refusal_ = refusalLine(fntFile, "is not UTF-8 text");
         return false;
     }
     if (!parseConfigString(contents, path)) return false;
     // Refused here rather than by the texture cache, so a label is never made over no page.
     if (::access(atlasName_.c_str(), R_OK) != 0) {
-        logRefusal(fntFile, "its page " + atlasName_ + " cannot be read");
+        refusal_ = refusalLine(fntFile, "its page " + atlasName_ + " cannot be read");
         platform::reportResourceMiss(platform::ResourceKind::kTexture, atlasName_);
         return false;
     }
@@ -170,12 +198,12 @@ bool CCBMFontConfiguration::parseConfigString(std::string_view contents, const s
             refused = parseKerningEntry(line);
         }
         if (refused) {
-            logRefusal(fntPath, "line " + std::to_string(lineNumber) + ": " + refused);
+            refusal_ = refusalLine(fntPath, "line " + std::to_string(lineNumber) + ": " + refused);
             return false;
         }
     }
     if (!pageSeen) {
-        logRefusal(fntPath, "names no page image");
+        refusal_ = refusalLine(fntPath, "names no page image");
         return false;
     }
     return true;

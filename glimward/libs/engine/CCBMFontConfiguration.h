@@ -52,7 +52,9 @@ public:
     void purgeKerningDictionary() { kerningDictionary_.clear(); }
 
 private:
-    // Reads and parses the file at path into a cleared configuration; false (logged) when it cannot.
+    // fellBack: a standard-resolution file took over, and its line is logged already.
+    bool parseConfigFile(const std::string& fntFile, bool fellBack);
+    // Reads and parses the file at path into a cleared configuration; false (refusal_ says why) when it cannot.
     bool parseFile(const std::string& fntFile, const std::string& path);
     // Each gives the reason a line is refused, or null.
     const char* parseCommonArguments(std::string_view line);
@@ -64,6 +66,8 @@ private:
     std::array<ccBMFontDef, kCCBMFontMaxChars> BMFontArray_{};
     unsigned commonHeight_ = 0;
     std::string atlasName_;
+    // Why the last parse failed, logged unless a standard-resolution file takes over.
+    std::string refusal_;
     std::unordered_multimap<uint32_t, int32_t> kerningDictionary_;
 };
 

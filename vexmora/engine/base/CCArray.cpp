@@ -84,10 +84,10 @@ void CCArray::replaceObjectAtIndex(unsigned int index, CCObject* object, bool re
 CCObject* CCArray::copyWithZone(CCCopyZone* zone) {
     CCArray* array = new CCArray();
     array->initWithCapacity(data->num > 0 ? data->num : 1);
-    CCObject* object = nullptr;
-    CCARRAY_FOREACH(this, object) {
+    const unsigned int count = data->num;
+    for (unsigned int i = 0; i < count && data->arr[i]; ++i) {
         // Objects that cannot be copied are left out rather than stored as holes.
-        if (CCObject* copied = object->copy()) {
+        if (CCObject* copied = data->arr[i]->copy()) {
             array->addObject(copied);
             copied->release();
         }

@@ -178,7 +178,7 @@ void CCDictionary::removeAllObjects() {
 
 CCArray* CCDictionary::allKeys() {
     CCArray* keys = CCArray::createWithCapacity(m_uCount);
-    CCDICT_FOREACH(this, element) {
+    for (CCDictElement* element = m_pFirst; element; element = element->next()) {
         if (m_eDictType == kCCDictInt) {
             keys->addObject(CCInteger::create(element->m_iKey));
         } else {
@@ -193,7 +193,7 @@ CCArray* CCDictionary::allKeysForObject(CCObject* object) {
         return nullptr;
     }
     CCArray* keys = CCArray::create();
-    CCDICT_FOREACH(this, element) {
+    for (CCDictElement* element = m_pFirst; element; element = element->next()) {
         if (element->m_pObject != object) {
             continue;
         }
@@ -207,7 +207,7 @@ CCArray* CCDictionary::allKeysForObject(CCObject* object) {
 
 CCObject* CCDictionary::copyWithZone(CCCopyZone* zone) {
     CCDictionary* dictionary = new CCDictionary();
-    CCDICT_FOREACH(this, element) {
+    for (CCDictElement* element = m_pFirst; element; element = element->next()) {
         CCObject* copied = element->m_pObject->copy();
         if (!copied) {
             continue;

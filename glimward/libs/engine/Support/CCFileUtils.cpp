@@ -127,6 +127,12 @@ bool isVariant(const std::string& path) { return CCFileUtils::removeSuffixFromFi
 
 bool CCFileUtils::fallBackFromVariant(const std::string& path) { return passOver(path, "is damaged"); }
 
+void CCFileUtils::passOverQuietly(const std::string& path) {
+    if (!isVariant(path)) return;
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    passedOver().insert(path);
+}
+
 bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName) {
     if (pictureName.empty()) return false;
     const std::string picture = fullPathFromRelativePath(removeSuffixFromFile(pictureName));

@@ -25,6 +25,8 @@ public:
     // lookups give the standard-resolution file. False when path is no variant of this screen or
     // was passed over already.
     static bool fallBackFromVariant(const std::string& path);
+    // The same without a line, for a file that goes with one passed over already.
+    static void passOverQuietly(const std::string& path);
     // A data file (a sheet, a font) and the picture it names go together: both "-hd" or both
     // standard. When the picture's lookup gives the other resolution than dataPath, the "-hd" one
     // of the two is passed over (one log line) and true returned: the caller loads both again.

@@ -96,6 +96,8 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
         LogLines log;
         c.check();
         EXPECT_EQ(log.count(std::string(c.damaged) + " is damaged; the standard-resolution"), 1) << log.all();
+        if (std::string(c.damaged) == "goldFont-hd.fnt")
+            EXPECT_EQ(log.lines.size(), 1u) << "one line for one miss:\n" << log.all();
         fs::remove(fs::path(bundle_) / c.damaged);
         fs::create_symlink(fs::path(GLIMWARD_BUNDLE_DIR) / c.damaged, fs::path(bundle_) / c.damaged);
         CCFileUtils::forgetDamagedVariants();
@@ -103,6 +105,22 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
         CCTextureCache::purgeSharedTextureCache();
         FNTConfigRemoveCache();
     }
+}
+
+// A damaged "-hd" page beside a good "-hd" font: its glyph rectangles fit that page only, so the
+// font falls back whole to the standard font and page, with one log line, and a label draws from it.
+TEST_F(DamagedVariantsTest, ADamagedHdPageTakesItsFontBackToTheStandardFont) {
+    damage("goldFont-hd.png");
+    LogLines log;
+    CCBMFontConfiguration* font = FNTConfigLoadFile("goldFont.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->atlasName(), bundle_ + "/goldFont.png");
+    CCTexture2D* page = CCTextureCache::sharedTextureCache()->addImage(font->atlasName());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->resolutionType(), kCCResolutionStandard);
+    EXPECT_EQ(log.count("goldFont-hd.png is damaged; the standard-resolution"), 1) << log.all();
+    EXPECT_EQ(log.count("CCFileUtils:"), 1) << log.all();
+    EXPECT_EQ(log.count("CCBMFontConfiguration:"), 0) << log.all();
 }
 
 }  // namespace
