@@ -41,5 +41,19 @@ TEST_F(ScriptedPlayer, ReadsTheSignAndSeesThePictureTutorialOnce) {
     EXPECT_TRUE(isBlue(pixel("tutorial", "again", {16, 304}))) << "the HUD is back";
 }
 
+// The same sign from the keyboard: the action key reads it while its button shows (a second press
+// opens no second panel), Escape closes it.
+TEST_F(ScriptedPlayer, TheActionKeyReadsTheSignAndEscapeClosesIt) {
+    Script script;
+    script.tap(360, kPlay).tap(450, kTopSlot).type(545, "Ab1").enter(560).tap(660, kLevelOne).tap(900, kContinue);
+    script.hold(1150, "Return", 4).hold(1180, "Return", 4).back(1260);
+    const PlayerRun run = ScriptedPlayer::run("keys", script, 1330, {{1200, "sign"}, {1320, "signClosed"}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(anyPixel("keys", "sign", {140, 140}, {340, 155}, isWhite));
+    EXPECT_TRUE(isRed(pixel("keys", "sign", kSignCloseRed)));
+    EXPECT_FALSE(anyPixel("keys", "signClosed", {140, 85}, {340, 150}, isWhite));
+    EXPECT_TRUE(isBlue(pixel("keys", "signClosed", {16, 304}))) << "the HUD is back";
+}
+
 }  // namespace
 }  // namespace glimward::e2e

@@ -233,13 +233,27 @@ void ControlLayer::installKeyBindings(bool on) {
     }
     view->setKeyBindings(bindings);
     keyBindingsInstalled_ = on;
-    if (on) itemKeys_ = KeyBindings::itemKeys(GameSettings::shared());
+    if (on) {
+        itemKeys_ = KeyBindings::itemKeys(GameSettings::shared());
+        actionKeys_ = KeyBindings::actionKeys(GameSettings::shared());
+    }
 }
 
 void ControlLayer::keyPressed(const std::string& key) {
-    if (std::find(itemKeys_.begin(), itemKeys_.end(), key) == itemKeys_.end()) return;
-    if (itemSelectOpen_ || itemHash_ || UIDeactivated_ || UIDeactivatedFull_ || skipButtonActive_ || !itemButton_) return;
-    itemButton_->activateItem();
+    const auto bound = [&key](const std::vector<std::string>& keys) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    if (itemSelectOpen_ || UIDeactivated_ || UIDeactivatedFull_ || skipButtonActive_) return;
+    if (bound(itemKeys_)) {
+        if (!itemHash_ && itemButton_) itemButton_->activateItem();
+    } else if (bound(actionKeys_)) {
+        PlayLayer* layer = GameManager::sharedState()->playLayer();
+        ActionButton* button = layer ? layer->actionButton() : nullptr;
+        // Once pressed, what it opened (a dialog, a panel, the shop) takes the keys until it closes.
+        if (button && button->buttonActive() && !AppDelegate::get()->paused() && !layer->dialogActive() &&
+            !layer->deactivateButton())
+            layer->pushActionButton();
+    }
 }
 
 void ControlLayer::setUIDeactivatedFull(bool deactivated) {

@@ -210,6 +210,7 @@ private:
     bool keyBindingsInstalled_ = false;
     bool handBackPending_ = false;
     std::vector<std::string> itemKeys_;
+    std::vector<std::string> actionKeys_;
 
     // Displays.
     CCLabelBMFont* goldCounter_ = nullptr;

@@ -87,8 +87,17 @@ std::vector<KeyBinding> KeyBindings::bindingsFor(const platform::Settings& setti
 }
 
 std::vector<std::string> KeyBindings::itemKeys(const platform::Settings& settings) {
+    return pressKeys(settings, "keysItem", "C");
+}
+
+std::vector<std::string> KeyBindings::actionKeys(const platform::Settings& settings) {
+    return pressKeys(settings, "keysAction", "Return,F");
+}
+
+std::vector<std::string> KeyBindings::pressKeys(const platform::Settings& settings, const char* setting,
+                                                const char* defaults) {
     std::vector<std::string> keys;
-    for (const std::string& name : keyNames(settings.get("keysItem", "C"))) {
+    for (const std::string& name : keyNames(settings.get(setting, defaults))) {
         const std::string key = platform::InputTranslator::canonicalKeyName(name);
         if (!key.empty()) keys.push_back(key);
     }

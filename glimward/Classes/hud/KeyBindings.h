@@ -51,8 +51,15 @@ public:
     static std::vector<KeyBinding> bindingsFor(const platform::Settings& settings, const Layout& layout);
     // The item keys (keysItem, default "C") as key presses name them; unknown names are left out.
     static std::vector<std::string> itemKeys(const platform::Settings& settings);
+    // The action keys (keysAction, default "Return,F"): a press works the context button (talk, shop,
+    // teleport, read) while it shows, as a tap on it does; it moves with its trigger, so no touch is held.
+    static std::vector<std::string> actionKeys(const platform::Settings& settings);
     // "Space, Up,W" -> {"Space", "Up", "W"}; blanks around names and empty names are dropped.
     static std::vector<std::string> keyNames(const std::string& list);
+
+private:
+    static std::vector<std::string> pressKeys(const platform::Settings& settings, const char* setting,
+                                              const char* defaults);
 };
 
 }  // namespace glimward

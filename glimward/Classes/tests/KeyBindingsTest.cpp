@@ -50,6 +50,7 @@ TEST(KeyBindings, DefaultKeysPressTheCentresOfTheControls) {
         EXPECT_EQ(byKey.count("C"), 0u) << "the item key holds no touch: a held one would open the fan";
     }
     EXPECT_EQ(KeyBindings::itemKeys(none), std::vector<std::string>{"C"});
+    EXPECT_EQ(KeyBindings::actionKeys(none), (std::vector<std::string>{"Return", "F"}));
 }
 
 TEST(KeyBindings, SettingsReplaceTheDefaultsAndBlankNamesAreDropped) {
