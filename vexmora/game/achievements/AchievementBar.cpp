@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "AchievementNotifier.h"
 #include "CCActionEase.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
@@ -99,7 +98,7 @@ void AchievementBar::show() {
     CCNode* scene = m_pTargetScene ? m_pTargetScene : CCDirector::sharedDirector()->getRunningScene();
     if (!scene) {
         platform::logLine("Achievement banner: no scene to show \"" + m_title + "\" on");
-        AchievementNotifier::sharedState()->achievementDisplayFinished();
+        displayFinished();
         return;
     }
     scene->addChild(this, kZOrder);
@@ -110,4 +109,6 @@ void AchievementBar::show() {
                            CCCallFunc::create(this, callfunc_selector(AchievementBar::displayFinished)), nullptr));
 }
 
-void AchievementBar::displayFinished() { AchievementNotifier::sharedState()->achievementDisplayFinished(); }
+void AchievementBar::displayFinished() {
+    if (m_finished) m_finished();
+}

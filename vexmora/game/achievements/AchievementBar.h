@@ -1,7 +1,9 @@
 #pragma once
 // The banner of one earned achievement: icon, title and description on a panel, centred as a
-// group. It drops in from just above the play area, waits, rises again and tells the notifier.
+// group. It drops in from just above the play area, waits, rises again and tells whoever queued it.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "CCNode.h"
 
@@ -26,6 +28,8 @@ public:
     // Adds the banner to its target scene (else the director's running scene) at z 105 and runs the
     // drop; with no scene to show on, the banner is done at once so the queue moves on.
     void show();
+    // Run once the banner is done (or could not be shown); the notifier that queues it installs it.
+    void setFinishedHandler(std::function<void()> handler) { m_finished = std::move(handler); }
 
     // What moves: the banner's panel, icon and texts sit in it.
     engine::CCLayerColor* getContainer() const { return m_pContainer; }
@@ -44,4 +48,5 @@ private:
     engine::CCNode* m_pTargetScene = nullptr;
     engine::CCSprite* m_pIcon = nullptr;
     std::string m_title;
+    std::function<void()> m_finished;
 };

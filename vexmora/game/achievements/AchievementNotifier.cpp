@@ -51,6 +51,7 @@ unsigned int AchievementNotifier::getQueuedCount() const { return m_pQueue->coun
 void AchievementNotifier::notifyAchievement(const char* title, const char* description, const char* icon) {
     AchievementBar* bar = AchievementBar::create(title, description, icon);
     if (!bar) return;
+    bar->setFinishedHandler([] { AchievementNotifier::sharedState()->achievementDisplayFinished(); });
     m_pQueue->addObject(bar);
     if (!m_pActiveBar) showNextAchievement();
 }

@@ -86,9 +86,14 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
     return ran ? 0 : 1;
 }
 
-AppController::AppController(AppDelegate& application) : m_application(application) {}
+AppController::AppController(AppDelegate& application) : m_application(application) {
+    m_application.setLoadingFinishedHandler(&AppController::startupDidFinish);
+}
 
-AppController::~AppController() { setRatingPromptHandler(nullptr); }
+AppController::~AppController() {
+    setRatingPromptHandler(nullptr);
+    m_application.setLoadingFinishedHandler(nullptr);
+}
 
 const AppController::RatingPromptSettings& AppController::ratingPromptSettings() {
     static const RatingPromptSettings settings;

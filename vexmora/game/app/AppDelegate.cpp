@@ -1,7 +1,6 @@
 #include "AppDelegate.h"
 
 #include "AchievementNotifier.h"
-#include "AppController.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCActionManager.h"
@@ -14,6 +13,7 @@
 #include "CCScene.h"
 #include "CCScheduler.h"
 #include "CCTexture2D.h"
+#include "ColorSelectLayer.h"
 #include "EndLevelLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
@@ -21,10 +21,12 @@
 #include "LoadingCircle.h"
 #include "LoadingLayer.h"
 #include "MainQueue.h"
+#include "MenuLayer.h"
 #include "PlatformBridge.h"
 #include "GameSettings.h"
 #include "GameFolders.h"
 #include "PlayLayer.h"
+#include "SceneRoutes.h"
 #include "audio/AudioHooks.h"
 #include "audio/CDAudioManager.h"
 #include "audio/SimpleAudioEngine.h"
@@ -66,7 +68,16 @@ audio::SimpleAudioEngine* audioFacade() { return audio::SimpleAudioEngine::share
 
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate() { installSceneRoutes(); }
+
+void AppDelegate::installSceneRoutes() {
+    SceneRoutes routes;
+    routes.menu = [] { return MenuLayer::scene(); };
+    routes.colorSelect = [] { return ColorSelectLayer::scene(); };
+    routes.levelSelect = [](int mode, int page) { return LevelSelectLayer::scene(mode, page); };
+    routes.level = [](int levelId, int mode) { return PlayLayer::scene(levelId, mode); };
+    SceneRoutes::install(std::move(routes));
+}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -172,7 +183,7 @@ void AppDelegate::loadingFinished() {
     CCDirector::sharedDirector()->getScheduler()->scheduleSelector(
         schedule_selector(CCHttpClient::releaseRequestsOnTick), CCHttpClient::getInstance(), 0, false, 0,
         kRequestReleaseDelay);
-    AppController::startupDidFinish();
+    if (m_loadingFinishedHandler) m_loadingFinishedHandler();
     CCLog("Loading finished");
     notifyLoadingFinished();
 }

@@ -2,10 +2,13 @@
 // The memory game's application object: sets up the director and the game's services, runs the
 // loading screen, saves and pauses when the game leaves the screen, forwards scene switches to the
 // achievement banners and shows the modal loading circle. The program holds exactly one.
+#include "AppServices.h"
 #include "CCApplication.h"
 #include "CCSceneDelegate.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace engine {
 class CCNode;
@@ -14,7 +17,7 @@ class CCScene;
 
 class LoadingCircle;
 
-class AppDelegate : public engine::CCApplication, public engine::CCSceneDelegate {
+class AppDelegate : public engine::CCApplication, public engine::CCSceneDelegate, public AppServices {
 public:
     AppDelegate();
     ~AppDelegate() override;
@@ -27,19 +30,23 @@ public:
     void applicationWillEnterForeground() override;
     void willSwitchToScene(engine::CCScene* scene) override;
 
-    virtual bool getGamePaused() { return m_gamePaused; }
-    virtual void setGamePaused(bool paused) { m_gamePaused = paused; }
-    virtual engine::CCScene* getScenePointer() { return m_scenePointer; }
-    virtual void setScenePointer(engine::CCScene* scene) { m_scenePointer = scene; }
-    virtual bool getLoadingFinished() { return m_loadingFinished; }
-    virtual std::uint8_t getPlatform() { return m_platform; }
+    bool getGamePaused() override { return m_gamePaused; }
+    void setGamePaused(bool paused) override { m_gamePaused = paused; }
+    engine::CCScene* getScenePointer() override { return m_scenePointer; }
+    void setScenePointer(engine::CCScene* scene) override { m_scenePointer = scene; }
+    bool getLoadingFinished() override { return m_loadingFinished; }
+    std::uint8_t getPlatform() override { return m_platform; }
 
     // The loading layer's last step: saving is allowed from now on.
-    void loadingFinished();
+    void loadingFinished() override;
     // Writes the save file, but only once loading has finished.
-    void saveGameData();
-    void showLoadingCircle(bool blockTouches);
-    void hideLoadingCircle();
+    void saveGameData() override;
+    void showLoadingCircle(bool blockTouches) override;
+    void hideLoadingCircle() override;
+    // Run at the end of loading; the controller that started the application installs it.
+    void setLoadingFinishedHandler(std::function<void()> handler) { m_loadingFinishedHandler = std::move(handler); }
+    // The routes back to the menu, the colour select, the level select and a level (done on construction).
+    static void installSceneRoutes();
     void resumeAudio();
     LoadingCircle* getLoadingCircle() { return m_loadingCircle; }
 
@@ -67,4 +74,5 @@ private:
     // Target of the deferred refresh, so repeated foregrounds replace one pending action.
     engine::CCNode* m_refreshTarget = nullptr;
     int m_levelSelectRefreshes = 0;
+    std::function<void()> m_loadingFinishedHandler;
 };

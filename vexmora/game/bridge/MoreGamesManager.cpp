@@ -12,6 +12,7 @@
 #include "PlatformBridge.h"
 #include "GameSettings.h"
 #include "PlistDictionary.h"
+#include "PromoDownloader.h"
 
 using engine::CCArray;
 using engine::CCLog;
@@ -57,7 +58,11 @@ bool containsCode(CCArray* codes, const std::string& code) {
 }  // namespace
 
 MoreGamesManager* MoreGamesManager::sharedState() {
-    if (!gSharedState) gSharedState = new MoreGamesManager();
+    if (!gSharedState) {
+        gSharedState = new MoreGamesManager();
+        PromoDownloader::shared().setFinishedHandler(
+            [](const std::string& code) { MoreGamesManager::sharedState()->promoImageDownloaded(code); });
+    }
     return gSharedState;
 }
 

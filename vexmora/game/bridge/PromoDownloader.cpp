@@ -1,7 +1,6 @@
 #include "PromoDownloader.h"
 
 #include "MainQueue.h"
-#include "MoreGamesManager.h"
 #include "GameFolders.h"
 #include "platform/CurlLibrary.h"
 #include "platform/HttpFetch.h"
@@ -76,7 +75,7 @@ void PromoDownloader::fetch(const Job& job) {
         return;
     }
     MainQueue::sharedQueue()->post([this, code = job.code] {
-        MoreGamesManager::sharedState()->promoImageDownloaded(code);
+        if (m_finished) m_finished(code);
         --m_pending;
     });
 }

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 class PromoDownloader {
 public:
@@ -21,6 +23,8 @@ public:
 
     // Main thread. The strings are copied; the fetch runs later on the worker.
     void start(const std::string& url, const std::string& fileName, const std::string& code);
+    // Main thread: told the code of each picture stored; the more-games manager installs it.
+    void setFinishedHandler(std::function<void(const std::string& code)> handler) { m_finished = std::move(handler); }
     // Fetches queued or running, plus finished ones whose main-thread step has not run yet.
     int pendingCount() const { return m_pending.load(); }
 
@@ -39,4 +43,5 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_pending{0};
+    std::function<void(const std::string& code)> m_finished;
 };

@@ -1,9 +1,9 @@
 #include "GameKitHelper.h"
 
+#include <utility>
 #include <vector>
 
 #include "CCLog.h"
-#include "GameManager.h"
 #include "GameSettings.h"
 #include "GameFolders.h"
 #include "platform/GameService.h"
@@ -54,8 +54,17 @@ GameKitHelper::~GameKitHelper() {
     writeCache();
 }
 
+namespace {
+std::function<bool()>& switchCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+}  // namespace
+
+void GameKitHelper::setSwitchCheck(std::function<bool()> check) { switchCheck() = std::move(check); }
+
 bool GameKitHelper::isGameCenterAvailable() const {
-    return m_isGameCenterSupported && GameManager::sharedState()->getGameCenterEnabled();
+    return m_isGameCenterSupported && switchCheck() && switchCheck()();
 }
 
 void GameKitHelper::serviceStateChanged(bool online) {

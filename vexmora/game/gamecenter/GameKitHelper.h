@@ -4,6 +4,7 @@
 // keeps failed reports in "CachedAchievements.archive" in Library and sends them again after the
 // next successful sign-in. The game reaches it through the platform bridge.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,8 @@ public:
 
     // The service is supported here and the game manager's Game Center switch is on.
     bool isGameCenterAvailable() const;
+    // How the switch is read; the game manager installs it. Without one the switch reads as off.
+    static void setSwitchCheck(std::function<bool()> check);
     void authenticateLocalPlayer();
     bool isLocalPlayerAuthenticated() const;
     void reportAchievementWithID(const std::string& identifier, float percent);

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "AchievementManager.h"
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "CCArray.h"
 #include "CCDictionary.h"
 #include "CCScene.h"
 #include "CCString.h"
+#include "GameKitHelper.h"
 #include "GameMode.h"
 #include "GameSoundManager.h"
 #include "LevelDefinition.h"
@@ -91,6 +92,7 @@ void GameManager::purgeSharedState() {
 }
 
 GameManager::GameManager() {
+    GameKitHelper::setSwitchCheck([] { return GameManager::sharedState()->getGameCenterEnabled(); });
     fileName = kSaveFileName;
     // Empty until loaded, so lookups before the load read as a fresh game.
     replaceKeepers(new CCDictionary(), new CCDictionary());
@@ -239,7 +241,7 @@ bool GameManager::showHelpTutorial() {
     helpTutorialStep = firstPage ? 1 : 0;
     if (!popup) return firstPage;
     if (firstPage) popup->registerForCallback(callfuncO_selector(GameManager::onHelpTutorialClosed), this);
-    if (AppDelegate* app = AppDelegate::get()) popup->setTargetScene(app->getScenePointer());
+    if (AppServices* app = AppServices::get()) popup->setTargetScene(app->getScenePointer());
     popup->show();
     return firstPage;
 }

@@ -1,6 +1,6 @@
 #include "OptionsLayer.h"
 
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "ButtonSprite.h"
 #include "CCDirector.h"
 #include "CCLog.h"
@@ -51,7 +51,7 @@ void OptionsLayer::customSetup() {
     if (CCMenuItemSpriteExtra* support = textButton("Support", menu_selector(OptionsLayer::onSupport)))
         m_menu->addChild(support);
     // Platform 1 also when no application object runs (tests).
-    AppDelegate* app = AppDelegate::get();
+    AppServices* app = AppServices::get();
     const bool gameService = !app || app->getPlatform() == 1;
     if (gameService) {
         m_enableGameCenter = textButton("Enable GameCenter", menu_selector(OptionsLayer::onGameCenterToggle));

@@ -10,8 +10,8 @@
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "LevelDefinition.h"
-#include "LevelSelectLayer.h"
-#include "PlayLayer.h"
+#include "PlayContext.h"
+#include "SceneRoutes.h"
 
 using namespace engine;
 
@@ -44,8 +44,8 @@ void PauseLayer::customSetup() {
                     musicY, musicY - 60 * f);
 }
 
-PlayLayer* PauseLayer::levelInPlay() {
-    PlayLayer* layer = GameManager::sharedState()->getPlayLayer();
+PlayContext* PauseLayer::levelInPlay() {
+    PlayContext* layer = PlayContext::current();
     if (!layer || !layer->getLevelDefinition()) {
         CCLog("Pause: no level in play");
         return nullptr;
@@ -55,7 +55,7 @@ PlayLayer* PauseLayer::levelInPlay() {
 
 void PauseLayer::hideLayer(CCObject* sender) {
     SlideInLayer::hideLayer(sender);
-    if (PlayLayer* layer = levelInPlay()) layer->resumeGame();
+    if (PlayContext* layer = levelInPlay()) layer->resumeGame();
 }
 
 void PauseLayer::disableUI() {
@@ -82,18 +82,20 @@ void PauseLayer::leaveFor(CCScene* scene) {
 void PauseLayer::onMainMenu(CCObject*) {
     disableUI();
     GameSoundManager::sharedManager()->resumeAllLoopedSounds();
-    PlayLayer* layer = levelInPlay();
+    PlayContext* layer = levelInPlay();
     if (!layer) return;
     LevelDefinition* level = layer->getLevelDefinition();
-    leaveFor(LevelSelectLayer::scene(level->getLevelType(), LevelDefinition::areaIndexForLevel(level->getLevelID())));
+    if (CCScene* select =
+            SceneRoutes::toLevelSelect(level->getLevelType(), LevelDefinition::areaIndexForLevel(level->getLevelID())))
+        leaveFor(select);
 }
 
 void PauseLayer::onRestart(CCObject*) {
     m_menu->setEnabled(false);
-    PlayLayer* layer = levelInPlay();
+    PlayContext* layer = levelInPlay();
     if (!layer) return;
     LevelDefinition* level = layer->getLevelDefinition();
-    leaveFor(PlayLayer::scene(level->getLevelID(), level->getLevelType()));
+    if (CCScene* replay = SceneRoutes::toLevel(level->getLevelID(), level->getLevelType())) leaveFor(replay);
 }
 
 void PauseLayer::onHelp(CCObject*) { GameManager::sharedState()->showHelpTutorial(); }

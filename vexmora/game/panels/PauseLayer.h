@@ -9,7 +9,7 @@ namespace engine {
 class CCScene;
 }
 
-class PlayLayer;
+class PlayContext;
 
 class PauseLayer : public SlideInLayer, public MVAlertLayerProtocol {
 public:
@@ -35,7 +35,7 @@ public:
 
 private:
     // The level in play; null (logged) when there is none, so the entries do nothing.
-    PlayLayer* levelInPlay();
+    PlayContext* levelInPlay();
     void leaveFor(engine::CCScene* scene);
 
     engine::CCMenu* m_menu = nullptr;

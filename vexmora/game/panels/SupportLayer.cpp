@@ -1,6 +1,6 @@
 #include "SupportLayer.h"
 
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "ButtonSprite.h"
 #include "CCApplication.h"
 #include "CCDirector.h"
@@ -73,7 +73,7 @@ void SupportLayer::enableUI() {
 
 std::string SupportLayer::supportMailBody() {
     // Platform 1 also when no application object runs (tests).
-    AppDelegate* app = AppDelegate::get();
+    AppServices* app = AppServices::get();
     char body[256];
     std::snprintf(body, sizeof body, "\n\nGame: Vexmora\n\nUserID: %s\n\nPlatform: %i", getDeviceIdentifier().c_str(),
                   app ? app->getPlatform() : 1);

@@ -1,7 +1,8 @@
 #pragma once
 // What the board asks of the level in play: its definition, the colour picked in the HUD's palette
-// and whether colour-blind digits are shown. The play layer answers once a level runs; with no
-// level the board behaves as in Area mode (no recolouring, no digits, colour 1 picked).
+// and whether colour-blind digits are shown; the HUD and the pause panel also lead it on (end,
+// pause, resume, target). The play layer answers once a level runs; with no level the board
+// behaves as in Area mode (no recolouring, no digits, colour 1 picked).
 class LevelDefinition;
 
 class PlayContext {
@@ -11,6 +12,12 @@ public:
     virtual LevelDefinition* getLevelDefinition() = 0;
     virtual int getSelectedColor() = 0;
     virtual bool getColorBlindActive() = 0;
+    // A context that cannot be led on (a board on its own) ignores these.
+    virtual void setupTarget() {}
+    virtual void levelComplete() {}
+    virtual void levelFailed() {}
+    virtual void pauseGame() {}
+    virtual void resumeGame() {}
 
     // Not owned; null outside a level.
     static PlayContext* current();

@@ -1,6 +1,6 @@
 #include "PlayLayer.h"
 
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "AreaClearedLayer.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
@@ -10,10 +10,10 @@
 #include "GameManager.h"
 #include "GameMode.h"
 #include "LevelDefinition.h"
-#include "LevelSelectLayer.h"
 #include "MemoryGrid.h"
 #include "PauseLayer.h"
 #include "PlatformBridge.h"
+#include "SceneRoutes.h"
 #include "TimeText.h"
 #include "UILayer.h"
 #include "platform/Log.h"
@@ -29,25 +29,25 @@ PlayLayer::EndLevelHandler endLevelHandler;
 // The game-paused flag lives on the application object. Without one (tests of other programs)
 // nothing can be paused, and the layer's exit simply runs.
 bool gamePaused() {
-    AppDelegate* app = AppDelegate::get();
+    AppServices* app = AppServices::get();
     return app && app->getGamePaused();
 }
 
 void setGamePaused(bool paused) {
-    if (AppDelegate* app = AppDelegate::get()) app->setGamePaused(paused);
+    if (AppServices* app = AppServices::get()) app->setGamePaused(paused);
 }
 }  // namespace
 
 CCScene* PlayLayer::scene(int levelId, int mode) {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
+    if (AppServices* app = AppServices::get()) app->setScenePointer(scene);
     if (PlayLayer* layer = PlayLayer::create(levelId, mode)) {
         scene->addChild(layer);
         return scene;
     }
     // An empty scene would leave the player with no way out, not even the back key.
     platform::logLine("PlayLayer: back to the level select");
-    return LevelSelectLayer::scene(mode, LevelDefinition::areaIndexForLevel(levelId));
+    return SceneRoutes::toLevelSelect(mode, LevelDefinition::areaIndexForLevel(levelId));
 }
 
 PlayLayer* PlayLayer::create(int levelId, int mode) {
@@ -204,7 +204,7 @@ void PlayLayer::recordResult(PlayLayer* layer, float time) {
 }
 
 void PlayLayer::pauseGame() {
-    if (!AppDelegate::get()) {
+    if (!AppServices::get()) {
         platform::logLine("PlayLayer: no application object to hold the pause; the level goes on");
         return;
     }

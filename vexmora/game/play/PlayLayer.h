@@ -39,11 +39,11 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    void setupTarget();
-    void levelComplete();
-    void levelFailed();
-    void pauseGame();
-    void resumeGame();
+    void setupTarget() override;
+    void levelComplete() override;
+    void levelFailed() override;
+    void pauseGame() override;
+    void resumeGame() override;
     void showAreaCleared(int levelId, int mode);
     void hideAreaCleared();
     void showEndLayer();

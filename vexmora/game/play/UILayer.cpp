@@ -25,8 +25,8 @@
 #include "LevelRandom.h"
 #include "MemoryGrid.h"
 #include "PatternModeDefinition.h"
-#include "AppDelegate.h"
-#include "PlayLayer.h"
+#include "AppServices.h"
+#include "PlayContext.h"
 #include "TutorialPopup.h"
 #include "platform/Log.h"
 
@@ -40,17 +40,17 @@ namespace {
 
 float ipad() { return CCDirector::sharedDirector()->getIPadScaleFactor(); }
 
-PlayLayer* playLayer() { return GameManager::sharedState()->getPlayLayer(); }
+PlayContext* playLayer() { return PlayContext::current(); }
 
 LevelDefinition* level() {
-    PlayLayer* layer = playLayer();
+    PlayContext* layer = playLayer();
     return layer ? layer->getLevelDefinition() : nullptr;
 }
 
 // Popups of the level go onto the scene the play scene registered; without an application object
 // (tests) they go onto the running scene.
 CCScene* scenePointer() {
-    AppDelegate* app = AppDelegate::get();
+    AppServices* app = AppServices::get();
     return app ? app->getScenePointer() : nullptr;
 }
 
@@ -299,7 +299,7 @@ void UILayer::timeUp() {
     if (ended) return;
     ended = true;
     stopPlay();
-    if (PlayLayer* layer = playLayer()) layer->levelFailed();
+    if (PlayContext* layer = playLayer()) layer->levelFailed();
 }
 
 void UILayer::onStartButton(CCObject*) {
@@ -316,7 +316,7 @@ void UILayer::onStartButton(CCObject*) {
     if (grid->checkAnswer()) {
         platform::logLine("Correct!");
         stopPlay();
-        if (PlayLayer* layer = playLayer()) layer->levelComplete();
+        if (PlayContext* layer = playLayer()) layer->levelComplete();
         return;
     }
     const int type = definition ? definition->getLevelType() : kGameModeArea;
@@ -353,7 +353,7 @@ void UILayer::showRowColors() {
 }
 
 void UILayer::onPauseButton(CCObject*) {
-    if (PlayLayer* layer = playLayer()) layer->pauseGame();
+    if (PlayContext* layer = playLayer()) layer->pauseGame();
 }
 
 void UILayer::keyBackClicked() { onPauseButton(nullptr); }
@@ -493,7 +493,7 @@ void UILayer::startRound() {
             CCCallFunc::create(countdownSign, callfunc_selector(CCNode::removeFromParent))));
         countdownSign = nullptr;
     }
-    if (PlayLayer* layer = playLayer()) layer->setupTarget();
+    if (PlayContext* layer = playLayer()) layer->setupTarget();
     started = false;
     menu->setEnabled(true);
     schedule(schedule_selector(UILayer::update), 1.0f / 60.0f);

@@ -1,6 +1,6 @@
 #include "ColorSelectLayer.h"
 
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "BackArrow.h"
 #include "CCDirector.h"
 #include "CCLabelBMFont.h"
@@ -12,7 +12,7 @@
 #include "CCTransitionFade.h"
 #include "GameManager.h"
 #include "LevelSelectLayer.h"
-#include "MenuLayer.h"
+#include "SceneRoutes.h"
 
 #include <cstdio>
 
@@ -33,7 +33,7 @@ const ccColor3B kFullCountColor{255, 230, 0};
 
 CCScene* ColorSelectLayer::scene() {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
+    if (AppServices* app = AppServices::get()) app->setScenePointer(scene);
     if (ColorSelectLayer* layer = ColorSelectLayer::create()) scene->addChild(layer);
     return scene;
 }
@@ -148,7 +148,8 @@ void ColorSelectLayer::selectMode(int mode) {
 
 void ColorSelectLayer::onBack(CCObject*) {
     setKeypadEnabled(false);
-    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, MenuLayer::scene()));
+    if (CCScene* menu = SceneRoutes::toMenu())
+        CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, menu));
 }
 
 void ColorSelectLayer::keyBackClicked() { onBack(nullptr); }

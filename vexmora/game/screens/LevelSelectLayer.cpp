@@ -1,6 +1,6 @@
 #include "LevelSelectLayer.h"
 
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "BackArrow.h"
 #include "CCArray.h"
 #include "CCDirector.h"
@@ -10,13 +10,12 @@
 #include "CCScene.h"
 #include "CCSprite.h"
 #include "CCTransitionFade.h"
-#include "ColorSelectLayer.h"
 #include "GameManager.h"
 #include "GameMode.h"
 #include "LevelDefinition.h"
 #include "LevelPage.h"
-#include "MenuLayer.h"
 #include "PlimScrollLayer.h"
+#include "SceneRoutes.h"
 
 #include <vector>
 
@@ -62,7 +61,7 @@ bool isColorMode(int mode) { return mode >= kGameModeTwoColors && mode <= kGameM
 
 CCScene* LevelSelectLayer::scene(int mode, int page) {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
+    if (AppServices* app = AppServices::get()) app->setScenePointer(scene);
     if (LevelSelectLayer* layer = LevelSelectLayer::create(mode, page)) scene->addChild(layer);
     return scene;
 }
@@ -129,8 +128,8 @@ bool LevelSelectLayer::init(int mode, int page) {
 
 void LevelSelectLayer::onBack(CCObject*) {
     setKeypadEnabled(false);
-    CCScene* next = isColorMode(mode) ? ColorSelectLayer::scene() : MenuLayer::scene();
-    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, next));
+    CCScene* next = isColorMode(mode) ? SceneRoutes::toColorSelect() : SceneRoutes::toMenu();
+    if (next) CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.5f, next));
 }
 
 void LevelSelectLayer::keyBackClicked() { onBack(nullptr); }

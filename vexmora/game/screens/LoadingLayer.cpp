@@ -1,11 +1,12 @@
 #include "LoadingLayer.h"
 
 #include "AchievementManager.h"
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "CCActionInstant.h"
 #include "CCActionInterval.h"
 #include "CCActionManager.h"
 #include "CCDirector.h"
+#include "CCSceneDelegate.h"
 #include "CCLabelBMFont.h"
 #include "CCLog.h"
 #include "CCScene.h"
@@ -198,8 +199,8 @@ void LoadingLayer::finish() {
     CCShaderCache::sharedShaderCache()->releaseCompiler();
     CCTextureCache::sharedTextureCache()->dropPrefetchedImages();
     CCDirector* director = CCDirector::sharedDirector();
-    if (AppDelegate* app = AppDelegate::get()) {
-        director->setSceneDelegate(app);
+    if (AppServices* app = AppServices::get()) {
+        director->setSceneDelegate(dynamic_cast<CCSceneDelegate*>(app));
         app->loadingFinished();
     }
     GameManager::sharedState()->playBackgroundMusic("VXMusic.mp3");

@@ -1,8 +1,9 @@
 #include "MenuLayer.h"
 
 #include "AchievementsLayer.h"
-#include "AppDelegate.h"
+#include "AppServices.h"
 #include "CCActionInstant.h"
+#include "CCApplication.h"
 #include "CCActionInterval.h"
 #include "CCActionManager.h"
 #include "CCDirector.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kChallengeLockedUpTo = 1008;
 
 CCScene* parentSceneForPopups() {
-    AppDelegate* app = AppDelegate::get();
+    AppServices* app = AppServices::get();
     return app ? app->getScenePointer() : nullptr;
 }
 
@@ -40,7 +41,7 @@ CCScene* parentSceneForPopups() {
 
 CCScene* MenuLayer::scene() {
     CCScene* scene = CCScene::create();
-    if (AppDelegate* app = AppDelegate::get()) app->setScenePointer(scene);
+    if (AppServices* app = AppServices::get()) app->setScenePointer(scene);
     if (MenuLayer* layer = MenuLayer::create()) scene->addChild(layer);
     return scene;
 }
@@ -94,7 +95,7 @@ bool MenuLayer::init() {
 
     const bool firstSetup = game->getFirstSetup();
     game->setFirstSetup(false);
-    if (firstSetup && AppDelegate::get() && AppDelegate::get()->getPlatform() == 1) showGameCenterPrompt();
+    if (firstSetup && AppServices::get() && AppServices::get()->getPlatform() == 1) showGameCenterPrompt();
     game->showMainMenuAd();
     return true;
 }
@@ -156,7 +157,7 @@ void MenuLayer::addBottomRow(float f) {
     if (!trophy) return;
     trophy->setScale(0.7f);
     CCMenu* achievements = addMenu(trophy, CCPoint(left + 30 * f, y0 + 40 * f));
-    AppDelegate* app = AppDelegate::get();
+    AppServices* app = AppServices::get();
     if (app && app->getPlatform() == 1) {
         if (CCSprite* icon = CCSprite::create("GameCenterIcon.png")) {
             CCMenuItemSpriteExtra* gameCenter =
@@ -201,7 +202,8 @@ void MenuLayer::onMoreGames(CCObject*) {
 void MenuLayer::onLogo(CCObject*) {
     if (!checkNetworkWithAlert()) return;
     const std::string site = GameSettings::shared().get("makerWebsite");
-    if (AppDelegate* app = AppDelegate::get()) app->openURL(site.c_str());
+    if (!AppServices::get()) return;
+    if (CCApplication* app = CCApplication::sharedApplication()) app->openURL(site.c_str());
 }
 
 void MenuLayer::onGameCenter(CCObject*) {
@@ -238,7 +240,7 @@ void MenuLayer::MVAlert(MVAlertLayer* layer, bool btn2) {
         authenticateGameCenter();
         if (isGameCenterAuthenticated()) onGameCenter(nullptr);
     } else if (layer->getTag() == kQuitPromptTag) {
-        if (AppDelegate* app = AppDelegate::get()) {
+        if (AppServices* app = AppServices::get()) {
             app->saveGameData();
             app->showLoadingCircle(true);
         }

@@ -2,6 +2,7 @@
 // For the GL tests of the game's screens: a fresh game state on a hidden phone-sized view with the
 // generated bundle's sheets, a clock the test steps, taps through the touch dispatcher, and
 // helpers that find nodes and labels on screen.
+#include "AppDelegate.h"
 #include "CCApplication.h"
 #include "CCArray.h"
 #include "CCDirector.h"
@@ -40,6 +41,8 @@ protected:
 
     void SetUp() override {
         GameStateTestFixture::SetUp();
+        // Back buttons reach the menu and the selects through the routes the game installs.
+        AppDelegate::installSceneRoutes();
         director = gameviewtest::attachView(app, clock, "screen test", 320, 480, false);
         ASSERT_NE(director, nullptr);
         for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
