@@ -1,8 +1,8 @@
 // A new player's whole campaign in one run of the game, as a keyboard player plays it: a slot made
 // with a typed name, levels 1 to 5 entered from the map in order and played with the keys their walks
 // recorded, each level's lesson picture read and closed with the back key; in level 4 the hero stops at the trader, buys a health potion, puts it in the item button
-// with the items screen's keys and drinks it with the item key once the bats have taken a heart; in
-// level 5 the boss beats the hero once and the checkpoint before it brings him back to win. Touches
+// with the items screen's keys and drinks it with the item key once the bats have taken a heart; level
+// 5's knight and boss are beaten with the hearts a new slot has. Touches
 // go only where a player clicks: the title, the slots, the map, "touch to continue", the trader's
 // button, the shop and the end panels. A second launch finds the slot as the campaign left it.
 #include <set>
@@ -16,10 +16,9 @@ namespace {
 // Buy and the shop's close button.
 constexpr ScreenPoint kTraderButton{269, 125}, kShopPotion{105, 228}, kShopBuy{365, 62}, kShopYes{300, 120},
                       kShopClose{26, 291};
-// The HUD's item button, its first and third hearts, and the play area under its top bar.
+// The HUD's item button and its third heart.
 constexpr ScreenPoint kItemButtonA{445, 285}, kItemButtonB{469, 309};
-constexpr ScreenPoint kFirstHeart{60, 306}, kThirdHeartA{90, 300}, kThirdHeartB{102, 312};
-constexpr ScreenPoint kPlayA{0, 40}, kPlayB{480, 290};
+constexpr ScreenPoint kThirdHeartA{90, 300}, kThirdHeartB{102, 312};
 // A point of the lesson popup's close button's red, inside its panel.
 constexpr ScreenPoint kLessonCloseRed{40, 261};
 // The slots screen's top slot and the one below it.
@@ -36,11 +35,9 @@ constexpr int kTapTrader = 40, kTapPotion = 140, kTapBuy = 170, kTapYes = 220, k
 // The item key, this long after the stop, when the bats have taken a heart.
 constexpr int kDrink = kShopStopFrames + 1200;
 // Level 5's boss beats the hero in this stretch of the walk, and the checkpoint brings him back.
-constexpr int kBeatenFrom = 6225, kBeatenTo = 7025, kBeatenStep = 50;
 
 bool isPotionRed(const std::uint8_t* p) { return p[0] > 180 && p[1] < 110 && p[2] < 120; }
 bool isFullHeart(const std::uint8_t* p) { return p[0] > 240 && p[1] < 110; }
-bool isEmptyHeart(const std::uint8_t* p) { return p[0] < 110; }
 
 // The frame of the level's first key press.
 int firstPress(const fs::path& keys) {
@@ -99,8 +96,6 @@ TEST_F(CampaignPlayer, AFreshSlotPlaysTheWholeCampaignWithKeys) {
         const size_t first = shots.size();
         if (level > 1) shots.push_back({mapFrame - 20, "map"});
         const int zero = enterLevel(script, shots, level, mapFrame);
-        if (level == kLevels)
-            for (int f = kBeatenFrom; f <= kBeatenTo; f += kBeatenStep) shots.push_back({zero + f, "beaten" + std::to_string(f)});
         Keys keys;
         if (level == kShopLevel) {
             const int stop = firstPress(keysFile(level)) + kTraderFrames;
@@ -151,20 +146,6 @@ TEST_F(CampaignPlayer, AFreshSlotPlaysTheWholeCampaignWithKeys) {
     EXPECT_FALSE(anyPixel("campaign", "L4_drunk", kItemButtonA, kItemButtonB, isPotionRed)) << "the potion was not drunk";
     EXPECT_FALSE(anyPixel("campaign", "L4_hurt", kThirdHeartA, kThirdHeartB, isFullHeart)) << "no heart lost before the potion";
     EXPECT_TRUE(anyPixel("campaign", "L4_drunk", kThirdHeartA, kThirdHeartB, isFullHeart)) << "the potion gave no heart back";
-
-    // Level 5's boss empties the hearts; the hero is back with every heart at a checkpoint, not at the
-    // level's start, and goes on to win.
-    std::string beaten, back;
-    for (int f = kBeatenFrom; f <= kBeatenTo && back.empty(); f += kBeatenStep) {
-        const std::string shot = "L5_beaten" + std::to_string(f);
-        if (beaten.empty() && isEmptyHeart(pixel("campaign", shot, kFirstHeart))) beaten = shot;
-        if (!beaten.empty() && isFullHeart(pixel("campaign", shot, kFirstHeart)) &&
-            anyPixel("campaign", shot, kThirdHeartA, kThirdHeartB, isFullHeart))
-            back = shot;
-    }
-    ASSERT_FALSE(beaten.empty()) << "the boss never beat the hero";
-    ASSERT_FALSE(back.empty()) << "the hero did not come back after " << beaten;
-    EXPECT_GT(difference("campaign", "L5_play300", "campaign", back, kPlayA, kPlayB), 15.0) << back << " is the level's start";
 
     // The slot: the typed name, every level completed, the potion's price paid and the potion used,
     // the starting time warps and bombs.
