@@ -11,10 +11,10 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCDirectorIOS.h"
-#include "CCFileUtils.h"
-#include "CCScene.h"
+#include "director/CCDirector.h"
+#include "platform/CCDirectorIOS.h"
+#include "support/CCFileUtils.h"
+#include "nodes/CCScene.h"
 #include "MenuScene.h"
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"

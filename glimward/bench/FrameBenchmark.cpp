@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "BenchGame.h"
-#include "CCDirector.h"
+#include "director/CCDirector.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"

@@ -27,7 +27,7 @@
 
 #include "AppDelegate.h"
 #include "BenchGame.h"
-#include "CCTouchDispatcher.h"
+#include "platform/CCTouchDispatcher.h"
 #include "GameManager.h"
 #include "LevelScene.h"
 #include "LoadingScene.h"

@@ -11,7 +11,7 @@
 // and "quickSlots" (three item ids, "" for an empty slot).
 #include <string>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "GameManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "CCDrawingPrimitives.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
-#include "CGPointExtension.h"
+#include "draw/CCDrawingPrimitives.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "support/CGPointExtension.h"
 #include "CurvePoints.h"
 
 namespace glimward {

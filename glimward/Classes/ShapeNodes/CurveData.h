@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "CGGeometry.h"
-#include "UIImage.h"
-#include "ccTypes.h"
+#include "base/CGGeometry.h"
+#include "platform/UIImage.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "CCDrawingPrimitives.h"
+#include "draw/CCDrawingPrimitives.h"
 #include "CurvePoints.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

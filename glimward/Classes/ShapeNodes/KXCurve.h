@@ -4,7 +4,7 @@
 // round ends above. Changing control points does not resample: the owner calls invalidate.
 #include <vector>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 #include "CurveData.h"
 
 namespace glimward {

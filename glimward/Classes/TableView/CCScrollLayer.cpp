@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCDirector.h"
-#include "CCDrawingPrimitives.h"
-#include "CCTouchDispatcher.h"
-#include "ccCreate.h"
-#include "ccMacros.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "director/CCDirector.h"
+#include "draw/CCDrawingPrimitives.h"
+#include "platform/CCTouchDispatcher.h"
+#include "base/ccCreate.h"
+#include "base/ccMacros.h"
 
 namespace glimward {
 

@@ -8,8 +8,8 @@
 //
 // Page n sits at x = n x step with step = content width - the width offset; the layer shows it
 // at position (-n x step, 0). Page moves run as the action tagged kCCScrollLayerMoveTag.
-#include "CCLayer.h"
-#include "ccTypes.h"
+#include "nodes/CCLayer.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

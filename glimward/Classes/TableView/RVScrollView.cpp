@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
-#include "CCDirector.h"
-#include "CCGridBase.h"
-#include "CCTouchDispatcher.h"
-#include "CGPointExtension.h"
-#include "ccCreate.h"
-#include "ccGLMatrix.h"
-#include "ccMacros.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
+#include "director/CCDirector.h"
+#include "grids/CCGridBase.h"
+#include "platform/CCTouchDispatcher.h"
+#include "support/CGPointExtension.h"
+#include "base/ccCreate.h"
+#include "support/ccGLMatrix.h"
+#include "base/ccMacros.h"
 
 namespace glimward {
 

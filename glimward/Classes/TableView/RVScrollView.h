@@ -7,7 +7,7 @@
 // width) at least: x from the heights, y from the widths. Screens rely on that order (the level
 // map passes its sizes swapped). Every clamp applies the upper limit first, so content smaller
 // than the window rests at its (positive) minimum.
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A plain object that carries only an id, for keeping and searching sorted arrays.
-#include "CCArray.h"
-#include "NSObject.h"
+#include "base/CCArray.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "CCDirector.h"
-#include "NSAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "base/NSAutoreleasePool.h"
 
 namespace glimward {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Base of table cells: a node that knows its row. Only subclasses can be made.
-#include "CCArray.h"
-#include "CCNode.h"
-#include "ccCArray.h"
+#include "base/CCArray.h"
+#include "nodes/CCNode.h"
+#include "base/ccCArray.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #include "BezierDescriptor.h"
 
-#include "CGPointExtension.h"
-#include "ccCreate.h"
+#include "support/CGPointExtension.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

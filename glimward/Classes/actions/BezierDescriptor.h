@@ -1,7 +1,7 @@
 #pragma once
 // Samples a cubic Bezier curve (absolute points) once, at creation, into points spaced by more
 // than a maximum path length; nothing is moved.
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "PathSamples.h"
 
 namespace glimward {

@@ -1,6 +1,6 @@
 #include "CCActionTweenSetter.h"
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 // that no property is looked up by name each frame.
 #include <functional>
 
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 
 namespace glimward {
 

@@ -7,7 +7,7 @@
 // The action retains its target until it is destroyed; copies share the records.
 #include <memory>
 
-#include "CCActionInstant.h"
+#include "actions/CCActionInstant.h"
 #include "CCStoredMessages.h"
 
 namespace glimward {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

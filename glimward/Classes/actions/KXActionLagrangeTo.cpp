@@ -1,8 +1,8 @@
 #include "KXActionLagrangeTo.h"
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 #include "CurvePoints.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Moves a node along a Lagrange curve from where it starts: it passes controlPoint_1 at t 0.33,
 // controlPoint_2 at 0.66 and arrives at endPosition at 1.
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #include "LagrangeDescriptor.h"
 
 #include "CurvePoints.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

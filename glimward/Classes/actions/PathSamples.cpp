@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "CCActionInterval.h"
-#include "CGPointExtension.h"
+#include "actions/CCActionInterval.h"
+#include "support/CGPointExtension.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

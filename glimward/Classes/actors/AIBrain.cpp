@@ -2,8 +2,8 @@
 
 #include "AICommand.h"
 #include "BlockTextArea.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
 #include "CCSendMessages.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
@@ -12,7 +12,7 @@
 #include "Queue.h"
 #include "SmartActor.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

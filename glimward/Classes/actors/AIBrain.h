@@ -2,7 +2,7 @@
 // A character's queue of scripted commands. While the brain is in control the commander state
 // asks it to run one command per step; idle and go-to commands hold the queue by switching the
 // owner to the idle or go-to state, which return to the commander state when they end.
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

@@ -1,6 +1,6 @@
 #include "AICommand.h"
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

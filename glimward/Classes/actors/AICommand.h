@@ -4,8 +4,8 @@
 // factory gives plain commands codes 3 (deactivate), 4 (reset animation) and 7 (power off).
 #include <string>
 
-#include "CGGeometry.h"
-#include "NSObject.h"
+#include "base/CGGeometry.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "Block.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
 #include "CCStroke.h"
 #include "GameManager.h"
 #include "MVObjectManager.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameRandom.h"
 #include "Slerp.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

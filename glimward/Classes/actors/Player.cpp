@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "Block.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
-#include "CCLayer.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
+#include "nodes/CCLayer.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CCSpritePlus.h"
 #include "GameManager.h"
 #include "ItemManager.h"
@@ -21,7 +21,7 @@
 #include "StateMachine.h"
 #include "AIBrain.h"
 #include "NPCStates.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "CCAnimateExtra.h"
-#include "CCAnimation.h"
-#include "CCArray.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCAnimate.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimation.h"
+#include "base/CCArray.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCAnimate.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CCSpritePlus.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

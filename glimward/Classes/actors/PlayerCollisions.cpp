@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Block.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "DummyObject.h"
 #include "MovableBlock.h"
 #include "PlayLayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The hero's numbers as plain functions: the swing table, which stance absorbs which damage, the
 // control rectangles, the dodge force, the ground shadow and the landing sound.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 #include "DamageType.h"
 
 namespace glimward {

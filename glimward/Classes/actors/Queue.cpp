@@ -1,7 +1,7 @@
 #include "Queue.h"
 
-#include "CCArray.h"
-#include "ccCreate.h"
+#include "base/CCArray.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

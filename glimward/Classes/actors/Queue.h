@@ -3,7 +3,7 @@
 // last-in first-out. Popping or reading the top of an empty list does nothing and gives null.
 #include <cstdint>
 
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 // process-lifetime singleton (an `instance` class operation) acting on the owner it is handed, so
 // one object serves every character at once. Concrete states override all three operations, with
 // empty bodies where they have nothing to do.
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 
 #include "Actor.h"
 #include "State.h"
-#include "ccMacros.h"
+#include "base/ccMacros.h"
 
 namespace glimward {
 

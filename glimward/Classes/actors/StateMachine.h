@@ -2,7 +2,7 @@
 // A character's finite-state machine: a global state run before the current one on every update,
 // the current state, and the one that was current before the last change. Nothing runs for a dead
 // owner. The setters only assign; changeState runs exit on the old state and enter on the new one.
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "CCAnimation.h"
-#include "CCArray.h"
-#include "CCNode.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "ccCreate.h"
+#include "sprites/CCAnimation.h"
+#include "base/CCArray.h"
+#include "nodes/CCNode.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

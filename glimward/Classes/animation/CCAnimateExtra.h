@@ -6,7 +6,7 @@
 // (CCAnimateExtraTarget) puts in its animations.
 #include <cstdint>
 
-#include "CCAnimate.h"
+#include "actions/CCAnimate.h"
 
 namespace glimward {
 

@@ -1,9 +1,9 @@
 #include "CCAnimateFrameCache.h"
 
-#include "CCArray.h"
-#include "CCFileUtils.h"
+#include "base/CCArray.h"
+#include "support/CCFileUtils.h"
 #include "SpriteDescription.h"
-#include "ccMacros.h"
+#include "base/ccMacros.h"
 #include "platform/Plist.h"
 
 namespace glimward {

@@ -10,8 +10,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "NSObject.h"
-#include "ccRetainedMap.h"
+#include "base/NSObject.h"
+#include "base/ccRetainedMap.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

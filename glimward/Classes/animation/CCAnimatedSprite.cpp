@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "CCAnimateFrameCache.h"
-#include "CCArray.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "base/CCArray.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CCSpritePart.h"
 #include "SpriteDescription.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

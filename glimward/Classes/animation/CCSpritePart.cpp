@@ -1,6 +1,6 @@
 #include "CCSpritePart.h"
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

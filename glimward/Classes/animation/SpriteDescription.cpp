@@ -1,8 +1,8 @@
 #include "SpriteDescription.h"
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "ccCreate.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "base/ccCreate.h"
 #include "platform/BraceText.h"
 
 namespace glimward {

@@ -3,8 +3,8 @@
 // rotation, z order, tag, and optionally another image. Missing keys read as zero.
 #include <cstdint>
 
-#include "CGGeometry.h"
-#include "NSObject.h"
+#include "base/CGGeometry.h"
+#include "base/NSObject.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

@@ -1,11 +1,11 @@
 #include "Block.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
-#include "CCSpriteFrame.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
+#include "sprites/CCSpriteFrame.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,10 +1,10 @@
 #include "BlockButton.h"
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "FrameVariants.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

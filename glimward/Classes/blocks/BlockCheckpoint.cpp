@@ -4,19 +4,19 @@
 
 #include <cstdio>
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
-#include "CCLayer.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
+#include "nodes/CCLayer.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelLabelShow.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCTextureCache.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "textures/CCTextureCache.h"
 #include "CombinationLockImage.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

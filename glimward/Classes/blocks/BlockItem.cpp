@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "CCActionEase.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
 #include "GameManager.h"
 #include "GameStoreManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Random.h"
 
 namespace glimward {

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "FrameVariants.h"
 #include "LaserBeam.h"
 #include "LaserLights.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

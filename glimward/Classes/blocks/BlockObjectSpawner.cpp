@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "GameRandom.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,17 +2,17 @@
 
 #include <GLES/gl.h>
 
-#include "CCActionTween.h"
-#include "CCLayer.h"
+#include "actions/CCActionTween.h"
+#include "nodes/CCLayer.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelLabelShow.h"
 #include "LevelParticles.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 
 #include "MVChatBubble.h"
 #include "TextArea.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,8 +1,8 @@
 #include "BlockWithAction.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
 

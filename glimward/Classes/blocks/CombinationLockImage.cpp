@@ -1,12 +1,12 @@
 #include "CombinationLockImage.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelParticles.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -2,7 +2,7 @@
 // One key of a combination lock: a circle or sword symbol with its element light and a flash, and
 // the element's particles in the play layer. A key knows which hits open it and shows pass, fail,
 // final and reset animations.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

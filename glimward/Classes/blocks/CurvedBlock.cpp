@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "Actor.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "DummyObject.h"
 #include "MovableBlock.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Block.h"
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

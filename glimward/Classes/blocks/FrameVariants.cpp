@@ -3,7 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,6 +1,6 @@
 #include "InteractiveBlock.h"
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "PlayLayer.h"
 
 namespace glimward {

@@ -3,7 +3,7 @@
 // blocks): trap control and trigger spawns leave its sleep alone, and a wandering block re-files
 // itself in its section.
 #include "Block.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 
 namespace glimward {
 

@@ -4,14 +4,14 @@
 
 #include "Block.h"
 #include "BlockStateReactive.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CurvedBlock.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

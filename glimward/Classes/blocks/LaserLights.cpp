@@ -1,8 +1,8 @@
 #include "LaserLights.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCSprite.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

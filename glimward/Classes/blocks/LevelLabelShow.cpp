@@ -1,10 +1,10 @@
 #include "LevelLabelShow.h"
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCDirector.h"
-#include "CCLabelBMFont.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelBMFont.h"
 #include "ControlLayer.h"
 #include "PlayLayer.h"
 

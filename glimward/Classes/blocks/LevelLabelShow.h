@@ -5,7 +5,7 @@
 // on with the hero neither carries it off the screen nor cuts it at an edge.
 #include <string>
 
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 // layer's particle layers ("P1", "P2"...) and retained by the object that asked.
 #include <string>
 
-#include "CCParticleSystem.h"
+#include "particles/CCParticleSystem.h"
 
 namespace glimward {
 

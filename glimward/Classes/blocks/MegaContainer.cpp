@@ -1,11 +1,11 @@
 #include "MegaContainer.h"
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
-#include "ccCreate.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

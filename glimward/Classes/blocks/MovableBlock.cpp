@@ -1,10 +1,10 @@
 #include "MovableBlock.h"
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "BlockSpring.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "CCActionInterval.h"
-#include "CCParticleSystem.h"
+#include "actions/CCActionInterval.h"
+#include "particles/CCParticleSystem.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

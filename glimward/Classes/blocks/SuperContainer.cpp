@@ -1,14 +1,14 @@
 #include "SuperContainer.h"
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "CCSendMessages.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "LevelParticles.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

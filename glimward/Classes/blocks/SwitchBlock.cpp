@@ -1,7 +1,7 @@
 #include "SwitchBlock.h"
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "FrameVariants.h"
 #include "PlayLayer.h"
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
-#include "CCSprite.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
+#include "sprites/CCSprite.h"
 #include "FrameVariants.h"
 #include "PlayLayer.h"
 #include "Projectile.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

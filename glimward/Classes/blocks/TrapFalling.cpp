@@ -1,9 +1,9 @@
 #include "TrapFalling.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "ShakyBlock.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

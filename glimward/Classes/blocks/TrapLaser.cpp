@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "CCActionInstant.h"
+#include "actions/CCActionInstant.h"
 #include "LaserBeam.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

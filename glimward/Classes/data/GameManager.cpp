@@ -1,7 +1,7 @@
 #include "GameManager.h"
 
-#include "CCAction.h"
-#include "CCSpriteFrameCache.h"
+#include "actions/CCAction.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "AppDelegate.h"
 #include "audio/SimpleAudioEngine.h"
 #include "GameSettings.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CCNode.h"
-#include "CGGeometry.h"
+#include "nodes/CCNode.h"
+#include "base/CGGeometry.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "GameManager.h"
 #include "GameSettings.h"
 #include "GameSoundManager.h"

@@ -1,6 +1,6 @@
 #include "GameSettings.h"
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 
 namespace glimward {
 

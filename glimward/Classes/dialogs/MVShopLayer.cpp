@@ -3,13 +3,13 @@
 #include <climits>
 
 #include "CCCounterLabel.h"
-#include "CCDirector.h"
-#include "CCMenu.h"
+#include "director/CCDirector.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTextureCache.h"
-#include "CCTouchDispatcher.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
+#include "platform/CCTouchDispatcher.h"
 #include "ControlLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
@@ -19,7 +19,7 @@
 #include "ShopMenuItem.h"
 #include "TextArea.h"
 #include "TriggerShop.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,8 +1,8 @@
 #include "PriceLabel.h"
 
-#include "CCLabelBMFont.h"
-#include "CCSprite.h"
-#include "ccCreate.h"
+#include "labels/CCLabelBMFont.h"
+#include "sprites/CCSprite.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

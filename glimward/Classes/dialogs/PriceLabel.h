@@ -1,7 +1,7 @@
 #pragma once
 // A ware's price in the gold shop: the number and a gem beside it, centred together on the node's
 // origin, one point apart, the gem raised by 5.
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

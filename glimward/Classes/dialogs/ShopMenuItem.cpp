@@ -1,13 +1,13 @@
 #include "ShopMenuItem.h"
 
-#include "CCMenu.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemToggler.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ItemInstance.h"
 #include "MVShopLayer.h"
 #include "PriceLabel.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

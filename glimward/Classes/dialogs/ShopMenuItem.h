@@ -3,7 +3,7 @@
 // out) with its price under it. Touching it tells the shop, which keeps the selection.
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -1,16 +1,16 @@
 #include "TutorialLayer.h"
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
+#include "director/CCDirector.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemSprite.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "TextArea.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

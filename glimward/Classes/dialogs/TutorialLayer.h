@@ -2,7 +2,7 @@
 // A full-screen tutorial panel over the paused level: the tutorial trigger's "tutorialMessage" in
 // a grey panel, centred and at most 200 points wide, and a close button (or the back key) that
 // resumes the level, its music and its looped sounds.
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

@@ -1,13 +1,13 @@
 #include "TutorialPopup.h"
 
-#include "CCDirector.h"
-#include "CCMenu.h"
+#include "director/CCDirector.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
-#include "ccCreate.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

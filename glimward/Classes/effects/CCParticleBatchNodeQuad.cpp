@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 #include "ParticleManager.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ParticleManager.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Plist.h"
 
 namespace glimward {

@@ -4,7 +4,7 @@
 // one call. Vertex positions are computed here on the CPU, in the batch's space.
 #include <string>
 
-#include "CCParticleSystemQuad.h"
+#include "particles/CCParticleSystemQuad.h"
 
 namespace glimward {
 

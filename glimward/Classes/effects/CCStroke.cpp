@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "CCAnimatedSprite.h"
-#include "CCArray.h"
-#include "CCSpriteBatchNode.h"
+#include "base/CCArray.h"
+#include "sprites/CCSpriteBatchNode.h"
 #include "CCSpritePlus.h"
 #include "CCStrokeBatch.h"
-#include "CCTextureAtlas.h"
+#include "textures/CCTextureAtlas.h"
 #include "MVObjectManager.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -3,8 +3,8 @@
 // thickness into a small render texture of its own, hung on an owner that it follows. It is
 // rendered again whenever the outlined sprite changes its frame; the sprite goes back exactly as
 // it was after each render.
-#include "CCRenderTexture.h"
-#include "ccTypes.h"
+#include "nodes/CCRenderTexture.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

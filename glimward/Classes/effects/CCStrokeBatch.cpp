@@ -1,8 +1,8 @@
 #include "CCStrokeBatch.h"
 
-#include "CCSprite.h"
-#include "CCTextureAtlas.h"
-#include "ccCreate.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTextureAtlas.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

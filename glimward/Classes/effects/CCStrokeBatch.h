@@ -1,7 +1,7 @@
 #pragma once
 // The shifted copies of an outlined sprite: a batch without children whose quads are written
 // straight into a pre-sized atlas.
-#include "CCSpriteBatchNode.h"
+#include "sprites/CCSpriteBatchNode.h"
 
 namespace glimward {
 

@@ -2,13 +2,13 @@
 
 #include <GLES/gl.h>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
 #include "CCAnimatedSprite.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "ccCreate.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,8 +3,8 @@
 // target (same position, parent, one z below, same flips) and fades from the start alpha to 0, then
 // removes itself. The trail node itself is hidden; it ends after its duration, telling its
 // delegate. Multi-part sprites (CCAnimatedSprite) leave no copies, but the trail still ends.
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #include "MVObjectManager.h"
 
-#include "CCArray.h"
-#include "CCLayer.h"
+#include "base/CCArray.h"
+#include "nodes/CCLayer.h"
 #include "CCStroke.h"
 #include "CCSpritePlus.h"
 #include "GameManager.h"

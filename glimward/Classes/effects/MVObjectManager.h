@@ -1,8 +1,8 @@
 #pragma once
 // The level's registry of live outline strokes; it limits how many actors may show at once. One
 // shared instance, made on first use; releasing it removes every stroke it recorded.
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CCArray.h"
-#include "CCParticleSystemQuad.h"
+#include "base/CCArray.h"
+#include "particles/CCParticleSystemQuad.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCTexture2D.h"
-#include "ccCreate.h"
+#include "textures/CCTexture2D.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

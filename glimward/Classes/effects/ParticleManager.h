@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "GhostTrailEffect.h"
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -6,10 +6,10 @@
 #include <typeinfo>
 
 #include "Block.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCArray.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "base/CCArray.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
 

@@ -1,9 +1,9 @@
 #include "CCSpritePlus.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
-#include "CCArray.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
+#include "base/CCArray.h"
 #include "CCStroke.h"
 
 namespace glimward {

@@ -3,7 +3,7 @@
 // frame, position, rotation or scale changes, and attached nodes that follow its position and
 // rotation, each at its own offsetPos. An outline stroke links itself in with strokeActive and out
 // with strokeInactive; the sprite never makes or frees one.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

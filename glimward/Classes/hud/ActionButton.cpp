@@ -2,14 +2,14 @@
 
 #include "ActionTrigger.h"
 #include "Block.h"
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

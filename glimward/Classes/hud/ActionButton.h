@@ -2,7 +2,7 @@
 // The context button that pops up over an action trigger (teleport, dialog, shop, tutorial) while
 // the hero stands in it. It lives in the play layer's action layer and keeps its on-screen size
 // however the camera zooms that layer; it only shows, moves and hides: the play layer acts on it.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "KeyBindings.h"
 
 namespace glimward {

@@ -1,9 +1,9 @@
 #include "HeartContainer.h"
 
-#include "CCArray.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "ccCreate.h"
+#include "base/CCArray.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,7 +1,7 @@
 #pragma once
 // The heart-piece display: a heart of four quarters, lit for the pieces the player holds. Fading
 // the container fades the quarters.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CCSpriteFrameCache.h"
-#include "ccCreate.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,6 +1,6 @@
 #pragma once
 // One heart of the HUD's health row: a frame per value, 0 (empty) to 4 (full quarters).
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace platform {
 class Settings;

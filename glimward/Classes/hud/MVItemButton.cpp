@@ -1,12 +1,12 @@
 #include "MVItemButton.h"
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
-#include "CCArray.h"
-#include "ccCreate.h"
+#include "base/CCArray.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -4,7 +4,7 @@
 // The button draws nothing itself; its children do.
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -5,7 +5,7 @@
 
 #include "GameRandom.h"
 #include "ItemDropperPickup.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CGGeometry.h"
-#include "NSObject.h"
+#include "base/CGGeometry.h"
+#include "base/NSObject.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

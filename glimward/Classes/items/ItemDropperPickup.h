@@ -1,7 +1,7 @@
 #pragma once
 // What an item dropper needs of the item pickups it builds (the level's item blocks implement it).
 // Pickups are engine objects too: the dropper retains them as such.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

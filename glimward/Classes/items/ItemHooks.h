@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CGGeometry.h"
-#include "ccTypes.h"
+#include "base/CGGeometry.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 
 #include "GameStoreManager.h"
 #include "KeyedUnarchiver.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "KeyedArchiver.h"
-#include "NSObject.h"
+#include "base/NSObject.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

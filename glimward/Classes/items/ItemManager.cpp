@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
 #include "CCSendMessages.h"
-#include "CGPointExtension.h"
+#include "support/CGPointExtension.h"
 #include "GameManager.h"
 #include "ItemInstance.h"
 #include "KeyedArchiver.h"

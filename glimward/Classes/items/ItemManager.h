@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 #include "ItemHooks.h"
 #include "platform/PlistValue.h"
 

@@ -1,7 +1,7 @@
 #include "BlockBouncy.h"
 
-#include "CCActionInterval.h"
-#include "ccCreate.h"
+#include "actions/CCActionInterval.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

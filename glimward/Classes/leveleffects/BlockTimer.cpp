@@ -1,14 +1,14 @@
 #include "BlockTimer.h"
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
 #include "GameManager.h"
 #include "LevelValues.h"
 #include "MVTimerObject.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

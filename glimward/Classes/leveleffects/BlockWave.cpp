@@ -1,12 +1,12 @@
 #include "BlockWave.h"
 
 #include "Actor.h"
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 #include "LevelValues.h"
 #include "MVWaveSimulator.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

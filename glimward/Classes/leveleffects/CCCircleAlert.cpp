@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCActionTween.h"
-#include "CCDrawingPrimitives.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCActionTween.h"
+#include "draw/CCDrawingPrimitives.h"
 #include "CCSendMessages.h"
 
 namespace glimward {

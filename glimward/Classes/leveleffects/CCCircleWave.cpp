@@ -1,9 +1,9 @@
 #include "CCCircleWave.h"
 
-#include "CCActionEase.h"
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCActionTween.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCActionTween.h"
 
 namespace glimward {
 

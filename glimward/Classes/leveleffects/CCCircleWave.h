@@ -1,8 +1,8 @@
 #pragma once
 // An expanding ring that marks a blast: radius and opacity tween from the start radius and 255 to
 // the end radius and 0, eased out, from creation on. It draws nothing itself (CCCircleAlert does).
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

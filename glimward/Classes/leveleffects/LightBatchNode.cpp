@@ -1,6 +1,6 @@
 #include "LightBatchNode.h"
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

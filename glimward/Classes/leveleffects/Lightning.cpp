@@ -2,10 +2,10 @@
 
 #include <GLES/gl.h>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "ccMacros.h"
-#include "ccRandom.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/ccMacros.h"
+#include "support/ccRandom.h"
 
 namespace glimward {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "CCNode.h"
-#include "CCProtocols.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "nodes/CCProtocols.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -2,13 +2,13 @@
 
 #include <GLES/gl.h>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
-#include "CCDirector.h"
-#include "CCRenderTexture.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTextureCache.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
+#include "director/CCDirector.h"
+#include "nodes/CCRenderTexture.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 #include "GameManager.h"
 #include "LightBatchNode.h"
 #include "PlayLayer.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Darkness for shadow-mode levels: a screen-sized sheet refilled with black 45 times a second and
 // cut by every light sprite of its light batch. The spotlight node itself draws nothing.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

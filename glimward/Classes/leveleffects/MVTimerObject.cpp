@@ -2,11 +2,11 @@
 
 #include <GLES/gl.h>
 
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCActionTween.h"
-#include "CCProgressTimer.h"
-#include "ccCreate.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCActionTween.h"
+#include "nodes/CCProgressTimer.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,8 +1,8 @@
 #pragma once
 // A countdown ring: an outer circle with a radial progress timer inside whose colour runs from
 // green to red, grey once it runs out. The countdown ignores the time warp.
-#include "CCActionInstant.h"
-#include "CCSprite.h"
+#include "actions/CCActionInstant.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCActionEase.h"
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCActionTween.h"
-#include "CCArray.h"
-#include "CCTexture2D.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "actions/CCActionTween.h"
+#include "base/CCArray.h"
+#include "textures/CCTexture2D.h"
 #include "GameRandom.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

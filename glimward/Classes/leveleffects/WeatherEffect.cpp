@@ -1,6 +1,6 @@
 #include "WeatherEffect.h"
 
-#include "CCDirector.h"
+#include "director/CCDirector.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
 #include "PlayLayer.h"

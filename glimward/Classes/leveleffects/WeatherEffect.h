@@ -4,7 +4,7 @@
 // goes. The node itself is never in the scene; its visibility is the "shown" state.
 #include <string>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

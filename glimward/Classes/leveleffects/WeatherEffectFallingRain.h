@@ -1,7 +1,7 @@
 #pragma once
 // Falling rain that also splashes where it meets the ground: at most one of 30 splash systems
 // starts per frame, at a point found by probing down from a random spot of the view.
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "WeatherEffectFalling.h"
 
 namespace glimward {

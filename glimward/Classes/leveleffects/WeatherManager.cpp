@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCDirector.h"
-#include "CCLayer.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "director/CCDirector.h"
+#include "nodes/CCLayer.h"
 #include "CCSendMessages.h"
 #include "GameManager.h"
 #include "GameRandom.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Points on smooth curves through a few control points: a Lagrange polynomial passing through
 // every control point at its knot, and a Bezier curve by repeated linear interpolation.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

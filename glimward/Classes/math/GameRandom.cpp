@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CGPointExtension.h"
-#include "ccRandom.h"
+#include "support/CGPointExtension.h"
+#include "support/ccRandom.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The random helpers every level object, actor and effect shares, and three point helpers.
 // Draws come from the process-wide generator (seeded from the clock or --seed) as ccRandom() / 2^31.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

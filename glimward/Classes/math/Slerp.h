@@ -1,6 +1,6 @@
 #pragma once
 // Turning a rotation smoothly towards a target along the shorter arc.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

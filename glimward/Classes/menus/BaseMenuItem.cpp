@@ -1,9 +1,9 @@
 #include "BaseMenuItem.h"
 
-#include "CCMenu.h"
-#include "CCSpriteFrameCache.h"
+#include "menus/CCMenu.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ItemInstance.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -4,7 +4,7 @@
 // a page item (MVMenuItem) or a quick slot (SlotMenuItem).
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

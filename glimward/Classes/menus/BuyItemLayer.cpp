@@ -1,7 +1,7 @@
 #include "BuyItemLayer.h"
 
 #include "ShopLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

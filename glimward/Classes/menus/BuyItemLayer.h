@@ -1,7 +1,7 @@
 #pragma once
 // The buy confirmation's backdrop over the alternative shop: Buy asks the shop to purchase the ware,
 // Cancel only closes; both give the shop its buttons back.
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 // fades in under its top centre.
 #include <string>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

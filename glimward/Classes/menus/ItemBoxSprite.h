@@ -1,6 +1,6 @@
 #pragma once
 // A box of the tabbed pause menu's item grid: the item it shows and whether it is the chosen one.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A quick-slot circle of the tabbed pause menu: the box it is bound to and the item picture it shows.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

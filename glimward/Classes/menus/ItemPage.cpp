@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCDirector.h"
-#include "CCSprite.h"
+#include "director/CCDirector.h"
+#include "sprites/CCSprite.h"
 #include "MVMenuItem.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

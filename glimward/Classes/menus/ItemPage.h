@@ -3,7 +3,7 @@
 // ridge between neighbouring places (also where the page has fewer items).
 #include <vector>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "AppDelegate.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
-#include "CCDirector.h"
-#include "CCMenu.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
+#include "director/CCDirector.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "CCScrollLayer.h"
-#include "CCTouchDispatcher.h"
+#include "platform/CCTouchDispatcher.h"
 #include "GameManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
@@ -20,7 +20,7 @@
 #include "MVMenuItem.h"
 #include "SlotMenuItem.h"
 #include "TextArea.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -8,7 +8,7 @@
 // Down pick a quick slot (a ring marks it), Return places the item there as a drag would; the slot
 // placed last becomes the item button's, so the item key uses it. Escape stays the menu's back.
 #include "BaseMenuItem.h"
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -1,9 +1,9 @@
 #include "MVMenuItem.h"
 
-#include "CCMenu.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemToggler.h"
 #include "ItemInstance.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

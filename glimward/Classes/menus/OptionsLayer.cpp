@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCLabelBMFont.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCSprite.h"
-#include "CCTouchDispatcher.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelBMFont.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemSprite.h"
+#include "sprites/CCSprite.h"
+#include "platform/CCTouchDispatcher.h"
 #include "GameSoundManager.h"
 #include "ShellSounds.h"
 #include "Slider.h"
 #include "audio/SimpleAudioEngine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 // restart and quit (the last two after a confirmation), the volume panel, a switch for the HUD, and
 // three tabs of which the items tab holds the item select screen. Every way out writes the quick
 // slots chosen on the items tab first. The back key resumes (a panel or alert above closes first).
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "MVAlertLayer.h"
 
 namespace glimward {

@@ -1,7 +1,7 @@
 #include "PauseLayerTab.h"
 
-#include "CCSprite.h"
-#include "ccCreate.h"
+#include "sprites/CCSprite.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A page of a tabbed pause menu, an alternative design no screen opens. Each kind keeps the pause
 // layer it belongs to and builds its contents in setupTab.
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCDirectorIOS.h"
-#include "CCLabelBMFont.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "platform/CCDirectorIOS.h"
+#include "labels/CCLabelBMFont.h"
 #include "CCLayerColorBlank.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCRenderTexture.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemSprite.h"
+#include "nodes/CCRenderTexture.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CCSpriteNoBlend.h"
 #include "DescriptionText.h"
 #include "ControlLayer.h"
@@ -19,7 +19,7 @@
 #include "GameSoundManager.h"
 #include "PlayLayer.h"
 #include "TriggerShop.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "CCSprite.h"
-#include "Platforms/iOS/UITouch.h"
-#include "ccCreate.h"
+#include "sprites/CCSprite.h"
+#include "platform/UITouch.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

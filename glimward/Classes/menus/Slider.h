@@ -3,9 +3,9 @@
 // (value 0) to x 100 (value 1) in the slider's space. The thumb reports its value to the slider's
 // target when it is let go, and on every move while live dragging is on. The owner passes its
 // touches in: the slider asks the dispatcher for none of its own.
-#include "CCLayer.h"
-#include "CCMenu.h"
-#include "CCMenuItemImage.h"
+#include "nodes/CCLayer.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemImage.h"
 
 namespace glimward {
 

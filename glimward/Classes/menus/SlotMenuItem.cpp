@@ -1,9 +1,9 @@
 #include "SlotMenuItem.h"
 
-#include "CCMenu.h"
+#include "menus/CCMenu.h"
 #include "ItemInstance.h"
 #include "MVMenuItem.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A node that carries a reference to some object and an offset for it.
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

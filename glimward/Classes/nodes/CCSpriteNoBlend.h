@@ -3,7 +3,7 @@
 // would only cost fill rate.
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

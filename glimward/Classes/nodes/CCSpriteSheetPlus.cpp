@@ -2,7 +2,7 @@
 
 #include <GLES/gl.h>
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 // of type "bg" draws with blending off (its pictures are opaque backdrops).
 #include <string>
 
-#include "CCSpriteBatchNode.h"
+#include "sprites/CCSpriteBatchNode.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sprite that adds its colour to the texture instead of multiplying it: white shows the
 // sprite's shape in white (the enemies' hit flash). Alpha is the texture's times the sprite's.
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ccMacros.h"
+#include "base/ccMacros.h"
 
 namespace glimward {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "CCTexture2D.h"
-#include "ccTypes.h"
+#include "textures/CCTexture2D.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

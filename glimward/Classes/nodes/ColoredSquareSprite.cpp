@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -4,9 +4,9 @@
 // With the default factors it draws unblended when opaque.
 #include <string>
 
-#include "CCNode.h"
-#include "CCProtocols.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "nodes/CCProtocols.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

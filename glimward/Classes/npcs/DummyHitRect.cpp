@@ -2,7 +2,7 @@
 
 #include "GameManager.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

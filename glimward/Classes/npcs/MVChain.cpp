@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "CCTexture2D.h"
-#include "ccCreate.h"
+#include "textures/CCTexture2D.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

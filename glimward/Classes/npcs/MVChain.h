@@ -3,7 +3,7 @@
 // length, anchored at its start so the links stay fixed at the far end while it grows.
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

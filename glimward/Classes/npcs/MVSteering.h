@@ -1,7 +1,7 @@
 #pragma once
 // A small steering engine: each frame forces (wander, flee, seek) add into an acceleration that is
 // integrated into a capped velocity and a position handed back to the owner through setPos.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

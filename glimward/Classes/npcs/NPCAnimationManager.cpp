@@ -3,23 +3,23 @@
 #include <cstdio>
 #include <sstream>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCAnimate.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCAnimate.h"
 #include "CCAnimateExtra.h"
 #include "CCAnimatedSprite.h"
-#include "CCAnimation.h"
-#include "CCAnimationCache.h"
-#include "CCArray.h"
+#include "sprites/CCAnimation.h"
+#include "sprites/CCAnimationCache.h"
+#include "base/CCArray.h"
 #include "CCSendMessages.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelValues.h"
 #include "NPC.h"
 #include "NPCManager.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

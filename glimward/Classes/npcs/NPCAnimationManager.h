@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

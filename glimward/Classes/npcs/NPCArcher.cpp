@@ -2,7 +2,7 @@
 
 #include "Arrow.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

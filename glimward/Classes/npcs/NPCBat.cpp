@@ -1,7 +1,7 @@
 #include "NPCBat.h"
 
 #include "LevelValues.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

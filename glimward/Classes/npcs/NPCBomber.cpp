@@ -9,7 +9,7 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -5,7 +5,7 @@
 #include "NPCAnimationManager.h"
 #include "NPCStates.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

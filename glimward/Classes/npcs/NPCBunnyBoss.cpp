@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
 #include "CCAnimatedSprite.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "ControlLayer.h"
@@ -17,7 +17,7 @@
 #include "PlayLayer.h"
 #include "Player.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

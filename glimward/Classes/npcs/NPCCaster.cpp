@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "GameManager.h"
 #include "LevelValues.h"
 #include "NPCAnimationManager.h"
@@ -12,8 +12,8 @@
 #include "Player.h"
 #include "Projectile.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
-#include "ccRandom.h"
+#include "base/ccCreate.h"
+#include "support/ccRandom.h"
 #include "platform/Log.h"
 
 namespace glimward {

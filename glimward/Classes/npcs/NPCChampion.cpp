@@ -1,7 +1,7 @@
 #include "NPCChampion.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCAnimatedSprite.h"
 #include "CCSpritePart.h"
 #include "DummyHitRect.h"
@@ -10,7 +10,7 @@
 #include "NPCAnimationManager.h"
 #include "NPCStates.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

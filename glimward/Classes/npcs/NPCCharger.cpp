@@ -1,12 +1,12 @@
 #include "NPCCharger.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "GameRandom.h"
 #include "NPCStates.h"
 #include "Player.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

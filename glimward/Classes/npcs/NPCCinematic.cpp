@@ -1,7 +1,7 @@
 #include "NPCCinematic.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
 #include "GameRandom.h"
@@ -10,7 +10,7 @@
 #include "NPCStates.h"
 #include "PlayLayer.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,13 +1,13 @@
 #include "NPCDigger.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "DummyHitRect.h"
 #include "GameRandom.h"
 #include "NPCStates.h"
 #include "Player.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 // Particle effects an enemy carries on a part of its body (a gun's muzzle, a hammer's fire).
 #include <string>
 
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

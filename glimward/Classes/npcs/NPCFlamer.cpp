@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "Block.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCAnimatedSprite.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CCSpritePart.h"
 #include "GameManager.h"
 #include "GameRandom.h"
@@ -19,7 +19,7 @@
 #include "PlayLayer.h"
 #include "Player.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

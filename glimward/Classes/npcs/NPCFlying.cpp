@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "Block.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "DummyHitRect.h"
 #include "GameRandom.h"
 #include "MVSteering.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "LaserBeam.h"
@@ -11,7 +11,7 @@
 #include "NPCFlamer.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 
 #include "NPCStates.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "CCAction.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCAction.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "LevelValues.h"
@@ -12,7 +12,7 @@
 #include "PlayLayer.h"
 #include "Slerp.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCAnimatedSprite.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "CCSpritePart.h"
@@ -18,7 +18,7 @@
 #include "PlayLayer.h"
 #include "Player.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AICommand.h"
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "LevelSource.h"
 #include "LevelValues.h"
 #include "NPC.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "LevelValues.h"
 #include "NPCAnimationManager.h"
 #include "NPCStates.h"
 #include "Player.h"
 #include "StateMachine.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

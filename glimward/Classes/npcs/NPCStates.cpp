@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "AIBrain.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "NPC.h"
 #include "NPCAnimationManager.h"
 #include "Player.h"

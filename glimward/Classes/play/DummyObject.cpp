@@ -1,7 +1,7 @@
 #include "DummyObject.h"
 
 #include "Block.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -17,7 +17,7 @@
 #include "BlockBouncy.h"
 #include "BlockTimer.h"
 #include "BlockWave.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "CurvedBlock.h"
 #include "ElementalSwitch.h"
 #include "LevelValues.h"

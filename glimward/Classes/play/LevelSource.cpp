@@ -1,6 +1,6 @@
 #include "LevelSource.h"
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "GameSettings.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

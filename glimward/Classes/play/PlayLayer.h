@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "CCArray.h"
-#include "CCLayer.h"
+#include "base/CCArray.h"
+#include "nodes/CCLayer.h"
 #include "DummyObject.h"
 #include "SectionGrid.h"
 #include "platform/PlistValue.h"

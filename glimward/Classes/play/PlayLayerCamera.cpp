@@ -2,12 +2,12 @@
 // player, keeps to the limits, locks, shakes, zooms by scaling the layers and follows scripted moves.
 #include <cmath>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCActionTweenSetter.h"
-#include "CCParallaxNode.h"
+#include "nodes/CCParallaxNode.h"
 #include "CCSendMessages.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "ControlLayer.h"
 #include "PlayLayer.h"
 #include "PlayRules.h"

@@ -1,9 +1,9 @@
 // PlayLayer: scripted camera moves. A camera-move trigger hands in the flight; the camera target
 // runs it and the camera follows the target on the trigger's locked axes, then returns or fades.
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCSendMessages.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "ControlLayer.h"
 #include "PlayLayer.h"
 #include "Player.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "BlockItem.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCParticleSystem.h"
-#include "CCSprite.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "particles/CCParticleSystem.h"
+#include "sprites/CCSprite.h"
 #include "CCSpriteSheetPlus.h"
 #include "GameSoundManager.h"
 #include "LevelSource.h"

@@ -7,9 +7,9 @@
 
 #include "BlockDestructable.h"
 #include "ButtonTrigger.h"
-#include "CCArray.h"
-#include "CCSpriteBatchNode.h"
-#include "CCTexture2D.h"
+#include "base/CCArray.h"
+#include "sprites/CCSpriteBatchNode.h"
+#include "textures/CCTexture2D.h"
 #include "LevelKindTable.h"
 #include "LevelValues.h"
 #include "MovingBlock.h"

@@ -4,7 +4,7 @@
 #include "BlockItem.h"
 #include "BlockTextArea.h"
 #include "ControlLayer.h"
-#include "CCSpriteBatchNode.h"
+#include "sprites/CCSpriteBatchNode.h"
 #include "CCSpriteSolid.h"
 #include "Firefly.h"
 #include "GameManager.h"

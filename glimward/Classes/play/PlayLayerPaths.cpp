@@ -1,8 +1,8 @@
 // PlayLayer: paths of moving blocks and camera flights, built from level elements into actions, and
 // the named easing curves every level object uses.
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCSendMessages.h"
 #include "GameManager.h"
 #include "LevelValues.h"

@@ -1,6 +1,6 @@
 // PlayLayer: filing objects in sections and moving the window of live sections with the camera.
 #include "BaseGameEntity.h"
-#include "CCParallaxNode.h"
+#include "nodes/CCParallaxNode.h"
 #include "PlayLayer.h"
 
 namespace glimward {

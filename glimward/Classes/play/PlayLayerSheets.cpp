@@ -3,13 +3,13 @@
 #include <GLES/gl.h>
 
 #include "Arrow.h"
-#include "CCParallaxNode.h"
+#include "nodes/CCParallaxNode.h"
 #include "CCParticleBatchNodeQuad.h"
-#include "CCParticleSystem.h"
-#include "CCSpriteFrameCache.h"
+#include "particles/CCParticleSystem.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "CCSpriteSheetPlus.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "GameManager.h"
 #include "LaserBeam.h"
 #include "LevelSource.h"

@@ -4,8 +4,8 @@
 // the culling rectangles, the camera's follow, limits and zoom, and the level's layer and damage names.
 #include <string>
 
-#include "CGGeometry.h"
-#include "ccTypes.h"
+#include "base/CGGeometry.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

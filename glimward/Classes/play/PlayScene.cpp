@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "CCScheduler.h"
+#include "director/CCScheduler.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 
 namespace glimward {
 

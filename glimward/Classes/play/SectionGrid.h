@@ -1,7 +1,7 @@
 #pragma once
 // The level's grid of 200 x 200 sections and the rules of the view window over it, as plain
 // numbers: the play layer keeps the objects, these functions say which cells are meant.
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace glimward {
 

@@ -1,10 +1,10 @@
 #include "AboutScene.h"
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCLabelTTF.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelTTF.h"
 #include "MenuScene.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A placeholder "about" screen nothing opens: one line of text, then back to the title menu after
 // five seconds (or at once with the back key).
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 
 namespace glimward {
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "AppDelegate.h"
-#include "CCDirectorIOS.h"
-#include "CCFileUtils.h"
-#include "EAGLView.h"
+#include "platform/CCDirectorIOS.h"
+#include "support/CCFileUtils.h"
+#include "platform/EAGLView.h"
 #include "TextField.h"
 #include "platform/DataFolders.h"
 #include "platform/FileIO.h"

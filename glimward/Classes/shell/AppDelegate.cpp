@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "BootScene.h"
-#include "CCDirectorIOS.h"
-#include "CCTexture2D.h"
-#include "CCTransition.h"
-#include "EAGLView.h"
+#include "platform/CCDirectorIOS.h"
+#include "textures/CCTexture2D.h"
+#include "transitions/CCTransition.h"
+#include "platform/EAGLView.h"
 #include "FileSaveManager.h"
 #include "GameManager.h"
 #include "GameSettings.h"
@@ -16,7 +16,7 @@
 #include "GameStatsManager.h"
 #include "GameStoreManager.h"
 #include "LoadingScene.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "PlayLayer.h"
 #include "PlayScene.h"
 #include "ProgressHUD.h"

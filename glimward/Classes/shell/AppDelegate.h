@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "KeyHandlerStack.h"
-#include "CGGeometry.h"
+#include "base/CGGeometry.h"
 
 namespace platform {
 class SharedGLContext;

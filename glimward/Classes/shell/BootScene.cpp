@@ -1,14 +1,14 @@
 #include "BootScene.h"
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCSprite.h"
-#include "CCTextureCache.h"
+#include "director/CCDirector.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTextureCache.h"
 #include "GameSoundManager.h"
 #include "MenuScene.h"
 #include "ProgressHUD.h"
-#include "ccCreate.h"
-#include "ccMainQueue.h"
+#include "base/ccCreate.h"
+#include "support/ccMainQueue.h"
 #include "platform/ProcessMemory.h"
 
 namespace glimward {

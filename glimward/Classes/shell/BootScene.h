@@ -1,8 +1,8 @@
 #pragma once
 // The scene shown from launch until the loader thread has set the managers up: the splash picture
 // with a bare spinner below it; then the title menu, at once.
-#include "CCLayer.h"
-#include "CCScene.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
 
 namespace glimward {
 

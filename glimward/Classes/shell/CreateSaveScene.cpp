@@ -1,19 +1,19 @@
 #include "CreateSaveScene.h"
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCLabelBMFont.h"
-#include "CCLabelTTF.h"
-#include "CCScene.h"
-#include "CCSprite.h"
-#include "CCTransition.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelBMFont.h"
+#include "labels/CCLabelTTF.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSprite.h"
+#include "transitions/CCTransition.h"
 #include "GameManager.h"
 #include "CCSpriteScale9.h"
 #include "LevelScene.h"
 #include "MenuSceneBackground.h"
 #include "SaveSelectScene.h"
 #include "ShellMenus.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

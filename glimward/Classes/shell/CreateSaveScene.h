@@ -3,7 +3,7 @@
 // at most 10 of them; Return ("Done") creates the slot under that name and opens the level map.
 #include <string>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "TextField.h"
 
 namespace glimward {

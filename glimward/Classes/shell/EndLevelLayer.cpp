@@ -6,20 +6,20 @@
 #include <cstdio>
 
 #include "AppDelegate.h"
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCDirectorIOS.h"
-#include "CCLabelBMFont.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "platform/CCDirectorIOS.h"
+#include "labels/CCLabelBMFont.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemSprite.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
 #include "ShellSounds.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -4,7 +4,7 @@
 // records the level as completed and saves.
 #include <vector>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

@@ -1,17 +1,17 @@
 #include "LoadingScene.h"
 
 #include "AppDelegate.h"
-#include "CCActionManager.h"
-#include "CCDirector.h"
-#include "CCLabelTTF.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTextureCache.h"
-#include "CCTransition.h"
+#include "actions/CCActionManager.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelTTF.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
+#include "transitions/CCTransition.h"
 #include "LevelScene.h"
 #include "MenuSceneBackground.h"
 #include "PlayScene.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

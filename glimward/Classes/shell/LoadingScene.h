@@ -8,8 +8,8 @@
 #include <atomic>
 #include <string>
 
-#include "CCLayer.h"
-#include "CCScene.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
 
 namespace glimward {
 

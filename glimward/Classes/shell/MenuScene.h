@@ -1,7 +1,7 @@
 #pragma once
 // The title menu: the cave backdrop, logo with its sparkle, and the play button. Opening it always leaves no save
 // slot loaded. The back key here ends the game.
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

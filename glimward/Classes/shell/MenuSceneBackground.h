@@ -6,7 +6,7 @@
 // the level's alone.
 #include <string>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

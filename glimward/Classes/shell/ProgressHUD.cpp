@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "CCActionInterval.h"
-#include "CCAction.h"
-#include "CCActionInstant.h"
-#include "CCDirector.h"
-#include "CCLabelTTF.h"
-#include "CCLayer.h"
-#include "CCProtocols.h"
-#include "ccCreate.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCAction.h"
+#include "actions/CCActionInstant.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelTTF.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCProtocols.h"
+#include "base/ccCreate.h"
 #include "platform/TextRenderer.h"
 
 namespace glimward {

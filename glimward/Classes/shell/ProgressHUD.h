@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

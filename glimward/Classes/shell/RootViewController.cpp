@@ -1,7 +1,7 @@
 #include "RootViewController.h"
 
 #include "AppDelegate.h"
-#include "CCDirectorIOS.h"
+#include "platform/CCDirectorIOS.h"
 
 namespace glimward {
 

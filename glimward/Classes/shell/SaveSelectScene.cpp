@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
-#include "CCLabelBMFont.h"
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCScene.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
-#include "CCTransition.h"
+#include "director/CCDirector.h"
+#include "labels/CCLabelBMFont.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemSprite.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
+#include "transitions/CCTransition.h"
 #include "CreateSaveScene.h"
 #include "GameManager.h"
 #include "LevelScene.h"
@@ -19,7 +19,7 @@
 #include "MenuSceneBackground.h"
 #include "ShellMenus.h"
 #include "ShellSounds.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,7 +2,7 @@
 // The save-slot screen: three slots, each with its summary (hero, heart pieces, name) or
 // "New Game". A used slot loads and opens the level map; an empty one opens the name screen.
 // The delete switch turns every slot into a "Delete" button that asks before it deletes.
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 #include "MVAlertLayer.h"
 
 namespace glimward {

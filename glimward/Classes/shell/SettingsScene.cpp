@@ -1,12 +1,12 @@
 #include "SettingsScene.h"
 
 #include "AppDelegate.h"
-#include "CCDirector.h"
+#include "director/CCDirector.h"
 #include "GameManager.h"
 #include "GameSettings.h"
 #include "MenuScene.h"
 #include "ShellMenus.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

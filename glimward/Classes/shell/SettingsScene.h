@@ -1,7 +1,7 @@
 #pragma once
 // A developer screen nothing opens: a text field where the first test-level address is typed.
 // It exists only with the developerFeatures setting on.
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 #include "TextField.h"
 
 namespace glimward {

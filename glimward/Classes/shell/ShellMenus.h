@@ -1,9 +1,9 @@
 #pragma once
 // The shell screens' corner buttons: a one-button menu at a top corner of the 480 x 320 screen,
 // 5 points in from both edges.
-#include "CCMenu.h"
-#include "CCMenuItemSprite.h"
-#include "CCSprite.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

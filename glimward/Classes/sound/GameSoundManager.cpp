@@ -1,11 +1,11 @@
 #include "GameSoundManager.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionManager.h"
-#include "CCFileUtils.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionManager.h"
+#include "support/CCFileUtils.h"
 #include "CCSendMessages.h"
-#include "CDXPropertyModifierAction.h"
+#include "actions/CDXPropertyModifierAction.h"
 #include "GameManager.h"
 #include "audio/AudioHooks.h"
 #include "audio/CDAudioManager.h"
@@ -13,7 +13,7 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
 #include "audio/SimpleAudioEngine.h"
-#include "ccMainQueue.h"
+#include "support/ccMainQueue.h"
 #include "platform/Log.h"
 
 namespace glimward {

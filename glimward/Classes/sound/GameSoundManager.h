@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace audio {
 class CDLongAudioSource;

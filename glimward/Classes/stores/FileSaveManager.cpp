@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "KeyedArchiver.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"

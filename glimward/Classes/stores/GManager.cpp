@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "GameSettings.h"
 #include "KeyedArchiver.h"
 #include "KeyedUnarchiver.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "CCNode.h"
+#include "nodes/CCNode.h"
 
 namespace glimward {
 

@@ -1,9 +1,9 @@
 #include "AppDelegate.h"
 
-#include "CCArray.h"
-#include "CCLayer.h"
+#include "base/CCArray.h"
+#include "nodes/CCLayer.h"
 #include "KeyHandlerStack.h"
-#include "CCDirectorIOS.h"
+#include "platform/CCDirectorIOS.h"
 #include "EngineTest.h"
 #include "ProgressHUD.h"
 #include "RootViewController.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "PlayWorldTest.h"
 
 namespace glimward::test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "MovingBlock.h"
 #include "PlayWorldTest.h"
 

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "CCActionInstant.h"
+#include "actions/CCActionInstant.h"
 #include "CCAnimateFrameCache.h"
-#include "CCAnimation.h"
-#include "CCArray.h"
-#include "CCFileUtils.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimation.h"
+#include "base/CCArray.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "EngineTest.h"
 #include "platform/LogCapture.h"
 #include "SpriteDescription.h"

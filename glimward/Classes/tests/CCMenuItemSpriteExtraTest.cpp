@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "CCActionEase.h"
-#include "CCMenu.h"
+#include "actions/CCActionEase.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "CCMenuItemToggler.h"
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

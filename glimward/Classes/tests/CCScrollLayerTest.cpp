@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CCScrollLayer.h"
-#include "CCTouchDispatcher.h"
+#include "platform/CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "ScrollTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "EngineTest.h"
 
 namespace glimward {

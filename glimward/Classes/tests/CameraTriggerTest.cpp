@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CCActionInterval.h"
-#include "CCSprite.h"
+#include "actions/CCActionInterval.h"
+#include "sprites/CCSprite.h"
 #include "TriggerCameraMove.h"
 #include "TriggerLevelTest.h"
 #include "cameraTrigger.h"

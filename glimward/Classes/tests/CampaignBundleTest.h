@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
-#include "CCFileUtils.h"
-#include "CCLabelBMFont.h"
-#include "CCScene.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
+#include "support/CCFileUtils.h"
+#include "labels/CCLabelBMFont.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
 #include "CampaignLevels.h"
 #include "DirectorGL.h"
 #include "GameManager.h"

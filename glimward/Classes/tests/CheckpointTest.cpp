@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BlockCheckpoint.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "GameManager.h"
 #include "LevelObjectTest.h"
 #include "Player.h"

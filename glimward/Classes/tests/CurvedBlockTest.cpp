@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "CurvedBlock.h"
 #include "LevelObjectTest.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BezierDescriptor.h"
-#include "CGPointExtension.h"
+#include "support/CGPointExtension.h"
 #include "CurvePoints.h"
 #include "EngineTest.h"
 #include "KXActionLagrangeTo.h"

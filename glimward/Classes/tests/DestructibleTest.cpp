@@ -11,7 +11,7 @@
 #include "BlockItem.h"
 #include "BlockSectionReference.h"
 #include "BlockStatue.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "ItemDropper.h"
 #include "LevelObjectTest.h"
 #include "MegaContainer.h"

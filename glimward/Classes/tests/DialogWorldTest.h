@@ -5,10 +5,10 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "CCLabelBMFont.h"
-#include "CCScene.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTouchDispatcher.h"
+#include "labels/CCLabelBMFont.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "platform/CCTouchDispatcher.h"
 #include "DirectorGL.h"
 #include "PlayWorldTest.h"
 

@@ -1,6 +1,6 @@
 #include "GameManager.h"
 
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "EngineTest.h"
 
 namespace glimward {

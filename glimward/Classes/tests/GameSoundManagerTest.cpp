@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "EngineTest.h"
 #include "GameManager.h"
 #include "platform/LogCapture.h"
@@ -12,7 +12,7 @@
 #include "audio/CDSoundEngine.h"
 #include "audio/CDSoundSource.h"
 #include "audio/SimpleAudioEngine.h"
-#include "ccMainQueue.h"
+#include "support/ccMainQueue.h"
 
 namespace glimward {
 namespace {

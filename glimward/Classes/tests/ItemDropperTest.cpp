@@ -9,7 +9,7 @@
 #include "GameRandom.h"
 #include "ItemDropperPickup.h"
 #include "platform/LogCapture.h"
-#include "ccRandom.h"
+#include "support/ccRandom.h"
 
 namespace glimward {
 namespace {

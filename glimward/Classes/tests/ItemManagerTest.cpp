@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CCAction.h"
+#include "actions/CCAction.h"
 #include "EngineTest.h"
 #include "GameManager.h"
 #include "GameStoreManager.h"

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "LevelValues.h"
 #include "MovingBlock.h"
 #include "PlayWorldTest.h"

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "PlayWorldTest.h"
 
 namespace glimward::test {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "platform/LogCapture.h"
 
 namespace glimward {

@@ -2,10 +2,10 @@
 // A 480 x 320 window running a scene with the real bundle, and fingers sent through the touch
 // dispatcher at points given in GL coordinates.
 #include "BitmapFontCache.h"
-#include "CCLabelBMFont.h"
-#include "CCScene.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTouchDispatcher.h"
+#include "labels/CCLabelBMFont.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "platform/CCTouchDispatcher.h"
 #include "DirectorGL.h"
 
 namespace glimward::test {

@@ -8,7 +8,7 @@
 #include "NPCDigger.h"
 #include "NPCStates.h"
 #include "NPCWorldTest.h"
-#include "ccRandom.h"
+#include "support/ccRandom.h"
 
 namespace glimward::test {
 namespace {

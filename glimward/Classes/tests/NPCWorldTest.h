@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CCAnimationCache.h"
-#include "CCFileUtils.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTextureCache.h"
+#include "sprites/CCAnimationCache.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 #include "DirectorGL.h"
 #include "ItemDropper.h"
 #include "ItemDropperPickup.h"
@@ -21,7 +21,7 @@
 #include "NPCMelee.h"
 #include "PlayWorldTest.h"
 #include "StateMachine.h"
-#include "ccRandom.h"
+#include "support/ccRandom.h"
 
 namespace glimward::test {
 

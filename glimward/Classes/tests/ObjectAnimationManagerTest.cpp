@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "CCAnimation.h"
-#include "CCAnimationCache.h"
-#include "CCFileUtils.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimation.h"
+#include "sprites/CCAnimationCache.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ObjectAnimationManager.h"
 #include "PlayWorldTest.h"
 #include "platform/LogCapture.h"

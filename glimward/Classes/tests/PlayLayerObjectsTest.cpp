@@ -2,7 +2,7 @@
 
 #include "AICommand.h"
 #include "BlockItem.h"
-#include "CCSpriteBatchNode.h"
+#include "sprites/CCSpriteBatchNode.h"
 #include "GameManager.h"
 #include "ItemManager.h"
 #include "NPCWorldTest.h"

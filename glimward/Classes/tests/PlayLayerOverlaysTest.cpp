@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ActionButton.h"
-#include "CCActionInstant.h"
+#include "actions/CCActionInstant.h"
 #include "CCLayerColorBlank.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ControlLayer.h"
 #include "PlayWorldTest.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "CCSendMessages.h"
 #include "PlayWorldTest.h"
 #include "TriggerCameraMove.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "MovableBlock.h"
 #include "PlayWorldTest.h"
 #include "PlayerAnimationManager.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "Arrow.h"
-#include "CCAnimationCache.h"
-#include "CCFileUtils.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimationCache.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "PlayWorldTest.h"
 #include "ProjectileAnimationManager.h"
 #include "platform/LogCapture.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "CCLayer.h"
-#include "CCScene.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
 #include "EngineTest.h"
 #include "RVScrollView.h"
 #include "ScrollTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "BlockCombinationLock.h"
 #include "BlockStatue.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "CombinationLockImage.h"
 #include "GameManager.h"
 #include "LevelObjectTest.h"

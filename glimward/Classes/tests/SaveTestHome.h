@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "platform/FileIO.h"
 
 namespace glimward::test {

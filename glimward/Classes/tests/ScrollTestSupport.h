@@ -3,8 +3,8 @@
 // 320 x 480 window and handed to one targeted delegate, with the event time given.
 #include <vector>
 
-#include "CCTouchDelegateProtocol.h"
-#include "UITouch.h"
+#include "platform/CCTouchDelegateProtocol.h"
+#include "platform/UITouch.h"
 
 namespace glimward::test {
 

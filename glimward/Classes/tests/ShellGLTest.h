@@ -4,8 +4,8 @@
 #include <string>
 
 #include "AppDelegate.h"
-#include "CCFileUtils.h"
-#include "CCScene.h"
+#include "support/CCFileUtils.h"
+#include "nodes/CCScene.h"
 #include "DirectorGL.h"
 #include "GameManager.h"
 #include "platform/PlistValue.h"

@@ -4,7 +4,7 @@
 
 #include "BlockButton.h"
 #include "BlockSpring.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "LevelObjectTest.h"
 #include "MovableBlock.h"
 #include "MovingBlockGate.h"

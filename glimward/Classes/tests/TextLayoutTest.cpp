@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "BitmapFontCache.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "ColoredSection.h"
 #include "EngineTest.h"
 #include "FontObject.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "BlockObjectSpawner.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "LevelObjectTest.h"
 #include "Projectile.h"
 #include "ProjectileAnimationManager.h"

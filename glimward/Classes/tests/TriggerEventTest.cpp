@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CCFileUtils.h"
+#include "support/CCFileUtils.h"
 #include "GameSoundManager.h"
 #include "TETutorialPopup.h"
 #include "TriggerEvent.h"

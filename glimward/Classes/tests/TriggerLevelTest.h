@@ -4,7 +4,7 @@
 // frame() runs the collision pass (the hero touching what he stands in) and then the scheduler.
 #include <string>
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "PlayWorldTest.h"
 #include "platform/Plist.h"
 

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "AppDelegate.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
 #include "DirectorGL.h"
 #include "FileSaveManager.h"
 #include "GameStoreManager.h"

@@ -4,9 +4,9 @@
 
 #include "BitmapFontCache.h"
 #include "BlockTextArea.h"
-#include "CCFileUtils.h"
-#include "CCLabelBMFont.h"
-#include "CCSpriteFrameCache.h"
+#include "support/CCFileUtils.h"
+#include "labels/CCLabelBMFont.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GLCanvas.h"
 #include "MVChatBubble.h"
 #include "TextArea.h"

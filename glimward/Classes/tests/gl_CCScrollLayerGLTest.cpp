@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 #include "CCScrollLayer.h"
 #include "DirectorGL.h"
 

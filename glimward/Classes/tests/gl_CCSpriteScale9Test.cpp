@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CCSpriteScale9.h"
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 #include "GLCanvas.h"
 
 namespace glimward::test {

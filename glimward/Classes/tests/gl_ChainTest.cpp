@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 #include "ChainTip.h"
 #include "DirectorGL.h"
 #include "MVChain.h"

@@ -4,8 +4,8 @@
 
 #include "BlockDestructable.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 
 namespace glimward::test {

@@ -2,7 +2,7 @@
 
 #include "ActionButton.h"
 #include "BlockTextArea.h"
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "DialogLayer.h"
 #include "DialogWorldTest.h"
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "CCAnimatedSprite.h"
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 #include "CCSpritePart.h"
-#include "CCTextureCache.h"
+#include "textures/CCTextureCache.h"
 #include "DirectorGL.h"
 #include "NPCWorldTest.h"
 #include "platform/LogCapture.h"

@@ -6,10 +6,10 @@
 #include "BaseGameEntity.h"
 #include "CCAnimateFrameCache.h"
 #include "CCAnimatedSprite.h"
-#include "CCFileUtils.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
 #include "GLCanvas.h"
 
 namespace glimward::test {

@@ -1,13 +1,13 @@
 #include <thread>
 
-#include "CCFileUtils.h"
-#include "CCSprite.h"
-#include "CCSpriteFrameCache.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GLCanvas.h"
 #include "GameManager.h"
 #include "SaveTestHome.h"
 #include "platform/LogCapture.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "BitmapFontCache.h"
-#include "CCLabelBMFont.h"
+#include "labels/CCLabelBMFont.h"
 #include "CCScrollLayer.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "GridGLTest.h"
 #include "ItemInstance.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CCArray.h"
-#include "CCMenu.h"
+#include "base/CCArray.h"
+#include "menus/CCMenu.h"
 #include "CCMenuItemToggler.h"
 #include "CCScrollLayer.h"
 #include "GameManager.h"

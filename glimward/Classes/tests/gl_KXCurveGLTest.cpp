@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CCScene.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
-#include "CGPointExtension.h"
+#include "nodes/CCScene.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "support/CGPointExtension.h"
 #include "DirectorGL.h"
 #include "KXCurve.h"
 

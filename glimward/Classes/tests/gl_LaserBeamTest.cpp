@@ -4,8 +4,8 @@
 
 #include "Block.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCScene.h"
-#include "CCSpriteFrameCache.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "LaserBeam.h"
 

@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "CCActionManager.h"
+#include "actions/CCActionManager.h"
 #include "CCCircleAlert.h"
-#include "CCScene.h"
+#include "nodes/CCScene.h"
 #include "DirectorGL.h"
 #include "Lightning.h"
 

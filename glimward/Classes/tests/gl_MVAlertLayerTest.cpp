@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "AppDelegate.h"
-#include "CCLabelBMFont.h"
-#include "CCMenu.h"
-#include "CCScene.h"
+#include "labels/CCLabelBMFont.h"
+#include "menus/CCMenu.h"
+#include "nodes/CCScene.h"
 #include "CCSpriteScale9.h"
 #include "DirectorGL.h"
 #include "MVAlertLayer.h"

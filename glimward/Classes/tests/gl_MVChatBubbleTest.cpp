@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CCFileUtils.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "support/CCFileUtils.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "GLCanvas.h"
 #include "MVChatBubble.h"
 

@@ -4,7 +4,7 @@
 
 #include "CCCounterLabel.h"
 #include "CCMenuItemToggler.h"
-#include "CCTouchDispatcher.h"
+#include "platform/CCTouchDispatcher.h"
 #include "DialogWorldTest.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"

@@ -2,9 +2,9 @@
 // pushing runs the trail until six updates after the last push.
 #include <gtest/gtest.h>
 
-#include "CCParticleSystem.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "particles/CCParticleSystem.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "MovableBlock.h"
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "CCSpriteNoBlend.h"
 #include "CCSpriteSheetPlus.h"
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 #include "ColoredSquareSprite.h"
 #include "GLCanvas.h"
 

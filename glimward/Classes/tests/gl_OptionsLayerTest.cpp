@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AppDelegate.h"
-#include "CCLabelBMFont.h"
-#include "CCMenu.h"
-#include "CCMenuItem.h"
+#include "labels/CCLabelBMFont.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItem.h"
 #include "GameSoundManager.h"
 #include "MenuTouchTest.h"
 #include "OptionsLayer.h"

@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "CCParticleBatchNodeQuad.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCScheduler.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
+#include "director/CCScheduler.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
 #include "ParticleManager.h"
-#include "ccDirectorServices.h"
+#include "director/ccDirectorServices.h"
 
 namespace {
 int gDrawElementsCalls = 0;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "ParticleBlock.h"
 #include "platform/LogCapture.h"

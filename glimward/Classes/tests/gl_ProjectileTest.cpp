@@ -2,9 +2,9 @@
 // the time-out, a burst of its own for every projectile, and the trail following the flight.
 #include <gtest/gtest.h>
 
-#include "CCAnimationCache.h"
+#include "sprites/CCAnimationCache.h"
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "Projectile.h"
 #include "ProjectileAnimationManager.h"

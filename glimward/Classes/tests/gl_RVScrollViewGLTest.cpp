@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CCLayer.h"
-#include "CCScene.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
 #include "GridGLTest.h"
 #include "RVScrollView.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "BuyItemLayer.h"
-#include "CCLabelBMFont.h"
+#include "labels/CCLabelBMFont.h"
 #include "CCLayerColorBlank.h"
-#include "CCMenu.h"
-#include "CCSpriteFrameCache.h"
+#include "menus/CCMenu.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ItemCircleSprite.h"
 #include "MenuTouchTest.h"
 #include "PauseLayerTabOne.h"
@@ -12,7 +12,7 @@
 #include "ShopLayer.h"
 #include "TextArea.h"
 #include "TriggerShop.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward::test {
 namespace {

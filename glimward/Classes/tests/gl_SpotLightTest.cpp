@@ -3,8 +3,8 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include "CCRenderTexture.h"
-#include "CCSpriteFrameCache.h"
+#include "nodes/CCRenderTexture.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "GameManager.h"
 #include "LightBatchNode.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "BitmapFontCache.h"
-#include "CCArray.h"
-#include "CCFileUtils.h"
-#include "CCLabelBMFont.h"
-#include "CCSprite.h"
+#include "base/CCArray.h"
+#include "support/CCFileUtils.h"
+#include "labels/CCLabelBMFont.h"
+#include "sprites/CCSprite.h"
 #include "FontObject.h"
 #include "GLCanvas.h"
 #include "MultilineBitmapFont.h"

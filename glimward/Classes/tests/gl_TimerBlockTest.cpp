@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BlockTimer.h"
-#include "CCActionManager.h"
-#include "CCProgressTimer.h"
+#include "actions/CCActionManager.h"
+#include "nodes/CCProgressTimer.h"
 #include "DirectorGL.h"
 #include "MVTimerObject.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CCMenu.h"
-#include "CCMenuItem.h"
-#include "CCSprite.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItem.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "DialogWorldTest.h"
 #include "TETutorialPopup.h"
 #include "TextArea.h"

@@ -8,7 +8,7 @@
 
 #include "Actor.h"
 #include "BlockWave.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "DirectorGL.h"
 #include "MVWaveSimulator.h"
 #include "platform/Random.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CCParticleSystemQuadExtra.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "DirectorGL.h"
 #include "GameManager.h"
 #include "Lightning.h"
@@ -11,7 +11,7 @@
 #include "WeatherEffectFallingRain.h"
 #include "WeatherEffectSide.h"
 #include "WeatherManager.h"
-#include "ccRandom.h"
+#include "support/ccRandom.h"
 
 namespace glimward::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "FontObject.h"
-#include "ccMacros.h"
+#include "base/ccMacros.h"
 
 namespace glimward {
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "NSObject.h"
-#include "ccRetainedMap.h"
+#include "base/NSObject.h"
+#include "base/ccRetainedMap.h"
 
 namespace glimward {
 

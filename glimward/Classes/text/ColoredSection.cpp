@@ -1,6 +1,6 @@
 #include "ColoredSection.h"
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

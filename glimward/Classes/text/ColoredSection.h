@@ -3,8 +3,8 @@
 // markup removed: a colour span, and an instant span (which changes nothing on screen).
 #include <cstdint>
 
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "CCBMFontConfiguration.h"
-#include "ccCreate.h"
+#include "labels/CCBMFontConfiguration.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "NSObject.h"
+#include "base/NSObject.h"
 
 namespace glimward {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "BitmapFontCache.h"
-#include "CCArray.h"
-#include "CCLabelBMFont.h"
-#include "CCSprite.h"
+#include "base/CCArray.h"
+#include "labels/CCLabelBMFont.h"
+#include "sprites/CCSprite.h"
 #include "ColoredSection.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Utf8.h"
 
 namespace glimward {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 #include "FontObject.h"
 
 namespace glimward {

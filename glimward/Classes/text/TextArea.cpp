@@ -1,12 +1,12 @@
 #include "TextArea.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionTween.h"
-#include "CCArray.h"
-#include "CCLabelBMFont.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionTween.h"
+#include "base/CCArray.h"
+#include "labels/CCLabelBMFont.h"
 #include "MultilineBitmapFont.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

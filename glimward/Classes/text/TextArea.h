@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

@@ -1,8 +1,8 @@
 #include "ButtonTrigger.h"
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,11 +1,11 @@
 #include "CheckpointTrigger.h"
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "GameManager.h"
 #include "NPC.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 #include "Actor.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

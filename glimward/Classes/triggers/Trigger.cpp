@@ -1,11 +1,11 @@
 #include "Trigger.h"
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCArray.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,10 +1,10 @@
 #include "TriggerAICommand.h"
 
 #include "AICommand.h"
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

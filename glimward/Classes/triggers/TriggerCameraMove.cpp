@@ -1,11 +1,11 @@
 #include "TriggerCameraMove.h"
 
-#include "CCActionInterval.h"
-#include "CCArray.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCArray.h"
 #include "CCSendMessages.h"
 #include "GameManager.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

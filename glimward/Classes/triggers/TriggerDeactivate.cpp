@@ -1,7 +1,7 @@
 #include "TriggerDeactivate.h"
 
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -4,7 +4,7 @@
 #include "ItemManager.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -4,7 +4,7 @@
 #include "LevelValues.h"
 #include "PlayLayer.h"
 #include "Player.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Trigger.h"
-#include "ccTypes.h"
+#include "base/ccTypes.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

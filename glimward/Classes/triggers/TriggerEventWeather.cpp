@@ -1,7 +1,7 @@
 #include "TriggerEventWeather.h"
 
 #include "LevelValues.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -1,7 +1,7 @@
 #include "TriggerExitLevel.h"
 
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,10 +1,10 @@
 #include "TriggerGuide.h"
 
 #include "BlockTextArea.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "CCSendMessages.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

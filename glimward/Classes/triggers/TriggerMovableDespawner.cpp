@@ -1,7 +1,7 @@
 #include "TriggerMovableDespawner.h"
 
 #include "InteractiveBlock.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

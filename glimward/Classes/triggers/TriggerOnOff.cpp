@@ -1,9 +1,9 @@
 #include "TriggerOnOff.h"
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "LevelValues.h"
 #include "PlayLayer.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

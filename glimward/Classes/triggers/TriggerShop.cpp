@@ -2,7 +2,7 @@
 
 #include "ItemInstance.h"
 #include "LevelValues.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -1,6 +1,6 @@
 #include "TriggerTutorial.h"
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "CCLabelBMFont.h"
+#include "labels/CCLabelBMFont.h"
 #include "CCMenuItemSpriteExtra.h"
 #include "CCSpriteScale9.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -5,7 +5,7 @@
 // menu item the item takes the button's size.
 #include <string>
 
-#include "CCSprite.h"
+#include "sprites/CCSprite.h"
 
 namespace glimward {
 

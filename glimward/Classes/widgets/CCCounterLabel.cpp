@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

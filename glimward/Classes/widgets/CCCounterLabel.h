@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "CCLabelBMFont.h"
+#include "labels/CCLabelBMFont.h"
 #include "NumberFormatter.h"
 
 namespace glimward {

@@ -1,7 +1,7 @@
 #include "CCLayerColorBlank.h"
 
-#include "CCActionInterval.h"
-#include "ccCreate.h"
+#include "actions/CCActionInterval.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

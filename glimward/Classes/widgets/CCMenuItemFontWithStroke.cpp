@@ -1,7 +1,7 @@
 #include "CCMenuItemFontWithStroke.h"
 
-#include "CCLabelTTF.h"
-#include "CCRenderTexture.h"
+#include "labels/CCLabelTTF.h"
+#include "nodes/CCRenderTexture.h"
 #include "UtilityClass.h"
 #include "platform/Log.h"
 

@@ -3,7 +3,7 @@
 // the text changes. Over any other kind of label it logs and goes without.
 #include <string>
 
-#include "CCMenuItemLabel.h"
+#include "menus/CCMenuItemLabel.h"
 
 namespace glimward {
 

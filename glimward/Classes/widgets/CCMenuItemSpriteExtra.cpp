@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "CCActionEase.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInterval.h"
 
 namespace glimward {
 

@@ -5,7 +5,7 @@
 // item plays no sound: the click sound and volume are only kept for callers.
 #include <string>
 
-#include "CCMenuItemSprite.h"
+#include "menus/CCMenuItemSprite.h"
 
 namespace glimward {
 

@@ -2,9 +2,9 @@
 // A two-state item made of two press-animated faces: off (shown after creation) and on. A touch on
 // the off face calls the toggler's own callback (while isActive is still false), then turns it on;
 // a touch on the on face calls back and leaves it on. Only the owner turns it off, with toggle(false).
-#include "CCMenuItem.h"
+#include "menus/CCMenuItem.h"
 #include "CCMenuItemSpriteExtra.h"
-#include "ccCreate.h"
+#include "base/ccCreate.h"
 
 namespace glimward {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
-#include "ccCreate.h"
-#include "ccMacros.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "base/ccCreate.h"
+#include "base/ccMacros.h"
 
 namespace glimward {
 

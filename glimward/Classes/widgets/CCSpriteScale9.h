@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "CCNode.h"
-#include "CCProtocols.h"
+#include "nodes/CCNode.h"
+#include "nodes/CCProtocols.h"
 
 namespace glimward {
 

@@ -1,8 +1,8 @@
 #include "GameToolbox.h"
 
-#include "CCActionEase.h"
-#include "CCArray.h"
-#include "CCNode.h"
+#include "actions/CCActionEase.h"
+#include "base/CCArray.h"
+#include "nodes/CCNode.h"
 #include "platform/Uuid.h"
 
 namespace glimward {

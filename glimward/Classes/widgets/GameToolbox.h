@@ -4,8 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 
 namespace glimward {
 

@@ -7,7 +7,7 @@
 #include <climits>
 #include <string>
 
-#include "CCLayer.h"
+#include "nodes/CCLayer.h"
 
 namespace glimward {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
-#include "ccCreate.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

@@ -4,7 +4,7 @@
 // at the lower left. The frames of "BubbleSheet.plist" must be in the sprite-frame cache.
 #include <cstdint>
 
-#include "CCSpriteBatchNode.h"
+#include "sprites/CCSpriteBatchNode.h"
 
 namespace glimward {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "CCDirector.h"
-#include "CCLayer.h"
-#include "CCLabelTTF.h"
-#include "ccCreate.h"
+#include "director/CCDirector.h"
+#include "nodes/CCLayer.h"
+#include "labels/CCLabelTTF.h"
+#include "base/ccCreate.h"
 #include "platform/Log.h"
 
 namespace glimward {

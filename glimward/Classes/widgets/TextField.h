@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

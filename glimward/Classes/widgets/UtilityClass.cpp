@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "CCLabelTTF.h"
-#include "CCRenderTexture.h"
-#include "CCTexture2D.h"
+#include "labels/CCLabelTTF.h"
+#include "nodes/CCRenderTexture.h"
+#include "textures/CCTexture2D.h"
 
 namespace glimward {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The widget kit's shared helper: draws an outline around a system-font label.
-#include "CCNode.h"
-#include "ccTypes.h"
+#include "nodes/CCNode.h"
+#include "base/ccTypes.h"
 
 namespace glimward {
 

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "CCActionManager.h"
-#include "CCFileUtils.h"
-#include "CCScheduler.h"
+#include "actions/CCActionManager.h"
+#include "support/CCFileUtils.h"
+#include "director/CCScheduler.h"
 #include "PlayLayer.h"
 #include "platform/Log.h"
 

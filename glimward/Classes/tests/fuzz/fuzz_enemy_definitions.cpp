@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "CCAnimationCache.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimationCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "FuzzWorld.h"
 #include "GameManager.h"
 #include "NPC.h"
 #include "NPCManager.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "StateMachine.h"
 #include "platform/PlistValue.h"
 

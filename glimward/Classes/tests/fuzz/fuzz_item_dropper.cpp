@@ -8,8 +8,8 @@
 
 #include "ItemDropper.h"
 #include "ItemDropperPickup.h"
-#include "NSAutoreleasePool.h"
-#include "ccRandom.h"
+#include "base/NSAutoreleasePool.h"
+#include "support/ccRandom.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 

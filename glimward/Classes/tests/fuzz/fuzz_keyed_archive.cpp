@@ -10,7 +10,7 @@
 #include "ItemManager.h"
 #include "KeyedArchiver.h"
 #include "KeyedUnarchiver.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

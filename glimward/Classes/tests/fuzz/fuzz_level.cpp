@@ -8,10 +8,10 @@
 #include <string>
 
 #include "BaseGameEntity.h"
-#include "CCActionManager.h"
-#include "CCScheduler.h"
+#include "actions/CCActionManager.h"
+#include "director/CCScheduler.h"
 #include "LevelValues.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "PlayLayer.h"
 #include "SectionGrid.h"
 #include "platform/Log.h"

@@ -6,7 +6,7 @@
 
 #include "FuzzWorld.h"
 #include "LevelScene.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace glimward;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "Block.h"
-#include "CCAnimationCache.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimationCache.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "FuzzWorld.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "ObjectAnimationManager.h"
 #include "Projectile.h"
 #include "ProjectileAnimationManager.h"

@@ -12,7 +12,7 @@
 #include "GameManager.h"
 #include "GameStoreManager.h"
 #include "ItemManager.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/PlistValue.h"
 
 namespace {

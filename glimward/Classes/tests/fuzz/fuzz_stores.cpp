@@ -12,7 +12,7 @@
 #include "GameStatsManager.h"
 #include "GameStoreManager.h"
 #include "KeyedUnarchiver.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/SaveCipher.h"
 
 namespace {

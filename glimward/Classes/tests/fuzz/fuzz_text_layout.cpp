@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "CCArray.h"
+#include "base/CCArray.h"
 #include "ColoredSection.h"
 #include "FontObject.h"
 #include "MultilineBitmapFont.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CCActionCamera.h"
-#include "CCCamera.h"
+#include "actions/CCActionCamera.h"
+#include "nodes/CCCamera.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

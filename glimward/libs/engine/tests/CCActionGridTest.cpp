@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "CCActionGrid.h"
-#include "CCActionGrid3D.h"
-#include "CCActionTiledGrid.h"
-#include "CCDirector.h"
+#include "actions/CCActionGrid.h"
+#include "actions/CCActionGrid3D.h"
+#include "actions/CCActionTiledGrid.h"
+#include "director/CCDirector.h"
 #include "EngineTest.h"
 #include "platform/LogCapture.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "CCActionInterval.h"
+#include "actions/CCActionInterval.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <functional>
 
-#include "CCActionEase.h"
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "CCActionProgressTimer.h"
-#include "CCActionTween.h"
-#include "CCAnimate.h"
-#include "CCAnimation.h"
-#include "CCProgressTimer.h"
-#include "CCSpriteFrame.h"
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "actions/CCActionProgressTimer.h"
+#include "actions/CCActionTween.h"
+#include "actions/CCAnimate.h"
+#include "sprites/CCAnimation.h"
+#include "nodes/CCProgressTimer.h"
+#include "sprites/CCSpriteFrame.h"
 #include "EngineTest.h"
 #include "TextureStub.h"
 

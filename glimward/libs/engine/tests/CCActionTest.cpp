@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CCActionInstant.h"
-#include "CCActionInterval.h"
-#include "ccDirectorServices.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "director/ccDirectorServices.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

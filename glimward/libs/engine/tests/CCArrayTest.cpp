@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "CCArray.h"
-#include "NSAutoreleasePool.h"
+#include "base/CCArray.h"
+#include "base/NSAutoreleasePool.h"
 #include "TestObjects.h"
-#include "ccRandom.h"
+#include "support/ccRandom.h"
 
 using namespace glimward;
 using glimward::test::EventLog;

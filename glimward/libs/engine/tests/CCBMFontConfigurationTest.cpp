@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "CCBMFontConfiguration.h"
+#include "labels/CCBMFontConfiguration.h"
 #include "EngineTest.h"
 #include "platform/LogCapture.h"
 

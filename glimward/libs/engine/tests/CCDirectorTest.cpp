@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "CCAnimation.h"
-#include "CCAnimationCache.h"
-#include "CCDirectorIOS.h"
-#include "CCLayer.h"
-#include "CCScene.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTouchDispatcher.h"
+#include "sprites/CCAnimation.h"
+#include "sprites/CCAnimationCache.h"
+#include "platform/CCDirectorIOS.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "platform/CCTouchDispatcher.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
 #include "platform/LogCapture.h"

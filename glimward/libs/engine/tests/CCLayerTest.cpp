@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "CCConfiguration.h"
-#include "CCLayer.h"
-#include "CCTouchDispatcher.h"
+#include "director/CCConfiguration.h"
+#include "nodes/CCLayer.h"
+#include "platform/CCTouchDispatcher.h"
 #include "EngineTest.h"
-#include "base64.h"
+#include "base/base64.h"
 #include "platform/LogCapture.h"
 
 namespace glimward::test {

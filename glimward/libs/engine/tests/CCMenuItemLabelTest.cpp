@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "CCMenuItemLabel.h"
+#include "menus/CCMenuItemLabel.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "CCMenu.h"
-#include "CCMenuItem.h"
-#include "CCMenuItemSprite.h"
-#include "CCMenuItemToggle.h"
-#include "CCScene.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItem.h"
+#include "menus/CCMenuItemSprite.h"
+#include "menus/CCMenuItemToggle.h"
+#include "nodes/CCScene.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

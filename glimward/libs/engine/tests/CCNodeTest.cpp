@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CCActionInterval.h"
-#include "CCCamera.h"
+#include "actions/CCActionInterval.h"
+#include "nodes/CCCamera.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

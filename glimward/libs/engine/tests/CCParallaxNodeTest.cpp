@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CCParallaxNode.h"
+#include "nodes/CCParallaxNode.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

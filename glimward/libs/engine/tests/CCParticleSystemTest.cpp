@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "CCParticleSystem.h"
+#include "particles/CCParticleSystem.h"
 #include "EngineTest.h"
 #include "platform/LogCapture.h"
-#include "ccCreate.h"
-#include "ccRandom.h"
+#include "base/ccCreate.h"
+#include "support/ccRandom.h"
 #include "platform/PlistValue.h"
 
 namespace glimward::test {

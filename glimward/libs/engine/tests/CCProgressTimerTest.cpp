@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "CCProgressTimer.h"
-#include "CCSprite.h"
+#include "nodes/CCProgressTimer.h"
+#include "sprites/CCSprite.h"
 #include "EngineTest.h"
 #include "TextureStub.h"
 

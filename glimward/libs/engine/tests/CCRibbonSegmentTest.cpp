@@ -1,7 +1,7 @@
 // How a ribbon segment fades its points with their age.
 #include <gtest/gtest.h>
 
-#include "CCRibbon.h"
+#include "nodes/CCRibbon.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "CCActionInstant.h"
-#include "CCActionManager.h"
-#include "CCNode.h"
-#include "CCScheduler.h"
-#include "NSAutoreleasePool.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionManager.h"
+#include "nodes/CCNode.h"
+#include "director/CCScheduler.h"
+#include "base/NSAutoreleasePool.h"
 #include "TestObjects.h"
 
 using namespace glimward;

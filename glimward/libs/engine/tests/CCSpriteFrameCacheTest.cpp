@@ -3,11 +3,11 @@
 #include <string>
 #include <thread>
 
-#include "CCAnimation.h"
-#include "CCAnimationCache.h"
-#include "CCArray.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimation.h"
+#include "sprites/CCAnimationCache.h"
+#include "base/CCArray.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "EngineTest.h"
 #include "TextureStub.h"
 #include "platform/Plist.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "CCAnimation.h"
-#include "CCAnimationCache.h"
-#include "CCArray.h"
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
+#include "sprites/CCAnimation.h"
+#include "sprites/CCAnimationCache.h"
+#include "base/CCArray.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "EngineTest.h"
 #include "TextureStub.h"
 #include "platform/LogCapture.h"

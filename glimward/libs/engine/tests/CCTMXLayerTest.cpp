@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "CCTMXLayer.h"
-#include "CCTMXMapInfo.h"
+#include "tilemaps/CCTMXLayer.h"
+#include "tilemaps/CCTMXMapInfo.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

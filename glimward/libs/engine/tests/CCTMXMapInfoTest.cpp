@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "CCTMXMapInfo.h"
-#include "CCTMXObjectGroup.h"
+#include "tilemaps/CCTMXMapInfo.h"
+#include "tilemaps/CCTMXObjectGroup.h"
 #include "platform/LogCapture.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 
 namespace glimward::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 
-#include "CCTouchDispatcher.h"
+#include "platform/CCTouchDispatcher.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

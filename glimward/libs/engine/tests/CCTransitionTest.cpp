@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "CCLayer.h"
-#include "CCTransition.h"
+#include "nodes/CCLayer.h"
+#include "transitions/CCTransition.h"
 #include "EngineTest.h"
 
 namespace glimward::test {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "CDXPropertyModifierAction.h"
+#include "actions/CDXPropertyModifierAction.h"
 #include "EngineTest.h"
 #include "audio/CDAudioManager.h"
 #include "audio/CDSoundEngine.h"

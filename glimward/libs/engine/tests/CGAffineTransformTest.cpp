@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "CGAffineTransform.h"
+#include "base/CGAffineTransform.h"
 
 using namespace glimward;
 

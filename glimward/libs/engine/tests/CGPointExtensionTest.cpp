@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CGPointExtension.h"
+#include "support/CGPointExtension.h"
 
 using namespace glimward;
 

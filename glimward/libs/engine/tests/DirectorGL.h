@@ -5,14 +5,14 @@
 
 #include <memory>
 
-#include "CCConfiguration.h"
-#include "CCDirectorIOS.h"
-#include "CCFileUtils.h"
-#include "CCTextureCache.h"
-#include "CCTouchDispatcher.h"
-#include "EAGLView.h"
+#include "director/CCConfiguration.h"
+#include "platform/CCDirectorIOS.h"
+#include "support/CCFileUtils.h"
+#include "textures/CCTextureCache.h"
+#include "platform/CCTouchDispatcher.h"
+#include "platform/EAGLView.h"
 #include "EngineTest.h"
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Clock.h"
 #include "platform/OffscreenGL.h"
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "CCAction.h"
-#include "CCActionManager.h"
-#include "CCDirectorIOS.h"
-#include "CCNode.h"
-#include "CCScheduler.h"
-#include "CCSprite.h"
-#include "CCTouchDispatcher.h"
-#include "NSAutoreleasePool.h"
-#include "ccGLMatrix.h"
-#include "ccTypes.h"
+#include "actions/CCAction.h"
+#include "actions/CCActionManager.h"
+#include "platform/CCDirectorIOS.h"
+#include "nodes/CCNode.h"
+#include "director/CCScheduler.h"
+#include "sprites/CCSprite.h"
+#include "platform/CCTouchDispatcher.h"
+#include "base/NSAutoreleasePool.h"
+#include "support/ccGLMatrix.h"
+#include "base/ccTypes.h"
 #include "platform/Clock.h"
 
 namespace glimward::test {

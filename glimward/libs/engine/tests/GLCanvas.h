@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "CCConfiguration.h"
-#include "CCTextureCache.h"
+#include "director/CCConfiguration.h"
+#include "textures/CCTextureCache.h"
 #include "EngineTest.h"
-#include "ccGLMatrix.h"
+#include "support/ccGLMatrix.h"
 #include "platform/OffscreenGL.h"
 
 namespace glimward::test {

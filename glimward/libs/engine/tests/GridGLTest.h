@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "CCDirectorIOS.h"
-#include "CCGrid3D.h"
-#include "CCLayer.h"
-#include "CCScene.h"
-#include "CCTiledGrid3D.h"
+#include "platform/CCDirectorIOS.h"
+#include "grids/CCGrid3D.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
+#include "grids/CCTiledGrid3D.h"
 #include "DirectorGL.h"
 
 namespace glimward::test {

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "NSAutoreleasePool.h"
+#include "base/NSAutoreleasePool.h"
 #include "TestObjects.h"
 
 using namespace glimward;

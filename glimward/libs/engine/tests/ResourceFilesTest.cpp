@@ -8,9 +8,9 @@
 #include <fstream>
 #include <vector>
 
-#include "CCFileUtils.h"
-#include "ZipUtils.h"
-#include "ccTypes.h"
+#include "support/CCFileUtils.h"
+#include "support/ZipUtils.h"
+#include "base/ccTypes.h"
 #include "platform/LogCapture.h"
 #include "platform/Plist.h"
 

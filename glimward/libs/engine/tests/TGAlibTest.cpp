@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TGAlib.h"
+#include "support/TGAlib.h"
 #include "TgaFiles.h"
 
 namespace glimward::test {

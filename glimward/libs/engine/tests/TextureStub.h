@@ -1,7 +1,7 @@
 #pragma once
 // A texture with chosen dimensions and flags but no GL object, for sprite and frame tests that
 // need no context.
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 
 namespace glimward::test {
 

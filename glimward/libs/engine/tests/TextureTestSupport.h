@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "CCConfiguration.h"
-#include "CCFileUtils.h"
-#include "CCTextureCache.h"
+#include "director/CCConfiguration.h"
+#include "support/CCFileUtils.h"
+#include "textures/CCTextureCache.h"
 #include "EngineTest.h"
 #include "platform/Image.h"
 #include "platform/LogCapture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ccMacros.h"
+#include "base/ccMacros.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Every sprite sheet the Morvane manifest lists reads at content scale 1 and 2 without a log
 // line, from the bundle the build generated: its frames have the listed sizes in points, sit on
 // the sheet's texture, and make sprites that go into the sheet's batch.
-#include "CCSprite.h"
-#include "CCSpriteBatchNode.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
-#include "CCTextureAtlas.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "TextureTestSupport.h"
 #include "tools/bundlegen/Manifest.h"
 

@@ -1,6 +1,6 @@
 // Every texture the Morvane manifest lists loads through the texture cache at content scale 1
 // and 2 without a log line, from the bundle the build generated.
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 #include "TextureTestSupport.h"
 #include "tools/bundlegen/Manifest.h"
 

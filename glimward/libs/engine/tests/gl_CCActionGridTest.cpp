@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "CCActionGrid.h"
-#include "CCActionGrid3D.h"
-#include "CCActionTiledGrid.h"
+#include "actions/CCActionGrid.h"
+#include "actions/CCActionGrid3D.h"
+#include "actions/CCActionTiledGrid.h"
 #include "GridGLTest.h"
 #include "platform/LogCapture.h"
 

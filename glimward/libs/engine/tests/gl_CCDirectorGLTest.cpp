@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "CCDirectorIOS.h"
-#include "CCLayer.h"
-#include "CCScene.h"
-#include "CCTouchDispatcher.h"
-#include "EAGLView.h"
+#include "platform/CCDirectorIOS.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
+#include "platform/CCTouchDispatcher.h"
+#include "platform/EAGLView.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
 #include "platform/OffscreenGL.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "CCDrawingPrimitives.h"
+#include "draw/CCDrawingPrimitives.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "CCActionGrid3D.h"
-#include "CCActionTiledGrid.h"
+#include "actions/CCActionGrid3D.h"
+#include "actions/CCActionTiledGrid.h"
 #include "GridGLTest.h"
-#include "ccRandom.h"
+#include "support/ccRandom.h"
 
 namespace glimward::test {
 namespace {

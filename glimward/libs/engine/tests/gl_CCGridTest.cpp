@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CCActionGrid3D.h"
-#include "CCTexture2D.h"
+#include "actions/CCActionGrid3D.h"
+#include "textures/CCTexture2D.h"
 #include "GridGLTest.h"
 #include "platform/LogCapture.h"
 

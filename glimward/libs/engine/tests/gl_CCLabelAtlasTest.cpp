@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "CCLabelAtlas.h"
-#include "CCTexture2D.h"
-#include "CCTextureAtlas.h"
+#include "labels/CCLabelAtlas.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "GLCanvas.h"
 
 namespace glimward::test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CCLabelBMFont.h"
-#include "CCSprite.h"
-#include "CCTextureAtlas.h"
+#include "labels/CCLabelBMFont.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTextureAtlas.h"
 #include "GLCanvas.h"
 #include "platform/LogCapture.h"
 

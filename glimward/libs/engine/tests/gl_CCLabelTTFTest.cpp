@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CCLabelTTF.h"
-#include "CCTexture2D.h"
+#include "labels/CCLabelTTF.h"
+#include "textures/CCTexture2D.h"
 #include "GLCanvas.h"
 #include "platform/LogCapture.h"
-#include "UIFont.h"
+#include "platform/UIFont.h"
 
 namespace glimward::test {
 namespace {

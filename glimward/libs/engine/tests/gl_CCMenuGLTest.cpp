@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CCMenu.h"
-#include "CCMenuItemImage.h"
-#include "CCMenuItemLabel.h"
+#include "menus/CCMenu.h"
+#include "menus/CCMenuItemImage.h"
+#include "menus/CCMenuItemLabel.h"
 #include "SpriteGLTest.h"
 
 namespace glimward::test {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "CCFileUtils.h"
-#include "CCParticleExamples.h"
-#include "CCParticleSystemPoint.h"
-#include "CCParticleSystemQuad.h"
-#include "CCSpriteFrame.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
+#include "support/CCFileUtils.h"
+#include "particles/CCParticleExamples.h"
+#include "particles/CCParticleSystemPoint.h"
+#include "particles/CCParticleSystemQuad.h"
+#include "sprites/CCSpriteFrame.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
 #include "platform/LogCapture.h"
-#include "ccDirectorServices.h"
-#include "ccRandom.h"
+#include "director/ccDirectorServices.h"
+#include "support/ccRandom.h"
 #include "platform/PlistValue.h"
 
 namespace glimward::test {

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "CCFileUtils.h"
-#include "CCProgressTimer.h"
-#include "CCSprite.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
+#include "support/CCFileUtils.h"
+#include "nodes/CCProgressTimer.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "CCLayer.h"
-#include "CCRenderTexture.h"
-#include "CCScene.h"
-#include "CCSprite.h"
+#include "nodes/CCLayer.h"
+#include "nodes/CCRenderTexture.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSprite.h"
 #include "DirectorGL.h"
 #include "platform/LogCapture.h"
-#include "UIImage.h"
+#include "platform/UIImage.h"
 #include "platform/ImageDecoder.h"
 #include "platform/GLFramebufferApi.h"
 #include "platform/SaveCipher.h"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "CCFileUtils.h"
-#include "CCMotionStreak.h"
-#include "CCRibbon.h"
-#include "CCTextureCache.h"
+#include "support/CCFileUtils.h"
+#include "nodes/CCMotionStreak.h"
+#include "nodes/CCRibbon.h"
+#include "textures/CCTextureCache.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
 #include "platform/LogCapture.h"

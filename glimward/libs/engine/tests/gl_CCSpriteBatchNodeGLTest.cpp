@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "CCSprite.h"
-#include "CCSpriteBatchNode.h"
-#include "CCTextureAtlas.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
+#include "textures/CCTextureAtlas.h"
 #include "SpriteGLTest.h"
 #include "platform/LogCapture.h"
 

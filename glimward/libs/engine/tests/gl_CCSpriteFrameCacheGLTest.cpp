@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "CCAnimation.h"
-#include "CCArray.h"
-#include "CCSprite.h"
-#include "CCSpriteBatchNode.h"
-#include "CCSpriteFrame.h"
+#include "sprites/CCAnimation.h"
+#include "base/CCArray.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
+#include "sprites/CCSpriteFrame.h"
 #include "SpriteGLTest.h"
 #include "platform/LogCapture.h"
 #include "tools/bundlegen/PvrFile.h"

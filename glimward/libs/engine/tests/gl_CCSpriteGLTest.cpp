@@ -1,7 +1,7 @@
 #include <GLES/gl.h>
 
-#include "CCSprite.h"
-#include "CCSpriteBatchNode.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
 #include "SpriteGLTest.h"
 
 namespace glimward::test {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "CCSprite.h"
-#include "CCTMXLayer.h"
-#include "CCTMXObjectGroup.h"
-#include "CCTMXTiledMap.h"
-#include "CCTextureAtlas.h"
+#include "sprites/CCSprite.h"
+#include "tilemaps/CCTMXLayer.h"
+#include "tilemaps/CCTMXObjectGroup.h"
+#include "tilemaps/CCTMXTiledMap.h"
+#include "textures/CCTextureAtlas.h"
 #include "platform/LogCapture.h"
 #include "SpriteGLTest.h"
 #include "TmxFiles.h"

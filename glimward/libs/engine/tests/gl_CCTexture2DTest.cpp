@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "CCTexture2D.h"
+#include "textures/CCTexture2D.h"
 #include "TextureTestSupport.h"
-#include "UIFont.h"
-#include "UIImage.h"
+#include "platform/UIFont.h"
+#include "platform/UIImage.h"
 
 namespace glimward::test {
 namespace {

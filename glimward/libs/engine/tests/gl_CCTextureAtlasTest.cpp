@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "CCTexture2D.h"
-#include "CCTextureAtlas.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureAtlas.h"
 #include "TextureTestSupport.h"
 
 namespace glimward::test {

@@ -2,12 +2,12 @@
 
 #include <thread>
 
-#include "CCDirectorIOS.h"
-#include "CCTexture2D.h"
-#include "CCTextureCache.h"
-#include "EAGLView.h"
+#include "platform/CCDirectorIOS.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTextureCache.h"
+#include "platform/EAGLView.h"
 #include "TextureTestSupport.h"
-#include "UIImage.h"
+#include "platform/UIImage.h"
 #include "platform/Clock.h"
 #include "platform/ImageDecoder.h"
 #include "platform/SharedGLContext.h"

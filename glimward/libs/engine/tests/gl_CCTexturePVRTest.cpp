@@ -5,12 +5,12 @@
 #include <memory>
 #include <thread>
 
-#include "CCSprite.h"
-#include "CCTexture2D.h"
-#include "CCTexturePVR.h"
-#include "CCPVRPrefetch.h"
-#include "CCTextureCache.h"
-#include "NSAutoreleasePool.h"
+#include "sprites/CCSprite.h"
+#include "textures/CCTexture2D.h"
+#include "textures/CCTexturePVR.h"
+#include "textures/CCPVRPrefetch.h"
+#include "textures/CCTextureCache.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
 #include "TextureTestSupport.h"

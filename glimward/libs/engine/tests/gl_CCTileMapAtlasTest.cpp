@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CCTextureAtlas.h"
-#include "CCTextureCache.h"
-#include "CCTileMapAtlas.h"
+#include "textures/CCTextureAtlas.h"
+#include "textures/CCTextureCache.h"
+#include "tilemaps/CCTileMapAtlas.h"
 #include "EngineTest.h"
 #include "GLCanvas.h"
 #include "platform/LogCapture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CCLayer.h"
-#include "CCTransition.h"
+#include "nodes/CCLayer.h"
+#include "transitions/CCTransition.h"
 #include "DirectorGL.h"
 
 namespace glimward::test {

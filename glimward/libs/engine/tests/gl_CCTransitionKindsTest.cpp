@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "CCActionInterval.h"
-#include "CCCamera.h"
-#include "CCTransitionCrossFade.h"
-#include "CCTransitionFlip.h"
-#include "CCTransitionMotion.h"
-#include "CCTransitionPageTurn.h"
-#include "CCTransitionRadial.h"
-#include "CCTransitionTiles.h"
+#include "actions/CCActionInterval.h"
+#include "nodes/CCCamera.h"
+#include "transitions/CCTransitionCrossFade.h"
+#include "transitions/CCTransitionFlip.h"
+#include "transitions/CCTransitionMotion.h"
+#include "transitions/CCTransitionPageTurn.h"
+#include "transitions/CCTransitionRadial.h"
+#include "transitions/CCTransitionTiles.h"
 #include "GridGLTest.h"
 #include "platform/Clock.h"
 

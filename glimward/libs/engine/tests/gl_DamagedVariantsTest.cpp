@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "CCBMFontConfiguration.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "CCTexture2D.h"
+#include "labels/CCBMFontConfiguration.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTexture2D.h"
 #include "TextureTestSupport.h"
 #include "tools/bundlegen/Manifest.h"
 

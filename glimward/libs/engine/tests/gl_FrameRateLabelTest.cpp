@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CCBMFontConfiguration.h"
-#include "CCScene.h"
+#include "labels/CCBMFontConfiguration.h"
+#include "nodes/CCScene.h"
 #include "DirectorGL.h"
 #include "platform/LogCapture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "CCBMFontConfiguration.h"
+#include "labels/CCBMFontConfiguration.h"
 #include "platform/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

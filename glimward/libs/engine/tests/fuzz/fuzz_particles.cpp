@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "CCParticleSystemQuad.h"
-#include "CCScheduler.h"
-#include "CCTextureCache.h"
-#include "NSAutoreleasePool.h"
+#include "particles/CCParticleSystemQuad.h"
+#include "director/CCScheduler.h"
+#include "textures/CCTextureCache.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Log.h"
 #include "platform/OffscreenGL.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "CCTexturePVR.h"
-#include "NSAutoreleasePool.h"
+#include "textures/CCTexturePVR.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Log.h"
 #include "platform/OffscreenGL.h"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "CCSprite.h"
-#include "CCSpriteFrame.h"
-#include "CCSpriteFrameCache.h"
-#include "NSAutoreleasePool.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TGAlib.h"
+#include "support/TGAlib.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

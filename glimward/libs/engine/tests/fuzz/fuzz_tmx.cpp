@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "CCTMXMapInfo.h"
-#include "NSAutoreleasePool.h"
+#include "tilemaps/CCTMXMapInfo.h"
+#include "base/NSAutoreleasePool.h"
 #include "platform/Log.h"
 
 namespace {

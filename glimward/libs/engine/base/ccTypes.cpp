@@ -1,0 +1,7 @@
+#include "base/ccTypes.h"
+
+namespace glimward {
+
+float __ccContentScaleFactor = 1.0f;
+
+}  // namespace glimward

@@ -1,7 +1,0 @@
-#include "ccTypes.h"
-
-namespace glimward {
-
-float __ccContentScaleFactor = 1.0f;
-
-}  // namespace glimward

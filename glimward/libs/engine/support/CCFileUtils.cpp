@@ -1,0 +1,211 @@
+#include "support/CCFileUtils.h"
+
+#include <sys/stat.h>
+
+#include <mutex>
+#include <set>
+
+#include "base/ccMacros.h"
+#include "platform/DataFolders.h"
+#include "platform/Log.h"
+#include "base/ccTypes.h"
+
+namespace glimward {
+
+namespace {
+
+std::string& bundle() {
+    static std::string path;
+    return path;
+}
+std::string& hdSuffix() {
+    static std::string suffix = "-hd";
+    return suffix;
+}
+std::string& padSuffix() {
+    static std::string suffix = "-ipad";
+    return suffix;
+}
+bool padDevice = false;
+std::string& documents() {
+    static std::string path;
+    return path;
+}
+
+bool isFile(const std::string& path) {
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Splits "dir/name.ext" at the last slash.
+void splitDirectory(const std::string& path, std::string& directory, std::string& last) {
+    size_t slash = path.rfind('/');
+    directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    last = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The extension of the last component without its dot; empty when none.
+std::string extensionOf(const std::string& path) {
+    std::string directory, last;
+    splitDirectory(path, directory, last);
+    size_t dot = last.rfind('.');
+    return dot == std::string::npos || dot == 0 ? "" : last.substr(dot + 1);
+}
+
+std::string withoutExtension(const std::string& path) {
+    std::string ext = extensionOf(path);
+    return ext.empty() ? path : path.substr(0, path.size() - ext.size() - 1);
+}
+
+// A relative name is looked up in the bundle only: one that climbs out is refused (empty), and one
+// that is not there names its place in the bundle, so a reader never opens it from elsewhere.
+std::string bundleLookup(const std::string& path) {
+    if (path.empty() || path[0] == '/' || bundle().empty()) return path;
+    if (!platform::isSafeRelativeName(path)) {
+        platform::logLine("CCFileUtils: \"" + path + "\" leaves the bundle; refused");
+        return std::string();
+    }
+    return bundle() + "/" + path;
+}
+
+// "-hd" and "-ipad" files a loader found damaged: passed over by every later lookup.
+std::mutex passedOverLock;
+std::set<std::string>& passedOver() {
+    static std::set<std::string> files;
+    return files;
+}
+
+bool isPassedOver(const std::string& path) {
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    return passedOver().count(path) != 0;
+}
+
+}  // namespace
+
+void CCFileUtils::setBundlePath(const std::string& path) { bundle() = path; }
+const std::string& CCFileUtils::bundlePath() { return bundle(); }
+void CCFileUtils::setIsIpad(bool isIpad) { padDevice = isIpad; }
+bool CCFileUtils::isIpad() { return padDevice; }
+void CCFileUtils::setRetinaDisplaySuffix(const std::string& suffix) { hdSuffix() = suffix; }
+void CCFileUtils::setiPadSuffix(const std::string& suffix) { padSuffix() = suffix; }
+
+std::string CCFileUtils::getPath(const std::string& path, const std::string& suffix) {
+    if (suffix.empty()) return path;
+    std::string base = withoutExtension(path);
+    std::string directory, last;
+    splitDirectory(base, directory, last);
+    if (last.find(suffix) != std::string::npos) return path;
+    std::string ext = extensionOf(path);
+    if (ext == "ccz" || ext == "gz") {
+        std::string inner = extensionOf(base);
+        if (!inner.empty()) {
+            ext = inner + "." + ext;
+            base = withoutExtension(base);
+        }
+    }
+    std::string candidate = base + suffix + (ext.empty() ? "" : "." + ext);
+    return isFile(candidate) && !isPassedOver(candidate) ? candidate : std::string();
+}
+
+namespace {
+
+bool passOver(const std::string& path, const std::string& why) {
+    const std::string standard = CCFileUtils::removeSuffixFromFile(path);
+    if (standard == path) return false;
+    {
+        std::lock_guard<std::mutex> guard(passedOverLock);
+        if (!passedOver().insert(path).second) return false;
+    }
+    platform::logLine("CCFileUtils: " + path + " " + why + "; the standard-resolution " + standard +
+                      " is used instead");
+    return true;
+}
+
+bool isVariant(const std::string& path) { return CCFileUtils::removeSuffixFromFile(path) != path; }
+
+}  // namespace
+
+bool CCFileUtils::fallBackFromVariant(const std::string& path) { return passOver(path, "is damaged"); }
+
+void CCFileUtils::passOverQuietly(const std::string& path) {
+    if (!isVariant(path)) return;
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    passedOver().insert(path);
+}
+
+bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName) {
+    if (pictureName.empty()) return false;
+    const std::string picture = fullPathFromRelativePath(removeSuffixFromFile(pictureName));
+    if (picture.empty() || isVariant(dataPath) == isVariant(picture)) return false;
+    return isVariant(dataPath) ? passOver(dataPath, "goes with a picture of the other resolution")
+                               : passOver(picture, "goes with a data file of the other resolution");
+}
+
+void CCFileUtils::forgetDamagedVariants() {
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    passedOver().clear();
+}
+
+std::string CCFileUtils::fullPathFromRelativePath(const std::string& path) {
+    return fullPathFromRelativePath(path, nullptr);
+}
+
+std::string CCFileUtils::fullPathFromRelativePath(const std::string& path, ccResolutionType* type) {
+    NSAssert(!path.empty(), "CCFileUtils: Invalid path");
+    std::string full = bundleLookup(path);
+    if (full.empty()) {
+        if (type) *type = kCCResolutionStandard;
+        return full;
+    }
+    if (__ccContentScaleFactor == 2) {
+        std::string variant = getPath(full, hdSuffix());
+        if (!variant.empty()) {
+            if (type) *type = kCCResolutionRetinaDisplay;
+            return variant;
+        }
+    } else if (isIpad()) {
+        std::string variant = getPath(full, padSuffix());
+        if (!variant.empty()) {
+            if (type) *type = kCCResolutioniPad;
+            return variant;
+        }
+    }
+    if (type) *type = kCCResolutionStandard;
+    return full;
+}
+
+std::string CCFileUtils::removeSuffix(const std::string& suffix, const std::string& path) {
+    if (suffix.empty()) return path;
+    std::string directory, last;
+    splitDirectory(path, directory, last);
+    if (last.find(suffix) == std::string::npos) return path;
+    size_t at;
+    while ((at = last.find(suffix)) != std::string::npos) last.erase(at, suffix.size());
+    return directory + last;
+}
+
+std::string CCFileUtils::removeSuffixFromFile(const std::string& path) {
+    if (__ccContentScaleFactor == 2) return removeSuffix(hdSuffix(), path);
+    if (isIpad()) return removeSuffix(padSuffix(), path);
+    return path;
+}
+
+bool CCFileUtils::fileExistsAtPath(const std::string& path, const std::string& suffix) {
+    std::string found = getPath(bundleLookup(path), suffix);
+    return !found.empty() && isFile(found);
+}
+
+bool CCFileUtils::iPadFileExistsAtPath(const std::string& path) { return fileExistsAtPath(path, padSuffix()); }
+bool CCFileUtils::retinaDisplayFileExistsAtPath(const std::string& path) {
+    return fileExistsAtPath(path, hdSuffix());
+}
+
+void CCFileUtils::setDocumentsPath(const std::string& path) { documents() = path; }
+
+std::string CCFileUtils::documentsPath() {
+    if (documents().empty()) return platform::DataFolders::resolve("glimward").documents();
+    platform::makeDirectories(documents());
+    return documents();
+}
+
+}  // namespace glimward
