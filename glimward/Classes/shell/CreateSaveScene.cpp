@@ -59,6 +59,8 @@ bool CreateSaveScene::initNewSaveNumber(int slot) {
     saveNumber_ = slot;
     contentView_ = TextField::fieldInViewFrame(kFieldFrame, kFieldFontSize, this);
     if (!contentView_) return false;
+    // The view frame gives the phone screen's place, the same point at every window size.
+    contentView_->setPosition(onScreen(contentView_->position()));
     contentView_->retain();
     addChild(contentView_, 4);
     if (CCMenu* back = cornerButton("back_btn.png", this, &CreateSaveScene::onBack, false)) addChild(back, 10);
@@ -71,7 +73,7 @@ bool CreateSaveScene::initNewSaveNumber(int slot) {
         addChild(box, 2);
     }
     if (CCLabelBMFont* caption = CCLabelBMFont::labelWithString("Enter a username", "goldFont.fnt")) {
-        caption->setPosition(kCaptionAt);
+        caption->setPosition(onScreen(kCaptionAt));
         addChild(caption, 3);
     }
     AppDelegate::get()->setAllowRotation(false);

@@ -9,7 +9,7 @@
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
-#include "platform/CCDirectorIOS.h"
+#include "director/CCDirector.h"
 #include "labels/CCLabelBMFont.h"
 #include "menus/CCMenu.h"
 #include "menus/CCMenuItemSprite.h"
@@ -33,11 +33,6 @@ constexpr float kFrameMargin = 50;
 constexpr float kRestartFadeSeconds = 2.0f;
 constexpr ccBlendFunc kAdditive{GL_SRC_ALPHA, GL_ONE};
 const char* const kStatueFrame = "morvaneStatue.png";
-
-float contentScaleFactor() {
-    auto* director = dynamic_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
-    return director ? director->contentScaleFactor() : 1.0f;
-}
 }  // namespace
 
 bool EndLevelLayer::offersNextLevel(int level) { return level == 1 || level == 2; }
@@ -106,11 +101,11 @@ void EndLevelLayer::addFrame() {
     mainArea_->setVisible(false);
     mainArea_->setPosition(CGPoint{kFrameLeft, win.height - kFrameTopMargin});
     mainArea_->setColor(ccColor3B{75, 75, 75});
+    // Content size is in points already, so the frame spans the same part of the window at every scale.
     const CGSize picture = mainArea_->contentSize();
-    const float factor = contentScaleFactor();
     if (picture.width > 0 && picture.height > 0) {
-        mainArea_->setScaleX((win.width - kFrameMargin) / picture.width / factor);
-        mainArea_->setScaleY((win.height - kFrameMargin - (nextButtonHeight_ + kButtonLift)) / picture.height / factor);
+        mainArea_->setScaleX((win.width - kFrameMargin) / picture.width);
+        mainArea_->setScaleY((win.height - kFrameMargin - (nextButtonHeight_ + kButtonLift)) / picture.height);
     }
     bgWidth_ = picture.width * mainArea_->scaleX();
     bgHeight_ = picture.height * mainArea_->scaleY();

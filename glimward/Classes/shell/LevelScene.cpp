@@ -37,7 +37,6 @@ namespace {
 const char* const kMapMusic = "loop_17.ogg";
 const char* const kMapPicture = "MV_Map_World.pvr.ccz";
 const char* const kDefinitionsFile = "mapDefinitions.plist";
-constexpr CGSize kMapViewSize{320, 480};
 constexpr float kTestButtonY = 60;
 constexpr float kTestButtonSpread = 150;
 constexpr float kTestButtonScale = 1.5f;
@@ -106,11 +105,7 @@ bool LevelScene::init() {
         mapSize = map->contentSize();
         scrollView_->addChild(map);
     }
-    scrollView_->setMaxZoomScale(1);
-    scrollView_->setMinZoomScale(1);
-    // The scroll view turns these for the landscape window: height first.
-    scrollView_->setContentSize(CGSize{mapSize.height, mapSize.width});
-    scrollView_->setViewSize(kMapViewSize);
+    fitMapToWindow(mapSize);
     addChild(scrollView_);
 
     menu_ = CCMenu::menuWithItems({});
@@ -147,6 +142,21 @@ void LevelScene::onEnter() {
 void LevelScene::onExit() {
     AppDelegate::get()->backKeys().pop(this);
     CCLayer::onExit();
+}
+
+// A window larger than the map zooms the map in until it covers the window.
+void LevelScene::fitMapToWindow(CGSize mapSize) {
+    const CGSize win = CCDirector::sharedDirector()->winSize();
+    float zoom = 1;
+    if (mapSize.width > 0 && mapSize.height > 0)
+        zoom = std::max({1.0f, win.width / mapSize.width, win.height / mapSize.height});
+    scrollView_->setMaxZoomScale(zoom);
+    scrollView_->setMinZoomScale(zoom);
+    // The scroll view turns these for the landscape window: height first.
+    scrollView_->setContentSize(CGSize{mapSize.height * zoom, mapSize.width * zoom});
+    scrollView_->setViewSize(CGSize{win.height, win.width});
+    scrollView_->setZoomScale(zoom);
+    scrollView_->setContentOffset(CGPoint{0, 0});
 }
 
 void LevelScene::addDeveloperButtons() {

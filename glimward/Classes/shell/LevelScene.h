@@ -55,6 +55,7 @@ public:
     int highestLevelCompleted() const { return highestLevelCompleted_; }
 
 private:
+    void fitMapToWindow(CGSize mapSize);
     void addDeveloperButtons();
     void addBackButton();
 

@@ -2,9 +2,12 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+
 #include "AppDelegate.h"
 #include "Block.h"
 #include "base/CCArray.h"
+#include "director/CCDirector.h"
 #include "support/CCFileUtils.h"
 #include "nodes/CCParallaxNode.h"
 #include "CCParticleBatchNodeQuad.h"
@@ -31,6 +34,7 @@ namespace {
 constexpr int kZParticleNode1 = 120;
 constexpr int kZParticleNode2 = 80;
 constexpr int kSheetCapacity = 29;
+constexpr CGSize kDesignScreen{480, 320};
 }  // namespace
 
 MenuSceneBackground* MenuSceneBackground::createMenuSceneBackground(int levelType) {
@@ -42,7 +46,22 @@ bool MenuSceneBackground::initMenuSceneBackground(int levelType) {
     if (!CCLayerColor::initWithColor(ccColor4B{0, 0, 0, 0})) return false;
     levelType_ = levelType;
     initialLoading();
+    fitToWindow();
     return true;
+}
+
+// The scenery is laid out on the phone screen: a larger window shows it enlarged to cover it, centred.
+// It is scaled about an anchor and never moved, since the parallax planes would take a move for scrolling.
+void MenuSceneBackground::fitToWindow() {
+    const CGSize win = CCDirector::sharedDirector()->winSize();
+    const float scale = std::max({1.0f, win.width / kDesignScreen.width, win.height / kDesignScreen.height});
+    if (scale == 1.0f || win.width <= 0 || win.height <= 0) return;
+    setContentSize(win);
+    setIsRelativeAnchorPoint(true);
+    setAnchorPoint(CGPoint{(kDesignScreen.width / 2 - win.width / (2 * scale)) / win.width,
+                           (kDesignScreen.height / 2 - win.height / (2 * scale)) / win.height});
+    setPosition(CGPoint{0, 0});
+    setScale(scale);
 }
 
 MenuSceneBackground::~MenuSceneBackground() {

@@ -65,6 +65,7 @@ public:
     CCParallaxNode* frontParallax() const { return frontParallax_; }
 
 private:
+    void fitToWindow();
     void initVars();
     void createParallax();
 

@@ -26,6 +26,7 @@ namespace glimward {
 namespace {
 constexpr float kSlotPadding = 15;
 constexpr float kMenuY = 140;
+constexpr float kDesignCentreX = 240;
 constexpr float kHeroLeftOfCentre = 90;
 constexpr float kCaptionBelowCentre = 5;
 const char* const kFont = "goldFont.fnt";
@@ -81,7 +82,7 @@ CCMenu* SaveSelectScene::slotMenu(const char* frame, void (SaveSelectScene::*act
         menu->addChild(item);
     }
     menu->alignItemsVerticallyWithPadding(kSlotPadding);
-    menu->setPosition(CGPoint{CCDirector::sharedDirector()->winSize().width / 2, kMenuY});
+    menu->setPosition(onScreen(CGPoint{kDesignCentreX, kMenuY}));
     addChild(menu);
     return menu;
 }

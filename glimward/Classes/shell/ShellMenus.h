@@ -1,11 +1,14 @@
 #pragma once
-// The shell screens' corner buttons: a one-button menu at a top corner of the 480 x 320 screen,
-// 5 points in from both edges.
+// The shell screens' layout on any window: points of the 480 x 320 phone screen kept centred on a
+// larger one, and corner buttons, a one-button menu at a top corner 5 points in from both edges.
 #include "menus/CCMenu.h"
 #include "menus/CCMenuItemSprite.h"
 #include "sprites/CCSprite.h"
 
 namespace glimward {
+
+// A point of the phone screen's layout where it lands on the window, the layout kept centred.
+CGPoint onScreen(CGPoint designPoint);
 
 // The item's menu placed at the corner; null for a null item.
 CCMenu* placeInCorner(CCMenuItemSprite* item, bool right);

@@ -16,7 +16,19 @@ class ShellGLTest : public DirectorGLTest {
 protected:
     // Starts the director on a 480 x 320 screen reading `bundle`; false when the context cannot be made.
     bool startShell(const std::string& bundle, bool paused) {
-        if (!startDirector(480, 320, 1)) return false;
+        return startDirector(480, 320, 1) && setUpShell(bundle, paused);
+    }
+    // The same on the game's own window: a portrait device of the size turned to landscape.
+    bool startTurnedShell(const std::string& bundle, bool paused, int portraitWidth, int portraitHeight, int scale) {
+        if (!startDirector(portraitWidth, portraitHeight, scale, true)) return false;
+        director_->setDeviceOrientation(kCCDeviceOrientationLandscapeLeft);
+        return setUpShell(bundle, paused);
+    }
+
+    GameManager* game_ = nullptr;
+
+private:
+    bool setUpShell(const std::string& bundle, bool paused) {
         CCFileUtils::setBundlePath(bundle);
         director_->runWithScene(CCScene::node());
         director_->drawScene();
@@ -29,8 +41,6 @@ protected:
         AppDelegate::get()->setPaused(paused);
         return true;
     }
-
-    GameManager* game_ = nullptr;
 };
 
 }  // namespace glimward::test
