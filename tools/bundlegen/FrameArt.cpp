@@ -162,6 +162,35 @@ void glowKind(Canvas& c) {
     }
 }
 
+// One piece of a speech bubble that is built from pieces centred on its outline, mirrored and
+// stretched: the outline runs through the piece's middle, the fill lies on its inner side.
+// part=corner: the top-left corner (fill to the lower right); side: the top edge (fill below);
+// tip: the left edge, `inner` points from the right, with a tail out to the lower left; middle: fill.
+void bubbleKind(Canvas& c) {
+    const std::string part = c.p.text("part", "middle");
+    Color fill = c.p.color("fill", rgb("#26304a"));
+    Color border = c.p.color("border", rgb("#f4e3b0"));
+    float bw = c.p.number("bw", 1.5f) * c.s;
+    float far = 4 * std::max(c.w, c.h);
+    Shape body;
+    if (part == "corner") {
+        float radius = std::min(c.w, c.h) / 2 * 0.9f;
+        body = roundedRect(c.w / 2 + far, c.h / 2 + far, far, far, radius);
+    } else if (part == "side") {
+        body = roundedRect(c.w / 2, c.h / 2 + far, far, far, 0);
+    } else if (part == "tip") {
+        float edge = c.w - c.p.number("inner", 6) * c.s;
+        Shape inside = roundedRect(edge + far, c.h / 2, far, far, 0);
+        Shape tail = polygon({{edge + bw, bw}, {edge + bw, c.h - bw}, {bw, c.h - bw / 2}});
+        body = unite(inside, tail);
+    } else {
+        c.painter.fill(roundedRect(c.w / 2, c.h / 2, far, far, 0), fill, c.all());
+        return;
+    }
+    c.painter.fill(body, fill, c.all());
+    c.painter.fill(outline(inset(body, bw / 2), bw / 2), border, c.all());
+}
+
 void stripesKind(Canvas& c) {
     Color c1 = c.p.color("c1", rgb("#4fd1ff"));
     Color c2 = c.p.color("c2", shade(c1, 0.8f));
@@ -537,6 +566,8 @@ bool FrameArt::draw(const FrameSpec& spec, int scale, Image& out, std::string& e
         backgroundKind(c);
     else if (k == "glow")
         glowKind(c);
+    else if (k == "bubble")
+        bubbleKind(c);
     else if (k == "stripes")
         stripesKind(c);
     else if (k == "spot")

@@ -8,6 +8,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "base/CCArray.h"
+#include "director/CCDirector.h"
 #include "sprites/CCSprite.h"
 #include "textures/CCTexture2D.h"
 #include "platform/CCTouchDispatcher.h"
@@ -24,6 +25,7 @@ namespace {
 const CGPoint kPagePosition{240, 110};
 const CGPoint kPromptPosition{240, 20};
 const CGPoint kBackdropTop{240, 120};
+constexpr float kDesignWidth = 480;
 constexpr float kBackdropWidth = 420, kBackdropHeight = 100;
 constexpr uint8_t kBackdropOpacity = 200;
 
@@ -84,6 +86,8 @@ bool DialogLayer::initWithGroup(const std::string& textGroup, const std::string&
         addChild(prompt);
     }
 
+    // Laid out on the phone screen's width: a wider window keeps it at the bottom, centred.
+    setPosition(CGPointMake((CCDirector::sharedDirector()->winSize().width - kDesignWidth) / 2, 0));
     counter_ = 0;
     showPage(textArray_[0]);
     backdrop_->runAction(CCFadeTo::actionWithDuration(kPageFade, kBackdropOpacity));

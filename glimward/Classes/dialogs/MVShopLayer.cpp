@@ -16,6 +16,7 @@
 #include "ItemInstance.h"
 #include "ItemManager.h"
 #include "PlayLayer.h"
+#include "ShellMenus.h"
 #include "ShopMenuItem.h"
 #include "TextArea.h"
 #include "TriggerShop.h"
@@ -25,6 +26,7 @@
 namespace glimward {
 
 namespace {
+constexpr float kDesignHeight = 320;
 
 void playSound(const char* file) { GameSoundManager::sharedManager()->playEffect(file, 1.0f, 0, 1.0f); }
 
@@ -68,18 +70,20 @@ bool MVShopLayer::initShopLayerWithSetup(TriggerShop* trigger, const std::string
     CCMenuItemSpriteExtra* exitItem = CCMenuItemSpriteExtra::itemFromNormalSprite(exit, nullptr, this, &MVShopLayer::closeShop);
     menu_->addChild(exitItem);
     internalLayer_->addChild(menu_, 2);
-    menu_->setPosition(CGPointMake(exitItem->contentSize().width / 2 + 6, win.height - exitItem->contentSize().height / 2 - 6));
+    // The panel is laid out on the phone screen and stands centred in a larger window, its buttons with it.
+    menu_->setPosition(onScreen(CGPointMake(exitItem->contentSize().width / 2 + 6,
+                                            kDesignHeight - exitItem->contentSize().height / 2 - 6)));
 
     createShopItems();
 
     activeTextArea_->setAnchorPoint(CGPointMake(0, 1));
-    activeTextArea_->setPosition(CGPointMake(58, 96));
+    activeTextArea_->setPosition(onScreen(CGPointMake(58, 96)));
     internalLayer_->addChild(activeTextArea_, 3);
 
     CCMenuItemSpriteExtra* buyItem = CCMenuItemSpriteExtra::itemFromNormalSprite(buy, buyDown, this, &MVShopLayer::onBuy);
     buyItem->setShouldAnimate(false);
     CCMenu* buyMenu = CCMenu::menuWithItems({buyItem});
-    buyMenu->setPosition(CGPointMake(365, 66));
+    buyMenu->setPosition(onScreen(CGPointMake(365, 66)));
     internalLayer_->addChild(buyMenu, 2);
 
     gem->setRotation(45);
@@ -130,7 +134,7 @@ void MVShopLayer::createShopItems() {
 CGPoint MVShopLayer::itemPositionForNumber(int slot) {
     const CGSize win = CCDirector::sharedDirector()->winSize();
     static constexpr float kColumns[3] = {-135, 0, 135};
-    return CGPointMake(win.width / 2 + kColumns[slot % 3], slot < 3 ? 203 : 122);
+    return CGPointMake(win.width / 2 + kColumns[slot % 3], onScreen(CGPointMake(0, slot < 3 ? 203 : 122)).y);
 }
 
 void MVShopLayer::selectItem(ShopMenuItem* ware) {

@@ -10,6 +10,7 @@
 #include "sprites/CCSprite.h"
 #include "platform/CCTouchDispatcher.h"
 #include "GameSoundManager.h"
+#include "ShellMenus.h"
 #include "ShellSounds.h"
 #include "Slider.h"
 #include "audio/SimpleAudioEngine.h"
@@ -65,14 +66,15 @@ bool OptionsLayer::init() {
     effectSlider_ = Slider::sliderWithTarget(this, &OptionsLayer::effectVolumeChanged);
     if (!bgSlider_ || !effectSlider_) return false;
     const float music = GameSoundManager::sharedManager()->BGMusicVolume(), effects = effectsVolume();
+    const CGPoint musicAt = onScreen(kMusicSliderAt), effectsAt = onScreen(kEffectsSliderAt);
     bgSlider_->setValue(music);
-    bgSlider_->setPosition(kMusicSliderAt);
+    bgSlider_->setPosition(musicAt);
     addChild(bgSlider_);
     effectSlider_->setValue(effects);
-    effectSlider_->setPosition(kEffectsSliderAt);
+    effectSlider_->setPosition(effectsAt);
     addChild(effectSlider_);
-    bgLabel_ = addLabel(volumeText(kMusicText, music), kMusicSliderAt);
-    effectLabel_ = addLabel(volumeText(kEffectsText, effects), kEffectsSliderAt);
+    bgLabel_ = addLabel(volumeText(kMusicText, music), musicAt);
+    effectLabel_ = addLabel(volumeText(kEffectsText, effects), effectsAt);
     return true;
 }
 

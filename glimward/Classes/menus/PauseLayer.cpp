@@ -16,6 +16,7 @@
 #include "OptionsLayer.h"
 #include "PlayLayer.h"
 #include "Player.h"
+#include "ShellMenus.h"
 #include "ShellSounds.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -27,7 +28,9 @@ namespace {
 constexpr uint8_t kBackdropOpacity = 200;
 constexpr int kZPanel = 1, kZMenu = 2, kZTabs = 2;
 constexpr float kButtonPadding = 50, kSoundScale = 0.6f, kPanelDrop = 30, kTabDrop = 9, kTabInset = 10;
-const CGPoint kUIButtonAt{450, 30};
+// From the bottom right corner.
+const CGPoint kUIButtonIn{30, 30};
+constexpr float kDesignCentreX = 240, kDesignHeight = 320;
 constexpr float kRestartFadeSeconds = 2.0f, kTrailWarp = 0.5f;
 
 // The frames of each tab, deselected and selected.
@@ -90,7 +93,7 @@ void PauseLayer::setupButtons(CGSize win) {
     // In the game's gold bitmap font, as every other caption of the pause menu.
     CCLabelBMFont* uiLabel = CCLabelBMFont::labelWithString("UI", "goldFont.fnt");
     if (CCMenuItemLabel* ui = uiLabel ? CCMenuItemLabel::itemWithLabel(uiLabel, this, &PauseLayer::hideUI) : nullptr) {
-        ui->setPosition(CGPointMake(kUIButtonAt.x - menuAt.x, kUIButtonAt.y - menuAt.y));
+        ui->setPosition(CGPointMake(win.width - kUIButtonIn.x - menuAt.x, kUIButtonIn.y - menuAt.y));
         menu_->addChild(ui, 3);
     }
     if (CCMenuItemSprite* sound = frameButton("Sound_Btn.png", this, &PauseLayer::onSound)) {
@@ -105,7 +108,8 @@ void PauseLayer::setupTabs(CGSize win) {
     CCSprite* panel = CCSprite::spriteWithSpriteFrameName("interface_bg.png");
     if (!panel) return;
     panel->setAnchorPoint(CGPointMake(0.5f, 1));
-    panel->setPosition(CGPointMake(win.width / 2, win.height - kPanelDrop));
+    // The items it frames stand about the window's middle, so the panel keeps the phone's place about it too.
+    panel->setPosition(onScreen(CGPointMake(kDesignCentreX, kDesignHeight - kPanelDrop)));
     addChild(panel, kZPanel);
     bgWidth_ = panel->textureRect().size.width;
     bgHeight_ = panel->textureRect().size.height;

@@ -1,5 +1,5 @@
 #pragma once
-// A play layer in a running 480 x 320 scene with the real bundle, for the overlays the action
+// A play layer in a running 480 x 320 scene (or of screen_, set before SetUp) with the real bundle, for the overlays the action
 // triggers open (dialogs, shop, tutorials): the layer as PlayWorldTest builds it, plus touches
 // sent through the touch dispatcher.
 #include <string>
@@ -17,14 +17,14 @@ namespace glimward::test {
 class DialogWorldTest : public DirectorGLTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(startDirector(480, 320, 1));
+        ASSERT_TRUE(startDirector(static_cast<int>(screen_.width), static_cast<int>(screen_.height), 1));
         AppDelegate::get()->setPaused(false);
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UISheet.plist");
         scene_ = CCScene::node();
         layer_ = new PlayLayer();
         layer_->init();
         GameManager::sharedState()->setPlayLayer(layer_);
-        layer_->initVarsWithScreenSize(CGSizeMake(480, 320));
+        layer_->initVarsWithScreenSize(screen_);
         layer_->createPlayer();
         layer_->createUI();
         layer_->createParallax();
@@ -55,7 +55,7 @@ protected:
     }
     // One touch, down and up, at the point in view coordinates.
     void touch(CGPoint at = CGPointMake(240, 160)) {
-        finger_.moveTo(CGPoint{at.x, 320 - at.y});
+        finger_.moveTo(CGPoint{at.x, screen_.height - at.y});
         const NSSet set{&finger_};
         CCTouchDispatcher::sharedDispatcher()->touchesBegan(set, nullptr);
         CCTouchDispatcher::sharedDispatcher()->touchesEnded(set, nullptr);
@@ -68,6 +68,7 @@ protected:
         return nullptr;
     }
 
+    CGSize screen_{480, 320};
     CCScene* scene_ = nullptr;
     PlayLayer* layer_ = nullptr;
     CallLog log_;

@@ -2,11 +2,13 @@
 #include <vector>
 
 #include "BitmapFontCache.h"
+#include "CampaignLevels.h"
 #include "base/CCArray.h"
 #include "ColoredSection.h"
 #include "EngineTest.h"
 #include "FontObject.h"
 #include "MultilineBitmapFont.h"
+#include "platform/PlistValue.h"
 #include "platform/Utf8.h"
 
 namespace glimward {
@@ -80,6 +82,26 @@ TEST_F(TextLayoutTest, MarkupIsRemovedAndItsSpansCountInTheTextWithoutIt) {
             EXPECT_EQ(span->endPos(), c.instants[i].end);
         }
     }
+}
+
+// What the levels say is written in markup the text reads: no tag is left to show as text.
+TEST_F(TextLayoutTest, EveryLevelTextHoldsOnlyMarkupTheTextReads) {
+    int texts = 0;
+    for (const std::string& file : test::bundledLevelFiles()) {
+        platform::PlistValue level;
+        ASSERT_TRUE(platform::Plist::readFile(test::campaignBundle() + "/" + file, level)) << file;
+        const platform::PlistValue& container = level.get("textContainer");
+        for (size_t i = 0; i < container.size(); ++i) {
+            const std::string text = container.at(i).getString("textString");
+            CCArray* colors = CCArray::array();
+            CCArray* instants = CCArray::array();
+            const std::string plain = utf8(MultilineBitmapFont::readColorInfo(platform::decodeUtf8(text), colors, instants));
+            EXPECT_EQ(plain.find("<c"), std::string::npos) << file << ": " << text;
+            EXPECT_EQ(plain.find("</"), std::string::npos) << file << ": " << text;
+            ++texts;
+        }
+    }
+    EXPECT_GT(texts, 0);
 }
 
 TEST_F(TextLayoutTest, LinesBreakAtNewlinesAndAtTheLastSpaceBeforeTwiceTheWidth) {

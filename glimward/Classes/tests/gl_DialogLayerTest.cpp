@@ -114,5 +114,30 @@ TEST_F(DialogLayerTest, NoDialogOpensForAMissingGroupAndTheBackKeyDoesNothingInO
     EXPECT_FALSE(AppDelegate::get()->paused());
 }
 
+// On the phone and on the pad the dialog stands at the bottom of the window, centred across it.
+class DialogPlaceTest : public DialogLayerTest, public ::testing::WithParamInterface<CGSize> {
+protected:
+    DialogPlaceTest() { screen_ = GetParam(); }
+};
+
+TEST_P(DialogPlaceTest, TheDialogIsCentredAtTheBottom) {
+    pages({0});
+    DialogLayer* dialog = open(&call_);
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    const CGPoint page = dialog->pages()[0]->convertToWorldSpace(CGPointZero);
+    const CGPoint arrow = dialog->blueArrow()->convertToWorldSpace(
+        CGPointMake(dialog->blueArrow()->contentSize().width / 2, dialog->blueArrow()->contentSize().height / 2));
+    EXPECT_FLOAT_EQ(page.x, screen_.width / 2);
+    EXPECT_FLOAT_EQ(page.y, 110);
+    EXPECT_FLOAT_EQ(arrow.x, screen_.width / 2);
+    EXPECT_FLOAT_EQ(arrow.y, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DialogPlaceTest, ::testing::Values(CGSize{480, 320}, CGSize{1024, 768}),
+                         [](const ::testing::TestParamInfo<CGSize>& info) {
+                             return info.param.width > 480 ? std::string("pad") : std::string("phone");
+                         });
+
 }  // namespace
 }  // namespace glimward::test

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "support/CCFileUtils.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrame.h"
@@ -91,6 +93,28 @@ TEST_F(ChatBubbleTest, DrawsItsFillInsideAndNothingOutside) {
     canvas_->capture();
     EXPECT_TRUE(canvas_->lit(32, 40));
     EXPECT_FALSE(canvas_->lit(2, 2));
+}
+
+// The pieces meet in one outline along the bubble's edge: no piece draws a line across its inside.
+TEST_F(ChatBubbleTest, TheOutlineRunsAlongTheEdgeOnly) {
+    MVChatBubble* bubble = MVChatBubble::createChatBubbleWithWidth(48, 48);
+    ASSERT_NE(bubble, nullptr);
+    bubble->setPosition(CGPointMake(34, 40));
+    canvas_->resetState();
+    bubble->visit();
+    canvas_->capture();
+    // The fill is the colour at the middle; the outline stands apart from it.
+    const platform::Rgba fill = canvas_->pixel(34, 40);
+    auto filled = [&](int x, int y) {
+        const platform::Rgba p = canvas_->pixel(x, y);
+        return std::abs(p[0] - fill[0]) + std::abs(p[1] - fill[1]) + std::abs(p[2] - fill[2]) < 24;
+    };
+    // Inside, 3 points and more from the edge (x 10..58, y 16..64), along both middle lines.
+    for (int y = 19; y <= 61; ++y) EXPECT_TRUE(filled(34, y)) << "a line across the bubble at y " << y;
+    for (int x = 13; x <= 55; ++x) EXPECT_TRUE(filled(x, 40)) << "a line across the bubble at x " << x;
+    // The outline at the top edge and at the right edge.
+    EXPECT_FALSE(filled(34, 64));
+    EXPECT_FALSE(filled(58, 40));
 }
 
 }  // namespace

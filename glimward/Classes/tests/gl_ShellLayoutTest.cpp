@@ -17,8 +17,13 @@
 #include "EndLevelLayer.h"
 #include "GameManager.h"
 #include "LevelScene.h"
+#include "MVShopLayer.h"
 #include "MenuScene.h"
 #include "MenuSceneBackground.h"
+#include "OptionsLayer.h"
+#include "PauseLayer.h"
+#include "Slider.h"
+#include "ItemManager.h"
 #include "RVScrollView.h"
 #include "SaveSelectScene.h"
 #include "SaveTestHome.h"
@@ -184,6 +189,35 @@ TEST_P(ShellLayoutTest, TheEndPanelSpansTheWindow) {
     EXPECT_NEAR(frame.size.width, win_.width - 50, 0.01f);
     for (NSObject* child : *panel->menu()->children()) expectOnScreen(static_cast<CCNode*>(child), "end button");
     EXPECT_NEAR(win_.width, GetParam().portraitHeight, 0.01f) << "the window is turned";
+}
+
+TEST_P(ShellLayoutTest, ThePauseMenuAndItsOptionsAreCentred) {
+    GameManager::sharedState()->itemManager()->setup();
+    PauseLayer* pause = PauseLayer::node();
+    ASSERT_TRUE(pause);
+    // The tab strip sits on the panel's top edge, 130 points above the window's middle as on the phone.
+    for (int tab : {PauseLayer::kTabItems, PauseLayer::kTabCharacter, PauseLayer::kTabQuests}) {
+        expectOnScreen(pause->tab(tab), "tab " + std::to_string(tab));
+        EXPECT_NEAR(worldBox(pause->tab(tab)).origin.y, win_.height / 2 + 130 - 9, 0.5f) << tab;
+    }
+    EXPECT_NEAR(worldCentre(pause->tab(PauseLayer::kTabCharacter)).x, win_.width / 2, 0.5f);
+    OptionsLayer* options = OptionsLayer::node();
+    ASSERT_TRUE(options);
+    for (CCNode* slider : {static_cast<CCNode*>(options->bgSlider()), static_cast<CCNode*>(options->effectSlider())}) {
+        ASSERT_TRUE(slider);
+        EXPECT_NEAR(slider->position().x, win_.width / 2, 0.5f) << "the panel fills the window";
+    }
+    expectOnScreen(options->bgLabel(), "music caption");
+    expectOnScreen(options->effectLabel(), "effects caption");
+}
+
+TEST_P(ShellLayoutTest, TheShopsWaresStandInItsCentredPanel) {
+    struct Case { int slot; float dx, dy; };
+    for (const Case& c : {Case{0, -135, 43}, {1, 0, 43}, {2, 135, 43}, {3, -135, -38}, {5, 135, -38}}) {
+        const CGPoint at = MVShopLayer::itemPositionForNumber(c.slot);
+        EXPECT_FLOAT_EQ(at.x, win_.width / 2 + c.dx) << c.slot;
+        EXPECT_FLOAT_EQ(at.y, win_.height / 2 + c.dy) << c.slot;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellLayoutTest,
