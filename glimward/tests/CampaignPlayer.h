@@ -45,6 +45,13 @@
 
 namespace glimward::e2e {
 
+// A key held from a level frame for some frames; "back" is a tap of the back key.
+struct KeyHold {
+    int frame;
+    const char* key;
+    int frames;
+};
+
 class CampaignPlayer : public ScriptedPlayer {
 protected:
     // The title's play button is up by 360 and the map by 640, as for a player in real time.
@@ -253,20 +260,47 @@ protected:
         return top && top->isDict() ? *top : platform::PlistValue::dict();
     }
 
+    // Writes the fixture that reaches `level` (changed by `adjust`, when given) into `fixture` and the
+    // home as slot 1, and adds the taps from the title to the level; returns the level's first frame.
+    int bootOnFixture(int level, Script& script, std::vector<Shot>& shots, platform::PlistValue& fixture,
+                      const std::function<void(platform::PlistValue&)>& adjust = {}) {
+        EXPECT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
+        if (adjust) adjust(fixture);
+        fs::create_directories(documents());
+        EXPECT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
+        script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
+        return enterLevel(script, shots, level, kLevelTap);
+    }
+
+    // Boots on the fixture that reaches `level`, enters the level from the map and plays `keys` from
+    // its first frame for `frames` frames, with `shots` at level frames; returns the fixture's gold.
+    int playOnFixture(const std::string& run, int level, const std::vector<KeyHold>& keys, std::vector<Shot> shots,
+                      int frames) {
+        platform::PlistValue fixture;
+        Script script;
+        std::vector<Shot> taken;
+        const int zero = bootOnFixture(level, script, taken, fixture);
+        for (const KeyHold& k : keys) {
+            if (std::string(k.key) == "back") script.back(zero + k.frame);
+            else script.hold(zero + k.frame, k.key, k.frames);
+        }
+        for (Shot& shot : shots) shot.frame += zero;
+        taken.insert(taken.end(), shots.begin(), shots.end());
+        const PlayerRun result = ScriptedPlayer::run(run, script, zero + frames, taken, {kFixedStep});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(anyPixel(run, "loading", {190, 104}, {290, 116}, isWhite)) << "the level was not loaded in time";
+        return fixture.getInt("playerCoins", -1);
+    }
+
     // Level N from the fixture that reaches it to the map with level N+1 open; `adjust`, when given,
     // changes the fixture before it is written (a case says why).
     void playLevel(int level, const std::function<void(platform::PlistValue&)>& adjust = {}) {
         if (recording() && level == 1) recordNewSlot();
         platform::PlistValue fixture;
-        ASSERT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
-        if (adjust) adjust(fixture);
-        fs::create_directories(documents());
-        ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
-
         Script script;
         std::vector<Shot> shots{{300, "start"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
-        script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
-        const int zero = enterLevel(script, shots, level, kLevelTap);
+        const int zero = bootOnFixture(level, script, shots, fixture, adjust);
+        ASSERT_FALSE(HasFailure());
         if (level == kDeathLevel) addDeathShots(shots, zero);
         const int frames = playAndLeave(script, shots, level, zero);
         const std::string name = "level" + std::to_string(level);
