@@ -27,9 +27,10 @@
 // - Re-recording after a change to a level, an enemy or the hero: scripts/rerecord-campaign (from the
 //   repository's top, after a dev build) records every walk in-process with CAMPAIGN_RECORD, then
 //   plays the cases in order with E2E_RECORD=1 so that each level's save comes from the keys just
-//   recorded. Level 5's walk is played from a new slot's health and dies once at the boss. The script
-//   then plays the whole campaign in one run (e2e_WholeCampaignTest.cpp), which replays the same walks
-//   and stops in level 4 at the trader, kTraderFrames after the walk's first key.
+//   recorded. Level 2's walk dies once in the lava past its checkpoint; level 5's is played from a
+//   new slot's health. The script then plays the whole campaign in one run
+//   (e2e_WholeCampaignTest.cpp), which replays the same walks and stops in level 4 at the trader,
+//   kTraderFrames after the walk's first key.
 // - A case is one line of e2e_CampaignTest.cpp: TEST_F(CampaignPlayer, Level00N...) { playLevel(N); }
 //   An in-process walk reaches the fixture code as "../../tests/SlotFixture.h".
 #include <cstdio>
@@ -43,6 +44,13 @@
 #include "SlotFixture.h"
 
 namespace glimward::e2e {
+
+// A key held from a level frame for some frames; "back" is a tap of the back key.
+struct KeyHold {
+    int frame;
+    const char* key;
+    int frames;
+};
 
 class CampaignPlayer : public ScriptedPlayer {
 protected:
@@ -198,6 +206,40 @@ protected:
         }
     }
 
+    // Level 2's walk runs into the lava past the checkpoint until the hearts are gone, then goes on
+    // from where the checkpoint brings the hero back: pictures across that stretch, by level frame.
+    static constexpr int kDeathLevel = 2, kDeathFrom = 1410, kDeathTo = 1790, kDeathStep = 20;
+    static void addDeathShots(std::vector<Shot>& shots, int zero) {
+        for (int f = kDeathFrom; f <= kDeathTo; f += kDeathStep) shots.push_back({zero + f, "death" + std::to_string(f)});
+    }
+
+    // Hearts lost, then every heart back (a fall gives none back, so the hero died) with the lit
+    // checkpoint's beam centred over the hero, who stands mid-screen: he is back at the checkpoint.
+    void checkDeathAtCheckpoint(const std::string& run, const std::string& prefix) {
+        static constexpr ScreenPoint kFirstHeartA{54, 300}, kFirstHeartB{66, 312}, kThirdHeartA{90, 300},
+                                     kThirdHeartB{102, 312};
+        static constexpr float kBeamRow = 190, kHeroX = 240, kBeamSlack = 15;
+        auto fullHeart = [](const std::uint8_t* p) { return p[0] > 240 && p[1] < 110; };
+        auto beam = [](const std::uint8_t* p) { return p[0] > 150 && p[1] > 150 && p[2] + 40 < p[0]; };
+        std::string hurt, back;
+        for (int f = kDeathFrom; f <= kDeathTo && back.empty(); f += kDeathStep) {
+            const std::string shot = prefix + "death" + std::to_string(f);
+            const bool third = anyPixel(run, shot, kThirdHeartA, kThirdHeartB, fullHeart);
+            if (hurt.empty() && !third) hurt = shot;
+            if (!hurt.empty() && third && anyPixel(run, shot, kFirstHeartA, kFirstHeartB, fullHeart)) back = shot;
+        }
+        ASSERT_FALSE(hurt.empty()) << "the lava took no heart";
+        ASSERT_FALSE(back.empty()) << "the hero did not come back with every heart after " << hurt;
+        float left = -1, right = -1;
+        for (float x = 0; x < kScreenWidth; ++x)
+            if (beam(pixel(run, back, {x, kBeamRow}))) {
+                if (left < 0) left = x;
+                right = x;
+            }
+        ASSERT_GE(left, 0) << "no checkpoint beam in " << back;
+        EXPECT_NEAR((left + right) / 2, kHeroX, kBeamSlack) << back << ": not back at the checkpoint";
+    }
+
     // One line gives the level's load time, load start to first played frame, in milliseconds.
     static void checkLoadTimeLine(const std::string& log, int level) {
         char prefix[64];
@@ -218,20 +260,48 @@ protected:
         return top && top->isDict() ? *top : platform::PlistValue::dict();
     }
 
+    // Writes the fixture that reaches `level` (changed by `adjust`, when given) into `fixture` and the
+    // home as slot 1, and adds the taps from the title to the level; returns the level's first frame.
+    int bootOnFixture(int level, Script& script, std::vector<Shot>& shots, platform::PlistValue& fixture,
+                      const std::function<void(platform::PlistValue&)>& adjust = {}) {
+        EXPECT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
+        if (adjust) adjust(fixture);
+        fs::create_directories(documents());
+        EXPECT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
+        script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
+        return enterLevel(script, shots, level, kLevelTap);
+    }
+
+    // Boots on the fixture that reaches `level`, enters the level from the map and plays `keys` from
+    // its first frame for `frames` frames, with `shots` at level frames; returns the fixture's gold.
+    int playOnFixture(const std::string& run, int level, const std::vector<KeyHold>& keys, std::vector<Shot> shots,
+                      int frames) {
+        platform::PlistValue fixture;
+        Script script;
+        std::vector<Shot> taken;
+        const int zero = bootOnFixture(level, script, taken, fixture);
+        for (const KeyHold& k : keys) {
+            if (std::string(k.key) == "back") script.back(zero + k.frame);
+            else script.hold(zero + k.frame, k.key, k.frames);
+        }
+        for (Shot& shot : shots) shot.frame += zero;
+        taken.insert(taken.end(), shots.begin(), shots.end());
+        const PlayerRun result = ScriptedPlayer::run(run, script, zero + frames, taken, {kFixedStep});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_TRUE(anyPixel(run, "loading", {190, 104}, {290, 116}, isWhite)) << "the level was not loaded in time";
+        return fixture.getInt("playerCoins", -1);
+    }
+
     // Level N from the fixture that reaches it to the map with level N+1 open; `adjust`, when given,
     // changes the fixture before it is written (a case says why).
     void playLevel(int level, const std::function<void(platform::PlistValue&)>& adjust = {}) {
         if (recording() && level == 1) recordNewSlot();
         platform::PlistValue fixture;
-        ASSERT_TRUE(platform::Plist::readFile(fixtureFile(level).string(), fixture)) << fixtureFile(level);
-        if (adjust) adjust(fixture);
-        fs::create_directories(documents());
-        ASSERT_TRUE(writeFixtureAsSlot(fixture, documents().string(), 1));
-
         Script script;
         std::vector<Shot> shots{{300, "start"}, {kSlotTap - 10, "slots"}, {kLevelTap - 20, "map"}};
-        script.tap(kPlayTap, kPlay, kTapHold).tap(kSlotTap, kTopSlot, kTapHold);
-        const int zero = enterLevel(script, shots, level, kLevelTap);
+        const int zero = bootOnFixture(level, script, shots, fixture, adjust);
+        ASSERT_FALSE(HasFailure());
+        if (level == kDeathLevel) addDeathShots(shots, zero);
         const int frames = playAndLeave(script, shots, level, zero);
         const std::string name = "level" + std::to_string(level);
         const PlayerRun result = run(name, script, frames, shots, {kFixedStep});
@@ -239,6 +309,7 @@ protected:
         EXPECT_EQ(result.log.find("unreadable"), std::string::npos) << result.log;
         checkLoadTimeLine(result.log, level);
         checkLevelPictures(name, level);
+        if (level == kDeathLevel) checkDeathAtCheckpoint(name, "");
 
         const platform::PlistValue after = slotValues(1);
         EXPECT_EQ(after.getInt("lastLevelCompleted", -1), level);

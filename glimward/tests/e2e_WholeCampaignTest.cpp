@@ -1,8 +1,9 @@
 // A new player's whole campaign in one run of the game, as a keyboard player plays it: a slot made
 // with a typed name, levels 1 to 5 entered from the map in order and played with the keys their walks
 // recorded, each level's lesson picture read and closed with the back key; in level 4 the hero stops at the trader, buys a health potion, puts it in the item button
-// with the items screen's keys and drinks it with the item key once the bats have taken a heart; level
-// 5's knight and boss are beaten with the hearts a new slot has. Touches
+// with the items screen's keys and drinks it with the item key once the bats have taken a heart; in
+// level 2 the hero runs into the lava past the checkpoint until he dies and goes on from the
+// checkpoint; level 5's knight and boss are beaten with the hearts a new slot has. Touches
 // go only where a player clicks: the title, the slots, the map, "touch to continue", the trader's
 // button, the shop and the end panels. A second launch finds the slot as the campaign left it.
 #include <set>
@@ -34,7 +35,6 @@ constexpr int kTapTrader = 40, kTapPotion = 140, kTapBuy = 170, kTapYes = 220, k
               kPickItem = 330, kPickSlot = 350, kPlace = 360, kItemsClose = 400;
 // The item key, this long after the stop, when the bats have taken a heart.
 constexpr int kDrink = kShopStopFrames + 1200;
-// Level 5's boss beats the hero in this stretch of the walk, and the checkpoint brings him back.
 
 bool isPotionRed(const std::uint8_t* p) { return p[0] > 180 && p[1] < 110 && p[2] < 120; }
 bool isFullHeart(const std::uint8_t* p) { return p[0] > 240 && p[1] < 110; }
@@ -96,6 +96,7 @@ TEST_F(CampaignPlayer, AFreshSlotPlaysTheWholeCampaignWithKeys) {
         const size_t first = shots.size();
         if (level > 1) shots.push_back({mapFrame - 20, "map"});
         const int zero = enterLevel(script, shots, level, mapFrame);
+        if (level == kDeathLevel) addDeathShots(shots, zero);
         Keys keys;
         if (level == kShopLevel) {
             const int stop = firstPress(keysFile(level)) + kTraderFrames;
@@ -137,6 +138,9 @@ TEST_F(CampaignPlayer, AFreshSlotPlaysTheWholeCampaignWithKeys) {
             EXPECT_GT(difference("campaign", "L1_lesson", "campaign", lesson, {130, 95}, {350, 240}), 10.0)
                 << "level 1's picture again";
     }
+
+    // Level 2's lava took every heart once and the checkpoint brought the hero back.
+    checkDeathAtCheckpoint("campaign", "L" + std::to_string(kDeathLevel) + "_");
 
     // The trader's potion went into the item button, and the item key drank it: a heart back, the
     // button empty.

@@ -15,6 +15,9 @@ const std::vector<WalkRow> kWalk = {
     {0.5f, ""},
     {0.4f, "Right+Space"},       // over the crate; the second gate is open
     {5.0f, "Right", 2065},       // past the checkpoint
+    {7.5f, "Right"},             // into the lava until the hearts run out
+    {3.0f, ""},                  // back at the checkpoint
+    {5.0f, "Right", 2065},
     {0.4f, "Right+Space"},       // over the lava
     {12.0f, "Right", 2800},      // past the mole, the bouncers and the charger
     {0.1f, "X"}, {1.0f, ""},     // a shot at the timed switch
