@@ -8,7 +8,7 @@
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "NPCStates.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Queue.h"
 #include "SmartActor.h"
 #include "StateMachine.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr float kDialogFadeIn = 0.4f;
 constexpr float kDialogFadeOut = 0.3f;
 
-PlayLayer* currentPlayLayer() { return GameManager::sharedState()->playLayer(); }
+PlayWorld* currentWorld() { return GameManager::sharedState()->playWorld(); }
 }  // namespace
 
 AIBrain* AIBrain::brainWithOwner(SmartActor* owner) {
@@ -94,7 +94,7 @@ void AIBrain::runAnimationCommand(AICommandRunAnimation* command) {
 }
 
 void AIBrain::runSpawnGroupCommand(AICommandSpawnGroup* command) {
-    if (PlayLayer* layer = currentPlayLayer()) layer->activateGroupID(command->groupID(), 0, true, false, kCallDirect);
+    if (PlayWorld* layer = currentWorld()) layer->activateGroupID(command->groupID(), 0, true, false, kCallDirect);
 }
 
 void AIBrain::runPlaySoundCommand(AICommandPlaySound* command) {
@@ -102,7 +102,7 @@ void AIBrain::runPlaySoundCommand(AICommandPlaySound* command) {
 }
 
 void AIBrain::runDialogCommand(AICommandDialog* command) {
-    PlayLayer* layer = currentPlayLayer();
+    PlayWorld* layer = currentWorld();
     CCArray* group = layer ? layer->getGroup(command->textGroupID()) : nullptr;
     if (!group || group->count() == 0) return;
     auto* text = dynamic_cast<BlockTextArea*>(group->objectAtIndex(0));

@@ -15,7 +15,7 @@
 #include "GameManager.h"
 #include "ItemManager.h"
 #include "MovableBlock.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "PlayerAnimationManager.h"
 #include "PlayerEffectsManager.h"
 #include "StateMachine.h"
@@ -47,7 +47,7 @@ CCSpritePlus* spriteFromFrame(const std::string& frameName) {
     return sprite;
 }
 
-CCParticleSystemQuadExtra* emitterInto(PlayLayer* layer, const std::string& file, int positionType) {
+CCParticleSystemQuadExtra* emitterInto(PlayWorld* layer, const std::string& file, int positionType) {
     CCParticleSystemQuadExtra* emitter = CCParticleSystemQuadExtra::particleWithFile(file);
     if (!emitter) return nullptr;
     emitter->retain();
@@ -138,7 +138,7 @@ void Player::createSprites() {
 }
 
 void Player::createEmitters() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     fireEmitter_ = emitterInto(layer, "fireParticle.plist", kCCPositionTypeRelative);
     frostEmitter_ = emitterInto(layer, "frostParticle.plist", kCCPositionTypeRelative);
     timeWarpEffect_ = emitterInto(layer, "TimeWarp_Effect.plist", kCCPositionTypeGrouped);
@@ -151,7 +151,7 @@ void Player::createShadow() {
     shadowTest_->setScale(1.0f);
     shadowTest_->setPosition(CGPointMake(position().x, position().y - spriteHeight() / 2));
     shadowTest_->setVisible(false);
-    if (playLayer() && playLayer()->actionLayer()) playLayer()->actionLayer()->addChild(shadowTest_, kShadowZ);
+    if (playWorld() && playWorld()->actionLayer()) playWorld()->actionLayer()->addChild(shadowTest_, kShadowZ);
 }
 
 Player::~Player() {
@@ -184,7 +184,7 @@ void Player::setCollisionSize(float width, float height) {
 }
 
 void Player::playSound(const std::string& name) {
-    if (playLayer()) playLayer()->playSound(name, this);
+    if (playWorld()) playWorld()->playSound(name, this);
 }
 
 // ---- input ----
@@ -262,7 +262,7 @@ void Player::releaseDirection() {
         animManager_->finishAnimation("push");
         isPushing_ = false;
     }
-    const bool groundNear = playLayer() && playLayer()->willCollide(getControlRect(kRectGround), false);
+    const bool groundNear = playWorld() && playWorld()->willCollide(getControlRect(kRectGround), false);
     if (onGround_ && (groundNear || yVelocity() > -1)) {
         animManager_->runAnimation("idle1");
         stopRunAnimation();
@@ -418,7 +418,7 @@ void Player::mainJump(float dt) {
 
 // The fall pose is skipped when ground is close below.
 void Player::checkFallAnimation() {
-    skipFallAnim_ = playLayer() && playLayer()->willCollide(getControlRect(kRectGround), false);
+    skipFallAnim_ = playWorld() && playWorld()->willCollide(getControlRect(kRectGround), false);
 }
 
 CGRect Player::getControlRect(int kind) {
@@ -525,7 +525,7 @@ void Player::checkIfPushable(MovableBlock* block) {
 }
 
 MovableBlock* Player::lookForPullable() {
-    CCArray* blocks = playLayer() ? playLayer()->movingBlocks() : nullptr;
+    CCArray* blocks = playWorld() ? playWorld()->movingBlocks() : nullptr;
     if (!blocks) return nullptr;
     const CGRect probe = getControlRect(kRectPull);
     for (uint32_t i = 0; i < blocks->count(); ++i) {
@@ -618,7 +618,7 @@ void Player::brainShuttingDown() {
     animManager_->runQueuedAnimation();
     if (waitingForCallback_) {
         waitingForCallback_ = false;
-        if (playLayer()) playLayer()->enterPlayerFinished();
+        if (playWorld()) playWorld()->enterPlayerFinished();
     }
 }
 
@@ -645,7 +645,7 @@ void Player::runAnimation(const std::string& name) { animManager_->runAnimation(
 void Player::activateObject(int callType) {
     animManager_->runAnimation("idle1");
     setActivated(true);
-    if (PlayLayer* layer = playLayer()) {
+    if (PlayWorld* layer = playWorld()) {
         layer->registerForCollision(this);
         layer->updateStanceSensitiveBlocks(stance_ == "Frost" ? kElementFrost : kElementFire);
     }
@@ -658,7 +658,7 @@ void Player::deactivateObject(int callType) {
     stopAllActions();
     pauseSchedulerAndActions();
     setActivated(false);
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
 }
 
 }  // namespace glimward

@@ -6,7 +6,7 @@
 #include "sprites/CCSprite.h"
 #include "DummyObject.h"
 #include "MovableBlock.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "PlayerAnimationManager.h"
 #include "PlayerEffectsManager.h"
@@ -152,7 +152,7 @@ void Player::bounceOnEnemy(bool) {
     ++bounceCounter_;
 }
 
-bool Player::groundBelow(CGRect probe) { return playLayer() && playLayer()->willCollide(probe, false); }
+bool Player::groundBelow(CGRect probe) { return playWorld() && playWorld()->willCollide(probe, false); }
 
 void Player::updateShadow() {
     if (!shadowTest_) return;
@@ -179,7 +179,7 @@ void Player::updateShadow() {
         shadowTest_->setVisible(false);
         return;
     }
-    DummyObject* dummy = playLayer()->collisionDummy();
+    DummyObject* dummy = playWorld()->collisionDummy();
     const float ground = std::fmax(dummy->lastBlockYCollision(), dummy->lastYCollision());
     const float ys = ground - 1;
     const ShadowLook look = shadowLookFor(bottom - ys, s);

@@ -7,7 +7,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "GameRandom.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "ProjectileAnimationManager.h"
 #include "base/ccCreate.h"
 #include "platform/DataFolders.h"
@@ -61,7 +61,7 @@ bool Projectile::initWithSpriteFrameName(const std::string& name, CGPoint speed,
         } else if ((emitter_ = CCParticleSystemQuadExtra::particleWithFile(*emitterFile))) {
             emitter_->retain();
             emitter_->setPositionType(kCCPositionTypeRelative);
-            if (playLayer()) playLayer()->addParticleSystem(emitter_, "P1");
+            if (playWorld()) playWorld()->addParticleSystem(emitter_, "P1");
             emitter_->setVisible(false);
             emitter_->stopSystem();
             useEmitter_ = true;
@@ -113,7 +113,7 @@ void Projectile::activateObject(int) {
     scheduleUpdate();
     runAction(CCSequence::actionOne(CCDelayTime::actionWithDuration(bulletMaxDuration_),
                                     CCCallFunc::actionWithTarget(this, &Projectile::maxDuration)));
-    if (playLayer()) playLayer()->registerForCollision(this);
+    if (playWorld()) playWorld()->registerForCollision(this);
     setVisible(true);
     if (useEmitter_) {
         emitter_->setPosition(position());
@@ -147,7 +147,7 @@ bool Projectile::collideWithGround(float, float y, bool, BaseGameEntity*) {
 void Projectile::deactivateObject(int ending) {
     if (!activated()) return;
     setActivated(false);
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     stopAllActions();
     switch (ending) {
         case kProjFade:
@@ -177,7 +177,7 @@ void Projectile::deactivateObject(int ending) {
 
 void Projectile::endAsHit() {
     stopTrail();
-    if (!hitSound_.empty() && playLayer()) playLayer()->playSound(hitSound_, this);
+    if (!hitSound_.empty() && playWorld()) playWorld()->playSound(hitSound_, this);
     unscheduleUpdate();
     if (hitAnim_) {
         runAction(hitAnim_);
@@ -258,7 +258,7 @@ void Projectile::setupHitEffect(const std::string& file) {
     burst->retain();
     if (hitEffect_) hitEffect_->release();
     hitEffect_ = burst;
-    if (playLayer()) playLayer()->addParticleSystem(hitEffect_, "P2");
+    if (playWorld()) playWorld()->addParticleSystem(hitEffect_, "P2");
     hitEffect_->stopSystem();
     hitEffect_->setPositionType(kCCPositionTypeGrouped);
     useHitEffect_ = true;

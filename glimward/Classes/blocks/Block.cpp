@@ -4,7 +4,7 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCArray.h"
 #include "sprites/CCSpriteFrame.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -66,7 +66,7 @@ std::string Block::getSound(const std::string& defaultSound) const {
 // made outside a level (the menu backdrop, tests) keep theirs alive.
 void Block::holdAction(CCAction*& slot, CCAction* action) {
     if (action == slot) return;
-    CCArray* container = playLayer() ? playLayer()->bigActionContainer() : nullptr;
+    CCArray* container = playWorld() ? playWorld()->bigActionContainer() : nullptr;
     if (action) action->retain();
     if (slot) {
         if (container) container->removeObject(slot);
@@ -247,16 +247,16 @@ void Block::setupStanceSensitive(int element, bool hideWhenOff, const std::strin
 void Block::stanceSensitiveActivation() {
     if (!stanceSensitive_) return;
     updateStanceSensitive();
-    if (playLayer()) playLayer()->addStanceSensitiveBlock(this);
+    if (playWorld()) playWorld()->addStanceSensitiveBlock(this);
 }
 
 void Block::stanceSensitiveDeactivation() {
-    if (stanceSensitive_ && playLayer()) playLayer()->removeStanceSensitiveBlock(this);
+    if (stanceSensitive_ && playWorld()) playWorld()->removeStanceSensitiveBlock(this);
 }
 
 void Block::updateStanceSensitive() {
     if (!stanceSensitive_) return;
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     const int stance = layer ? layer->activePlayerStance() : kElementFire;
     if (stance == elementType_) {
         if (inactive() && layer) layer->activateGroupID(stanceG_, kGroupActivate, true, false, kCallDirect);

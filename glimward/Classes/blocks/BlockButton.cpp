@@ -3,7 +3,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "FrameVariants.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -32,13 +32,13 @@ bool BlockButton::initButtonWithFrame(const std::string& frameName, const std::s
 
 void BlockButton::switchOn() {
     if (onFrame_) setDisplayFrame(onFrame_);
-    if (playLayer()) playLayer()->activateGroupID(callGroupID_, kGroupActivateOrResume, true, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(callGroupID_, kGroupActivateOrResume, true, false, kCallDirect);
     setIsON(true);
 }
 
 void BlockButton::switchOff() {
     if (offFrame_) setDisplayFrame(offFrame_);
-    if (playLayer()) playLayer()->activateGroupID(callGroupID_, kGroupPause, false, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(callGroupID_, kGroupPause, false, false, kCallDirect);
     setIsON(false);
 }
 
@@ -47,7 +47,7 @@ void BlockButton::reactToSwitchState() {
 }
 
 void BlockButton::playButtonSound(const std::string& fileName) {
-    if (playLayer()) playLayer()->playSound(fileName, this);
+    if (playWorld()) playWorld()->playSound(fileName, this);
 }
 
 void BlockButton::resetObject() {

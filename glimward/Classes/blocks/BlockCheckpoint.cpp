@@ -14,7 +14,7 @@
 #include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelLabelShow.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -90,7 +90,7 @@ bool BlockCheckpoint::initCheckpointWithFrame(const std::string& frameName, cons
         godraySprite_->setColor(ccColor3B{255, 255, 0});
         godraySprite_->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
         godraySprite_->setVisible(false);
-        if (playLayer() && playLayer()->actionLayer()) playLayer()->actionLayer()->addChild(godraySprite_, z - 1);
+        if (playWorld() && playWorld()->actionLayer()) playWorld()->actionLayer()->addChild(godraySprite_, z - 1);
     }
     for (auto [slot, file] : {std::pair{&shineParticle_, "shineMedium.plist"}, {&sparkleParticle_, "checkpointSparkle.plist"}}) {
         *slot = CCParticleSystemQuadExtra::particleWithFile(file);
@@ -98,7 +98,7 @@ bool BlockCheckpoint::initCheckpointWithFrame(const std::string& frameName, cons
         (*slot)->retain();
         (*slot)->setPositionType(kCCPositionTypeGrouped);
         (*slot)->stopSystem();
-        if (playLayer()) playLayer()->addParticleSystem(*slot, "P2");
+        if (playWorld()) playWorld()->addParticleSystem(*slot, "P2");
         (*slot)->setVisible(false);
     }
     if (shineParticle_) {
@@ -156,7 +156,7 @@ CGPoint BlockCheckpoint::respawnPoint() const {
 void BlockCheckpoint::activateCheckpoint() {
     if (!firstCollision_) {
         firstCollision_ = true;
-        if (playLayer()) playLayer()->activateGroupID(callGroupID_, kGroupActivate, true, false, kCallDirect);
+        if (playWorld()) playWorld()->activateGroupID(callGroupID_, kGroupActivate, true, false, kCallDirect);
     }
     if (hasBeenActivated_) return;
     if (Player* player = GameManager::sharedState()->playerPointer()) {
@@ -219,8 +219,8 @@ void BlockCheckpoint::resetCheckpointAnimation() {
 }
 
 void BlockCheckpoint::showCheckpointText() {
-    if (!playLayer()) return;
-    showLevelLabel(playLayer(), "Checkpoint", position());
+    if (!playWorld()) return;
+    showLevelLabel(playWorld(), "Checkpoint", position());
 }
 
 void BlockCheckpoint::saveObject() {

@@ -7,7 +7,7 @@
 #include "textures/CCTextureCache.h"
 #include "CombinationLockImage.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -82,7 +82,7 @@ bool BlockCombinationLock::initCombinationLock(const platform::PlistValue& dict)
 }
 
 void BlockCombinationLock::callGroup(const std::string& groupID) {
-    if (playLayer()) playLayer()->activateGroupID(groupID, kGroupActivate, true, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(groupID, kGroupActivate, true, false, kCallDirect);
 }
 
 bool BlockCombinationLock::takeDamage(int damage, int hitCode, CGPoint hitPoint) {
@@ -116,14 +116,14 @@ void BlockCombinationLock::resetAllLocks(bool instant) {
 
 void BlockCombinationLock::activateObject(int callType) {
     if (!sleeping()) {
-        if (playLayer()) playLayer()->registerForCollision(this);
+        if (playWorld()) playWorld()->registerForCollision(this);
         for (CombinationLockImage* key : locks_) key->showParticles();
     }
     Block::activateObject(callType);
 }
 
 void BlockCombinationLock::deactivateObject(int callType) {
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     for (CombinationLockImage* key : locks_) key->hideParticles();
     Block::deactivateObject(callType);
 }

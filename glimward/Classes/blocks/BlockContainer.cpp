@@ -3,7 +3,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ItemDropper.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -43,7 +43,7 @@ void BlockContainer::activateContainer() {
     setSkipReset(true);
     setSleeping(true);
     runContainerAnimation();
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     hasBeenActivated_ = true;
 }
 
@@ -55,14 +55,14 @@ void BlockContainer::spawnItem() {
 
 void BlockContainer::activateObject(int callType) {
     setVisible(true);
-    if (!sleeping() && !hasBeenActivated_ && playLayer()) playLayer()->registerForCollision(this);
+    if (!sleeping() && !hasBeenActivated_ && playWorld()) playWorld()->registerForCollision(this);
     setActivated(true);
     commonActivation(callType);
 }
 
 void BlockContainer::deactivateObject(int callType) {
     setVisible(false);
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     setActivated(false);
     commonDeactivation(callType);
 }

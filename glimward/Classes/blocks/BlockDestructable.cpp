@@ -11,7 +11,7 @@
 #include "ItemDropper.h"
 #include "LevelParticles.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -75,7 +75,7 @@ bool BlockDestructable::initDestructable(const platform::PlistValue& dict) {
     setupFramesFromName(frameName);
     setupEffectsFromName(frameName);
     const std::string damageType = levelString(dict, "damageType");
-    immunity_ = PlayLayer::getDamageTypeFromString(&damageType);
+    immunity_ = PlayWorld::getDamageTypeFromString(&damageType);
     immuneToRanged_ = levelBool(dict, "immuneToRanged");
     health_ = startHealth_ = levelInt(dict, "health");
     callGroupID_ = levelString(dict, "switchGroupID");
@@ -118,15 +118,15 @@ void BlockDestructable::setupParticleEffectsHit(const std::string& hitFile, cons
     if (!hitFile.empty() && hitFile != "0") {
         releaseLevelParticles(hitParticle01_);
         releaseLevelParticles(hitParticle02_);
-        hitParticle01_ = retainedLevelParticles(playLayer(), hitFile, kCCPositionTypeGrouped, "P1");
-        hitParticle02_ = retainedLevelParticles(playLayer(), hitFile, kCCPositionTypeGrouped, "P1");
+        hitParticle01_ = retainedLevelParticles(playWorld(), hitFile, kCCPositionTypeGrouped, "P1");
+        hitParticle02_ = retainedLevelParticles(playWorld(), hitFile, kCCPositionTypeGrouped, "P1");
         useHit_ = hitParticle01_ && hitParticle02_;
         hitParticle_ = hitParticle01_;
         hitAlternator_ = false;
     }
     if (!destroyFile.empty() && destroyFile != "0") {
         releaseLevelParticles(destroyParticle_);
-        destroyParticle_ = retainedLevelParticles(playLayer(), destroyFile, kCCPositionTypeGrouped, "P1");
+        destroyParticle_ = retainedLevelParticles(playWorld(), destroyFile, kCCPositionTypeGrouped, "P1");
         useDestroy_ = destroyParticle_ != nullptr;
     }
 }
@@ -197,7 +197,7 @@ void BlockDestructable::setFlashStrength(float strength) {
 }
 
 void BlockDestructable::destroyBlock() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (layer && !destroySound_.empty()) layer->playSound(destroySound_, this);
     if (layer) {
         layer->activateGroupID(callGroupID_, kGroupActivate, true, false, kCallDirect);
@@ -219,13 +219,13 @@ void BlockDestructable::showParticles(bool shown) {
 }
 
 void BlockDestructable::activateObject(int callType) {
-    if (!sleeping() && playLayer()) playLayer()->registerForCollision(this);
+    if (!sleeping() && playWorld()) playWorld()->registerForCollision(this);
     showParticles(true);
     Block::activateObject(callType);
 }
 
 void BlockDestructable::deactivateObject(int callType) {
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     showParticles(false);
     Block::deactivateObject(callType);
 }

@@ -10,7 +10,7 @@
 #include "ItemInstance.h"
 #include "ItemManager.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Random.h"
 
@@ -107,7 +107,7 @@ void BlockItem::setupAnimation(int code) {
 }
 
 void BlockItem::runItemAnimation() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     switch (animationType_) {
         case kItemAnimHover:
             if (!firstRun_ && idleAction_) runAction(idleAction_);
@@ -132,8 +132,8 @@ void BlockItem::runItemAnimation() {
 
 void BlockItem::stopItemAnimation() {
     pauseSchedulerAndActions();
-    if ((animationType_ == kItemAnimSink || animationType_ == kItemAnimBounce) && playLayer())
-        playLayer()->unregisterFromCollision(this);
+    if ((animationType_ == kItemAnimSink || animationType_ == kItemAnimBounce) && playWorld())
+        playWorld()->unregisterFromCollision(this);
 }
 
 void BlockItem::updateStartVelocity() {
@@ -151,8 +151,8 @@ void BlockItem::activateObject(int callType) {
         setVisible(true);
         runItemAnimation();
         if (!firstRun_) {
-            if (playLayer())
-                playLayer()->activateGroupID(levelString(blockDict_, "defaultGroup"), kGroupActivate, true, false,
+            if (playWorld())
+                playWorld()->activateGroupID(levelString(blockDict_, "defaultGroup"), kGroupActivate, true, false,
                                              kCallDirect);
             firstRun_ = true;
         }
@@ -192,7 +192,7 @@ void BlockItem::update(float dt) {
     } else {
         setPosition(CGPointMake(p.x + d * xVelocity_, p.y + d * yVelocity_));
     }
-    if (playLayer()) playLayer()->addToSection(this, true);
+    if (playWorld()) playWorld()->addToSection(this, true);
 }
 
 int BlockItem::collisionReact(float frameDelta, Block* block) {
@@ -238,7 +238,7 @@ void BlockItem::pickup() {
             }
         }
     }
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer) return;
     if (itemID_.find("kItemCoin") != std::string::npos || itemID_ == "kItemHealth" || itemID_.empty())
         layer->pickupCoinAtPosition(position(), itemID_);
@@ -258,7 +258,7 @@ bool BlockItem::isUniquePickedUp() const {
 }
 
 void BlockItem::fileInSectionWithoutActivation() {
-    if (playLayer()) playLayer()->addToSection(this, false);
+    if (playWorld()) playWorld()->addToSection(this, false);
 }
 
 // ---- effect items ----

@@ -7,7 +7,7 @@
 #include "FrameVariants.h"
 #include "LaserBeam.h"
 #include "LaserLights.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -51,8 +51,8 @@ bool BlockLaserExtender::initLaserExtenderWithFrame(const std::string& frameName
 }
 
 void BlockLaserExtender::createLaser(const std::string& texture) {
-    if (!playLayer()) return;
-    myLaser_ = dynamic_cast<LaserBeam*>(playLayer()->createLaserBeamWithTexture(texture, position(), kExtenderBeamLength));
+    if (!playWorld()) return;
+    myLaser_ = dynamic_cast<LaserBeam*>(playWorld()->createLaserBeamWithTexture(texture, position(), kExtenderBeamLength));
     if (!myLaser_) return;
     myLaser_->setM_pID(m_iID());
     addToConnectedChildren(myLaser_);

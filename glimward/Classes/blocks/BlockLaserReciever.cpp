@@ -6,7 +6,7 @@
 #include "FrameVariants.h"
 #include "LaserBeam.h"
 #include "LaserLights.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -75,7 +75,7 @@ void BlockLaserReciever::switchOn() {
     const std::string& lit = frost ? frostGroup_ : fireGroup_;
     const std::string& other = frost ? fireGroup_ : frostGroup_;
     if (onFrame_) setDisplayFrame(onFrame_);
-    if (PlayLayer* layer = playLayer()) {
+    if (PlayWorld* layer = playWorld()) {
         layer->activateGroupID(lit, kGroupActivateOrResume, true, false, kCallDirect);
         if (other != lit) layer->activateGroupID(other, kGroupPause, false, false, kCallDirect);
     }
@@ -86,7 +86,7 @@ void BlockLaserReciever::switchOn() {
 
 void BlockLaserReciever::switchOff() {
     if (offFrame_) setDisplayFrame(offFrame_);
-    if (PlayLayer* layer = playLayer()) {
+    if (PlayWorld* layer = playWorld()) {
         layer->activateGroupID(fireGroup_, kGroupPause, false, false, kCallDirect);
         layer->activateGroupID(frostGroup_, kGroupPause, false, false, kCallDirect);
     }

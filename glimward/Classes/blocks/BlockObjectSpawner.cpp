@@ -6,7 +6,7 @@
 #include "base/CCArray.h"
 #include "GameRandom.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -26,7 +26,7 @@ bool BlockObjectSpawner::initObjectSpawner(const platform::PlistValue& element) 
 }
 
 void BlockObjectSpawner::spawnObject() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     CCArray* members = layer ? layer->getGroup(spawnGroupID_) : nullptr;
     if (!members) return;
     int active = 0;

@@ -5,7 +5,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -79,7 +79,7 @@ CCActionInterval* BlockSpring::getMoveAction(bool towardsTarget) {
     const float seconds = travelTime(towardsTarget ? durationON_ : durationOFF_, distance(position(), end),
                                      distance(spawnPosition(), targetPos_));
     CCActionInterval* move = CCMoveTo::actionWithDuration(seconds, end);
-    return playLayer() ? playLayer()->getEasedAction(towardsTarget ? easingON_ : easingOFF_, move) : move;
+    return playWorld() ? playWorld()->getEasedAction(towardsTarget ? easingON_ : easingOFF_, move) : move;
 }
 
 void BlockSpring::moveFinished() {

@@ -1,11 +1,11 @@
 #include "BlockStateReactive.h"
 
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
 void BlockStateReactive::activateObject(int callType) {
-    if (playLayer()) playLayer()->registerForPeriodicUpdate(this);
+    if (playWorld()) playWorld()->registerForPeriodicUpdate(this);
     Block::activateObject(callType);
     if (callType == kCallDirect) overrideON_ = true;
 }
@@ -16,7 +16,7 @@ void BlockStateReactive::deactivateObject(int callType) {
         switchState(false);
         return;
     }
-    if (playLayer()) playLayer()->unregisterFromPeriodicUpdate(this);
+    if (playWorld()) playWorld()->unregisterFromPeriodicUpdate(this);
     Block::deactivateObject(callType);
 }
 

@@ -11,7 +11,7 @@
 #include "GameManager.h"
 #include "LevelLabelShow.h"
 #include "LevelParticles.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -62,10 +62,10 @@ bool BlockStatue::initStatueWithID(const std::string& uniqueID, int z) {
         godraySprite_->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
         godraySprite_->setVisible(false);
         godraySprite_->setOpacity(0);
-        if (playLayer() && playLayer()->actionLayer()) playLayer()->actionLayer()->addChild(godraySprite_, z - 1);
+        if (playWorld() && playWorld()->actionLayer()) playWorld()->actionLayer()->addChild(godraySprite_, z - 1);
     }
-    shineParticle_ = retainedLevelParticles(playLayer(), "shineMedium.plist", kCCPositionTypeGrouped, "P2");
-    sparkleParticle_ = retainedLevelParticles(playLayer(), "checkpointSparkle.plist", kCCPositionTypeGrouped, "P2");
+    shineParticle_ = retainedLevelParticles(playWorld(), "shineMedium.plist", kCCPositionTypeGrouped, "P2");
+    sparkleParticle_ = retainedLevelParticles(playWorld(), "checkpointSparkle.plist", kCCPositionTypeGrouped, "P2");
     for (CCParticleSystemQuadExtra* system : {shineParticle_, sparkleParticle_})
         if (system) system->setVisible(false);
     if (shineParticle_) {
@@ -97,7 +97,7 @@ void BlockStatue::setPosition(CGPoint position) {
 
 void BlockStatue::activateStatue() {
     if (hasBeenActivated_) return;
-    if (playLayer()) playLayer()->playSound("OOT_Secret.caf", this);
+    if (playWorld()) playWorld()->playSound("OOT_Secret.caf", this);
     GameManager::sharedState()->registerTower(uniqueID_);
     setSkipReset(true);
     showStatueText();
@@ -117,8 +117,8 @@ void BlockStatue::activateStatue() {
 }
 
 void BlockStatue::showStatueText() {
-    if (!playLayer()) return;
-    showLevelLabel(playLayer(), "Statue", CGPointMake(position().x, position().y - kParticlesBelow));
+    if (!playWorld()) return;
+    showLevelLabel(playWorld(), "Statue", CGPointMake(position().x, position().y - kParticlesBelow));
 }
 
 void BlockStatue::showFoundVisuals(bool shown) {

@@ -4,7 +4,7 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCArray.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -59,8 +59,8 @@ void BlockWithAction::startAction() {
 }
 
 void BlockWithAction::activateGroup(int callType) {
-    if (callType != kCallSection || !isLevelGroupID(groupID()) || !playLayer()) return;
-    playLayer()->activateGroupID(groupID(), kGroupActivate, false, false, kCallGroup);
+    if (callType != kCallSection || !isLevelGroupID(groupID()) || !playWorld()) return;
+    playWorld()->activateGroupID(groupID(), kGroupActivate, false, false, kCallGroup);
 }
 
 // ---- deactivation ----
@@ -105,12 +105,12 @@ void BlockWithAction::handleGroupDeactivation(int callType) {
     }
     // A block without any group id has nobody to pause it: it runs on, hidden.
     setPendingToPause(true);
-    if (isLevelGroupID(groupID()) && checkIfGroupCanDeactivate() && playLayer())
-        playLayer()->activateGroupID(groupID(), kGroupDeactivate, false, false, kCallGroup);
+    if (isLevelGroupID(groupID()) && checkIfGroupCanDeactivate() && playWorld())
+        playWorld()->activateGroupID(groupID(), kGroupDeactivate, false, false, kCallGroup);
 }
 
 bool BlockWithAction::checkIfGroupCanDeactivate() {
-    CCArray* members = playLayer() ? playLayer()->getGroup(groupID()) : nullptr;
+    CCArray* members = playWorld() ? playWorld()->getGroup(groupID()) : nullptr;
     if (!members) return true;
     for (uint32_t i = 0; i < members->count(); ++i)
         if (!static_cast<BaseGameEntity*>(members->objectAtIndex(i))->pendingToPause()) return false;
@@ -140,7 +140,7 @@ void BlockWithAction::fullReset() {
     started_ = false;
     setSpawnedByTrigger(sBT());
     setPosition(spawnPosition());
-    if (playLayer()) playLayer()->addToSection(this, false);
+    if (playWorld()) playWorld()->addToSection(this, false);
     deactivateObject(kCallGroup);
     setSleeping(defaultSleeping());
     stopAllActions();

@@ -52,7 +52,7 @@ bool CombinationLockImage::initCombinationLockImageFromType(int lockType) {
     lightSprite_ = centredPart(this, symbol + "_" + element + ".png", kLightZ);
     flashSprite_ = centredPart(this, symbol + "_" + element + "_flash.png", kFlashZ);
     if (flashSprite_) flashSprite_->setOpacity(0);
-    shineEffect_ = retainedLevelParticles(GameManager::sharedState()->playLayer(),
+    shineEffect_ = retainedLevelParticles(GameManager::sharedState()->playWorld(),
                                           isFire(lockType) ? "fireLockEffect.plist" : "frostLockEffect.plist",
                                           kCCPositionTypeGrouped, "P2");
     if (shineEffect_) {

@@ -7,7 +7,7 @@
 #include "actions/CCActionTween.h"
 #include "sprites/CCSprite.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 
@@ -94,11 +94,11 @@ void Firefly::update(float dt) {
         chasingPlayer_ = true;
         stopAllActions();
     }
-    if (playLayer()) playLayer()->addToSection(this, true);
+    if (playWorld()) playWorld()->addToSection(this, true);
 }
 
 void Firefly::pickup() {
-    if (playLayer()) playLayer()->pickupFirefly();
+    if (playWorld()) playWorld()->pickupFirefly();
 }
 
 void Firefly::chaseFinished() {
@@ -152,7 +152,7 @@ void Firefly::resetObject() {
     setSleeping(false);
     deactivateObject(kCallDirect);
     setPosition(spawnPosition());
-    if (playLayer()) playLayer()->addToSection(this, false);
+    if (playWorld()) playWorld()->addToSection(this, false);
     speedBoost_ = 1.0f;
     if (flashSprite_) flashSprite_->setVisible(false);
     lockToPlayer_ = false;

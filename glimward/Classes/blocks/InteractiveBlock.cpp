@@ -1,7 +1,7 @@
 #include "InteractiveBlock.h"
 
 #include "base/CCArray.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -13,7 +13,7 @@ bool InteractiveBlock::initWithSpriteFrameName(const std::string& frameName) {
 }
 
 void InteractiveBlock::checkForDeactivation() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer) return;
     layer->addToSection(this, true);
     if (layer->isSectionActive(currentSection())) return;

@@ -10,7 +10,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "CurvedBlock.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -68,7 +68,7 @@ CCParticleSystemQuadExtra* LaserBeam::makeSystem(const std::string& file, int po
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);
     if (!system) return nullptr;
     system->retain();
-    if (playLayer()) playLayer()->addParticleSystem(system, "P1");
+    if (playWorld()) playWorld()->addParticleSystem(system, "P1");
     system->stopSystem();
     system->setPositionType(positionType);
     return system;
@@ -185,7 +185,7 @@ void LaserBeam::activateObject(int) {
     unscheduleAllSelectors();
     scheduleUpdate();
     if (shineEffect_) shineEffect_->resetSystem();
-    if (playLayer()) playLayer()->registerForCollision(this);
+    if (playWorld()) playWorld()->registerForCollision(this);
     setVisible(true);
 }
 
@@ -203,7 +203,7 @@ void LaserBeam::deactivateObject(int) {
     setActivated(false);
     stopAllActions();
     unscheduleAllSelectors();
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     fadeOutLaser();
 }
 
@@ -238,7 +238,7 @@ void LaserBeam::updateLaserLength(float newLength, bool hitPressedExtender) {
         }
         hitCounter_ = 0;
     }
-    if (playLayer()) playLayer()->setTargetRect(rect());
+    if (playWorld()) playWorld()->setTargetRect(rect());
 }
 
 int LaserBeam::collisionReact(float, Block* block) {

@@ -6,7 +6,7 @@
 #include "director/CCDirector.h"
 #include "labels/CCLabelBMFont.h"
 #include "ControlLayer.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ constexpr float kEdgeMargin = 4.0f;
 
 }  // namespace
 
-void showLevelLabel(PlayLayer* play, const std::string& text, CGPoint position) {
+void showLevelLabel(PlayWorld* play, const std::string& text, CGPoint position) {
     CCNode* world = play ? play->actionLayer() : nullptr;
     CCNode* hud = play ? play->controlLayer() : nullptr;
     if (!world || !hud) return;

@@ -9,9 +9,9 @@
 
 namespace glimward {
 
-class PlayLayer;
+class PlayWorld;
 
 // `position` is a point of the play layer's action layer; nothing when the layers or the font are missing.
-void showLevelLabel(PlayLayer* play, const std::string& text, CGPoint position);
+void showLevelLabel(PlayWorld* play, const std::string& text, CGPoint position);
 
 }  // namespace glimward

@@ -1,11 +1,11 @@
 #include "LevelParticles.h"
 
 #include "CCParticleSystemQuadExtra.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
-CCParticleSystemQuadExtra* retainedLevelParticles(PlayLayer* layer, const std::string& file,
+CCParticleSystemQuadExtra* retainedLevelParticles(PlayWorld* layer, const std::string& file,
                                                   tCCPositionType positionType, const std::string& particleLayer) {
     if (file.empty() || file == "0") return nullptr;
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);

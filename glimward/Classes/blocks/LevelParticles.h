@@ -8,11 +8,11 @@
 namespace glimward {
 
 class CCParticleSystemQuadExtra;
-class PlayLayer;
+class PlayWorld;
 
 // Retained (the caller releases it), stopped and, with a layer, in that particle layer; null (one
 // log line from the loader) when the file is unusable or "0".
-CCParticleSystemQuadExtra* retainedLevelParticles(PlayLayer* layer, const std::string& file,
+CCParticleSystemQuadExtra* retainedLevelParticles(PlayWorld* layer, const std::string& file,
                                                   tCCPositionType positionType, const std::string& particleLayer);
 
 // Releases a system made above and clears the slot.

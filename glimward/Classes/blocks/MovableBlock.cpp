@@ -3,7 +3,7 @@
 #include "base/CCArray.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -14,7 +14,7 @@ constexpr float kMaxFallSpeed = -7.0f;
 constexpr float kHardLandingSpeed = -4.0f;
 constexpr int32_t kPushDustFrames = 5;
 
-CCParticleSystem* dustSystem(PlayLayer* layer, const char* file, int positionType, float spreadX) {
+CCParticleSystem* dustSystem(PlayWorld* layer, const char* file, int positionType, float spreadX) {
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);
     if (!system) return nullptr;
     system->retain();
@@ -53,8 +53,8 @@ void MovableBlock::setCustomVariables() {
 
 void MovableBlock::setupCustomAttributes() {
     const float spread = textureRect().size.width / 2;
-    landingEffect_ = dustSystem(playLayer(), "movable_landing_snow.plist", kCCPositionTypeGrouped, spread);
-    pushEffect_ = dustSystem(playLayer(), "pusheffect_snow.plist", kCCPositionTypeRelative, spread);
+    landingEffect_ = dustSystem(playWorld(), "movable_landing_snow.plist", kCCPositionTypeGrouped, spread);
+    pushEffect_ = dustSystem(playWorld(), "pusheffect_snow.plist", kCCPositionTypeRelative, spread);
 }
 
 // ---- the frame ----
@@ -82,7 +82,7 @@ void MovableBlock::update(float dt) {
             deactivatePushEffect();
         }
     }
-    if (playLayer()) playLayer()->addToSection(this, true);
+    if (playWorld()) playWorld()->addToSection(this, true);
 }
 
 void MovableBlock::hitGround() {
@@ -137,7 +137,7 @@ void MovableBlock::applySticky() {
 }
 
 bool MovableBlock::checkForCollisionWithMovable(float dx) {
-    CCArray* movers = playLayer() ? playLayer()->movingBlocks() : nullptr;
+    CCArray* movers = playWorld() ? playWorld()->movingBlocks() : nullptr;
     if (!movers) return false;
     CGRect probe = rect();
     probe.origin.x += dx;
@@ -177,7 +177,7 @@ void MovableBlock::setPosition(CGPoint point) {
 
 void MovableBlock::activateObject(int callType) {
     if ((!activateByTrigger() || callType != kCallSection) && !activated()) {
-        PlayLayer* layer = playLayer();
+        PlayWorld* layer = playWorld();
         if (layer) layer->addMovableBlock(this);
         setSpawnedByTrigger(false);
         setActivated(true);
@@ -191,7 +191,7 @@ void MovableBlock::activateObject(int callType) {
 
 void MovableBlock::deactivateObject(int callType) {
     if (!activated() || (callType == kCallSection && trapControlled())) return;
-    if (PlayLayer* layer = playLayer()) {
+    if (PlayWorld* layer = playWorld()) {
         layer->removeMovableBlock(this);
         layer->unregisterFromCollision(this);
     }
@@ -213,7 +213,7 @@ void MovableBlock::resetObject() {
     setSpawnedByTrigger(sBT());
     setPosition(spawnPosition());
     setSleeping(defaultSleeping());
-    if (playLayer()) playLayer()->addToSection(this, false);
+    if (playWorld()) playWorld()->addToSection(this, false);
     deactivateObject(kCallDirect);
 }
 

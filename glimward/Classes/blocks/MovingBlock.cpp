@@ -1,6 +1,6 @@
 #include "MovingBlock.h"
 
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -17,12 +17,12 @@ void MovingBlock::setCustomVariables() {
 
 void MovingBlock::activateObject(int callType) {
     if (!animated() || !startAnimation()) setVisible(true);
-    if (playLayer()) playLayer()->addMovableBlock(this);
+    if (playWorld()) playWorld()->addMovableBlock(this);
     BlockWithAction::activateObject(callType);
 }
 
 void MovingBlock::deactivateObject(int callType) {
-    if (playLayer()) playLayer()->removeMovableBlock(this);
+    if (playWorld()) playWorld()->removeMovableBlock(this);
     BlockWithAction::deactivateObject(callType);
 }
 
@@ -35,14 +35,14 @@ void MovingBlock::startAction() {
 }
 
 void MovingBlock::update(float dt) {
-    if (playLayer()) playLayer()->addToSection(this, true);
+    if (playWorld()) playWorld()->addToSection(this, true);
     setLastYPos(position().y);
     if (activated()) setVisible(true);
 }
 
 void MovingBlock::resetObject() {
     if (skipReset()) return;
-    if (playLayer()) playLayer()->removeMovableBlock(this);
+    if (playWorld()) playWorld()->removeMovableBlock(this);
     fullReset();
 }
 

@@ -4,7 +4,7 @@
 
 #include "BlockSpring.h"
 #include "actions/CCActionInterval.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -57,7 +57,7 @@ CCActionInterval* MovingBlockGate::getMoveAction(bool open) {
     const float left = std::hypot(position().x - end.x, position().y - end.y);
     const float full = std::hypot(endPos_.x - startPos_.x, endPos_.y - startPos_.y);
     CCActionInterval* move = CCMoveTo::actionWithDuration(travelTime(duration_, left, full), end);
-    return playLayer() ? playLayer()->getEasedAction(easing_, move) : move;
+    return playWorld() ? playWorld()->getEasedAction(easing_, move) : move;
 }
 
 }  // namespace glimward

@@ -2,7 +2,7 @@
 
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/DataFolders.h"
 #include "platform/Log.h"
@@ -27,7 +27,7 @@ bool ParticleBlock::initParticleBlock(const std::string& file, const std::string
     if (!particleSystem_) return false;
     particleSystem_->retain();
     GameManager* manager = GameManager::sharedState();
-    if (manager && manager->playLayer()) manager->playLayer()->addParticleSystem(particleSystem_, zType_);
+    if (manager && manager->playWorld()) manager->playWorld()->addParticleSystem(particleSystem_, zType_);
     particleSystem_->setPositionType(freeMode ? kCCPositionTypeRelative : kCCPositionTypeGrouped);
     particleSystem_->stopSystem();
     setVisible(false);

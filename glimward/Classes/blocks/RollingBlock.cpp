@@ -5,7 +5,7 @@
 #include "actions/CCActionInterval.h"
 #include "particles/CCParticleSystem.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -44,7 +44,7 @@ bool RollingBlock::initRollingBlock(const platform::PlistValue& dict) {
     const int damage = levelInt(dict, "damagePoints");
     setDamage(damage < 2 ? 1 : damage);
     const std::string damageType = levelString(dict, "damageType");
-    setDmgType(PlayLayer::getDamageTypeFromString(&damageType));
+    setDmgType(PlayWorld::getDamageTypeFromString(&damageType));
     speed_ = levelReal(dict, "bSpeed");
     if (isWheelFrame(frameName)) setInset(kWheelInset);
     setWidthAndHeight();
@@ -78,7 +78,7 @@ void RollingBlock::resetObject() {
     MovableBlock::resetObject();
     if (skipReset() || activated()) return;
     // No camera move will bring a section already on screen into view again.
-    if (PlayLayer* layer = playLayer(); layer && layer->isSectionInView(currentSection())) activateObject(kCallSection);
+    if (PlayWorld* layer = playWorld(); layer && layer->isSectionInView(currentSection())) activateObject(kCallSection);
 }
 
 void RollingBlock::update(float dt) {
@@ -104,7 +104,7 @@ void RollingBlock::update(float dt) {
         activatePushEffect();
         if (pushEffect()) pushEffect()->setPosition(CGPointMake(position().x, position().y - rect().size.height / 2));
     }
-    if (playLayer()) playLayer()->addToSection(this, true);
+    if (playWorld()) playWorld()->addToSection(this, true);
 }
 
 }  // namespace glimward

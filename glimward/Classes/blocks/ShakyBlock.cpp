@@ -5,7 +5,7 @@
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionTween.h"
 #include "base/CCArray.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -97,7 +97,7 @@ void ShakyBlock::reactivateShaky() {
     setPosition(spawnPosition());
     runningShaky_ = false;
     resetChildren();
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (layer) layer->addToSection(this, true);
     if (layer && !layer->isSectionActive(currentSection())) {
         deactivateObject(kCallSection);

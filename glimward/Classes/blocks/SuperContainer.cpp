@@ -58,10 +58,10 @@ void SuperContainer::setupContainer() {
         glowSprite_->setVisible(false);
         addChild(glowSprite_);
     }
-    effectParticle_ = retainedLevelParticles(playLayer(), "superContainer_effect.plist", kCCPositionTypeGrouped, "P2");
+    effectParticle_ = retainedLevelParticles(playWorld(), "superContainer_effect.plist", kCCPositionTypeGrouped, "P2");
     effectParticleExplode_ =
-        retainedLevelParticles(playLayer(), "superContainerExplode_effect.plist", kCCPositionTypeGrouped, "P2");
-    effectParticleLift_ = retainedLevelParticles(playLayer(), "superContainerLift_effect.plist", kCCPositionTypeRelative, "P2");
+        retainedLevelParticles(playWorld(), "superContainerExplode_effect.plist", kCCPositionTypeGrouped, "P2");
+    effectParticleLift_ = retainedLevelParticles(playWorld(), "superContainerLift_effect.plist", kCCPositionTypeRelative, "P2");
     makeSpawnAction();
     CCActionInterval* down =
         CCEaseInOut::actionWithAction(CCMoveBy::actionWithDuration(kBobSeconds, CGPointMake(0, kBobBy)), kEaseRate);

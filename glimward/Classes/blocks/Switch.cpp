@@ -3,7 +3,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "FrameVariants.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -44,7 +44,7 @@ void Switch::activateSwitch(int hitCode) {
         setCurrentState(hitCode);
         if (isPermanent_) {
             setSleeping(true);
-            if (playLayer()) playLayer()->unregisterFromCollision(this);
+            if (playWorld()) playWorld()->unregisterFromCollision(this);
         }
     } else {
         playSwitchSound("switch_off.caf");
@@ -62,7 +62,7 @@ void Switch::deactivateObject(int callType) {
         return;
     }
     setSleeping(false);
-    if (playLayer()) playLayer()->registerForCollision(this);
+    if (playWorld()) playWorld()->registerForCollision(this);
     if (currentState() != kSwitchOff) activateSwitch(reactsToType_);
 }
 

@@ -3,7 +3,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "FrameVariants.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -27,11 +27,11 @@ int SwitchBlock::transformType(int hitCode) {
 }
 
 void SwitchBlock::activateGroup(const std::string& groupID) {
-    if (playLayer()) playLayer()->activateGroupID(groupID, kGroupActivateOrResume, true, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(groupID, kGroupActivateOrResume, true, false, kCallDirect);
 }
 
 void SwitchBlock::deactivateGroup(const std::string& groupID) {
-    if (playLayer()) playLayer()->activateGroupID(groupID, kGroupPause, false, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(groupID, kGroupPause, false, false, kCallDirect);
 }
 
 void SwitchBlock::setCurrentState(int state) {
@@ -42,7 +42,7 @@ void SwitchBlock::setCurrentState(int state) {
 std::string SwitchBlock::getSwitchType() const { return frameBaseName(frameName_); }
 
 void SwitchBlock::playSwitchSound(const std::string& fileName) {
-    if (playLayer()) playLayer()->playSound(fileName, this);
+    if (playWorld()) playWorld()->playSound(fileName, this);
 }
 
 // A missing frame leaves the one shown.
@@ -59,14 +59,14 @@ void SwitchBlock::setOffStateImage(CCSpriteFrame* frame) {
 void SwitchBlock::activateObject(int callType) {
     setActivated(true);
     setVisible(true);
-    if (!sleeping() && playLayer()) playLayer()->registerForCollision(this);
+    if (!sleeping() && playWorld()) playWorld()->registerForCollision(this);
     commonActivation(callType);
 }
 
 void SwitchBlock::deactivateObject(int callType) {
     setActivated(false);
     setVisible(false);
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     commonDeactivation(callType);
 }
 

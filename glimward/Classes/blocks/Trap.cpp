@@ -7,7 +7,7 @@
 #include "base/CCArray.h"
 #include "sprites/CCSprite.h"
 #include "FrameVariants.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Projectile.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -87,7 +87,7 @@ void Trap::commonSetup(float fireInterval, float bulletMaxDuration, const std::s
 
 void Trap::createProjectiles(const std::string& kind, float bulletSpeed) {
     bulletSpeed_ = bulletSpeed;
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer || !projectileContainer_) return;
     for (int i = 0; i < maxProjectiles_; ++i) {
         Projectile* shot = layer->createProjectile(CGPointZero, 1, CGPointZero, bulletMaxDuration_, kind, nullptr);
@@ -162,7 +162,7 @@ void Trap::startWarningAction() {
 }
 
 void Trap::executeWarningAction() {
-    if (playLayer()) playLayer()->activateGroupID(warningGroup_, kGroupActivate, true, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(warningGroup_, kGroupActivate, true, false, kCallDirect);
     stopActionByTag(kTagTrapWarningEnd);
     runAction(tagged(CCSequence::actionOne(CCDelayTime::actionWithDuration(warningGroupDuration_),
                                            CCCallBlock::actionWithBlock([this] { stopWarningAction(); })),
@@ -170,7 +170,7 @@ void Trap::executeWarningAction() {
 }
 
 void Trap::stopWarningAction() {
-    if (playLayer()) playLayer()->activateGroupID(warningGroup_, kGroupDeactivate, false, true, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(warningGroup_, kGroupDeactivate, false, true, kCallDirect);
 }
 
 // ---- light ----

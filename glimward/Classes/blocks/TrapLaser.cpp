@@ -4,7 +4,7 @@
 
 #include "actions/CCActionInstant.h"
 #include "LaserBeam.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -22,8 +22,8 @@ bool TrapLaser::initTrap(const std::string& frameName, float fireInterval, float
 }
 
 void TrapLaser::createLaser(const std::string& texture, int maxLength) {
-    if (!playLayer()) return;
-    myLaser_ = dynamic_cast<LaserBeam*>(playLayer()->createLaserBeamWithTexture(texture, position(), maxLength));
+    if (!playWorld()) return;
+    myLaser_ = dynamic_cast<LaserBeam*>(playWorld()->createLaserBeamWithTexture(texture, position(), maxLength));
     if (!myLaser_) return;
     addToConnectedChildren(myLaser_);
     myLaser_->setM_pID(m_iID());

@@ -4,10 +4,11 @@
 #include "sprites/CCSpriteFrameCache.h"
 #include "AppDelegate.h"
 #include "audio/SimpleAudioEngine.h"
+#include "BaseGameEntity.h"
 #include "GameSettings.h"
 #include "GameSoundManager.h"
 #include "ItemManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "TutorialPopup.h"
 
 namespace glimward {
@@ -90,8 +91,10 @@ bool GameManager::withdrawGold(int amount) {
     return true;
 }
 
+PlayWorld* GameManager::playWorld() const { return worldOf(playLayer_); }
+
 void GameManager::activateGroupID(const std::string& groupID) {
-    if (playLayer_) playLayer_->activateGroupID(groupID, kGroupActivate, false, false, kCallDirect);
+    if (PlayWorld* world = playWorld()) world->activateGroupID(groupID, kGroupActivate, false, false, kCallDirect);
 }
 
 void GameManager::updateGlobalTimeWarp(float factor) {

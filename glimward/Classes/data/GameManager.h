@@ -21,6 +21,7 @@ class ItemManager;
 class KeyedArchiver;
 class KeyedUnarchiver;
 class PlayLayer;
+class PlayWorld;
 class Player;
 class WeatherManager;
 
@@ -114,6 +115,8 @@ public:
 
     // ---- level in play (not retained) ----
     PlayLayer* playLayer() const { return playLayer_; }
+    // What level objects may ask of the level in play; null between levels.
+    PlayWorld* playWorld() const;
     void setPlayLayer(PlayLayer* layer) { playLayer_ = layer; }
     ControlLayer* controlLayer() const { return controlLayer_; }
     void setControlLayer(ControlLayer* layer) { controlLayer_ = layer; }

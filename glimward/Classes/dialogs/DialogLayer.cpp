@@ -14,7 +14,7 @@
 #include "platform/CCTouchDispatcher.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -47,9 +47,9 @@ bool DialogLayer::initWithGroup(const std::string& textGroup, const std::string&
     endCall_ = endCall;
     hasCallGroup_ = callGroup != nullptr;
     if (callGroup) callGroup_ = *callGroup;
-    playLayer_ = GameManager::sharedState()->playLayer();
+    playWorld_ = GameManager::sharedState()->playWorld();
 
-    if (CCArray* group = playLayer_ ? playLayer_->getGroup(textGroup) : nullptr)
+    if (CCArray* group = playWorld_ ? playWorld_->getGroup(textGroup) : nullptr)
         for (uint32_t i = 0; i < group->count(); ++i)
             if (auto* page = dynamic_cast<BlockTextArea*>(group->objectAtIndex(i))) textArray_.push_back(page);
     std::stable_sort(textArray_.begin(), textArray_.end(),
@@ -60,7 +60,7 @@ bool DialogLayer::initWithGroup(const std::string& textGroup, const std::string&
         platform::logLine("DialogLayer: group \"" + textGroup + "\" has no text; the dialog closes at once");
         callGroupID(endCall_);
         if (hasCallGroup_) callGroupID(callGroup_);
-        if (playLayer_) playLayer_->resume();
+        if (playWorld_) playWorld_->resume();
         return false;
     }
 
@@ -104,7 +104,7 @@ bool DialogLayer::initWithGroup(const std::string& textGroup, const std::string&
 DialogLayer::~DialogLayer() { releasePages(); }
 
 void DialogLayer::callGroupID(const std::string& group) const {
-    if (playLayer_) playLayer_->activateGroupID(group, kGroupActivate, false, false, kCallDirect);
+    if (playWorld_) playWorld_->activateGroupID(group, kGroupActivate, false, false, kCallDirect);
 }
 
 void DialogLayer::showPage(BlockTextArea* page) {
@@ -192,7 +192,7 @@ void DialogLayer::onExit() {
 
 void DialogLayer::resume() {
     retain()->autorelease();  // removeMe takes the layer out of its parent
-    if (playLayer_) playLayer_->resume();
+    if (playWorld_) playWorld_->resume();
     removeMe();
 }
 

@@ -13,7 +13,7 @@ namespace glimward {
 
 class BlockTextArea;
 class CCSprite;
-class PlayLayer;
+class PlayWorld;
 
 class DialogLayer : public CCLayer {
 public:
@@ -56,7 +56,7 @@ private:
     // Copies: the trigger that named them may be reset or gone while the dialog is open.
     std::string startCall_, endCall_, callGroup_;
     bool hasCallGroup_ = false;
-    PlayLayer* playLayer_ = nullptr;
+    PlayWorld* playWorld_ = nullptr;
     std::vector<BlockTextArea*> textArray_;  // retained
     int counter_ = 0;
     CCSprite* blueArrow_ = nullptr;   // children

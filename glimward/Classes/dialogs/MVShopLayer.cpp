@@ -15,7 +15,7 @@
 #include "GameSoundManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "ShellMenus.h"
 #include "ShopMenuItem.h"
 #include "TextArea.h"
@@ -227,7 +227,7 @@ void MVShopLayer::closeShop() {
     retain()->autorelease();  // the shop removes itself below
     liftForcedPriority();
     GameManager* game = GameManager::sharedState();
-    if (PlayLayer* play = game->playLayer()) {
+    if (PlayWorld* play = game->playWorld()) {
         if (ControlLayer* hud = play->controlLayer()) hud->fastUpdateGoldCounter();
         play->resumeGame();
     }

@@ -8,7 +8,7 @@
 #include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "TextArea.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -68,7 +68,7 @@ bool TutorialLayer::initTutorialLayer(const platform::PlistValue& tutorial) {
 
 void TutorialLayer::onResume() {
     retain()->autorelease();  // removeMe takes the layer out of its parent
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->resume();
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) play->resume();
     removeMe();
 }
 

@@ -5,7 +5,7 @@
 #include "CCStroke.h"
 #include "CCSpritePlus.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -51,7 +51,7 @@ CCStroke* MVObjectManager::createCCStroke(CCSpritePlus* sprite, CCSpritePlus* ow
     if (!sprite || activeStrokeCount() > kMostActiveStrokes) return nullptr;
     CCStroke* stroke = CCStroke::createStroke(sprite, owner, thickness, color);
     if (!stroke) return nullptr;
-    PlayLayer* play = GameManager::sharedState()->playLayer();
+    PlayWorld* play = GameManager::sharedState()->playWorld();
     if (CCNode* layer = play ? play->actionLayer() : nullptr) {
         const int below = (owner && owner->parent() ? owner->parent()->zOrder() : 0) - 1;
         layer->addChild(stroke, below);

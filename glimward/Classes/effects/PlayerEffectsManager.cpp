@@ -7,7 +7,7 @@
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "platform/Random.h"
 
 namespace glimward {
@@ -56,7 +56,7 @@ PlayerEffectsManager::~PlayerEffectsManager() {
 void PlayerEffectsManager::addEmitterWithFile(const std::string& file, const std::string& key) {
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);
     if (!system) return;
-    if (PlayLayer* layer = GameManager::sharedState()->playLayer()) layer->addParticleSystem(system, "P1");
+    if (PlayWorld* layer = GameManager::sharedState()->playWorld()) layer->addParticleSystem(system, "P1");
     system->retain();
     auto [at, added] = effectsContainer_.emplace(key, system);
     if (!added) {
@@ -168,7 +168,7 @@ CCSprite* PlayerEffectsManager::playerSprite() const {
 }
 
 void PlayerEffectsManager::runTrail(float interval, float fadeTime, float duration) {
-    PlayLayer* layer = GameManager::sharedState()->playLayer();
+    PlayWorld* layer = GameManager::sharedState()->playWorld();
     if (!player_ || !layer) return;
     GhostTrailEffect* trail = GhostTrailEffect::createTrailEffect();
     trail->setDelegate(this);
@@ -176,7 +176,7 @@ void PlayerEffectsManager::runTrail(float interval, float fadeTime, float durati
     trail->doBlendAdditive();
     ghostEffect_ = trail;
     trail->runWithTarget(playerSprite(), interval, fadeTime, duration);
-    layer->addChild(trail);
+    layer->worldNode()->addChild(trail);
 }
 
 void PlayerEffectsManager::ghostTrail() {

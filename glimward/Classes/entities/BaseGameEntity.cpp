@@ -11,7 +11,7 @@
 #include "actions/CCActionManager.h"
 #include "base/CCArray.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -46,7 +46,7 @@ bool BaseGameEntity::init() {
     baseOpacity_ = 255.0f;
     GameManager* game = GameManager::sharedState();
     timeValue_ = game->timeValue();
-    playLayer_ = game->playLayer();
+    setPlayLayer(game->playLayer());
     maxDelta_ = game->global_maxDelta();
     inset_ = 1.0f;
     friction_ = 1.0f;
@@ -80,6 +80,11 @@ BaseGameEntity::~BaseGameEntity() {
         }
         connectedChildren_->release();
     }
+}
+
+void BaseGameEntity::setPlayLayer(PlayLayer* layer) {
+    playLayer_ = layer;
+    playWorld_ = worldOf(layer);
 }
 
 std::string BaseGameEntity::description() const {
@@ -168,7 +173,7 @@ void BaseGameEntity::addToSection(CCArray* section, int number, bool activate) {
     if (section) section->addObject(this);
     currentSection_ = number;
     if (activate) {
-        const bool active = !playLayer_ || playLayer_->isSectionActive(number);
+        const bool active = !playWorld_ || playWorld_->isSectionActive(number);
         if (active && !activated_) {
             activateObject(kCallSection);
         } else if (!active && activated_) {
@@ -301,7 +306,7 @@ void BaseGameEntity::placeChild(BaseGameEntity* child) {
         const CGPoint p = position();
         child->setPosition(CGPointMake(p.x + child->offX(), p.y + child->offY()));
     }
-    if (shouldUpdate(child->myType()) && playLayer_) playLayer_->addToSection(child, true);
+    if (shouldUpdate(child->myType()) && playWorld_) playWorld_->addToSection(child, true);
 }
 
 // ---- time ----
@@ -385,7 +390,7 @@ void BaseGameEntity::flashEffectFinished() { moveToNormalParent(); }
 
 void BaseGameEntity::moveToFlashParent() {
     setAddDrawMode(true);
-    if (!parentContainerFlash_ && playLayer_) parentContainerFlash_ = playLayer_->actionLayer();
+    if (!parentContainerFlash_ && playWorld_) parentContainerFlash_ = playWorld_->actionLayer();
     if (activeDrawMode_ == 1) return;
     activeDrawMode_ = 1;
     // Saved for every object, so the flash always ends with the object's own colour.

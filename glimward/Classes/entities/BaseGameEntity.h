@@ -18,6 +18,7 @@ namespace glimward {
 class Block;
 class CCArray;
 class PlayLayer;
+class PlayWorld;
 
 // myType: what kind of object the play world is dealing with.
 enum EntityType {
@@ -69,7 +70,9 @@ public:
     int32_t m_pID() const { return m_pID_; }
     virtual void setM_pID(int32_t id) { m_pID_ = id; }
     PlayLayer* playLayer() const { return playLayer_; }
-    void setPlayLayer(PlayLayer* layer) { playLayer_ = layer; }
+    // What the object may ask of its level: the same level as playLayer().
+    PlayWorld* playWorld() const { return playWorld_; }
+    void setPlayLayer(PlayLayer* layer);
 
     // ---- activation life cycle ----
     virtual void activateObject(int callType) {}
@@ -274,6 +277,7 @@ private:
     float inset_ = 1.0f;
     CGPoint spawnPosition_;
     PlayLayer* playLayer_ = nullptr;  // not owned
+    PlayWorld* playWorld_ = nullptr;  // the same object as playLayer_
     ccColor3B objectColor_{0, 0, 0};
     float baseOpacity_ = 255.0f;
     float startOpacity_ = 255.0f;

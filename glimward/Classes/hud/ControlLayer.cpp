@@ -26,7 +26,7 @@
 #include "GameSoundManager.h"
 #include "ItemManager.h"
 #include "MVItemButton.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 #include "platform/InputTranslator.h"
@@ -247,7 +247,7 @@ void ControlLayer::keyPressed(const std::string& key) {
     if (bound(itemKeys_)) {
         if (!itemHash_ && itemButton_) itemButton_->activateItem();
     } else if (bound(actionKeys_)) {
-        PlayLayer* layer = GameManager::sharedState()->playLayer();
+        PlayWorld* layer = GameManager::sharedState()->playWorld();
         ActionButton* button = layer ? layer->actionButton() : nullptr;
         // Once pressed, what it opened (a dialog, a panel, the shop) takes the keys until it closes.
         if (button && button->buttonActive() && !AppDelegate::get()->paused() && !layer->dialogActive() &&
@@ -295,7 +295,7 @@ void ControlLayer::handBackHeldKeys(float) {
 void ControlLayer::pauseFromKey() {
     if (itemSelectOpen_ || UIDeactivatedFull_) return;
     GameSoundManager::sharedManager()->playEffect("PauseMenu_Open.caf", 1, 0, 1);
-    if (PlayLayer* layer = GameManager::sharedState()->playLayer()) layer->pauseGame();
+    if (PlayWorld* layer = GameManager::sharedState()->playWorld()) layer->pauseGame();
 }
 
 // ---- touches ----
@@ -314,7 +314,7 @@ bool ControlLayer::ccTouchBegan(UITouch* touch, UIEvent* event) {
     }
     if (skipButtonActive_) {
         if (skipButtonArmed_) {
-            if (PlayLayer* layer = GameManager::sharedState()->playLayer()) layer->skipCameraMove();
+            if (PlayWorld* layer = GameManager::sharedState()->playWorld()) layer->skipCameraMove();
             hideSkipButton();
         } else {
             armSkipButton();
@@ -337,7 +337,7 @@ bool ControlLayer::ccTouchBegan(UITouch* touch, UIEvent* event) {
         startItemTimer();
         itemButton_->selectItem();
     } else {
-        PlayLayer* layer = GameManager::sharedState()->playLayer();
+        PlayWorld* layer = GameManager::sharedState()->playWorld();
         ActionButton* button = layer ? layer->actionButton() : nullptr;
         CCNode* actionLayer = layer ? layer->actionLayer() : nullptr;
         if (button && actionLayer && button->buttonActive() &&

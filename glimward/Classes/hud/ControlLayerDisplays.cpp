@@ -27,7 +27,7 @@
 #include "HeartSprite.h"
 #include "ItemManager.h"
 #include "MVItemButton.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "platform/Log.h"
 
@@ -251,7 +251,7 @@ void ControlLayer::showBossHealthBar() {
                                           CCTintTo::actionWithDuration(0.05f, kBossGreen.r, kBossGreen.g, kBossGreen.b));
         bossTint_->setTag(kTagBossTint);
         bossTint_->retain();
-        if (PlayLayer* layer = GameManager::sharedState()->playLayer())
+        if (PlayWorld* layer = GameManager::sharedState()->playWorld())
             if (CCArray* keep = layer->bigActionContainer()) keep->addObject(bossTint_);
     }
     const float c = __ccContentScaleFactor;

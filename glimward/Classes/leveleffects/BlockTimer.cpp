@@ -7,7 +7,7 @@
 #include "GameManager.h"
 #include "LevelValues.h"
 #include "MVTimerObject.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -47,7 +47,7 @@ void BlockTimer::playIntroAnimation() {
 }
 
 void BlockTimer::timerFinished() {
-    PlayLayer* layer = GameManager::sharedState()->playLayer();
+    PlayWorld* layer = GameManager::sharedState()->playWorld();
     if (layer) layer->activateGroupID(finishGroup_, kGroupActivate, true, false, kCallDirect);
     playOutroAnimation();
 }

@@ -4,7 +4,7 @@
 #include "textures/CCTexture2D.h"
 #include "LevelValues.h"
 #include "MVWaveSimulator.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -49,8 +49,8 @@ bool BlockWave::initBlockWave(const platform::PlistValue& element, PlayLayer* la
     }
     waveSim_->retain();
     waveSim_->setOpacity(static_cast<uint8_t>(levelInt(element, "waveOpacity")));
-    if (layer && layer->actionLayer())
-        layer->actionLayer()->addChild(waveSim_, layer->getZValueForType(levelString(element, "sheetType")));
+    if (PlayWorld* world = playWorld(); world && world->actionLayer())
+        world->actionLayer()->addChild(waveSim_, world->getZValueForType(levelString(element, "sheetType")));
     setVisible(false);
     setType(levelBool(element, "waveDamaging") ? kBlockWave : kBlockDisabled);
     setSpriteWidth(size.x);

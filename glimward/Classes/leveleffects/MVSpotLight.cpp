@@ -11,7 +11,7 @@
 #include "textures/CCTextureCache.h"
 #include "GameManager.h"
 #include "LightBatchNode.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "platform/Log.h"
 
 namespace glimward {
@@ -107,7 +107,7 @@ void MVSpotLight::updateTexture() {
     clearTexture_->visit();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-    PlayLayer* play = GameManager::sharedState()->playLayer();
+    PlayWorld* play = GameManager::sharedState()->playWorld();
     CCNode* actionLayer = play ? play->actionLayer() : nullptr;
     if (actionLayer) {
         const CGPoint origin = actionLayer->convertToWorldSpace(CGPointZero);

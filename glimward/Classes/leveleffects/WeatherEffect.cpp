@@ -3,7 +3,7 @@
 #include "director/CCDirector.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "WeatherEffectFallingRain.h"
 #include "WeatherEffectSide.h"
 #include "platform/Log.h"
@@ -75,7 +75,7 @@ void WeatherEffect::setupWeatherNames() {
 
 WeatherEffect::View WeatherEffect::view() const {
     View v;
-    const PlayLayer* layer = GameManager::sharedState()->playLayer();
+    const PlayWorld* layer = GameManager::sharedState()->playWorld();
     const float zoom = layer ? layer->zoomValue() : 0;
     if (layer) {
         v.camera = layer->cameraPos();
@@ -90,7 +90,7 @@ CCParticleSystemQuadExtra* WeatherEffect::makeSystem(const std::string& file) {
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);
     if (!system) return nullptr;
     system->retain();
-    if (PlayLayer* layer = GameManager::sharedState()->playLayer()) layer->addParticleSystem(system, "P1");
+    if (PlayWorld* layer = GameManager::sharedState()->playWorld()) layer->addParticleSystem(system, "P1");
     system->stopSystem();
     system->setPositionType(kCCPositionTypeRelative);
     return system;

@@ -6,7 +6,7 @@
 #include "DummyObject.h"
 #include "GameManager.h"
 #include "GameRandom.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -48,7 +48,7 @@ void WeatherEffectFallingRain::updateSystem() {
 }
 
 CGPoint WeatherEffectFallingRain::getRandomPosition() const {
-    PlayLayer* layer = GameManager::sharedState()->playLayer();
+    PlayWorld* layer = GameManager::sharedState()->playWorld();
     const View v = view();
     const double r1 = randomUnitDraw();
     const double r2 = randomUnitDraw();

@@ -12,7 +12,7 @@
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "Lightning.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "WeatherEffect.h"
 
 namespace glimward {
@@ -129,7 +129,7 @@ void WeatherManager::triggerLightning() {
 }
 
 void WeatherManager::lightningFlash() {
-    PlayLayer* layer = GameManager::sharedState()->playLayer();
+    PlayWorld* layer = GameManager::sharedState()->playWorld();
     if (!layer) return;
     const CGSize window = CCDirector::sharedDirector()->winSize();
     const float w = window.width, h = window.height;
@@ -137,11 +137,11 @@ void WeatherManager::lightningFlash() {
     const float boltX = randomFloatBetween(w / 4, 3 * w / 4);
     Lightning* bolt = Lightning::lightningWithStrikePoint(CGPointMake(strikeX, -h));
     bolt->setPosition(CGPointMake(boltX, h));
-    layer->addChild(bolt, kBoltZ);
+    layer->worldNode()->addChild(bolt, kBoltZ);
 
     CCLayerColor* flash = CCLayerColor::layerWithColor(ccColor4B{255, 255, 255, kFlashAlpha});
     flash->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
-    layer->addChild(flash, kFlashZ);
+    layer->worldNode()->addChild(flash, kFlashZ);
     const float delay = 0.08f + randomFloatBetween(0.01f, 0.05f);
     const float blink = 0.15f + randomFloatBetween(0.01f, 0.05f);
     flash->runAction(

@@ -17,7 +17,7 @@
 #include "ControlLayer.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "TriggerShop.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -170,7 +170,7 @@ CGPoint ShopLayer::itemPositionForNumber(int number) const {
 void ShopLayer::onBack() {
     retain()->autorelease();  // the shop removes itself below
     GameSoundManager::sharedManager()->stopLoopedSound(kShopMusic, true);
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) {
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) {
         if (ControlLayer* hud = play->controlLayer()) hud->fastUpdateGoldCounter();
         play->resume();
     }

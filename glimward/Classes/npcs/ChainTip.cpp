@@ -6,7 +6,7 @@
 #include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
 #include "MVChain.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -47,7 +47,7 @@ bool ChainTip::initChainTip(const std::string& tipFrame, const std::string& chai
     chain_ = chain;
     chain_->retain();
     chain_->setVisible(false);
-    PlayLayer* play = GameManager::sharedState()->playLayer();
+    PlayWorld* play = GameManager::sharedState()->playWorld();
     if (play && play->actionLayer()) play->actionLayer()->addChild(chain_, kChainZ);
     return true;
 }
@@ -76,14 +76,14 @@ void ChainTip::fireChainFromPos(CGPoint from, CGPoint to, float legSeconds) {
 void ChainTip::activateObject(int) {
     setActivated(true);
     stopAllActions();
-    if (playLayer()) playLayer()->registerForCollision(this);
+    if (playWorld()) playWorld()->registerForCollision(this);
     setVisible(true);
 }
 
 void ChainTip::deactivateObject(int mode) {
     if (mode != kEndOfThrow) return;
     setActivated(false);
-    if (playLayer()) playLayer()->unregisterFromCollision(this);
+    if (playWorld()) playWorld()->unregisterFromCollision(this);
     stopAllActions();
     finalAnimFinished();
 }

@@ -1,7 +1,7 @@
 #include "DummyHitRect.h"
 
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -30,7 +30,7 @@ bool DummyHitRect::initDummyWithTag(int tag, Actor* owner, CCNode* follow, float
 
 DummyHitRect::~DummyHitRect() {
     // The registry retains a live box, so this only matters once the level dropped its lists.
-    if (registeredWith_ && registeredWith_ == GameManager::sharedState()->playLayer())
+    if (registeredWith_ && registeredWith_ == GameManager::sharedState()->playWorld())
         registeredWith_->unregisterFromCollision(this);
 }
 
@@ -52,13 +52,13 @@ CGRect DummyHitRect::rect() {
 
 // A box made for a level that is gone must not reach that level's registry: only the live one is used.
 void DummyHitRect::activateObject(int) {
-    if (!playLayer() || playLayer() != GameManager::sharedState()->playLayer()) return;
-    playLayer()->registerForCollision(this);
-    registeredWith_ = playLayer();
+    if (!playWorld() || playWorld() != GameManager::sharedState()->playWorld()) return;
+    playWorld()->registerForCollision(this);
+    registeredWith_ = playWorld();
 }
 
 void DummyHitRect::deactivateObject(int) {
-    if (registeredWith_ && registeredWith_ == GameManager::sharedState()->playLayer())
+    if (registeredWith_ && registeredWith_ == GameManager::sharedState()->playWorld())
         registeredWith_->unregisterFromCollision(this);
     registeredWith_ = nullptr;
 }
@@ -71,7 +71,7 @@ int DummyHitRect::collisionReact(float frameFactor, Block* block) {
 void releaseHitBox(DummyHitRect*& box) {
     if (!box) return;
     // After the level is gone its registry went with it.
-    if (box->playLayer() && box->playLayer() == GameManager::sharedState()->playLayer()) box->deactivateObject(kCallDirect);
+    if (box->playWorld() && box->playWorld() == GameManager::sharedState()->playWorld()) box->deactivateObject(kCallDirect);
     box->release();
     box = nullptr;
 }

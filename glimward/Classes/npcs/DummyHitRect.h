@@ -50,7 +50,7 @@ private:
     int myTag_ = 0;
     Actor* myParent_ = nullptr;       // not retained
     CCNode* lockedToSprite_ = nullptr;  // not retained
-    PlayLayer* registeredWith_ = nullptr;  // not owned; set while live
+    PlayWorld* registeredWith_ = nullptr;  // not owned; set while live
     bool isLockedToSprite_ = false;
     bool extendsDamage_ = false;
     bool extendsCollision_ = false;

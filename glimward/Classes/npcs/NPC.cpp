@@ -23,7 +23,7 @@
 #include "NPCManager.h"
 #include "NPCStates.h"
 #include "ObjectAnimationManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "StateMachine.h"
 #include "base/ccCreate.h"
@@ -56,7 +56,7 @@ const platform::PlistValue& emptyDictionary() {
     return empty;
 }
 
-PlayLayer* currentPlayLayer() { return GameManager::sharedState()->playLayer(); }
+PlayWorld* currentWorld() { return GameManager::sharedState()->playWorld(); }
 }  // namespace
 
 float npcBaseSpeed(float definitionSpeed) {
@@ -196,7 +196,7 @@ CCParticleSystemQuadExtra* NPC::makeParticles(const platform::PlistValue& d, con
     system->setPositionType(kCCPositionTypeRelative);
     system->stopSystem();
     system->setVisible(false);
-    if (PlayLayer* play = currentPlayLayer()) play->addParticleSystem(system, layer);
+    if (PlayWorld* play = currentWorld()) play->addParticleSystem(system, layer);
     return system;
 }
 
@@ -250,7 +250,7 @@ void NPC::setupNPC(const platform::PlistValue& d) {
     immuneToRanged_ = levelBool(d, "immuneToRanged");
     if (d.contains("getHitSound")) {
         getHitSound_ = levelString(d, "getHitSound");
-        if (PlayLayer* play = currentPlayLayer()) play->preloadSound(getHitSound_);
+        if (PlayWorld* play = currentWorld()) play->preloadSound(getHitSound_);
     }
     if ((getHitEffect_ = makeParticles(d, "getHitEffect", "P1"))) useGetHitEffect_ = true;
     deathAnim_ = levelString(d, "deathAnim") == "bounce" ? 1 : 0;
@@ -328,7 +328,7 @@ void NPC::update(float seconds) {
 
 void NPC::checkForDeactivation() {
     if (m_pActiveState() != kStatePatrol) return;
-    PlayLayer* play = currentPlayLayer();
+    PlayWorld* play = currentWorld();
     if (!play) return;
     if (!play->isSectionActive(play->sectionForPos(position())) &&
         !play->isSectionActive(play->sectionForPos(spawnPosition())))
@@ -350,7 +350,7 @@ void NPC::activateObject(int callType) {
     setActivated(true);
     runFirstSpawn();
     scheduleUpdate();
-    if (PlayLayer* play = currentPlayLayer()) play->registerForCollision(this);
+    if (PlayWorld* play = currentWorld()) play->registerForCollision(this);
     runAnimation(defaultAnimation_);
     addToParent();
     for (CCParticleSystemQuadExtra* system : {getHitEffect_, deathEffect_, deathEffect2_})
@@ -365,7 +365,7 @@ void NPC::deactivateObject(int callType) {
     setActivated(false);
     setVisible(false);
     if (sprite()) sprite()->setVisible(false);
-    if (PlayLayer* play = currentPlayLayer()) play->unregisterFromCollision(this);
+    if (PlayWorld* play = currentWorld()) play->unregisterFromCollision(this);
     unscheduleAllSelectors();
     stopAllActions();
     if (sprite()) sprite()->stopAllActions();
@@ -441,7 +441,7 @@ bool NPC::groundExists(float delta) {
         return true;
     }
     checkCounter_ = 0;
-    PlayLayer* play = currentPlayLayer();
+    PlayWorld* play = currentWorld();
     if (!play) return true;
     CGRect r = rect();
     r.origin.x += getDirection() * 2 * r.size.width;
@@ -455,7 +455,7 @@ bool NPC::wallExists(float delta) {
         return false;
     }
     checkCounter2_ = 0;
-    PlayLayer* play = currentPlayLayer();
+    PlayWorld* play = currentWorld();
     if (!play) return false;
     CGRect r = rect();
     r.origin.x += getDirection() * 2 * r.size.width;
@@ -560,7 +560,7 @@ void NPC::createEffectSprite(const std::string& effectName) {
     effectSpriteAnim_ = ObjectAnimationManager::sharedState()->createEffectAnimation(effectName, effectSprite_);
     if (effectSpriteAnim_) effectSpriteAnim_->retain();
     effectSprite_->setVisible(false);
-    if (PlayLayer* play = currentPlayLayer()) play->placeIntoSpriteBatchNode(effectSprite_, 0, spriteSheet_, "NPC");
+    if (PlayWorld* play = currentWorld()) play->placeIntoSpriteBatchNode(effectSprite_, 0, spriteSheet_, "NPC");
 }
 
 CGRect NPC::viewBoundingBox() {
@@ -575,7 +575,7 @@ CGRect NPC::viewBoundingBox() {
 
 void NPC::moveToFlashParent() {
     if (!flashBatch_) {
-        PlayLayer* play = currentPlayLayer();
+        PlayWorld* play = currentWorld();
         CCSpriteBatchNode* normal = dynamic_cast<CCSpriteBatchNode*>(parentContainer());
         if (play && play->actionLayer() && normal) {
             flashBatch_ = CCSpriteBatchNode::batchNodeWithTexture(normal->texture());
@@ -654,7 +654,7 @@ void NPC::applyTimeWarp(float value, float duration) {
 
 void NPC::groupCall(const std::string& groupID, bool wake) {
     if (groupID.empty() || groupID == "0") return;
-    if (PlayLayer* play = currentPlayLayer()) play->activateGroupID(groupID, 0, wake, false, kCallDirect);
+    if (PlayWorld* play = currentWorld()) play->activateGroupID(groupID, 0, wake, false, kCallDirect);
 }
 
 // ---- damage ----
@@ -691,7 +691,7 @@ bool NPC::takeDamage(CGPoint source, float pushX, float pushY, int damage, int d
     }
     lastDamageDir_ = source.x >= position().x ? -1 : 1;
     setHealth(health() - damage);
-    if (PlayLayer* play = currentPlayLayer()) play->playSound(getHitSound_, this);
+    if (PlayWorld* play = currentWorld()) play->playSound(getHitSound_, this);
     if (useGetHitEffect_) restartAt(getHitEffect_, position());
     if (health() < 1) {
         NPCDeath();
@@ -738,11 +738,11 @@ void NPC::NPCDeath() {
 
 void NPC::deathCall() {
     if (callTriggerID_.empty() || callTriggerID_ == "0" || !checkIfMyGroupIsDead()) return;
-    if (PlayLayer* play = currentPlayLayer()) play->activateGroupID(callTriggerID_, 0, false, false, kCallDirect);
+    if (PlayWorld* play = currentWorld()) play->activateGroupID(callTriggerID_, 0, false, false, kCallDirect);
 }
 
 bool NPC::checkIfMyGroupIsDead() const {
-    PlayLayer* play = currentPlayLayer();
+    PlayWorld* play = currentWorld();
     CCArray* group = play ? play->getGroup(groupID()) : nullptr;
     if (!group) return true;
     for (uint32_t i = 0; i < group->count(); ++i) {
@@ -774,7 +774,7 @@ void NPC::stopParticles(CCParticleSystemQuadExtra* system) {
 void NPC::bounceOffAndFade() {
     setDead(true);
     setSleeping(true);
-    if (PlayLayer* play = currentPlayLayer()) play->unregisterFromCollision(this);
+    if (PlayWorld* play = currentWorld()) play->unregisterFromCollision(this);
     stopAllActions();
     const float a = randomFloatBetween(50, 125);
     const float b = randomFloatBetween(75, 150);
@@ -791,7 +791,7 @@ void NPC::bounceOffAndFade() {
 }
 
 void NPC::spinDebris(const std::string& frame, bool scaled, const DebrisPop* pop) {
-    PlayLayer* play = currentPlayLayer();
+    PlayWorld* play = currentWorld();
     auto* piece = play ? dynamic_cast<BlockItem*>(play->playItemEffect(frame, position(), true)) : nullptr;
     if (!piece) return;
     // A batch draws only its own texture: the enemy's sheet (armour parts), the effects sheet (bones),
@@ -931,7 +931,7 @@ void NPC::playSpawnAnimation() {
     runAnimation("spawn");
     if (!animManager_ || animManager_->getPrio("spawn") == NPCAnimationManager::kUnknownPrio) {
         animationFinished("spawn");
-        PlayLayer* play = currentPlayLayer();
+        PlayWorld* play = currentWorld();
         if (CCSprite* cloud = play ? play->playEffect("Cloud", position()) : nullptr) {
             const float cloudHeight = cloud->textureRect().size.height;
             const float bodyHeight = sprite() ? sprite()->textureRect().size.height : 0;

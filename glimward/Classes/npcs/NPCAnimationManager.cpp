@@ -18,7 +18,7 @@
 #include "LevelValues.h"
 #include "NPC.h"
 #include "NPCManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -177,7 +177,7 @@ void NPCAnimationManager::storeAnimation(CCAction* action, CCSpriteFrame* frame,
 }
 
 void NPCAnimationManager::storeSound(const std::string& sound, const std::string& name, float delay) {
-    if (PlayLayer* layer = GameManager::sharedState()->playLayer()) layer->preloadSound(sound);
+    if (PlayWorld* layer = GameManager::sharedState()->playWorld()) layer->preloadSound(sound);
     sounds_[name] = Sound{sound, delay};
 }
 
@@ -268,7 +268,7 @@ void NPCAnimationManager::playSoundForAnimation(const std::string& name) {
 }
 
 void NPCAnimationManager::playSound(const std::string& sound) {
-    if (PlayLayer* layer = GameManager::sharedState()->playLayer()) layer->playSound(sound, owner_);
+    if (PlayWorld* layer = GameManager::sharedState()->playWorld()) layer->playSound(sound, owner_);
 }
 
 void NPCAnimationManager::animationFinished() {

@@ -7,7 +7,7 @@
 #include "GameManager.h"
 #include "GameRandom.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -29,7 +29,7 @@ CCParticleSystemQuadExtra* stoppedSystem(const std::string& file) {
     if (!system) return nullptr;
     system->retain();
     system->stopSystem();
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->addParticleSystem(system, "P2");
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) play->addParticleSystem(system, "P2");
     return system;
 }
 
@@ -89,7 +89,7 @@ void NPCBomber::detonateBomb() {
         player->takeDamage(at, 0, 0, kBlastDamage, kDamageUnavoidable, 0);
         player->propellActor(player->position().x < at.x ? -kThrow : kThrow, kThrow, 0);
     }
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) {
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) {
         CCCircleAlert::placeAlert(play->actionLayer(), 0, blastRadius_ + kRingGrowth, kRingSeconds, at,
                                   ccColor3B{255, 255, 0}, kRingZ);
         if (CCSprite* explosion = play->playEffect("Explosion_01", at)) explosion->setScale(kExplosionScale);

@@ -14,7 +14,7 @@
 #include "NPCAnimationManager.h"
 #include "NPCEffects.h"
 #include "NPCStates.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "StateMachine.h"
 #include "base/ccCreate.h"
@@ -34,10 +34,10 @@ constexpr int kIndicatorZ = 101;
 constexpr float kIndicatorWidth = 160;
 constexpr int kPartBelly = 0, kPartHead = 1;
 
-PlayLayer* currentPlay() { return GameManager::sharedState()->playLayer(); }
+PlayWorld* currentPlay() { return GameManager::sharedState()->playWorld(); }
 ControlLayer* bossBar() { return GameManager::sharedState()->controlLayer(); }
 void shake(float seconds, CGPoint strength) {
-    if (PlayLayer* play = currentPlay()) play->shakeCamera(seconds, strength);
+    if (PlayWorld* play = currentPlay()) play->shakeCamera(seconds, strength);
 }
 bool refusedByElement(int code, int damageType) {
     return (code == kImmuneFrost && (damageType == kDamageFrost || damageType == kDamageMeleeFrost)) ||
@@ -87,7 +87,7 @@ void NPCBunnyBoss::setupNPC(const platform::PlistValue& d) {
         head_->setExtendsDamage(true);
     }
     specificReset();
-    PlayLayer* play = currentPlay();
+    PlayWorld* play = currentPlay();
     if ((hitEffect_ = makeAttachedEffect("BBSnowHit.plist", kCCPositionTypeGrouped, "P1", CGPointZero, nullptr, play)))
         hitEffect_->setVisible(true);
     if ((attackIndicator_ = CCSprite::spriteWithSpriteFrameName("character_shadow.png"))) {
@@ -128,7 +128,7 @@ void NPCBunnyBoss::setPosition(CGPoint p) {
 }
 
 void NPCBunnyBoss::groupCall(const std::string& group, int mode, bool wake, bool sleep) {
-    if (PlayLayer* play = currentPlay()) play->activateGroupID(group, mode, wake, sleep, kCallDirect);
+    if (PlayWorld* play = currentPlay()) play->activateGroupID(group, mode, wake, sleep, kCallDirect);
 }
 
 void NPCBunnyBoss::runTagged(int tag, float seconds, void (NPCBunnyBoss::*step)()) {
@@ -363,7 +363,7 @@ void NPCBunnyBoss::deactivateHead() {
 }
 
 void NPCBunnyBoss::resetIcePlat() {
-    if (PlayLayer* play = currentPlay())
+    if (PlayWorld* play = currentPlay())
         for (const char* group : {"icePlat", "arrowIce", "hintArrow"}) play->resetGroup(group);
 }
 
@@ -411,7 +411,7 @@ void NPCBunnyBoss::endPhaseTwo() {
 void NPCBunnyBoss::spawnAdds() {
     if (health() > kSummonHealth) return;
     const std::string group = bunnySpawnGroupFor(randomUnitDraw());
-    if (PlayLayer* play = currentPlay()) play->resetGroup(group);
+    if (PlayWorld* play = currentPlay()) play->resetGroup(group);
     groupCall(group, 0, false, false);
 }
 
@@ -440,7 +440,7 @@ void NPCBunnyBoss::animationFinished(const std::string& name) {
         attackFinished();
         if (animManager()) animManager()->runQueuedAnimation();
     } else if (name == "death") {
-        if (PlayLayer* play = currentPlay())
+        if (PlayWorld* play = currentPlay())
             if (CCSprite* cloud = play->playEffect("Cloud", CGPointMake(position().x, position().y - 116)))
                 cloud->setScale(cloud->scale() * 2);
         deactivateObject(kCallDirect);

@@ -8,7 +8,7 @@
 #include "LevelValues.h"
 #include "NPCAnimationManager.h"
 #include "NPCStates.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "Projectile.h"
 #include "StateMachine.h"
@@ -65,7 +65,7 @@ void NPCCaster::setupNPC(const platform::PlistValue& d) {
         maxProjectiles_ = kFallbackPool;
     }
     releasePool();
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) {
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) {
         projectileContainer_.reserve(size_t(std::max(maxProjectiles_, 0)));
         for (int i = 0; i < maxProjectiles_; ++i) {
             Projectile* shot = play->createProjectile(CGPointZero, scale, CGPointMake(speed, 0), duration, type,

@@ -8,7 +8,7 @@
 #include "LevelValues.h"
 #include "NPCAnimationManager.h"
 #include "NPCStates.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "StateMachine.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -80,7 +80,7 @@ void NPCCBlacksmith::setupNPC(const platform::PlistValue& d) {
     }
     sparksEffect_->retain();
     sparksEffect_->setPositionType(kCCPositionTypeRelative);
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->addParticleSystem(sparksEffect_, "P2");
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) play->addParticleSystem(sparksEffect_, "P2");
     sparksEffect_->stopSystem();
 }
 

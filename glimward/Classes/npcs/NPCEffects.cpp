@@ -2,13 +2,13 @@
 
 #include "CCParticleSystemQuadExtra.h"
 #include "CCSpritePlus.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "platform/Log.h"
 
 namespace glimward {
 
 CCParticleSystemQuadExtra* makeAttachedEffect(const std::string& file, int positionType, const std::string& batch,
-                                              CGPoint offset, CCSpritePlus* part, PlayLayer* play) {
+                                              CGPoint offset, CCSpritePlus* part, PlayWorld* play) {
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);
     if (!system) {
         platform::logLine("NPC: cannot read particle file " + file + "; the effect is left out");

@@ -16,7 +16,7 @@
 #include "NPCEffects.h"
 #include "NPCStates.h"
 #include "ObjectAnimationManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "StateMachine.h"
 #include "base/ccCreate.h"
@@ -28,7 +28,7 @@ constexpr float kSprayReach = 150;
 constexpr float kLaserLength = 400;
 constexpr float kMuzzleLeft = 180;
 
-PlayLayer* currentPlay() { return GameManager::sharedState()->playLayer(); }
+PlayWorld* currentPlay() { return GameManager::sharedState()->playWorld(); }
 }  // namespace
 
 NPC* NPCFlamer::NPCWithType(const std::string& kind) {
@@ -49,7 +49,7 @@ void NPCFlamer::setupNPC(const platform::PlistValue& d) {
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("FireSheet_01.plist");
     setupFlame();
     const bool fireKind = immunity() == kImmuneFire;
-    PlayLayer* play = currentPlay();
+    PlayWorld* play = currentPlay();
     if (animatedSprite() && (gunSprite_ = animatedSprite()->getSpriteForKey("gun"))) gunSprite_->setConvertToG(true);
     fireEffect_ = makeAttachedEffect(fireKind ? "flamethrowerFire.plist" : "flamethrowerFrost.plist",
                                      kCCPositionTypeRelative, "P2", CGPointMake(-20, 0), gunSprite_, play);
@@ -83,7 +83,7 @@ void endFireAttack(NPC* npc) {
 
 void placeJetOnActionLayer(BaseGameEntity* jet) {
     jet->removeFromParentAndCleanup(false);
-    PlayLayer* play = currentPlay();
+    PlayWorld* play = currentPlay();
     if (!play || !play->actionLayer()) return;
     // Blocks leave and rejoin their container as they switch off and on.
     jet->setObjectZ(kJetZ);
@@ -148,7 +148,7 @@ void NPCFlamer::executeFire() {
         jet->resetObject();
         jet->setPosition(CGPointMake(position().x + getDirection() * fireOffset_.x, position().y + fireOffset_.y));
         jet->activateObject(kCallDirect);
-        if (PlayLayer* play = currentPlay()) play->addToSection(jet, false);
+        if (PlayWorld* play = currentPlay()) play->addToSection(jet, false);
     }
     fireTimer();
 }
@@ -210,7 +210,7 @@ NPC* NPCLaser::NPCWithType(const std::string& kind) {
 }
 
 BaseGameEntity* makeEnemyLaser(NPC* owner) {
-    PlayLayer* play = currentPlay();
+    PlayWorld* play = currentPlay();
     if (!play) return nullptr;
     return play->createLaserBeamWithTexture(owner->immunity() == kImmuneFire ? "Fire" : "Frost", owner->position(),
                                             int(kLaserLength));

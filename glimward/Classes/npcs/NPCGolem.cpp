@@ -9,7 +9,7 @@
 #include "LaserBeam.h"
 #include "NPCAnimationManager.h"
 #include "NPCFlamer.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 

@@ -9,7 +9,7 @@
 #include "GameRandom.h"
 #include "LevelValues.h"
 #include "NPCStates.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Slerp.h"
 #include "StateMachine.h"
 #include "base/ccCreate.h"
@@ -80,7 +80,7 @@ void NPCJumper::update(float seconds) {
 void NPCJumper::startJumpDelay() {
     // Waiting below its line it is neither seen nor touched.
     setVisible(false);
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->unregisterFromCollision(this);
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) play->unregisterFromCollision(this);
     const CGPoint spawn = spawnPosition();
     setPosition(CGPointMake(spawn.x + (2 * randomDraw() - 1) * maxPatrolDistance(), spawn.y));
     setIdleTimer(-1);
@@ -91,7 +91,7 @@ void NPCJumper::startJumpDelay() {
 
 void NPCJumper::performJump() {
     setVisible(true);
-    if (PlayLayer* play = GameManager::sharedState()->playLayer()) play->registerForCollision(this);
+    if (PlayWorld* play = GameManager::sharedState()->playWorld()) play->registerForCollision(this);
     float vx = jumpForce_.x + jumpForceVar_.x * (2 * randomDraw() - 1);
     if (jumpForceXMin_ > 0) {
         if (vx > 0 && vx < jumpForceXMin_)

@@ -15,7 +15,7 @@
 #include "NPCAnimationManager.h"
 #include "NPCEffects.h"
 #include "NPCStates.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "StateMachine.h"
 #include "base/ccCreate.h"
@@ -32,10 +32,10 @@ constexpr int kTipZ = 89;
 constexpr float kTipPush = 4;
 constexpr float kTiredSeconds = 4.0f;
 
-PlayLayer* currentPlay() { return GameManager::sharedState()->playLayer(); }
+PlayWorld* currentPlay() { return GameManager::sharedState()->playWorld(); }
 ControlLayer* bossBar() { return GameManager::sharedState()->controlLayer(); }
 void shake(float seconds, float strength) {
-    if (PlayLayer* play = currentPlay()) play->shakeCamera(seconds, CGPointMake(strength, strength));
+    if (PlayWorld* play = currentPlay()) play->shakeCamera(seconds, CGPointMake(strength, strength));
 }
 }  // namespace
 
@@ -143,7 +143,7 @@ void NPCKnightChampion::fireChain() {
     lastTip_ = tip;
     lastTip_->retain();
     chain_ = tip;
-    PlayLayer* play = currentPlay();
+    PlayWorld* play = currentPlay();
     if (play && play->actionLayer()) play->actionLayer()->addChild(tip, kTipZ);
     tip->setVelMod(kTipPush, kTipPush);
     const float dir = getDirection();

@@ -20,6 +20,7 @@
 #include "base/CCArray.h"
 #include "nodes/CCLayer.h"
 #include "DummyObject.h"
+#include "PlayWorld.h"
 #include "SectionGrid.h"
 #include "platform/PlistValue.h"
 
@@ -62,30 +63,7 @@ class TriggerCameraMove;
 class TutorialPopup;
 class WeatherManager;
 
-// Z orders of the layer tree.
-enum PlayLayerZ {
-    kZParallax = -10,
-    kZMiddleParallax = -5,
-    kZActionLayer = 1,
-    kZRoundedLayer = 2,
-    kZFrontParallax = 10,
-    kZControlLayer = 998,
-    kZOverlayLayer = 1000,
-    kZEndLevelPanel = 100,  // in the play scene, above the layer
-    kZPauseLayer = 100,     // in the play scene, above the layer
-    kZBackground = -15,  // inside parallax
-    kZInfoTextBG = 100,  // inside the control layer
-    kZItemSheet = 70,    // inside the action layer, and the rest below
-    kZPlayer = 100,
-    kZEffectsSheets = 110,
-    kZActionButton = 1000,
-    kZCameraTarget = 0,
-};
-
-// Group call modes.
-enum GroupMode { kGroupActivate = 0, kGroupDeactivate = 1, kGroupActivateOrResume = 2, kGroupPause = 3 };
-
-class PlayLayer : public CCLayer {
+class PlayLayer : public CCLayer, public PlayWorld {
 public:
     enum class LoadOutcome { kLoading, kLoaded, kFailed };
     // Objects in the longest chain of locks a level may make: each moving link moves those below it.
@@ -174,27 +152,27 @@ public:
     // ---- the frame and the level flow ----
     void update(float dt) override;
     void enterPlayer(bool fadeEntry);
-    void enterPlayerFinished();
-    void exitPlayer(bool stay);
+    void enterPlayerFinished() override;
+    void exitPlayer(bool stay) override;
     void exitPlayerFinished();
     // trigger: the teleport trigger; its own part of the jump comes with the trigger.
-    void teleportPlayer(Block* trigger);
+    void teleportPlayer(Block* trigger) override;
     void finishTeleport();
     void playerDied(bool fullReset);
     void resetToCheckpoint() { playerDied(false); }
     void resetToStart();
     void resetLevel(bool full);
     void refreshView();
-    virtual void pauseGame();
-    void resume();
-    void resumeGame();
+    void pauseGame() override;
+    void resume() override;
+    void resumeGame() override;
     // Both do nothing while the game is paused: only resumeGame restarts the layer.
     void onExit() override;
     void onEnter() override;
     void draw() override {}
     void endLevel();
-    void onEnd(NSObject* sender);
-    void onNextLevel();
+    void onEnd(NSObject* sender) override;
+    void onNextLevel() override;
     void beforeQuitCleanup();
 
     // ---- groups ----
@@ -203,29 +181,29 @@ public:
     // Command groups are ordinary groups whose members are commands; group calls pass over them.
     void storeBlockInGroup(AICommand* command, const std::string& groupID);
     // The members, or null when the id has none.
-    CCArray* getGroup(const std::string& groupID) const;
+    CCArray* getGroup(const std::string& groupID) const override;
     // Applies the mode (GroupMode; others only the sleep flags) to every member, by index, so that
     // members a member adds are visited too. Wake wins over sleep.
-    void activateGroupID(const std::string& groupID, int mode, bool wake, bool sleep, int callType);
-    void resetGroup(const std::string& groupID);
+    void activateGroupID(const std::string& groupID, int mode, bool wake, bool sleep, int callType) override;
+    void resetGroup(const std::string& groupID) override;
     void addToItemSensitiveGroup(const std::string& itemName, BaseGameEntity* object);
     // The item-sensitive check and handler change nothing: holding an item wakes no member.
     void checkForItemSensitiveActivation(const std::string& itemName) {}
     void handleItemSensitivity();
 
     // ---- collision registries and the pass ----
-    void registerForCollision(BaseGameEntity* object);
-    void unregisterFromCollision(BaseGameEntity* object);
+    void registerForCollision(BaseGameEntity* object) override;
+    void unregisterFromCollision(BaseGameEntity* object) override;
     void registerToBeRemoved(BaseGameEntity* object);
-    void registerForPeriodicUpdate(Block* block);
-    void unregisterFromPeriodicUpdate(Block* block);
-    void addMovableBlock(Block* block);
-    void removeMovableBlock(Block* block);
-    CCArray* movingBlocks() const { return movingBlocks_; }
-    void addStanceSensitiveBlock(Block* block);
-    void removeStanceSensitiveBlock(Block* block);
-    void updateStanceSensitiveBlocks(int stance);
-    int activePlayerStance() const { return activePlayerStance_; }
+    void registerForPeriodicUpdate(Block* block) override;
+    void unregisterFromPeriodicUpdate(Block* block) override;
+    void addMovableBlock(Block* block) override;
+    void removeMovableBlock(Block* block) override;
+    CCArray* movingBlocks() const override { return movingBlocks_; }
+    void addStanceSensitiveBlock(Block* block) override;
+    void removeStanceSensitiveBlock(Block* block) override;
+    void updateStanceSensitiveBlocks(int stance) override;
+    int activePlayerStance() const override { return activePlayerStance_; }
     void checkCollisions(float frameFactor);
     void collisionCheckObject(BaseGameEntity* object, float frameFactor);
     void handleProjectileCollision(Projectile* projectile);
@@ -238,28 +216,28 @@ public:
     CCArray* collisionRegInteract() const { return collisionRegInteract_; }
     CCArray* toBeRemoved() const { return toBeRemoved_; }
     CGRect targetRect() const { return targetRect_; }
-    void setTargetRect(CGRect rect) { targetRect_ = rect; }
-    bool dialogActive() const { return dialogActive_; }
+    void setTargetRect(CGRect rect) override { targetRect_ = rect; }
+    bool dialogActive() const override { return dialogActive_; }
     void setDialogActive(bool active) { dialogActive_ = active; }
 
     // ---- collision queries ----
     bool willCollide(CGRect rect, bool full) { return willCollide(rect, full, false, false); }
-    bool willCollide(CGRect rect, bool full, bool ignorePassable, bool ignoreCurved);
+    bool willCollide(CGRect rect, bool full, bool ignorePassable, bool ignoreCurved) override;
     BaseGameEntity* pointCollisionTest(CGPoint point);
     bool isCollidable(BaseGameEntity* object) const;
-    bool willHitEnemy(CGRect rect);
-    BaseGameEntity* lookForContainer(CGRect rect);
+    bool willHitEnemy(CGRect rect) override;
+    BaseGameEntity* lookForContainer(CGRect rect) override;
     bool swingAttack(Actor* attacker, CGRect rect, int targetType, float pushX, float pushY, int damage, int damageType,
-                     float timeWarpValue, float timeWarpDuration, float propelX, float propelY, int hitEffectValue);
-    DummyObject* collisionDummy() const { return collisionDummy_; }
+                     float timeWarpValue, float timeWarpDuration, float propelX, float propelY, int hitEffectValue) override;
+    DummyObject* collisionDummy() const override { return collisionDummy_; }
 
     // ---- sections and visibility ----
-    int sectionForPos(CGPoint position) const { return grid_.sectionForPos(position); }
+    int sectionForPos(CGPoint position) const override { return grid_.sectionForPos(position); }
     // Files the object in the active or disabled list of its section; nothing outside the grid.
-    void addToSection(BaseGameEntity* object, bool activate);
-    bool isSectionActive(int index) const { return true; }
+    void addToSection(BaseGameEntity* object, bool activate) override;
+    bool isSectionActive(int index) const override { return true; }
     // Whether the section lies in the window of sections the camera shows now.
-    bool isSectionInView(int index) const;
+    bool isSectionInView(int index) const override;
     void updateVisibility();
     void switchVisibility(CGPoint point);
     void changeSection(int index, bool visible);
@@ -270,7 +248,7 @@ public:
     void changeSectionViewSpan(int spanX);
     void updateBGVisibility();
     void changeSectionsVisibleBG(bool visible, int fromSection, const std::vector<CCArray*>& grid);
-    void toggleBackground(bool visible);
+    void toggleBackground(bool visible) override;
     const SectionGrid& sectionGrid() const { return grid_; }
     int totalSections() const { return grid_.total; }
     const std::vector<CCArray*>& sections() const { return sections_; }
@@ -293,18 +271,18 @@ public:
     // The frame's camera step: follow with easing, limits widened by the zoom, locks, the scripted
     // move, the teleport hand-back, shake, clamp, then the layers' scales and positions.
     void updateCamera(float frameFactor);
-    CGPoint cameraPos() const { return cameraPos_; }
-    CGPoint lastCameraPos() const { return lastCameraPos_; }
+    CGPoint cameraPos() const override { return cameraPos_; }
+    CGPoint lastCameraPos() const override { return lastCameraPos_; }
     // The camera step's own move: the bottom-left corner of the view, without re-centring the window.
     void setCameraPos(CGPoint position) { cameraPos_ = position; }
-    float zoomValue() const { return zoomValue_; }
+    float zoomValue() const override { return zoomValue_; }
     void setZoomValue(float zoom) { zoomValue_ = zoom; }
     int zoomTarget() const { return zoomTarget_; }
     void setZoomTarget(int target) { zoomTarget_ = target; }
     bool zoomActive() const { return zoomActive_; }
     bool updateSectionView() const { return updateSectionView_; }
     // duration 0 means 2 s; an empty ease type means "InOut".
-    void setZoomTargetValue(int target, bool instant, float duration, const std::string& easeType);
+    void setZoomTargetValue(int target, bool instant, float duration, const std::string& easeType) override;
     void updateZoom();
     void zoomFinished() { zoomActive_ = false; }
     float offCameraX() const { return offCameraX_; }
@@ -312,28 +290,28 @@ public:
     void setOffCameraX(float offset) { offCameraX_ = offset; }
     void setOffCameraY(float offset) { offCameraY_ = offset; }
     // duration 0 means 2 s; an empty ease type means "InOut".
-    void setOffCameraXTarget(float target, bool instant, float duration, const std::string& easeType);
-    void setOffCameraYTarget(float target, bool instant, float duration, const std::string& easeType);
+    void setOffCameraXTarget(float target, bool instant, float duration, const std::string& easeType) override;
+    void setOffCameraYTarget(float target, bool instant, float duration, const std::string& easeType) override;
     // kind: 1 top, 2 bottom, 3 left, 4 right; others are ignored.
-    void setCameraLimit(int kind, float value);
+    void setCameraLimit(int kind, float value) override;
     // type: 1 x only, 2 y only, any other both.
-    void lockCamera(CGPoint point, int type);
+    void lockCamera(CGPoint point, int type) override;
     // Not while the player's entry runs: a lock asked for then outlives it.
-    void unlockCamera();
-    void shakeCamera(float duration, CGPoint strength);
+    void unlockCamera() override;
+    void shakeCamera(float duration, CGPoint strength) override;
     void deactivateCameraShake() { shakeCamera_ = false; }
     bool shaking() const { return shakeCamera_; }
-    void moveCameraToPosition(CGPoint point);
+    void moveCameraToPosition(CGPoint point) override;
     void moveCameraTargetToPosition(CGPoint point);
     void quickCameraUpdate();
     // Scripted moves on the camera target; the trigger supplies the lock, flags and ending.
-    void startCameraMove(CCFiniteTimeAction* move, TriggerCameraMove* trigger, bool skippable);
+    void startCameraMove(CCFiniteTimeAction* move, TriggerCameraMove* trigger, bool skippable) override;
     void finishCameraMove();
-    virtual void skipCameraMove();
+    void skipCameraMove() override;
     void executeSkipCameraMove();
-    void pauseCameraMove();
-    void resumeCameraMove();
-    void stopCameraMove();
+    void pauseCameraMove() override;
+    void resumeCameraMove() override;
+    void stopCameraMove() override;
     void cameraMoveFinished();
     void cameraMoveFade();
     void deactivateCameraMove(TriggerCameraMove* trigger);
@@ -344,7 +322,7 @@ public:
     int cameraEasingY() const { return cameraEasingY_; }
     void setCameraEasingX(int easing) { cameraEasingX_ = easing; }
     void setCameraEasingY(int easing) { cameraEasingY_ = easing; }
-    bool staticCamera() const { return staticCamera_; }
+    bool staticCamera() const override { return staticCamera_; }
     void setStaticCamera(bool locked) { staticCamera_ = locked; }
     bool unlockPending() const { return unlockPending_; }
     void setUnlockPending(bool pending) { unlockPending_ = pending; }
@@ -363,15 +341,15 @@ public:
     void removeIntroContainer();
     CCLayerColorBlank* introContainer() const { return introContainer_; }
     // The shown text fades out first; the panel comes up to 200 unless it is up.
-    void fadeInInfoText(BlockTextArea* text);
-    void fadeOutInfoText(bool withPanel);
+    void fadeInInfoText(BlockTextArea* text) override;
+    void fadeOutInfoText(bool withPanel) override;
     BlockTextArea* activeInfoText() const { return activeInfoText_; }
     void setActiveInfoText(BlockTextArea* text) { activeInfoText_ = text; }
     // Offers the trigger on the action button for this collision pass.
     void registerActionTrigger(Block* trigger);
     // A teleport trigger met by an object in the collision pass.
     void teleportTouched(BaseGameEntity* object, Block* block);
-    virtual void pushActionButton();
+    void pushActionButton() override;
     Block* activeActionTrigger() const { return activeActionTrigger_; }
     void setActionButton(ActionButton* button) { actionButton_ = button; }
     // The shop and the tutorial panel pause the level; a dialog (only for an existing group) lets it
@@ -380,17 +358,17 @@ public:
     void showTutorial(Block* trigger);
     // A tutorial picture over the running level; closed is called when the player closes it (a
     // tutorial-picture event's doFinishCall). Null (logged) when the picture is missing.
-    TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed);
+    TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed) override;
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
-                     const std::string* callGroup);
+                     const std::string* callGroup) override;
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more
     // gold on the HUD; the coin's value is the item logic's.
-    void pickupCoinAtPosition(CGPoint position, const std::string& type);
+    void pickupCoinAtPosition(CGPoint position, const std::string& type) override;
     // One more firefly in the shared state and on the HUD, with "fireflyPickup.caf" at the player.
-    void pickupFirefly();
+    void pickupFirefly() override;
     // The black fade with its fixed timing (the duration is not used): middle runs while the screen
     // is dark, end after it clears; either may be null.
-    void fadeInOutWithDuration(float duration, CCFiniteTimeAction* middle, CCFiniteTimeAction* end);
+    void fadeInOutWithDuration(float duration, CCFiniteTimeAction* middle, CCFiniteTimeAction* end) override;
     void fadeFinished();
 
     // ---- level sheets, z layers, particle layers, projectiles and lasers ----
@@ -400,25 +378,22 @@ public:
     // Every loaded sheet into its layer: "mg" and "fg" parallax planes, "bg" nowhere, others by z.
     void addSpriteSheets();
     CCArray* spriteBatchArray() const { return spriteBatchArray_; }
-    static int getZValueForType(const std::string* type);
-    int getZValueForType(const std::string& type) const { return getZValueForType(&type); }
     // Null when either is null or nothing matches; "light" is the spotlight's light batch.
     CCSpriteBatchNode* getSpriteBatchNode(const std::string* sheetName, const std::string* sheetType);
-    void placeIntoSpriteBatchNode(CCNode* node, int z, const std::string& sheetName, const std::string& sheetType);
+    void placeIntoSpriteBatchNode(CCNode* node, int z, const std::string& sheetName, const std::string& sheetType) override;
     void addParticleBatchNodeForType(const std::string& type);
     // "P2" goes to "B1"; a type without a layer adds nothing.
-    void addParticleSystem(CCParticleSystem* system, const std::string& layerType);
+    void addParticleSystem(CCParticleSystem* system, const std::string& layerType) override;
     CCParticleBatchNodeQuad* particleLayer(const std::string& type) const;
     // Null until the spotlight's light layer exists.
     CCSpriteBatchNode* lightBatchNode() const { return lightBatchNode_; }
     Projectile* createProjectile(CGPoint position, float scale, CGPoint speed, float maxDuration,
-                                 const std::string& name, const std::string* emitter, int kind = 0);
-    BaseGameEntity* createLaserBeamWithTexture(const std::string& element, CGPoint position, int length);
-    static int getDamageTypeFromString(const std::string* name);
+                                 const std::string& name, const std::string* emitter, int kind = 0) override;
+    BaseGameEntity* createLaserBeamWithTexture(const std::string& element, CGPoint position, int length) override;
 
     // ---- paths and easing ----
     // The action in the named ease, or the action itself for a name not in the table.
-    CCActionInterval* getEasedAction(const std::string& easing, CCActionInterval* action);
+    CCActionInterval* getEasedAction(const std::string& easing, CCActionInterval* action) override;
     // ((a1 then a2) then a3) ...; one action itself; none null.
     CCFiniteTimeAction* getActionSequence(const std::vector<CCFiniteTimeAction*>& actions);
     // legs empty: no checkpoint legs.
@@ -429,23 +404,23 @@ public:
     CCFiniteTimeAction* generateTriggerAction(const platform::PlistValue& element, TriggerCameraMove* trigger);
 
     // ---- effects, sounds and music ----
-    CCSprite* playEffect(const std::string& effectName, CGPoint position);
+    CCSprite* playEffect(const std::string& effectName, CGPoint position) override;
     void playMeleeHit(int damageType, CGPoint position, int strength);
-    BaseGameEntity* playItemEffect(const std::string& itemName, CGPoint position, bool add);
+    BaseGameEntity* playItemEffect(const std::string& itemName, CGPoint position, bool add) override;
     void setupSpotlightSystem();
-    void activateSpotlightSystemWithOpacity(float opacity, bool fade);
-    void deactivateSpotlightSystem(bool fade);
-    void hideParticles() { particlesON_ = false; }
-    void showParticles() { particlesON_ = true; }
-    bool particlesON() const { return particlesON_; }
+    void activateSpotlightSystemWithOpacity(float opacity, bool fade) override;
+    void deactivateSpotlightSystem(bool fade) override;
+    void hideParticles() override { particlesON_ = false; }
+    void showParticles() override { particlesON_ = true; }
+    bool particlesON() const override { return particlesON_; }
     float getSoundVolumeForObject(BaseGameEntity* source) const;
-    void playSound(const std::string& fileName, BaseGameEntity* source);
+    void playSound(const std::string& fileName, BaseGameEntity* source) override;
     void playLoopedSound(const std::string& fileName, const std::string& loopID, float volume, BaseGameEntity* caller);
-    void preloadSound(const std::string& fileName);
-    void pauseBGMusic(bool fade);
-    void resumeBGMusic(bool fade);
+    void preloadSound(const std::string& fileName) override;
+    void pauseBGMusic(bool fade) override;
+    void resumeBGMusic(bool fade) override;
     bool BGMusicOn() const { return BGMusicOn_; }
-    void setBGMusicOn(bool on) { BGMusicOn_ = on; }
+    void setBGMusicOn(bool on) override { BGMusicOn_ = on; }
     // The melee pools: ten systems each, taken in turn.
     CCArray* fireParticleContainer() const { return fireParticleContainer_; }
     CCArray* frostParticleContainer() const { return frostParticleContainer_; }
@@ -456,12 +431,13 @@ public:
     // ---- plain accessors ----
     const std::string& levelSelect() const { return levelSelect_; }
     bool loadingFailed() const { return loadingFailed_; }
-    Player* player() const { return player_; }
+    Player* player() const override { return player_; }
+    CCNode* worldNode() override { return this; }
     // Replaces the player (retained); the loader makes its own.
     void setPlayer(Player* player);
     CGPoint playerSpawnPosition() const { return playerSpawnPosition_; }
-    ControlLayer* controlLayer() const { return controlLayer_; }
-    CCLayer* actionLayer() const { return actionLayer_; }
+    ControlLayer* controlLayer() const override { return controlLayer_; }
+    CCLayer* actionLayer() const override { return actionLayer_; }
     CCLayer* roundedLayer() const { return roundedLayer_; }
     CCLayerColor* overlayLayer() const { return overlayLayer_; }
     CCLayerColor* infoTextBG() const { return infoTextBG_; }
@@ -469,13 +445,13 @@ public:
     CCLayerColor* middleParallax() const { return middleParallax_; }
     CCLayerColor* frontParallax() const { return frontParallax_; }
     CCSprite* cameraTarget() const { return cameraTarget_; }
-    ActionButton* actionButton() const { return actionButton_; }
-    CCSpriteSheetPlus* effectsSheet() const { return effectsSheet_; }
+    ActionButton* actionButton() const override { return actionButton_; }
+    CCSpriteSheetPlus* effectsSheet() const override { return effectsSheet_; }
     CCSpriteSheetPlus* tempEffectsSheet() const { return tempEffectsSheet_; }
     CCSpriteBatchNode* itemSheet() const { return itemSheet_; }
     CCSpriteBatchNode* blendedSheet() const { return blendedSheet_; }
-    CCArray* refereceContainer() const { return refereceContainer_; }
-    CCArray* bigActionContainer() const { return bigActionContainer_; }
+    CCArray* refereceContainer() const override { return refereceContainer_; }
+    CCArray* bigActionContainer() const override { return bigActionContainer_; }
     CCArray* preLaunchObjects() const { return preLaunchObjects_; }
     CCArray* periodicBlocks() const { return periodicBlocks_; }
     CCArray* stanceSensitiveBlocks() const { return stanceSensitiveBlocks_; }
@@ -485,7 +461,7 @@ public:
     WeatherManager* weatherManager() const { return weatherManager_; }
     const std::string& bgName() const { return bgName_; }
     float largestXPos() const { return largestXPos_; }
-    CGSize screenSize() const { return CGSizeMake(screenWidth_, screenHeight_); }
+    CGSize screenSize() const override { return CGSizeMake(screenWidth_, screenHeight_); }
     float sectionConvert() const { return sectionConvert_; }
     const CGRect& screenRect() const { return screenRect_; }
     const CGRect& mgScreenRect() const { return mgScreenRect_; }
@@ -500,7 +476,7 @@ public:
     bool enterCameraActive() const { return enterCameraActive_; }
     bool teleportActive() const { return teleportActive_; }
     bool deactivateInfoText() const { return deactivateInfoText_; }
-    bool deactivateButton() const { return deactivateButton_; }
+    bool deactivateButton() const override { return deactivateButton_; }
     bool playerPropelled() const { return playerPropelled_; }
     BaseGameEntity* targetPointer() const { return targetPointer_; }
 

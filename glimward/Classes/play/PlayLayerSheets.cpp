@@ -110,7 +110,7 @@ void PlayLayer::addSpriteSheets() {
     }
 }
 
-int PlayLayer::getZValueForType(const std::string* type) { return zValueForLayerType(type); }
+int PlayWorld::getZValueForType(const std::string* type) { return zValueForLayerType(type); }
 
 CCSpriteBatchNode* PlayLayer::getSpriteBatchNode(const std::string* sheetName, const std::string* sheetType) {
     if (!sheetName || !sheetType) return nullptr;
@@ -201,6 +201,6 @@ BaseGameEntity* PlayLayer::createLaserBeamWithTexture(const std::string& element
     return beam;
 }
 
-int PlayLayer::getDamageTypeFromString(const std::string* name) { return damageTypeFromName(name); }
+int PlayWorld::getDamageTypeFromString(const std::string* name) { return damageTypeFromName(name); }
 
 }  // namespace glimward

@@ -1,7 +1,7 @@
 #include "ButtonTrigger.h"
 
 #include "base/CCArray.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -21,13 +21,13 @@ bool ButtonTrigger::initButtonTrigger(bool callOnlyOnce, bool defaultState, cons
     setSleeping(false);
     setActivated(false);
     callerGroupID_ = callerGroupID;
-    callerGroup_ = playLayer() ? playLayer()->getGroup(callerGroupID_) : nullptr;
+    callerGroup_ = playWorld() ? playWorld()->getGroup(callerGroupID_) : nullptr;
     return true;
 }
 
 // A caller group made after the button (NPCs are read after triggers) is looked up until found.
 CCArray* ButtonTrigger::callerGroup() {
-    if (!callerGroup_ && playLayer()) callerGroup_ = playLayer()->getGroup(callerGroupID_);
+    if (!callerGroup_ && playWorld()) callerGroup_ = playWorld()->getGroup(callerGroupID_);
     return callerGroup_;
 }
 
@@ -74,7 +74,7 @@ void ButtonTrigger::switchTrigger(bool on) {
 }
 
 void ButtonTrigger::deactivateTrigger() {
-    if (playLayer()) playLayer()->activateGroupID(callGroupID(), kGroupDeactivate, false, true, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(callGroupID(), kGroupDeactivate, false, true, kCallDirect);
     playTriggeredSound();
 }
 

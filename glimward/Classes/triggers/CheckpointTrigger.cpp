@@ -3,7 +3,7 @@
 #include "base/CCArray.h"
 #include "GameManager.h"
 #include "NPC.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 
@@ -27,13 +27,13 @@ void CheckpointTrigger::activateTrigger() {
         player_->setSpawnPosition(position());
         player_->setLastStance(player_->stance() != "Frost");
     }
-    CCArray* group = dontResetGroup_ != "0" && playLayer() ? playLayer()->getGroup(dontResetGroup_) : nullptr;
+    CCArray* group = dontResetGroup_ != "0" && playWorld() ? playWorld()->getGroup(dontResetGroup_) : nullptr;
     if (group) {
         for (uint32_t i = 0; i < group->count(); ++i)
             if (auto* member = dynamic_cast<BaseGameEntity*>(group->objectAtIndex(i))) member->setSkipReset(true);
         // A beaten enemy whose death opened the kept group stays beaten with it, so a gate kept open
         // never has its guard back behind it.
-        if (CCArray* all = playLayer()->refereceContainer())
+        if (CCArray* all = playWorld()->refereceContainer())
             for (uint32_t i = 0; i < all->count(); ++i)
                 if (auto* npc = dynamic_cast<NPC*>(all->objectAtIndex(i));
                     npc && npc->dead() && npc->callTriggerID() == dontResetGroup_)

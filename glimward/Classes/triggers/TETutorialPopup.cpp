@@ -4,7 +4,7 @@
 
 #include "LevelSource.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 
@@ -23,7 +23,7 @@ bool TETutorialPopup::initTutorialPopup(const platform::PlistValue& element) {
 }
 
 void TETutorialPopup::runEvent() {
-    PlayLayer* play = playLayer();
+    PlayWorld* play = playWorld();
     if (tutorialImage_.empty() || !play) return;
     // The popup's callback keeps the event alive until the popup is gone.
     retain();
@@ -36,8 +36,8 @@ void TETutorialPopup::runEvent() {
 }
 
 void TETutorialPopup::doFinishCall() {
-    if (playLayer() && isLevelGroupID(callGroupID()))
-        playLayer()->activateGroupID(callGroupID(), kGroupActivate, true, false, kCallDirect);
+    if (playWorld() && isLevelGroupID(callGroupID()))
+        playWorld()->activateGroupID(callGroupID(), kGroupActivate, true, false, kCallDirect);
 }
 
 }  // namespace glimward

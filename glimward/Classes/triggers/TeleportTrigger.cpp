@@ -2,7 +2,7 @@
 
 #include "Actor.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -34,7 +34,7 @@ void TeleportTrigger::activateTeleport(BaseGameEntity* object) {
 void TeleportTrigger::activateTeleportFunc(CCNode*, void* data) { activateTeleport(static_cast<BaseGameEntity*>(data)); }
 
 void TeleportTrigger::activateObject(int callType) {
-    if (callType == kCallDirect && playLayer()) playLayer()->teleportPlayer(this);
+    if (callType == kCallDirect && playWorld()) playWorld()->teleportPlayer(this);
 }
 
 }  // namespace glimward

@@ -4,7 +4,7 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCArray.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -27,7 +27,7 @@ bool Trigger::init() {
     setVisible(false);
     setInvisible(true);
     // The play layer's container keeps it (and through its callback, this trigger) for the level.
-    CCArray* container = playLayer() ? playLayer()->bigActionContainer() : nullptr;
+    CCArray* container = playWorld() ? playWorld()->bigActionContainer() : nullptr;
     if (container) {
         cooldownAction_ = CCSequence::actionOne(CCDelayTime::actionWithDuration(kTriggerCooldown),
                                                 CCCallFunc::actionWithTarget(this, &Trigger::activationCooldown));
@@ -64,12 +64,12 @@ void Trigger::runDelayed(void (Trigger::*step)()) {
 }
 
 void Trigger::activateTrigger() {
-    if (playLayer()) playLayer()->activateGroupID(callGroupID_, kGroupActivate, true, false, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(callGroupID_, kGroupActivate, true, false, kCallDirect);
     playTriggeredSound();
 }
 
 void Trigger::playTriggeredSound() {
-    if (!triggeredSound_.empty() && playLayer()) playLayer()->playSound(triggeredSound_, this);
+    if (!triggeredSound_.empty() && playWorld()) playWorld()->playSound(triggeredSound_, this);
 }
 
 void Trigger::runCooldown() {

@@ -2,7 +2,7 @@
 
 #include "AICommand.h"
 #include "base/CCArray.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
@@ -40,7 +40,7 @@ bool TriggerAICommand::initWithTarget(const std::string& targetGroupID, const st
 }
 
 void TriggerAICommand::activateTrigger() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer) return;
     CCArray* commands = layer->getGroup(commandGroup_);
     if (!commands)

@@ -4,7 +4,7 @@
 #include "base/CCArray.h"
 #include "CCSendMessages.h"
 #include "GameManager.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -26,7 +26,7 @@ bool TriggerCameraMove::initTriggerCameraMove() {
 
 void TriggerCameraMove::setMyAction(CCFiniteTimeAction* action) {
     if (!action) return;
-    CCArray* container = playLayer() ? playLayer()->bigActionContainer() : nullptr;
+    CCArray* container = playWorld() ? playWorld()->bigActionContainer() : nullptr;
     if (!container) {
         platform::logLine("TriggerCameraMove: no level to keep the flight; it is dropped");
         return;
@@ -36,7 +36,7 @@ void TriggerCameraMove::setMyAction(CCFiniteTimeAction* action) {
 }
 
 void TriggerCameraMove::activateTrigger() {
-    if (playLayer()) playLayer()->startCameraMove(moveAction_, this, !unskippable_);
+    if (playWorld()) playWorld()->startCameraMove(moveAction_, this, !unskippable_);
 }
 
 void TriggerCameraMove::setupLastActionDuration(float duration, const std::string& easing, float delay,
@@ -61,7 +61,7 @@ CCFiniteTimeAction* TriggerCameraMove::getActionBasic() {
 
 CCFiniteTimeAction* TriggerCameraMove::getActionToPos(CGPoint point) {
     CCActionInterval* move = CCMoveTo::actionWithDuration(returnDuration_, point);
-    PlayLayer* layer = GameManager::sharedState()->playLayer();
+    PlayWorld* layer = GameManager::sharedState()->playWorld();
     CCActionInterval* eased = layer ? layer->getEasedAction(easingType_, move) : move;
     CCFiniteTimeAction* basic = getActionBasic();
     return basic ? static_cast<CCFiniteTimeAction*>(CCSequence::actionOne(basic, eased)) : eased;

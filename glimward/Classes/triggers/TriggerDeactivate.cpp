@@ -1,6 +1,6 @@
 #include "TriggerDeactivate.h"
 
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -18,7 +18,7 @@ bool TriggerDeactivate::initWithGroup(const std::string& spawnGroupID) {
 }
 
 void TriggerDeactivate::activateTrigger() {
-    if (playLayer()) playLayer()->activateGroupID(callGroupID(), kGroupDeactivate, false, true, kCallDirect);
+    if (playWorld()) playWorld()->activateGroupID(callGroupID(), kGroupDeactivate, false, true, kCallDirect);
     playTriggeredSound();
 }
 

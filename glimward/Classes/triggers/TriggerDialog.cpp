@@ -3,7 +3,7 @@
 #include "GameManager.h"
 #include "ItemManager.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -31,7 +31,7 @@ bool TriggerDialog::initTriggerDialog(const platform::PlistValue& element) {
 }
 
 void TriggerDialog::requestActivation() {
-    PlayLayer* play = playLayer();
+    PlayWorld* play = playWorld();
     if (sleeping() || onCooldown() || !play) return;
     const bool passes = !requiresItem_ || holdsRequiredItems();
     // Checked before anything is taken or the trigger sleeps, so a missing group cannot eat items.

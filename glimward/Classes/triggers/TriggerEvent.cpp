@@ -2,7 +2,7 @@
 
 #include "GameManager.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 
@@ -32,7 +32,7 @@ void TriggerEvent::activateTrigger() {
     runCooldown();
 }
 
-Player* TriggerEvent::hero() const { return playLayer() ? playLayer()->player() : nullptr; }
+Player* TriggerEvent::hero() const { return playWorld() ? playWorld()->player() : nullptr; }
 
 TriggerEventShake* TriggerEventShake::createShakeEvent(float duration, CGPoint strength) {
     return makeEvent<TriggerEventShake>([&](TriggerEventShake* e) {
@@ -44,7 +44,7 @@ TriggerEventShake* TriggerEventShake::createShakeEvent(float duration, CGPoint s
 }
 
 void TriggerEventShake::runEvent() {
-    if (playLayer()) playLayer()->shakeCamera(shakeDuration_, shakeStrength_);
+    if (playWorld()) playWorld()->shakeCamera(shakeDuration_, shakeStrength_);
 }
 
 TriggerEventFallDeath* TriggerEventFallDeath::createFallDeathEvent() {
@@ -84,7 +84,7 @@ TriggerEventStopCameraMove* TriggerEventStopCameraMove::createStopCameraEvent(bo
 }
 
 void TriggerEventStopCameraMove::runEvent() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer) return;
     if (pause_) {
         layer->pauseCameraMove();
@@ -132,7 +132,7 @@ TriggerEventToggleBG* TriggerEventToggleBG::createToggleBG(bool on) {
 }
 
 void TriggerEventToggleBG::runEvent() {
-    if (playLayer()) playLayer()->toggleBackground(toggle_);
+    if (playWorld()) playWorld()->toggleBackground(toggle_);
 }
 
 TriggerEventpropellActor* TriggerEventpropellActor::createPropellEvent(CGPoint force) {
@@ -163,7 +163,7 @@ bool TriggerEventPassCheckpoint::initCheckpointEvent(const std::string& checkpoi
 }
 
 void TriggerEventPassCheckpoint::runEvent() {
-    if (shouldPause_ && playLayer()) playLayer()->pauseGame();
+    if (shouldPause_ && playWorld()) playWorld()->pauseGame();
 }
 
 TriggerEventCustom* TriggerEventCustom::createCustomEvent(const std::string& eventID) {
@@ -190,7 +190,7 @@ bool TriggerEventToggleShadow::initShadowToggle(const platform::PlistValue& elem
 }
 
 void TriggerEventToggleShadow::runEvent() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer) return;
     if (toggle_) {
         layer->activateSpotlightSystemWithOpacity(static_cast<float>(shadowOpacity_), fade_);
@@ -224,7 +224,7 @@ bool TriggerEventCameraLimit::initCameraLimit(const platform::PlistValue& elemen
 }
 
 void TriggerEventCameraLimit::runEvent() {
-    if (playLayer()) playLayer()->setCameraLimit(cLimit_, limitVal_);
+    if (playWorld()) playWorld()->setCameraLimit(cLimit_, limitVal_);
 }
 
 }  // namespace glimward

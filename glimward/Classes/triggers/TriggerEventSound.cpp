@@ -3,7 +3,7 @@
 #include "GameSoundManager.h"
 #include "LevelSource.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -31,7 +31,7 @@ bool TriggerEventSound::initSoundTrigger(const platform::PlistValue& element) {
 
 void TriggerEventSound::runEvent() {
     GameSoundManager* sound = GameSoundManager::sharedManager();
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (pauseBGMusic_) {
         if (!layer) return;
         layer->pauseBGMusic(!fade_);

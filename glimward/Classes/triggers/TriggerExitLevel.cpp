@@ -1,6 +1,6 @@
 #include "TriggerExitLevel.h"
 
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -19,7 +19,7 @@ bool TriggerExitLevel::initExitTrigger() {
 }
 
 void TriggerExitLevel::activateTrigger() {
-    if (playLayer()) playLayer()->exitPlayer(dontMove_);
+    if (playWorld()) playWorld()->exitPlayer(dontMove_);
 }
 
 }  // namespace glimward

@@ -2,7 +2,7 @@
 
 #include "base/CCArray.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -24,13 +24,13 @@ bool TriggerGroupController::initTriggerGroupController(const platform::PlistVal
 }
 
 void TriggerGroupController::firstRunSetup() {
-    CCArray* members = playLayer() ? playLayer()->getGroup(controlGroupID_) : nullptr;
+    CCArray* members = playWorld() ? playWorld()->getGroup(controlGroupID_) : nullptr;
     if (!members) return;
     for (NSObject* member : *members) static_cast<BaseGameEntity*>(member)->registerForStateChange(this);
 }
 
 bool TriggerGroupController::isGroupON() const {
-    CCArray* members = playLayer() ? playLayer()->getGroup(controlGroupID_) : nullptr;
+    CCArray* members = playWorld() ? playWorld()->getGroup(controlGroupID_) : nullptr;
     if (!members) return true;
     for (NSObject* member : *members)
         if (!static_cast<BaseGameEntity*>(member)->ONState()) return false;
@@ -41,11 +41,11 @@ void TriggerGroupController::activateTrigger() {
     const bool on = isGroupON();
     if (on == currentState_) return;
     currentState_ = on;
-    if (!playLayer()) return;
+    if (!playWorld()) return;
     if (on) {
-        playLayer()->activateGroupID(callGroupID(), kGroupActivateOrResume, true, false, kCallDirect);
+        playWorld()->activateGroupID(callGroupID(), kGroupActivateOrResume, true, false, kCallDirect);
     } else {
-        playLayer()->activateGroupID(callGroupID(), kGroupPause, false, false, kCallDirect);
+        playWorld()->activateGroupID(callGroupID(), kGroupPause, false, false, kCallDirect);
     }
 }
 
@@ -55,8 +55,8 @@ void TriggerGroupController::activateObject(int callType) {
 }
 
 void TriggerGroupController::activateFromCall() {
-    if (playLayer())
-        playLayer()->activateGroupID(isGroupON() ? passGroupID_ : failGroupID_, kGroupActivate, true, false,
+    if (playWorld())
+        playWorld()->activateGroupID(isGroupON() ? passGroupID_ : failGroupID_, kGroupActivate, true, false,
                                      kCallDirect);
 }
 

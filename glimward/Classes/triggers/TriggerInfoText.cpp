@@ -5,7 +5,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "sprites/CCSprite.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -38,7 +38,7 @@ bool TriggerInfoText::initInfoTextWGroup(const std::string& textGroupID) {
 }
 
 void TriggerInfoText::setupExklamationMark() {
-    CCNode* actionLayer = playLayer() ? playLayer()->actionLayer() : nullptr;
+    CCNode* actionLayer = playWorld() ? playWorld()->actionLayer() : nullptr;
     CCSprite* mark = CCSprite::spriteWithSpriteFrameName("exklamationMark.png");
     if (!actionLayer || !mark) {
         platform::logLine("TriggerInfoText: no exclamation mark (no level or no \"exklamationMark.png\")");
@@ -73,9 +73,9 @@ void TriggerInfoText::activateTrigger() {
         firstActivate_ = true;
         fadeOutExklamationMark();
     }
-    CCArray* group = playLayer() ? playLayer()->getGroup(callGroupID()) : nullptr;
+    CCArray* group = playWorld() ? playWorld()->getGroup(callGroupID()) : nullptr;
     if (!group || group->count() == 0) return;
-    playLayer()->fadeInInfoText(dynamic_cast<BlockTextArea*>(group->objectAtIndex(0)));
+    playWorld()->fadeInInfoText(dynamic_cast<BlockTextArea*>(group->objectAtIndex(0)));
     playTriggeredSound();
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/CCArray.h"
 #include "LevelValues.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "base/ccCreate.h"
 
 namespace glimward {
@@ -43,7 +43,7 @@ int TriggerOnOff::callMode() const {
 void TriggerOnOff::activateTrigger() {
     if (onCooldown()) return;
     setOnCooldown(true);
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (layer) {
         layer->activateGroupID(callGroupID(), callMode(), wakeTarget_, sleepTarget_, kCallDirect);
         CCArray* members = turnOnSkipReset_ ? layer->getGroup(callGroupID()) : nullptr;

@@ -4,7 +4,7 @@
 
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
-#include "PlayLayer.h"
+#include "PlayWorld.h"
 #include "Player.h"
 #include "base/ccCreate.h"
 
@@ -45,7 +45,7 @@ void cameraTrigger::lockCamera(CGPoint position) {
 }
 
 void cameraTrigger::moveCamera() {
-    PlayLayer* layer = playLayer();
+    PlayWorld* layer = playWorld();
     if (!layer) return;
     layer->lockCamera(lockPos_, triggerCameraLock_);
     layer->moveCameraToPosition(lockPos_);
@@ -54,7 +54,7 @@ void cameraTrigger::moveCamera() {
 void cameraTrigger::activateTrigger() {
     if (onCooldown()) return;
     setOnCooldown(true);
-    if (PlayLayer* layer = playLayer()) {
+    if (PlayWorld* layer = playWorld()) {
         if (lockCamera_ && fadeMove_) {
             layer->fadeInOutWithDuration(kCameraFadeSeconds, CCCallFunc::actionWithTarget(this, &cameraTrigger::moveCamera),
                                          CCDelayTime::actionWithDuration(0));

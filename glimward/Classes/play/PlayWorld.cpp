@@ -1,0 +1,9 @@
+#include "PlayWorld.h"
+
+#include "PlayLayer.h"
+
+namespace glimward {
+
+PlayWorld* worldOf(PlayLayer* layer) { return layer; }
+
+}  // namespace glimward
