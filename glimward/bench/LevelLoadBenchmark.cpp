@@ -4,6 +4,8 @@
 // (1/60 s) until the level's first played frame. The figure is the game's own logged load time:
 // load start to first played frame, less the wait for the tap. Every campaign level the bundle
 // holds, and a generated level of 500 objects drawn from the campaign's own sheets and blocks.
+// BM_MemoryInPlay plays each level 3,000 frames further and reads the resident memory beside the
+// bare ES 1.1 program's peak (BareGLES1Floor.cpp).
 // GLIMWARD_LEVEL_BENCH_OTHER names another build of this program to time in the same iterations,
 // alternating with this one, for a before/after in one run.
 #include <benchmark/benchmark.h>
@@ -49,6 +51,9 @@ const char kGeneratedLevel[] = "BenchGenerated500.plist";
 constexpr int kGeneratedObjects = 500;
 constexpr double kTargetMs = 150;
 constexpr int kMaxFrames = 60 * 60;
+// Memory in play is read after this many frames of the level, and after the first kEarlyPlayFrames.
+constexpr int kPlayFrames = 3000;
+constexpr int kEarlyPlayFrames = 1000;
 std::string g_bundle;
 
 PlistValue point(float x, float y) {
@@ -165,8 +170,10 @@ void tapScreenCentre() {
 }
 
 // The child: title, map, the level's first entry. Prints "cold-entry <load ms> <process cpu ms>
-// <loading cpu ms>", the CPU from the pick on the map to the first played frame.
-int coldEntry(const std::string& level) {
+// <loading cpu ms>", the CPU from the pick on the map to the first played frame. With `playFrames`,
+// plays that many more frames and prints "in-play <kb at the first played frame> <kb after 1,000
+// frames> <kb at the end>", the process's resident memory.
+int coldEntry(const std::string& level, int playFrames) {
     // The heap set up as the game's main sets it.
     platform::useOneHeapArena();
     platform::keepFreedHeapMemory();
@@ -201,17 +208,28 @@ int coldEntry(const std::string& level) {
     const double cpu = cpuMilliseconds() - cpuStart;
     std::printf("cold-entry %.3f %.3f %.3f\n", scene->loadMilliseconds(), cpu,
                 cpu - (drawingCpuMilliseconds() - drawingStart));
+    if (playFrames <= 0) return 0;
+    const long firstKb = platform::residentKilobytes(::getpid());
+    long thousandKb = firstKb;
+    // Unpaced fixed-step frames: play as a player's 1/60 s frames would step it, without the wait.
+    for (int frame = 1; frame <= playFrames; ++frame) {
+        game.frame();
+        if (frame == kEarlyPlayFrames) thousandKb = platform::residentKilobytes(::getpid());
+    }
+    std::printf("in-play %ld %ld %ld\n", firstKb, thousandKb, platform::residentKilobytes(::getpid()));
     return 0;
 }
 
 struct Sample {
     double loadMs = 0, cpuMs = 0, loadingCpuMs = 0;
+    long firstKb = 0, earlyKb = 0, playedKb = 0;  // with played frames only
     bool ok = false;
 };
 
-Sample runColdEntry(const std::string& program, const std::string& level) {
+Sample runColdEntry(const std::string& program, const std::string& level, int playFrames = 0) {
     const std::string output = g_bundle + "/.cold-entry-output";
-    const platform::ChildRun run = platform::runChild({program, "--cold-entry", level}, output, {}, 120);
+    const platform::ChildRun run = platform::runChild(
+        {program, "--cold-entry", level, std::to_string(playFrames)}, output, {}, 300);
     Sample sample;
     std::ifstream in(output);
     std::string line;
@@ -220,7 +238,10 @@ Sample runColdEntry(const std::string& program, const std::string& level) {
         std::string tag;
         if (words >> tag && tag == "cold-entry" && words >> sample.loadMs >> sample.cpuMs >> sample.loadingCpuMs)
             sample.ok = run.status == 0;
+        else if (tag == "in-play" && !(words >> sample.firstKb >> sample.earlyKb >> sample.playedKb))
+            sample.ok = false;
     }
+    if (playFrames > 0 && sample.playedKb == 0) sample.ok = false;
     return sample;
 }
 
@@ -265,6 +286,33 @@ void BM_ColdEntry(benchmark::State& state, std::string level) {
     }
 }
 
+// The floor's peak resident memory: the bare ES 1.1 program's one frame, launched as the game is.
+long floorKb() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    static const long kb = platform::runChild({BARE_GLES1_FLOOR}, "/dev/null", {}, 60).peakKb;
+    return kb;
+}
+
+// The level's resident memory after kPlayFrames frames of play, beside the floor's.
+void BM_MemoryInPlay(benchmark::State& state, std::string level) {
+    const std::string self = selfProgram();
+    Sample sample;
+    for (auto _ : state) {
+        sample = runColdEntry(self, level, kPlayFrames);
+        if (!sample.ok || floorKb() <= 0) {
+            state.SkipWithError(("no play in " + level + " or no floor").c_str());
+            break;
+        }
+        state.SetIterationTime(sample.loadMs / 1e3);
+    }
+    constexpr double kMB = 1024.0;
+    state.counters["floor_mb"] = floorKb() / kMB;
+    state.counters["play_mb"] = sample.playedKb / kMB;
+    state.counters["above_floor_mb"] = (sample.playedKb - floorKb()) / kMB;
+    state.counters["first_1000_frames_growth_mb"] = (sample.earlyKb - sample.firstKb) / kMB;
+    state.counters["target_above_floor_mb"] = 60;
+}
+
 void registerLevels() {
     std::vector<std::pair<std::string, std::string>> levels;
     for (int number = 1; number <= 99; ++number) {
@@ -280,13 +328,19 @@ void registerLevels() {
             ->Iterations(1)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
+    for (const auto& level : levels)
+        benchmark::RegisterBenchmark(("BM_MemoryInPlay/" + level.first).c_str(), BM_MemoryInPlay, level.second)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--cold-entry") == 0) {
-        const int status = coldEntry(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--cold-entry") == 0) {
+        const int status = coldEntry(argv[2], std::atoi(argv[3]));
         std::fflush(nullptr);
         BenchGame::get().removeHome();
         std::_Exit(status);

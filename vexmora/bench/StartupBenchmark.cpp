@@ -7,8 +7,10 @@
 #include "platform/ChildProcess.h"
 #include "platform/ProcessMemory.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@ struct Run {
     double seconds = 0;    // from launch to exit
     long peakKb = 0;       // the most memory it ever held resident
     long atMarkerKb = 0;   // resident when the marker file appeared (0 without a marker)
+    long menuPeakKb = 0;   // the most it held in the menu's first kMenuFramesSeconds (0 without a log)
 };
 
 bool exists(const std::string& path) {
@@ -44,13 +47,32 @@ bool exists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
-// Runs a program with its output discarded. When `marker` is given, the program's resident size
-// is read as soon as that file appears.
-Run launch(const std::vector<std::string>& args, const std::string& marker = std::string()) {
+// The line the game logs as its loading ends, right before the menu scene comes in, and how long
+// after it the menu's first frames are (the held network requests go later).
+const char kLoadingFinishedLine[] = "Loading finished";
+constexpr double kMenuFramesSeconds = 0.5;
+
+bool logHasLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(kLoadingFinishedLine) != std::string::npos) return true;
+    return false;
+}
+
+// Runs a program with its output discarded, or kept in `log` when given: then the most memory it
+// holds in the menu's first frames is read too. When `marker` is given, the program's resident
+// size is read as soon as that file appears.
+Run launch(const std::vector<std::string>& args, const std::string& marker = std::string(),
+           const std::string& log = std::string()) {
     Run run;
-    const platform::ChildRun child = platform::runChild(args, "/dev/null", [&](int pid, double) {
+    double loadedAt = -1;
+    const platform::ChildRun child = platform::runChild(args, log.empty() ? "/dev/null" : log, [&](int pid, double seconds) {
         if (!marker.empty() && !run.atMarkerKb && exists(marker))
             run.atMarkerKb = platform::residentKilobytes(pid);
+        if (!log.empty() && loadedAt < 0 && logHasLine(log)) loadedAt = seconds;
+        if (loadedAt >= 0 && seconds - loadedAt <= kMenuFramesSeconds)
+            run.menuPeakKb = std::max(run.menuPeakKb, platform::residentKilobytes(pid));
     });
     run.status = child.status;
     run.seconds = child.seconds;
@@ -79,12 +101,13 @@ Run runGame(int frames, int markerFrame = -1) {
         return Run{};
     std::vector<std::string> args = {gameBinary(), "--headless", "--fixed-step", "--home", home,
                                      "--frames", std::to_string(frames)};
-    std::string marker;
+    std::string marker, log;
     if (markerFrame >= 0) {
         marker = home + "/menu.png";
         args.push_back("--screenshot-at=" + std::to_string(markerFrame) + ":" + marker);
+        log = home + "/run.log";
     }
-    const Run run = launch(args, marker);
+    const Run run = launch(args, marker, log);
     removeTree(home);
     return run;
 }
@@ -120,14 +143,15 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     state.counters["peak_rss_mb"] = run.peakKb / kMB;
 }
 
-// The game's resident memory at the main menu, and the floor's at its first frame, from the same run.
+// The game's resident memory at the main menu, the most it held in the menu's first frames (the
+// screenshot that marks the menu comes later), and the floor's at its first frame, from one run.
 void BM_MemoryAtMainMenu(benchmark::State& state) {
     setHeadlessEnvironment();
     Run floor, game;
     for (auto _ : state) {
         floor = runFloor();
         game = runGame(kMenuFrame + 30, kMenuFrame);
-        if (floor.status != 0 || game.status != 0 || game.atMarkerKb == 0) {
+        if (floor.status != 0 || game.status != 0 || game.atMarkerKb == 0 || game.menuPeakKb == 0) {
             state.SkipWithError("the floor or the game did not run to its mark");
             break;
         }
@@ -137,6 +161,8 @@ void BM_MemoryAtMainMenu(benchmark::State& state) {
     state.counters["menu_mb"] = game.atMarkerKb / kMB;
     state.counters["above_floor_mb"] = (game.atMarkerKb - floor.peakKb) / kMB;
     state.counters["game_peak_mb"] = game.peakKb / kMB;
+    state.counters["menu_frames_peak_mb"] = game.menuPeakKb / kMB;
+    state.counters["menu_frames_peak_above_floor_mb"] = (game.menuPeakKb - floor.peakKb) / kMB;
 }
 
 // One launch per repetition, so the mean and stddev rows are over single launches.

@@ -35,7 +35,6 @@ namespace glimward {
 
 namespace {
 const char* const kMapMusic = "loop_17.ogg";
-const char* const kMapPicture = "MV_Map_World.pvr.ccz";
 const char* const kDefinitionsFile = "mapDefinitions.plist";
 constexpr float kTestButtonY = 60;
 constexpr float kTestButtonSpread = 150;

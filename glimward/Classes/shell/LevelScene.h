@@ -24,6 +24,7 @@ public:
     static constexpr int kTagTestLevelR = 100, kTagTestLevelN = 101, kTagTestLevelB = 102;
     static constexpr const char* kDeveloperName = "Tavik";
     static constexpr float kLeaveFadeSeconds = 0.5f;
+    static constexpr const char* kMapPicture = "MV_Map_World.pvr.ccz";
 
     // ---- the map's rules ----
     // How many levels the map shows when asked for `requested` with `entries` definitions.

@@ -10,6 +10,7 @@
 #include "transitions/CCTransition.h"
 #include "LevelScene.h"
 #include "MenuSceneBackground.h"
+#include "PlayLayer.h"
 #include "PlayScene.h"
 #include "base/ccCreate.h"
 
@@ -138,8 +139,19 @@ void LoadingLayer::removeSplash() {
     defaultImage_ = nullptr;
 }
 
+// The map's picture and the title's backdrop go from the cache once the level is in: play never
+// draws them, and the screens that do load them again. A sprite still showing one keeps it alive.
+void LoadingLayer::releaseShellPictures() {
+    const std::string background = playScene_ ? playScene_->playLayer()->bgName() : std::string();
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    for (const std::string& key :
+         {std::string(LevelScene::kMapPicture), std::string(MenuSceneBackground::kTitleBackdropImage) + ".pvr.ccz"})
+        if (key != background) textures->removeTextureForKey(key);
+}
+
 void LoadingLayer::handleLevelLoaded() {
     if (playScene_) playScene_->levelShownReady();
+    releaseShellPictures();
     removeSplash();
     imagesLoaded_ = true;
     CCTextureCache::sharedTextureCache()->removeTextureForKey(kSplashImage);

@@ -52,6 +52,7 @@ public:
 
 private:
     void handleLevelLoaded();
+    void releaseShellPictures();
     void handleLoadingFailed();
     void removeSplash();
     void returnToMap();

@@ -170,6 +170,39 @@ TEST_F(ShellScreensTest, ATouchStartsPlayOnlyAfterTheTickThatFollowsTheReport) {
     EXPECT_FLOAT_EQ(fade->duration(), 0.5f);
 }
 
+TEST_F(ShellScreensTest, ALoadedLevelLeavesTheMapAndTitlePicturesToTheScreensThatShowThem) {
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    const std::string backdrop = std::string(MenuSceneBackground::kTitleBackdropImage) + ".pvr.ccz";
+    struct Case {
+        const char* level;
+        bool keepsBackdrop;  // the level's own background is the title's cave
+    };
+    // A level drawn over the title's own cave.
+    bundle_.replace("LevelOverCave.plist",
+                    plist("<dict><key>levelSize</key><string>{960, 640}</string><key>playerSpawn</key>"
+                          "<string>{100, 100}</string><key>settings</key><dict><key>bgImage</key>"
+                          "<string>bgCave</string></dict></dict>"));
+    for (const Case& c : {Case{"Level001.plist", false}, Case{"LevelOverCave.plist", true}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(textures->addImage(LevelScene::kMapPicture));
+        LoadingLayer* layer = startLoading(c.level);
+        ASSERT_TRUE(layer);
+        CCTexture2D* shown = textures->textureForKey(backdrop);
+        ASSERT_TRUE(shown) << "the loading screen shows the title's backdrop";
+        waitForReport(layer);
+        frames(1);
+        EXPECT_EQ(layer->loadingInfo()->string(), "Touch to continue");
+        EXPECT_EQ(textures->textureForKey(LevelScene::kMapPicture), nullptr);
+        EXPECT_EQ(textures->textureForKey(backdrop) == shown, c.keepsBackdrop);
+        EXPECT_NE(shown->name(), 0u) << "the backdrop still on screen keeps its texture";
+        frames(1);
+        director_->replaceScene(CCScene::node());
+        frames(1);
+        NSAutoreleasePool::currentPool()->drain();
+        AppDelegate::get()->setLoadingScene(nullptr);
+    }
+}
+
 TEST_F(ShellScreensTest, TheNextLevelWaitsForTheOldTeardown) {
     AppDelegate::get()->setReadyToLoad(false);
     LoadingLayer* layer = startLoading("Level001.plist");

@@ -10,7 +10,6 @@
 #include "CCMacros.h"
 #include "CCTexture2D.h"
 #include "CCTexturePrefetcher.h"
-#include "platform/ProcessMemory.h"
 
 namespace engine {
 
@@ -110,8 +109,6 @@ void CCTextureCache::prefetchImage(const char* path) {
 }
 
 void CCTextureCache::dropPrefetchedImages() { m_pPrefetcher->clear(); }
-
-void CCTextureCache::returnFreeHeapMemoryOnTick(float) { platform::returnFreeHeapMemory(); }
 
 CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
     if (!path)

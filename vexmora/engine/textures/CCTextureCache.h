@@ -38,9 +38,6 @@ public:
     void prefetchImage(const char* path);
     // Drops the prefetched pictures no addImage has taken.
     void dropPrefetchedImages();
-    // A timer's target: ends the launch's keep-freed-memory burst and gives the heap's free pages
-    // back (decode buffers, and the scratch of the driver compiles a scene's first frame ran).
-    void returnFreeHeapMemoryOnTick(float);
 
 private:
     // A new texture (count 1) from the picture file at path, or NULL.

@@ -20,6 +20,7 @@
 #include "MenuLayer.h"
 #include "MoreGamesManager.h"
 #include "PlatformBridge.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
 
@@ -194,10 +195,12 @@ void LoadingLayer::loadStep() {
 }
 
 void LoadingLayer::finish() {
-    // Every program the menu draws with is built by now; the heap release after its first frame takes
-    // the compiler's pages too.
+    // Every program the menu draws with is built by now. The decode buffers and the compiler's pages
+    // go back before the menu's first frame, so that frame does not stand on the launch's peak; its
+    // draws find their pipelines built and fault in only a few pages of their own.
     CCShaderCache::sharedShaderCache()->releaseCompiler();
     CCTextureCache::sharedTextureCache()->dropPrefetchedImages();
+    platform::returnFreeHeapMemory();
     CCDirector* director = CCDirector::sharedDirector();
     if (AppServices* app = AppServices::get()) {
         director->setSceneDelegate(dynamic_cast<CCSceneDelegate*>(app));
@@ -206,8 +209,4 @@ void LoadingLayer::finish() {
     GameManager::sharedState()->playBackgroundMusic("VXMusic.mp3");
     AchievementManager::sharedState();
     director->replaceScene(MenuLayer::scene());
-    // Once, and only after the menu's first frame: its draws build the driver's pipelines in the
-    // freed decode buffers, and a heap trim costs tens of milliseconds.
-    director->getScheduler()->scheduleSelector(schedule_selector(CCTextureCache::returnFreeHeapMemoryOnTick),
-                                               CCTextureCache::sharedTextureCache(), 0, false, 0, 0);
 }
