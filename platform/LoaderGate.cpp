@@ -1,5 +1,6 @@
 #include "LoaderGate.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -52,6 +53,12 @@ void LoaderGate::waitUntilIdle() {
     GateState& gate = state();
     std::unique_lock<std::mutex> lock(gate.mutex);
     gate.idle.wait(lock, [&gate] { return gate.working == 0; });
+}
+
+bool LoaderGate::waitUntilIdleFor(double seconds) {
+    GateState& gate = state();
+    std::unique_lock<std::mutex> lock(gate.mutex);
+    return gate.idle.wait_for(lock, std::chrono::duration<double>(seconds), [&gate] { return gate.working == 0; });
 }
 
 int LoaderGate::working() {

@@ -29,6 +29,8 @@ public:
     static Pass enter();
     // Blocks until no Pass is held.
     static void waitUntilIdle();
+    // The same for at most `seconds`; true when no Pass is held.
+    static bool waitUntilIdleFor(double seconds);
     static int working();
 };
 

@@ -3,6 +3,7 @@
 // that tests (and the headless harness) use to read what was logged.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,27 @@ void logLine(const std::string& line);
 
 // Installs a sink that receives every line; pass nullptr to remove it. Returns the previous sink.
 LogSink setLogSink(LogSink sink);
+
+// While alive, the lines this thread logs wait in the hold instead of going out, so that a caller
+// that recovers from a failure can say it in one line. What still waits at the end goes out then.
+class LogHold {
+public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+    // Writes the waiting lines now; later lines go out as they come.
+    void release();
+    // Drops the waiting lines and gives them back joined by "; "; later lines go out as they come.
+    std::string take();
+
+private:
+    void stop();
+    friend void logLine(const std::string& line);
+    LogHold* outer_ = nullptr;
+    bool holding_ = true;
+    std::vector<std::string> lines_;
+};
 
 // When false, lines go only to the sink (tests that expect noisy failures keep their output short).
 void setLogToStderr(bool enabled);

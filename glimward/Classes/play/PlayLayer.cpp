@@ -106,6 +106,7 @@ void PlayLayer::initialLoading() {
         if (!glReady) {
             platform::logLine("PlayLayer: no GL context for the level loader; " + levelSelect_ + " is not loaded");
         } else {
+            platform::logLine("PlayLayer: loading " + levelSelect_);
             loaded = loadLevel();
         }
         levelDict_ = platform::PlistValue();

@@ -96,7 +96,11 @@ long long AppController::run() {
     if (EAGLView* view = director->openGLView()) view->setInputTranslator(&translator_);
     while (!closed_ && !quitSignalled && !application_.quitRequested()) {
         // A fixed-step frame sees loading done however long it took: scripts replay on any machine.
-        if (options_.fixedStep) platform::LoaderGate::waitUntilIdle();
+        // A quit meanwhile is not kept waiting: the way out stops the loader.
+        if (options_.fixedStep)
+            while (!platform::LoaderGate::waitUntilIdleFor(0.02))
+                if (quitSignalled || application_.quitRequested()) break;
+        if (quitSignalled || application_.quitRequested()) break;
         events_.clear();
         // Typing goes to the focused field; meanwhile the key-touch bindings rest.
         translator_.setTextInput(TextField::firstResponder() != nullptr, events_);

@@ -261,6 +261,12 @@ void AppDelegate::applicationWillTerminate() {
     // Decided before the wait: a quit during start-up keeps the files as they were.
     const bool started = loadingFinished();
     joinLoader();
+    // A level still loading stops at its next step, not waited for to the end, before the save reads the game.
+    PlayLayer* play = GameManager::sharedState()->playLayer();
+    if (play && play->loadOutcome() == PlayLayer::LoadOutcome::kLoading) {
+        play->cancelLoading();
+        play->waitForLoader();
+    }
     if (started) GameManager::sharedState()->saveCurrentState();
     for (GManager* store : {static_cast<GManager*>(FileSaveManager::sharedState()),
                             static_cast<GManager*>(GameStatsManager::sharedState()),

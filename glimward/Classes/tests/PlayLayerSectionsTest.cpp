@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 #include "PlayWorldTest.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define SECTIONS_COUNT_HEAP 1
+#endif
+#endif
 
 namespace glimward::test {
 namespace {
@@ -102,6 +110,34 @@ TEST_F(PlayLayerSectionsTest, ZoomingOutWidensTheWindowAndBackNarrowsIt) {
     EXPECT_EQ(narrowed.second.size(), 35u - 9u);
     EXPECT_TRUE(narrowed.first.empty());
 }
+
+#ifdef SECTIONS_COUNT_HEAP
+// What the release heap takes for the blocks asked while counting: each block with its 8-byte
+// header, in 16-byte steps, at least 32 bytes.
+std::atomic<bool> countingHeap{false};
+std::atomic<long long> heapBytes{0};
+long long heapBlock(size_t size) { return std::max<long long>(32, (static_cast<long long>(size) + 8 + 15) / 16 * 16); }
+void onMalloc(const volatile void*, size_t size) {
+    if (countingHeap) heapBytes += heapBlock(size);
+}
+void onFree(const volatile void* block) {
+    if (countingHeap) heapBytes -= heapBlock(__sanitizer_get_allocated_size(const_cast<const void*>(block)));
+}
+
+// A level at the section cap (256 x 256 sections) keeps its section lists within 64 MB of heap.
+TEST_F(PlayWorldTest, ALevelAtTheSectionCapStaysWithin64MegabytesOfHeap) {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    ASSERT_TRUE(installed);
+    loadLevelOfSize(1000, 600);
+    heapBytes = 0;
+    countingHeap = true;
+    loadLevelOfSize(51000, 51000);
+    countingHeap = false;
+    EXPECT_EQ(layer_->totalSections(), kMaxSections);
+    EXPECT_LT(heapBytes.load(), 64ll << 20) << heapBytes.load() / 1024 << " KB";
+    std::printf("sections at the cap: %lld KB of heap\n", heapBytes.load() / 1024);
+}
+#endif
 
 }  // namespace
 }  // namespace glimward::test

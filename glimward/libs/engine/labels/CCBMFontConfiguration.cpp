@@ -116,7 +116,7 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile, bool fel
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
     if (!parseFile(fntFile, path)) {
         // A damaged "-hd" font says so in the fallback's line alone.
-        if (CCFileUtils::fallBackFromVariant(path)) return parseConfigFile(fntFile, true);
+        if (CCFileUtils::fallBackFromVariant(path, refusal_)) return parseConfigFile(fntFile, true);
         platform::logLine(refusal_);
         return false;
     }
@@ -132,9 +132,12 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile, bool fel
     }
     if (CCFileUtils::fallBackFromUnpairedVariant(path, atlasName_)) return parseConfigFile(fntFile, true);
     // A "-hd" page that does not decode takes its "-hd" font with it.
-    if (variant && !pageDecodes(atlasName_) && CCFileUtils::fallBackFromVariant(atlasName_)) {
-        CCFileUtils::passOverQuietly(path);
-        return parseConfigFile(fntFile, true);
+    if (variant) {
+        platform::LogHold reasons;
+        if (!pageDecodes(atlasName_) && CCFileUtils::fallBackFromVariant(atlasName_, reasons)) {
+            CCFileUtils::passOverQuietly(path);
+            return parseConfigFile(fntFile, true);
+        }
     }
     return true;
 }

@@ -60,8 +60,11 @@ bool CCParticleSystem::initWithFile(const std::string& path) {
     // The reader has logged why a file cannot be read.
     if (!path.empty()) {
         const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path);
+        platform::LogHold reasons;
         bool read = platform::Plist::readFile(fullPath, dictionary);
-        if (!read && CCFileUtils::fallBackFromVariant(fullPath))
+        const bool fellBack = !read && CCFileUtils::fallBackFromVariant(fullPath, reasons);
+        reasons.release();
+        if (fellBack)
             read = platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(path), dictionary);
         if (!read) return false;
     }

@@ -149,8 +149,12 @@ std::string CCSpriteFrameCache::description() const {
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string fullPath;
     PlistValue sheet;
+    // A damaged "-hd" sheet's reader lines become the reason in its fallback's one line.
+    platform::LogHold reasons;
     bool read = readSheet(plist, fullPath, sheet);
-    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) read = readSheet(plist, fullPath, sheet);
+    const bool fellBack = !read && CCFileUtils::fallBackFromVariant(fullPath, reasons);
+    reasons.release();
+    if (fellBack) read = readSheet(plist, fullPath, sheet);
     if (!read) return;
     std::string texturePath = pngBeside(fullPath);
     const PlistValue& metadata = sheet.get("metadata");
@@ -164,13 +168,14 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     }
     // A "-hd" sheet's rectangles fit its "-hd" picture only, and a standard sheet's the standard one:
     // checked before the picture loads, and again after the texture cache passed over a damaged one.
-    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath)) {
+    // Only a pairing no fallback has explained yet gets a line of its own.
+    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath, fellBack)) {
         addSpriteFramesWithFile(plist);
         return;
     }
     // The texture cache has logged a texture it could not load.
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
-    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath)) {
+    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath, true)) {
         addSpriteFramesWithFile(plist);
         return;
     }

@@ -109,15 +109,22 @@ std::string CCFileUtils::getPath(const std::string& path, const std::string& suf
 
 namespace {
 
-bool passOver(const std::string& path, const std::string& why) {
-    const std::string standard = CCFileUtils::removeSuffixFromFile(path);
-    if (standard == path) return false;
-    {
-        std::lock_guard<std::mutex> guard(passedOverLock);
-        if (!passedOver().insert(path).second) return false;
-    }
-    platform::logLine("CCFileUtils: " + path + " " + why + "; the standard-resolution " + standard +
-                      " is used instead");
+// Records path as passed over; false when it is no variant or was passed over already.
+bool claim(const std::string& path) {
+    if (CCFileUtils::removeSuffixFromFile(path) == path) return false;
+    std::lock_guard<std::mutex> guard(passedOverLock);
+    return passedOver().insert(path).second;
+}
+
+void sayPassedOver(const std::string& path, const std::string& why, const std::string& reason) {
+    platform::logLine("CCFileUtils: " + path + " " + why + "; the standard-resolution " +
+                      CCFileUtils::removeSuffixFromFile(path) + " is used instead" +
+                      (reason.empty() ? std::string() : " (" + reason + ")"));
+}
+
+bool passOver(const std::string& path, const std::string& why, const std::string& reason, bool quietly) {
+    if (!claim(path)) return false;
+    if (!quietly) sayPassedOver(path, why, reason);
     return true;
 }
 
@@ -125,20 +132,28 @@ bool isVariant(const std::string& path) { return CCFileUtils::removeSuffixFromFi
 
 }  // namespace
 
-bool CCFileUtils::fallBackFromVariant(const std::string& path) { return passOver(path, "is damaged"); }
-
-void CCFileUtils::passOverQuietly(const std::string& path) {
-    if (!isVariant(path)) return;
-    std::lock_guard<std::mutex> guard(passedOverLock);
-    passedOver().insert(path);
+bool CCFileUtils::fallBackFromVariant(const std::string& path, const std::string& reason) {
+    return passOver(path, "is damaged", reason, false);
 }
 
-bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName) {
+bool CCFileUtils::fallBackFromVariant(const std::string& path, platform::LogHold& reasons) {
+    if (!claim(path)) {
+        reasons.release();
+        return false;
+    }
+    sayPassedOver(path, "is damaged", reasons.take());
+    return true;
+}
+
+void CCFileUtils::passOverQuietly(const std::string& path) { claim(path); }
+
+bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName,
+                                              bool quietly) {
     if (pictureName.empty()) return false;
     const std::string picture = fullPathFromRelativePath(removeSuffixFromFile(pictureName));
     if (picture.empty() || isVariant(dataPath) == isVariant(picture)) return false;
-    return isVariant(dataPath) ? passOver(dataPath, "goes with a picture of the other resolution")
-                               : passOver(picture, "goes with a data file of the other resolution");
+    return isVariant(dataPath) ? passOver(dataPath, "goes with a picture of the other resolution", "", quietly)
+                               : passOver(picture, "goes with a data file of the other resolution", "", quietly);
 }
 
 void CCFileUtils::forgetDamagedVariants() {

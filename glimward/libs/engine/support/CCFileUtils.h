@@ -5,6 +5,10 @@
 // loader found damaged is passed over from then on. Class-wide state only.
 #include <string>
 
+namespace platform {
+class LogHold;
+}
+
 namespace glimward {
 
 enum ccResolutionType { kCCResolutionStandard = 1, kCCResolutionRetinaDisplay = 2, kCCResolutioniPad = 3 };
@@ -21,16 +25,21 @@ public:
     // (one log line) when it climbs out of the bundle; an absolute path stands as given.
     static std::string fullPathFromRelativePath(const std::string& path);
     static std::string fullPathFromRelativePath(const std::string& path, ccResolutionType* type);
-    // For a loader that found the "-hd" (or "-ipad") file at path damaged: one log line, and later
-    // lookups give the standard-resolution file. False when path is no variant of this screen or
-    // was passed over already.
-    static bool fallBackFromVariant(const std::string& path);
+    // For a loader that found the "-hd" (or "-ipad") file at path damaged: one log line that ends
+    // with the reason, and later lookups give the standard-resolution file. False when path is no
+    // variant of this screen or was passed over already.
+    static bool fallBackFromVariant(const std::string& path, const std::string& reason = std::string());
+    // The same with the lines the loader logged into `reasons` as the reason; with no fallback they
+    // go out as they are. The hold stops either way.
+    static bool fallBackFromVariant(const std::string& path, platform::LogHold& reasons);
     // The same without a line, for a file that goes with one passed over already.
     static void passOverQuietly(const std::string& path);
     // A data file (a sheet, a font) and the picture it names go together: both "-hd" or both
     // standard. When the picture's lookup gives the other resolution than dataPath, the "-hd" one
-    // of the two is passed over (one log line) and true returned: the caller loads both again.
-    static bool fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName);
+    // of the two is passed over and true returned: the caller loads both again. It says so in one
+    // log line unless `quietly` (its partner's fallback has said it).
+    static bool fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName,
+                                            bool quietly = false);
     static void forgetDamagedVariants();
     // The suffixed variant when that file exists, the path itself when the suffix is empty or
     // already there, else empty (no such file).

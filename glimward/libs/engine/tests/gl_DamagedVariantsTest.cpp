@@ -1,12 +1,13 @@
 // At content scale 2, a damaged "-hd" file of the bundle (sheet, its texture, font, picture) is
-// passed over for its standard-resolution file with one log line: the standard sheet's frames sit
-// on the standard texture, the font reads, the picture loads.
+// passed over for its standard-resolution file with one log line that gives the reason: the
+// standard sheet's frames sit on the standard texture, the font reads, the picture loads.
 #include <filesystem>
 #include <functional>
 
 #include "labels/CCBMFontConfiguration.h"
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCPVRPrefetch.h"
 #include "textures/CCTexture2D.h"
 #include "TextureTestSupport.h"
 #include "tools/bundlegen/Manifest.h"
@@ -26,6 +27,8 @@ protected:
             fs::create_symlink(entry.path(), fs::path(bundle_) / entry.path().filename());
         }
         __ccContentScaleFactor = 2;
+        // Its one line at start-up stays out of the lines each case counts.
+        CCConfiguration::sharedConfiguration();
     }
     void TearDown() override {
         __ccContentScaleFactor = 1;
@@ -76,6 +79,13 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
         {"MenuSheet-hd.plist", sheetReads("MenuSheet")},
         {"MenuSheet-hd.pvr.ccz", sheetReads("MenuSheet")},
         {"LevelTiles_01-hd.pvr.ccz", sheetReads("LevelTiles_01")},
+        // Read ahead on a worker, as a level's sheets are: the worker's reader line is not a second one.
+        {"LevelTiles_01-hd.pvr.ccz",
+         [this, sheetReads] {
+             CCPVRPrefetch::start({bundle_ + "/LevelTiles_01-hd.pvr.ccz"});
+             sheetReads("LevelTiles_01")();
+             CCPVRPrefetch::drop();
+         }},
         {"CommonSheet_01-hd.plist", sheetReads("CommonSheet_01")},
         {"goldFont-hd.fnt",
          [this] {
@@ -96,14 +106,44 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
         LogLines log;
         c.check();
         EXPECT_EQ(log.count(std::string(c.damaged) + " is damaged; the standard-resolution"), 1) << log.all();
-        if (std::string(c.damaged) == "goldFont-hd.fnt")
-            EXPECT_EQ(log.lines.size(), 1u) << "one line for one miss:\n" << log.all();
+        EXPECT_EQ(log.lines.size(), 1u) << "one line for one fallback:\n" << log.all();
+        EXPECT_EQ(log.count("is used instead ("), 1) << "the line gives the reason:\n" << log.all();
         fs::remove(fs::path(bundle_) / c.damaged);
         fs::create_symlink(fs::path(GLIMWARD_BUNDLE_DIR) / c.damaged, fs::path(bundle_) / c.damaged);
         CCFileUtils::forgetDamagedVariants();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
         FNTConfigRemoveCache();
+    }
+}
+
+// With no "-hd" file to fall back to, a damaged sheet or picture still says why it is not loaded.
+TEST_F(DamagedVariantsTest, ADamagedStandardFileStillSaysWhy) {
+    __ccContentScaleFactor = 1;
+    struct Case {
+        const char* damaged;
+        const char* reason;
+        std::function<void()> load;
+    };
+    const Case cases[] = {
+        {"MenuSheet.plist", "No document element",
+         [] { CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist"); }},
+        {"MenuSheet.pvr.ccz", "is not a CCZ file",
+         [] { EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage("MenuSheet.pvr.ccz"), nullptr); }},
+        {"Default.png", "unknown image format",
+         [] { EXPECT_EQ(CCTextureCache::sharedTextureCache()->addImage("Default.png"), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        damage(c.damaged);
+        LogLines log;
+        c.load();
+        EXPECT_GE(log.count(c.reason), 1) << log.all();
+        EXPECT_EQ(log.count("is used instead"), 0) << log.all();
+        fs::remove(fs::path(bundle_) / c.damaged);
+        fs::create_symlink(fs::path(GLIMWARD_BUNDLE_DIR) / c.damaged, fs::path(bundle_) / c.damaged);
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "textures/CCTexturePVR.h"
 #include "platform/Cores.h"
+#include "platform/Log.h"
 
 namespace glimward {
 
@@ -37,7 +38,10 @@ struct Batch {
                 slot = &slots[next++];
             }
             unsigned char* data = nullptr;
+            // A file that cannot be read is read again by its taker, which says why in its own line.
+            platform::LogHold unread;
             const long length = CCTexturePVR::readFileData(slot->path, &data);
+            if (length < 0) unread.take();
             {
                 std::lock_guard<std::mutex> guard(lock);
                 slot->data = data;
@@ -90,6 +94,7 @@ bool CCPVRPrefetch::take(const std::string& fullPath, unsigned char** data, long
         if (slot.path != fullPath || slot.taken) continue;
         batch->finished.wait(guard, [&slot] { return slot.done; });
         slot.taken = true;
+        if (slot.length < 0) return false;
         *data = slot.data;
         *length = slot.length;
         slot.data = nullptr;

@@ -12,7 +12,8 @@ public:
     // dropping an earlier batch first.
     static void start(const std::vector<std::string>& fullPaths);
     // A started file's bytes as CCTexturePVR::readFileData gives them (waiting for its worker), taken
-    // over by the caller; false when no batch holds the file.
+    // over by the caller; false when no batch holds the file or it could not be read (the caller
+    // reads it again and says why).
     static bool take(const std::string& fullPath, unsigned char** data, long* length);
     // Waits for the workers and frees every file not taken.
     static void drop();

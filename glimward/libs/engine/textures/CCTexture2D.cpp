@@ -222,15 +222,18 @@ bool CCTexture2D::initWithPVRFile(const std::string& path) {
     std::string fullPath = CCFileUtils::fullPathFromRelativePath(path, &resolution);
     unsigned char* data = nullptr;
     long length = -1;
+    // A damaged "-hd" file's reader lines become the reason in its fallback's one line.
+    platform::LogHold reasons;
     if (!CCPVRPrefetch::take(fullPath, &data, &length)) length = CCTexturePVR::readFileData(fullPath, &data);
     CCTexturePVR* pvr = new CCTexturePVR();
     bool read = pvr->initWithFileData(data, length, fullPath);
-    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) {
+    if (!read && CCFileUtils::fallBackFromVariant(fullPath, reasons)) {
         pvr->release();
         pvr = new CCTexturePVR();
         fullPath = CCFileUtils::fullPathFromRelativePath(CCFileUtils::removeSuffixFromFile(path), &resolution);
         read = pvr->initWithContentsOfFile(fullPath);
     }
+    reasons.release();
     if (!read) {
         pvr->release();
         return false;

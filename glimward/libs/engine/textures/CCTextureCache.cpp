@@ -139,13 +139,15 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     std::string fullPath = CCFileUtils::fullPathFromRelativePath(key, &resolution);
     UIImage* image = new UIImage();
     CCTexture2D* texture = nullptr;
+    platform::LogHold reasons;
     bool read = image->initWithContentsOfFile(fullPath);
-    if (!read && CCFileUtils::fallBackFromVariant(fullPath)) {
+    if (!read && CCFileUtils::fallBackFromVariant(fullPath, reasons)) {
         image->release();
         image = new UIImage();
         fullPath = CCFileUtils::fullPathFromRelativePath(key, &resolution);
         read = image->initWithContentsOfFile(fullPath);
     }
+    reasons.release();
     if (read) {
         texture = new CCTexture2D();
         texture = keep(texture, texture->initWithImage(image, resolution), key);
