@@ -32,6 +32,8 @@ void PlayScene::initLevel() {
     scheduleUpdateWithPriority(2);
 }
 
+std::string PlayScene::backgroundName() const { return playLayer_ ? playLayer_->bgName() : std::string(); }
+
 void PlayScene::levelShownReady() {
     if (shownReady_ == Clock::time_point()) shownReady_ = Clock::now();
 }

@@ -25,6 +25,8 @@ public:
     // The loading screen's first frame showing the level ready to play: the wait for the player's
     // touch after it is not load time.
     void levelShownReady();
+    // The picture the level draws behind its play; empty before the level is read.
+    std::string backgroundName() const;
     // Load start (the scene made) to the level's first played frame, less the wait for the touch;
     // negative until that frame. Logged in one line then.
     double loadMilliseconds() const { return loadMilliseconds_; }

@@ -10,7 +10,6 @@
 #include "transitions/CCTransition.h"
 #include "LevelScene.h"
 #include "MenuSceneBackground.h"
-#include "PlayLayer.h"
 #include "PlayScene.h"
 #include "base/ccCreate.h"
 
@@ -142,7 +141,7 @@ void LoadingLayer::removeSplash() {
 // The map's picture and the title's backdrop go from the cache once the level is in: play never
 // draws them, and the screens that do load them again. A sprite still showing one keeps it alive.
 void LoadingLayer::releaseShellPictures() {
-    const std::string background = playScene_ ? playScene_->playLayer()->bgName() : std::string();
+    const std::string background = playScene_ ? playScene_->backgroundName() : std::string();
     CCTextureCache* textures = CCTextureCache::sharedTextureCache();
     for (const std::string& key :
          {std::string(LevelScene::kMapPicture), std::string(MenuSceneBackground::kTitleBackdropImage) + ".pvr.ccz"})
