@@ -15,6 +15,7 @@
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "PlayWorld.h"
+#include "ShellMenus.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 
@@ -25,7 +26,6 @@ namespace {
 const CGPoint kPagePosition{240, 110};
 const CGPoint kPromptPosition{240, 20};
 const CGPoint kBackdropTop{240, 120};
-constexpr float kDesignWidth = 480;
 constexpr float kBackdropWidth = 420, kBackdropHeight = 100;
 constexpr uint8_t kBackdropOpacity = 200;
 
@@ -87,7 +87,7 @@ bool DialogLayer::initWithGroup(const std::string& textGroup, const std::string&
     }
 
     // Laid out on the phone screen's width: a wider window keeps it at the bottom, centred.
-    setPosition(CGPointMake((CCDirector::sharedDirector()->winSize().width - kDesignWidth) / 2, 0));
+    setPosition(CGPointMake(onScreen(CGPointZero).x, 0));
     counter_ = 0;
     showPage(textArray_[0]);
     backdrop_->runAction(CCFadeTo::actionWithDuration(kPageFade, kBackdropOpacity));
