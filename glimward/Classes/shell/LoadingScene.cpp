@@ -20,6 +20,16 @@ constexpr float kInfoBelowCentre = 50;
 constexpr float kInfoFontSize = 20;
 // The splash is a portrait picture on the landscape screen.
 constexpr float kSplashRotation = -90;
+
+// The splash (an opaque picture) hides all of a screen its turned bounds contain; a taller or
+// wider screen shows the backdrop at its sides.
+bool splashCoversScreen(CCSprite* splash, CGSize screen) {
+    const CGRect box = splash->boundingBox();
+    constexpr float kSlack = 0.5f;
+    return box.origin.x <= kSlack && box.origin.y <= kSlack &&
+           box.origin.x + box.size.width >= screen.width - kSlack &&
+           box.origin.y + box.size.height >= screen.height - kSlack;
+}
 }  // namespace
 
 // ---- LoadingScene ----
@@ -66,12 +76,16 @@ bool LoadingLayer::initLevel(const std::string& levelName) {
     setIsTouchEnabled(true);
     const CGSize size = CCDirector::sharedDirector()->winSize();
     // The title's cave stays behind the splash, so the screen is not bare once the splash goes.
-    if (CCSprite* backdrop = MenuSceneBackground::titleBackdrop()) addChild(backdrop, -1);
+    backdrop_ = MenuSceneBackground::titleBackdrop();
+    if (backdrop_) addChild(backdrop_, -1);
     defaultImage_ = CCSprite::spriteWithFile(kSplashImage);
     if (defaultImage_) {
         defaultImage_->setPosition(CGPoint{size.width / 2, size.height / 2});
         defaultImage_->setRotation(kSplashRotation);
         addChild(defaultImage_);
+        // Every loading frame would draw the cave in full under the opaque splash, taking the
+        // cores the loader needs; it shows again when the splash goes.
+        if (backdrop_ && splashCoversScreen(defaultImage_, size)) backdrop_->setVisible(false);
     }
     loadingInfo_ = CCLabelTTF::labelWithString("", "Georgia", kInfoFontSize);
     if (loadingInfo_) {
@@ -133,6 +147,7 @@ void LoadingLayer::beginLoading() {
 }
 
 void LoadingLayer::removeSplash() {
+    if (backdrop_) backdrop_->setVisible(true);
     if (!defaultImage_) return;
     defaultImage_->removeFromParentAndCleanup(true);
     defaultImage_ = nullptr;

@@ -49,6 +49,8 @@ public:
     bool alreadyDone() const { return alreadyDone_; }
     PlayScene* playScene() const { return playScene_; }
     CCLabelTTF* loadingInfo() const { return loadingInfo_; }
+    CCSprite* backdrop() const { return backdrop_; }
+    CCSprite* splash() const { return defaultImage_; }
 
 private:
     void handleLevelLoaded();
@@ -58,6 +60,7 @@ private:
     void returnToMap();
     void startPlay();
 
+    CCSprite* backdrop_ = nullptr;      // a child; hidden while the splash covers it
     CCSprite* defaultImage_ = nullptr;  // a child until loading ends
     CCLabelTTF* loadingInfo_ = nullptr;
     std::string levelName_;

@@ -45,6 +45,7 @@
 #include "SaveTestHome.h"
 #include "ShellGLTest.h"
 #include "TextField.h"
+#include "platform/ImageDecoder.h"
 
 namespace glimward::test {
 namespace {
@@ -145,6 +146,43 @@ TEST_F(ShellScreensTest, ALevelLoadedBeforeTheEntryFadeEndsNeverShowsTheOverlay)
     layer->onEnterTransitionDidFinish();
     EXPECT_FALSE(app->HUD()->isShown());
     app->releaseHUD();
+}
+
+TEST_F(ShellScreensTest, TheSplashHidesTheTitleBackdropUntilTheLevelIsIn) {
+    AppDelegate::get()->setReadyToLoad(false);  // the screen alone is under test: nothing is built
+    LoadingLayer* layer = startLoading("Level001.plist");
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->backdrop());
+    ASSERT_TRUE(layer->splash());
+    EXPECT_FALSE(layer->backdrop()->visible()) << "the splash covers the whole screen";
+    // What the player sees is the same: the splash hides the cave anyway.
+    director_->drawScene();
+    platform::Image without, with;
+    ASSERT_TRUE(gl_->window().readPixels(without));
+    layer->backdrop()->setVisible(true);
+    director_->drawScene();
+    ASSERT_TRUE(gl_->window().readPixels(with));
+    EXPECT_TRUE(without.pixels == with.pixels) << "the splash is opaque and covers the backdrop";
+    layer->backdrop()->setVisible(false);
+    // Once the splash goes, "Touch to continue" stands over the cave.
+    layer->levelLoaded();
+    frames(1);
+    EXPECT_EQ(layer->splash(), nullptr);
+    EXPECT_TRUE(layer->backdrop()->visible());
+    AppDelegate::get()->setReadyToLoad(true);
+}
+
+// The loading screen draws no backdrop under the splash, so the splash must stay opaque.
+TEST_F(ShellScreensTest, TheSplashPicturesAreOpaque) {
+    for (const char* name : {"Default.png", "Default-hd.png"}) {
+        SCOPED_TRACE(name);
+        platform::Image picture;
+        ASSERT_TRUE(platform::decodeImageFile(std::string(GLIMWARD_BUNDLE_DIR) + "/" + name, picture));
+        ASSERT_FALSE(picture.pixels.empty());
+        size_t seeThrough = 0;
+        for (size_t i = 3; i < picture.pixels.size(); i += 4) seeThrough += picture.pixels[i] != 255;
+        EXPECT_EQ(seeThrough, 0u);
+    }
 }
 
 TEST_F(ShellScreensTest, ATouchStartsPlayOnlyAfterTheTickThatFollowsTheReport) {
