@@ -46,12 +46,12 @@ long ccInflateGZipFile(const char* path, unsigned char** out) {
 long ccInflateCCZFile(const char* path, unsigned char** out) {
     NSAssert(out, "ccInflateCCZFile: invalid 'out' parameter");
     *out = nullptr;
-    unsigned char* file = nullptr;
-    const long fileLength = ccLoadFileIntoMemory(path, &file);
-    if (fileLength < 0) return -1;
+    // Inflated straight from the read buffer: a copy of it would only fault in more fresh pages.
+    std::size_t fileLength = 0;
+    const std::unique_ptr<unsigned char[]> file = platform::readFileBuffer(path, platform::kMaxImageFileBytes, fileLength);
+    if (!file) return -1;
     std::string problem;
-    const long length = platform::inflateCczData(file, static_cast<size_t>(fileLength), out, &problem);
-    std::free(file);
+    const long length = platform::inflateCczData(file.get(), fileLength, out, &problem);
     if (length < 0) platform::logLine(std::string("ccInflateCCZFile: ") + path + " " + problem);
     return length;
 }
