@@ -21,8 +21,7 @@ constexpr float kInfoFontSize = 20;
 // The splash is a portrait picture on the landscape screen.
 constexpr float kSplashRotation = -90;
 
-// The splash (an opaque picture) hides all of a screen its turned bounds contain; a taller or
-// wider screen shows the backdrop at its sides.
+// The opaque splash hides the screen only where its turned bounds reach: not a taller screen's sides.
 bool splashCoversScreen(CCSprite* splash, CGSize screen) {
     const CGRect box = splash->boundingBox();
     constexpr float kSlack = 0.5f;
@@ -83,8 +82,7 @@ bool LoadingLayer::initLevel(const std::string& levelName) {
         defaultImage_->setPosition(CGPoint{size.width / 2, size.height / 2});
         defaultImage_->setRotation(kSplashRotation);
         addChild(defaultImage_);
-        // Every loading frame would draw the cave in full under the opaque splash, taking the
-        // cores the loader needs; it shows again when the splash goes.
+        // A cave drawn under the opaque splash every frame only takes cores from the level loader.
         if (backdrop_ && splashCoversScreen(defaultImage_, size)) backdrop_->setVisible(false);
     }
     loadingInfo_ = CCLabelTTF::labelWithString("", "Georgia", kInfoFontSize);
