@@ -98,6 +98,7 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
 
 void AppDelegate::startLoader(platform::Window& window) {
     loadingFinished_.store(false, std::memory_order_release);
+    laterSheetsLoaded_.store(false, std::memory_order_release);
     loaderContext_ = window.createSharedContext();
     loader_ = std::thread([this, pass = platform::LoaderGate::enter()]() mutable {
         loadManagers();
@@ -159,12 +160,40 @@ void AppDelegate::loadManagers() {
 void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
     if (labelFontLoader_.joinable()) labelFontLoader_.join();
+    // The way out does not wait for every later sheet: the worker stops after the one it is reading.
+    stopLaterSheets_.store(true, std::memory_order_release);
+    if (laterSheets_.joinable()) laterSheets_.join();
 }
 
 void AppDelegate::finishLoader() {
     if (!loadingFinished()) return;
     joinLoader();
+}
+
+void AppDelegate::startLaterSheets() {
+    if (laterSheetsLoaded() || laterSheets_.joinable() || !loaderContext_) return;
+    stopLaterSheets_.store(false, std::memory_order_release);
+    laterSheets_ = std::thread([this, pass = platform::LoaderGate::enter()]() mutable {
+        NSAutoreleasePool pool;
+        // Without the context the main thread reads them when a screen first needs them.
+        if (!loaderContext_->makeCurrent()) return;
+        GameManager::sharedState()->loadLaterResources(&stopLaterSheets_);
+        // The main thread may draw the loaded textures as soon as it sees the flag.
+        glFinish();
+        loaderContext_->release();
+        pool.drain();
+        if (!stopLaterSheets_.load(std::memory_order_acquire)) laterSheetsLoaded_.store(true, std::memory_order_release);
+        pass.release();
+    });
+}
+
+void AppDelegate::waitForLaterSheets() {
+    if (laterSheets_.joinable()) laterSheets_.join();
     loaderContext_.reset();
+    if (laterSheetsLoaded()) return;
+    // A sheet the worker finished is in the texture cache: only its frames are read again.
+    GameManager::sharedState()->loadLaterResources();
+    laterSheetsLoaded_.store(true, std::memory_order_release);
 }
 
 void AppDelegate::releaseHUD() {
