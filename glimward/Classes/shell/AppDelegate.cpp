@@ -6,6 +6,7 @@
 
 #include "BootScene.h"
 #include "platform/CCDirectorIOS.h"
+#include "support/ccMainQueue.h"
 #include "textures/CCTexture2D.h"
 #include "transitions/CCTransition.h"
 #include "platform/EAGLView.h"
@@ -26,6 +27,7 @@
 #include "platform/LoaderGate.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SaveCipher.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
 
@@ -61,9 +63,14 @@ void AppDelegate::startBetaClient() {
 
 bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& options) {
     startBetaClient();
-    // The font search reads the system's font configuration: done meanwhile, the first label waits for nothing.
+    // The font search reads the system's font configuration: done meanwhile, the first label waits
+    // for nothing. The save cipher, which the loader's first save file needs, is set up there too,
+    // off the loader's path.
     if (labelFontLoader_.joinable()) labelFontLoader_.join();
-    labelFontLoader_ = std::thread(&ProgressHUD::loadLabelFont);
+    labelFontLoader_ = std::thread([] {
+        ProgressHUD::loadLabelFont();
+        platform::SaveCipher::prepare();
+    });
     platform::WindowOptions windowOptions;
     windowOptions.title = "Morvane";
     windowOptions.device = options.device;
@@ -91,8 +98,9 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
         platform::logLine("Morvane: random seed " + std::to_string(platform::seedRandomFromClock()));
     }
     GameSoundManager::setGameManagerLoadedQuery([] { return AppDelegate::get()->GMLoaded(); });
-    director()->runWithScene(BootScene::node());
+    // The loader reads the managers while this thread decodes the splash.
     startLoader(*window_);
+    director()->runWithScene(BootScene::node());
     return true;
 }
 
@@ -183,6 +191,8 @@ void AppDelegate::startLaterSheets() {
         loaderContext_->release();
         pool.drain();
         if (!stopLaterSheets_.load(std::memory_order_acquire)) laterSheetsLoaded_.store(true, std::memory_order_release);
+        // The main thread joins this thread and drops the context at its next frame.
+        ccMainQueue().post([] { AppDelegate::get()->waitForLaterSheets(); });
         pass.release();
     });
 }

@@ -46,7 +46,7 @@ public:
     // sheets read after the title.
     void finishLoader();
     // Main thread, after the title's first frame: the UI and player sheets on a worker with the
-    // start-up loader's GL context, which is dropped once they are in.
+    // start-up loader's GL context, which the main thread drops at the frame after they are in.
     void startLaterSheets();
     // Main thread, before any screen after the title: waits for those sheets, or reads them here
     // when no worker did.
