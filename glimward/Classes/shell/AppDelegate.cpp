@@ -26,6 +26,7 @@
 #include "platform/LaunchOptions.h"
 #include "platform/LoaderGate.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
 #include "platform/SaveCipher.h"
 #include "platform/SharedGLContext.h"
@@ -198,8 +199,11 @@ void AppDelegate::startLaterSheets() {
 }
 
 void AppDelegate::waitForLaterSheets() {
-    if (laterSheets_.joinable()) laterSheets_.join();
+    const bool joined = laterSheets_.joinable();
+    if (joined) laterSheets_.join();
     loaderContext_.reset();
+    // The worker's freed decoding buffers go back to the system, as start-up's did at the title.
+    if (joined) platform::returnFreeHeapMemory();
     if (laterSheetsLoaded()) return;
     // A sheet the worker finished is in the texture cache: only its frames are read again.
     GameManager::sharedState()->loadLaterResources();

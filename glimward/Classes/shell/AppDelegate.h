@@ -40,7 +40,8 @@ public:
     void startLoader(platform::Window& window);
     // The loader thread's body: sound manager, game manager, catalogue, statistics and gold stores.
     void loadManagers();
-    // Waits for the loader thread (the way out, tests).
+    // Waits for the loader thread, and stops the later sheets' worker after its current sheet (the
+    // way out, tests).
     void joinLoader();
     // Main thread, once loading has finished: joins the loader; its GL context stays for the
     // sheets read after the title.
