@@ -101,6 +101,18 @@ bool SaveCipher::decrypt(const std::string& cipher, const std::string& key, std:
     return crypt(cipher, key, true, out);
 }
 
+void SaveCipher::prepare() {
+    // A library that cannot be loaded says so once, here; the throwaway block's own lines are dropped.
+    const CryptoLibrary* crypto = CryptoLibrary::get();
+    if (!crypto) return;
+    LogHold quiet;
+    std::string out;
+    crypt(std::string(kBlockSize, '\0'), std::string(), false, out);
+    quiet.take();
+    // Only the library's shared set-up is wanted: this thread's state goes now (see SaveWriter).
+    crypto->thread_stop();
+}
+
 bool SaveCipher::writeEncryptedFile(const std::string& path, const std::string& text, const std::string& key) {
     std::string cipher;
     return encrypt(text, key, cipher) && writeFileAtomically(path, cipher);

@@ -19,6 +19,10 @@ public:
     static bool encrypt(const std::string& plain, const std::string& key, std::string& out);
     static bool decrypt(const std::string& cipher, const std::string& key, std::string& out);
 
+    // Maps the cipher's library and runs its one-time set-up, so that the first save or load that
+    // follows does not pay for them. A library that cannot be loaded is logged as by that one.
+    static void prepare();
+
     // Encrypts and replaces the file atomically; nothing is written when encryption fails.
     static bool writeEncryptedFile(const std::string& path, const std::string& text, const std::string& key);
     // The decrypted text; "" when the file is missing, cannot be decrypted or is not UTF-8.

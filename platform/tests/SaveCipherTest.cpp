@@ -181,3 +181,16 @@ TEST(SaveCipherLibrary, LibcryptoIsOpenedByTheFirstCipherCallNotAtLaunch) {
     ASSERT_TRUE(SaveCipher::decrypt(cipher, "key", plain));
     EXPECT_EQ(plain, "launch");
 }
+
+// Prepared on a thread of its own, as the game does while its window opens: silent, and the ciphers
+// that follow on other threads answer as before.
+TEST(SaveCipherLibrary, PreparingOnAnotherThreadLoadsTheLibraryQuietly) {
+    platform::LogCapture log;
+    std::thread([] { SaveCipher::prepare(); }).join();
+    EXPECT_NE(platform::CryptoLibrary::ifLoaded(), nullptr);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
+    std::string cipher, plain;
+    ASSERT_TRUE(SaveCipher::encrypt("launch", "key", cipher));
+    ASSERT_TRUE(SaveCipher::decrypt(cipher, "key", plain));
+    EXPECT_EQ(plain, "launch");
+}

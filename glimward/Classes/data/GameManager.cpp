@@ -1,5 +1,7 @@
 #include "GameManager.h"
 
+#include <algorithm>
+
 #include "actions/CCAction.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "AppDelegate.h"
@@ -76,9 +78,33 @@ void GameManager::setup() {
     AppDelegate::get()->setGMLoaded(true);
 }
 
+const std::vector<std::string>& GameManager::laterSheets() {
+    static const std::vector<std::string> sheets{"UISheet", "Fire_Main_Character_spritesheet_01",
+                                                 "Frost_Main_Character_spritesheet_01"};
+    return sheets;
+}
+
+namespace {
+
+bool isLaterSheet(const std::string& sheet) {
+    const std::vector<std::string>& later = GameManager::laterSheets();
+    return std::find(later.begin(), later.end(), sheet) != later.end();
+}
+
+}  // namespace
+
 void GameManager::loadResources() {
     CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
-    for (const std::string& sheet : resourceSheets()) cache->addSpriteFramesWithFile(sheet + ".plist");
+    for (const std::string& sheet : resourceSheets())
+        if (!isLaterSheet(sheet)) cache->addSpriteFramesWithFile(sheet + ".plist");
+}
+
+void GameManager::loadLaterResources(const std::atomic<bool>* stop) {
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const std::string& sheet : laterSheets()) {
+        if (stop && stop->load(std::memory_order_acquire)) return;
+        cache->addSpriteFramesWithFile(sheet + ".plist");
+    }
 }
 
 void GameManager::addGoldToPlayer(int amount) {

@@ -5,6 +5,7 @@
 // The level links are plain pointers: their owners set them and clear them in their teardown.
 // Before a slot loads, the slot's events and saved level info are absent: lookups answer false
 // and additions are dropped.
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -35,13 +36,17 @@ public:
     ~GameManager() override;
     bool init() override;
 
-    // Start-up on the loader thread: the shared sprite sheets, then the general file; then the
-    // application's GMLoaded flag is set.
+    // Start-up on the loader thread: the shared sprite sheets the title draws, then the general
+    // file; then the application's GMLoaded flag is set.
     void setup();
-    // The six sheets every screen uses, in order, into the shared frame cache (it locks itself).
+    // The shared sheets the title draws, in order, into the shared frame cache (it locks itself).
     void loadResources();
-    // The names loadResources reads, in its order.
+    // The rest of them (the UI and player sheets), read after the title's first frame; stops
+    // between sheets once `stop` is set.
+    void loadLaterResources(const std::atomic<bool>* stop = nullptr);
+    // The six shared sheets in order, and those of them the title does not draw.
     static const std::vector<std::string>& resourceSheets();
+    static const std::vector<std::string>& laterSheets();
 
     // ---- save files in Documents: "GameManager.dat" and "GameSave_%03d.dat" of slots 1 to 3 ----
     // A file that exists but cannot be read is set aside (one log line) and treated as missing.

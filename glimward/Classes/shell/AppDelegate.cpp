@@ -6,6 +6,7 @@
 
 #include "BootScene.h"
 #include "platform/CCDirectorIOS.h"
+#include "support/ccMainQueue.h"
 #include "textures/CCTexture2D.h"
 #include "transitions/CCTransition.h"
 #include "platform/EAGLView.h"
@@ -25,7 +26,9 @@
 #include "platform/LaunchOptions.h"
 #include "platform/LoaderGate.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 #include "platform/Random.h"
+#include "platform/SaveCipher.h"
 #include "platform/SharedGLContext.h"
 #include "platform/Window.h"
 
@@ -61,9 +64,14 @@ void AppDelegate::startBetaClient() {
 
 bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& options) {
     startBetaClient();
-    // The font search reads the system's font configuration: done meanwhile, the first label waits for nothing.
+    // The font search reads the system's font configuration: done meanwhile, the first label waits
+    // for nothing. The save cipher, which the loader's first save file needs, is set up there too,
+    // off the loader's path.
     if (labelFontLoader_.joinable()) labelFontLoader_.join();
-    labelFontLoader_ = std::thread(&ProgressHUD::loadLabelFont);
+    labelFontLoader_ = std::thread([] {
+        ProgressHUD::loadLabelFont();
+        platform::SaveCipher::prepare();
+    });
     platform::WindowOptions windowOptions;
     windowOptions.title = "Morvane";
     windowOptions.device = options.device;
@@ -91,13 +99,15 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
         platform::logLine("Morvane: random seed " + std::to_string(platform::seedRandomFromClock()));
     }
     GameSoundManager::setGameManagerLoadedQuery([] { return AppDelegate::get()->GMLoaded(); });
-    director()->runWithScene(BootScene::node());
+    // The loader reads the managers while this thread decodes the splash.
     startLoader(*window_);
+    director()->runWithScene(BootScene::node());
     return true;
 }
 
 void AppDelegate::startLoader(platform::Window& window) {
     loadingFinished_.store(false, std::memory_order_release);
+    laterSheetsLoaded_.store(false, std::memory_order_release);
     loaderContext_ = window.createSharedContext();
     loader_ = std::thread([this, pass = platform::LoaderGate::enter()]() mutable {
         loadManagers();
@@ -159,12 +169,45 @@ void AppDelegate::loadManagers() {
 void AppDelegate::joinLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
     if (labelFontLoader_.joinable()) labelFontLoader_.join();
+    // The way out does not wait for every later sheet: the worker stops after the one it is reading.
+    stopLaterSheets_.store(true, std::memory_order_release);
+    if (laterSheets_.joinable()) laterSheets_.join();
 }
 
 void AppDelegate::finishLoader() {
     if (!loadingFinished()) return;
     joinLoader();
+}
+
+void AppDelegate::startLaterSheets() {
+    if (laterSheetsLoaded() || laterSheets_.joinable() || !loaderContext_) return;
+    stopLaterSheets_.store(false, std::memory_order_release);
+    laterSheets_ = std::thread([this, pass = platform::LoaderGate::enter()]() mutable {
+        NSAutoreleasePool pool;
+        // Without the context the main thread reads them when a screen first needs them.
+        if (!loaderContext_->makeCurrent()) return;
+        GameManager::sharedState()->loadLaterResources(&stopLaterSheets_);
+        // The main thread may draw the loaded textures as soon as it sees the flag.
+        glFinish();
+        loaderContext_->release();
+        pool.drain();
+        if (!stopLaterSheets_.load(std::memory_order_acquire)) laterSheetsLoaded_.store(true, std::memory_order_release);
+        // The main thread joins this thread and drops the context at its next frame.
+        ccMainQueue().post([] { AppDelegate::get()->waitForLaterSheets(); });
+        pass.release();
+    });
+}
+
+void AppDelegate::waitForLaterSheets() {
+    const bool joined = laterSheets_.joinable();
+    if (joined) laterSheets_.join();
     loaderContext_.reset();
+    // The worker's freed decoding buffers go back to the system, as start-up's did at the title.
+    if (joined) platform::returnFreeHeapMemory();
+    if (laterSheetsLoaded()) return;
+    // A sheet the worker finished is in the texture cache: only its frames are read again.
+    GameManager::sharedState()->loadLaterResources();
+    laterSheetsLoaded_.store(true, std::memory_order_release);
 }
 
 void AppDelegate::releaseHUD() {

@@ -40,11 +40,19 @@ public:
     void startLoader(platform::Window& window);
     // The loader thread's body: sound manager, game manager, catalogue, statistics and gold stores.
     void loadManagers();
-    // Waits for the loader thread (the way out, tests).
+    // Waits for the loader thread, and stops the later sheets' worker after its current sheet (the
+    // way out, tests).
     void joinLoader();
-    // Main thread, once loading has finished: joins the loader and drops its GL context, whose
-    // driver state the rest of the run never uses.
+    // Main thread, once loading has finished: joins the loader; its GL context stays for the
+    // sheets read after the title.
     void finishLoader();
+    // Main thread, after the title's first frame: the UI and player sheets on a worker with the
+    // start-up loader's GL context, which the main thread drops at the frame after they are in.
+    void startLaterSheets();
+    // Main thread, before any screen after the title: waits for those sheets, or reads them here
+    // when no worker did.
+    void waitForLaterSheets();
+    bool laterSheetsLoaded() const { return laterSheetsLoaded_.load(std::memory_order_acquire); }
 
     // ---- progress overlay ----
     // The overlay made at launch: hidden, turned a quarter, offset (202, 122).
@@ -130,6 +138,9 @@ private:
 
     std::unique_ptr<platform::SharedGLContext> loaderContext_;
     std::thread loader_;
+    std::thread laterSheets_;
+    std::atomic<bool> stopLaterSheets_{false};
+    std::atomic<bool> laterSheetsLoaded_{false};
     // Finds the overlay label's font while the window opens, on the core the launch leaves idle.
     std::thread labelFontLoader_;
     BackKeyStack backKeys_;

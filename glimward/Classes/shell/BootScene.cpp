@@ -83,9 +83,13 @@ void BootLayer::loadingFinished() {
     CCScene* menu = MenuScene::scene();
     app->setMenuScene(menu);
     if (menu) CCDirector::sharedDirector()->replaceScene(menu);
-    // The audio device opens once the title's first frame is out: opening it clears buffers the
-    // title does not need. The queue runs at the start of the next frame.
-    ccMainQueue().post([] { GameSoundManager::sharedManager()->setup(); });
+    // The UI and player sheets, which the title does not draw, and the audio device (opening it
+    // clears buffers the title does not need) wait until the title's first frame is out. The queue
+    // runs at the start of the next frame.
+    ccMainQueue().post([] {
+        AppDelegate::get()->startLaterSheets();
+        GameSoundManager::sharedManager()->setup();
+    });
     // The title's pictures are in GL now: the decoding buffers freed meanwhile go back to the system.
     platform::returnFreeHeapMemory();
 }

@@ -98,6 +98,8 @@ void MenuScene::onPlay(NSObject* sender) {
     leaving_ = true;
     playShellEffect(kStartSound);
     if (menuBackground_) menuBackground_->beforeQuitCleanup();
+    // Every screen from here on draws the UI or player sheets.
+    AppDelegate::get()->waitForLaterSheets();
     if (CCScene* fade = CCTransitionFade::transitionWithDuration(kLeaveFadeSeconds, SaveSelectScene::scene()))
         CCDirector::sharedDirector()->replaceScene(fade);
 }

@@ -3,6 +3,7 @@
 #include "support/CCFileUtils.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "textures/CCTextureCache.h"
 #include "GLCanvas.h"
 #include "GameManager.h"
 #include "SaveTestHome.h"
@@ -23,8 +24,8 @@ protected:
     }
 };
 
-// As at start-up: the loader thread, on a context shared with the main one, reads the six sheets;
-// the main thread then draws their frames.
+// As at start-up: the loader thread, on a context shared with the main one, reads the sheets the
+// title draws, and after the title the UI and player sheets; the main thread then draws their frames.
 TEST_F(GameManagerResourcesTest, TheLoaderThreadReadsEverySharedSheet) {
     CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
     // The set-up reads the general save file too: from a home of the test's own.
@@ -38,6 +39,11 @@ TEST_F(GameManagerResourcesTest, TheLoaderThreadReadsEverySharedSheet) {
         NSAutoreleasePool pool;
         ASSERT_TRUE(context->makeCurrent());
         manager.setup();
+        // The title waits for none of the UI and player sheets.
+        for (const std::string& sheet : GameManager::laterSheets())
+            EXPECT_FALSE(CCTextureCache::sharedTextureCache()->containsFilename(sheet + ".pvr.ccz")) << sheet;
+        EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("fireHero_idle_001.png"), nullptr);
+        manager.loadLaterResources();
         glFinish();
         context->release();
     });
@@ -48,6 +54,9 @@ TEST_F(GameManagerResourcesTest, TheLoaderThreadReadsEverySharedSheet) {
               (std::vector<std::string>{"UISheet", "particleImgSheet", "lightSheet",
                                         "Fire_Main_Character_spritesheet_01", "Frost_Main_Character_spritesheet_01",
                                         "CommonSheet_01"}));
+    EXPECT_EQ(GameManager::laterSheets(),
+              (std::vector<std::string>{"UISheet", "Fire_Main_Character_spritesheet_01",
+                                        "Frost_Main_Character_spritesheet_01"}));
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* name : {"icon_none.png", "gem_green.png", "particle_dot.png", "light_round.png",
                              "fireHero_idle_001.png", "frostHero_idle_001.png", "common_block.png"})
