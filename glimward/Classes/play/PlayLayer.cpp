@@ -434,6 +434,8 @@ namespace glimward {
 
 void PlayLayer::initLevel() {
     CCScheduler::sharedScheduler()->applyQueuedRequests();
+    // The loader let go of its context before publishing the outcome: its driver state is not kept through play.
+    if (loadOutcome() != LoadOutcome::kLoading) loaderContext_.reset();
     GameManager* game = GameManager::sharedState();
     game->setLastSafeSpot(player_ ? player_->position() : CGPointZero);
     CCTextureCache::sharedTextureCache()->dumpCachedTextureInfo();

@@ -81,6 +81,8 @@ public:
     LoadOutcome loadOutcome() const { return outcome_.load(std::memory_order_acquire); }
     // Waits for the loader thread to end (tests and the teardown); the outcome is then final.
     void waitForLoader();
+    // True from the layer's making until play starts: the loader's shared GL context is only held for the load.
+    bool holdsLoaderContext() const { return loaderContext_ != nullptr; }
     // The loader stops at its next step and reports the level as not loaded.
     void cancelLoading() { cancelLoad_ = true; }
     // Every level load seeds the process-wide generator: from the clock, or with this seed when one

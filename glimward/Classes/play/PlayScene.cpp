@@ -6,6 +6,7 @@
 #include "PlayLayer.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 
 namespace glimward {
 
@@ -50,6 +51,12 @@ void PlayScene::update(float dt) {
 }
 
 void PlayScene::pauseGame() { playLayer_->pauseGame(); }
+
+void PlayScene::onEnterTransitionDidFinish() {
+    CCScene::onEnterTransitionDidFinish();
+    // The loader's freed buffers and the loading screen are gone by now: their pages go back before play.
+    platform::trimHeap();
+}
 
 void PlayScene::onEnter() {
     CCScheduler::sharedScheduler()->applyQueuedRequests();
