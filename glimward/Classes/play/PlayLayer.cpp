@@ -153,7 +153,11 @@ void prefetchLevelPictures(const platform::PlistValue& level) {
 }  // namespace
 
 bool PlayLayer::loadLevel() {
-    CCTextureCache::sharedTextureCache()->removeTextureForKey("MenuSheet.pvr.ccz");
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    // The title's frames hold its sheet as well: with them left in the cache it stayed in memory through play.
+    if (CCTexture2D* menuSheet = textures->textureForKey("MenuSheet.pvr.ccz"))
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromTexture(menuSheet);
+    textures->removeTextureForKey("MenuSheet.pvr.ccz");
     platform::PlistValue level = platform::PlistValue::dict();
     const bool read = readLevelDictionary(&level);
     GameSoundManager* sounds = GameSoundManager::sharedManager();

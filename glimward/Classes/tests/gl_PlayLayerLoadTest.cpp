@@ -503,6 +503,21 @@ TEST_F(PlayLayerLoadTest, PlayHoldsNoLoaderContextAndTheNextLevelsLoaderMakesIts
     EXPECT_NEAR(centre[2], 0x38, 4);
 }
 
+TEST_F(PlayLayerLoadTest, TheTitlesSheetAndItsFramesAreGoneOnceALevelLoads) {
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("MenuSheet.plist");
+    CCTexture2D* title = CCTextureCache::sharedTextureCache()->textureForKey("MenuSheet.pvr.ccz");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(frames->spriteFrameByName("play_btn.png"), nullptr);
+    title->retain();
+    ASSERT_EQ(load("Level001.plist")->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    NSAutoreleasePool::currentPool()->drain();
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("MenuSheet.pvr.ccz"), nullptr);
+    EXPECT_EQ(frames->spriteFrameByName("play_btn.png"), nullptr);
+    EXPECT_EQ(title->retainCount(), 1u) << "nothing but this test holds the title's sheet in play";
+    title->release();
+}
+
 TEST_F(PlayLayerLoadTest, ProjectilesJoinTheEffectsSheetAndOnesFromAnotherSheetAreNotMade) {
     PlayLayer* layer = load("Level001.plist")->playLayer();
     ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
