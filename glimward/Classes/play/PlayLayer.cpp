@@ -97,6 +97,11 @@ void PlayLayer::waitForLoader() {
     if (loader_.joinable()) loader_.join();
 }
 
+void PlayLayer::releaseLoaderContext() {
+    // The loader let go of the context before publishing its outcome; SDL wants it ended on this thread.
+    if (loadOutcome() != LoadOutcome::kLoading) loaderContext_.reset();
+}
+
 void PlayLayer::initialLoading() {
     CCScheduler* scheduler = CCScheduler::sharedScheduler();
     bool loaded = false;
@@ -438,8 +443,6 @@ namespace glimward {
 
 void PlayLayer::initLevel() {
     CCScheduler::sharedScheduler()->applyQueuedRequests();
-    // The loader let go of its context before publishing the outcome: its driver state is not kept through play.
-    if (loadOutcome() != LoadOutcome::kLoading) loaderContext_.reset();
     GameManager* game = GameManager::sharedState();
     game->setLastSafeSpot(player_ ? player_->position() : CGPointZero);
     CCTextureCache::sharedTextureCache()->dumpCachedTextureInfo();

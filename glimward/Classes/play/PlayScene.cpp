@@ -54,7 +54,9 @@ void PlayScene::pauseGame() { playLayer_->pauseGame(); }
 
 void PlayScene::onEnterTransitionDidFinish() {
     CCScene::onEnterTransitionDidFinish();
-    // The loader's freed buffers and the loading screen are gone by now: their pages go back before play.
+    // At the end of the fade into play, after the level's first played frame, so neither counts in its
+    // load time. The loader's context, its freed buffers and the loading screen are gone by now.
+    playLayer_->releaseLoaderContext();
     platform::trimHeap();
 }
 

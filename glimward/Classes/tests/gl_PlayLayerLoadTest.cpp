@@ -473,11 +473,11 @@ TEST_F(PlayLayerLoadTest, TheNextLevelKeepsSharedSheetsAndFreesTheRest) {
 TEST_F(PlayLayerLoadTest, PlayHoldsNoLoaderContextAndTheNextLevelsLoaderMakesItsOwn) {
     PlayScene* first = load("Level001.plist");
     ASSERT_EQ(first->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
-    EXPECT_TRUE(first->playLayer()->holdsLoaderContext());
     first->initLevel();
-    EXPECT_FALSE(first->playLayer()->holdsLoaderContext()) << "let go when play starts";
+    EXPECT_TRUE(first->playLayer()->holdsLoaderContext());
     director_->replaceScene(first);
     for (int frame = 0; frame < 3; ++frame) director_->drawScene();
+    EXPECT_FALSE(first->playLayer()->holdsLoaderContext()) << "let go once the level is on screen";
     director_->replaceScene(CCScene::node());
     director_->drawScene();
     discardAll();
@@ -486,6 +486,8 @@ TEST_F(PlayLayerLoadTest, PlayHoldsNoLoaderContextAndTheNextLevelsLoaderMakesIts
     PlayScene* second = load("LevelSheetsFirst.plist");
     ASSERT_EQ(second->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
     second->initLevel();
+    director_->replaceScene(second);
+    director_->drawScene();
     EXPECT_FALSE(second->playLayer()->holdsLoaderContext());
     CCScene* shown = CCScene::node();
     CCSprite* tile = CCSprite::spriteWithSpriteFrameName("first_tile.png");
