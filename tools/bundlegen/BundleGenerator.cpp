@@ -56,7 +56,7 @@ bool writeSheet(const SheetSpec& sheet, int scale, const std::string& dir, Frame
     std::string base = sheet.name + (scale == 2 ? "-hd" : "");
     const std::string textureFile = base + sheet.textureExtension;
     if (pvr) {
-        if (!writePvrCcz(texture, sheet.pvrPixels, dir + "/" + textureFile, error, true)) return false;
+        if (!writePvrCcz(texture, sheet.pvrPixels, dir + "/" + textureFile, error, true, sheet.dither)) return false;
     } else if (!texture.writePng(dir + "/" + textureFile)) {
         error = "cannot write " + textureFile;
         return false;
@@ -85,7 +85,8 @@ bool writeImage(const FrameSpec& spec, int scale, const std::string& dir, FrameA
     if (name.size() > pvrExtension.size() && name.compare(name.size() - pvrExtension.size(), pvrExtension.size(), pvrExtension) == 0) {
         PvrPixels pixels = PvrPixels::RGBA8888;
         parsePvrPixels(spec.params.text("pixels", "8888"), pixels);
-        if (!writePvrCcz(image, pixels, dir + "/" + name, error)) return false;
+        if (!writePvrCcz(image, pixels, dir + "/" + name, error, false, spec.params.number("dither", 0) != 0))
+            return false;
     } else if (!image.writePng(dir + "/" + name)) {
         error = "cannot write " + name;
         return false;

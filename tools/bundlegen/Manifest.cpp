@@ -158,9 +158,10 @@ bool parseLine(const std::vector<std::string>& words, int lineNo, Manifest& out,
         }
         sheet.textureExtension = "." + texture;
         if (!parsePvrPixels(p.text("pixels", "8888"), sheet.pvrPixels)) {
-            error = "sheet pixels must be 8888 or 4444";
+            error = "sheet pixels must be 8888, 4444, 5551 or 565";
             return false;
         }
+        sheet.dither = p.number("dither", 0) != 0;
         out.sheets.push_back(sheet);
         return true;
     }
@@ -171,7 +172,7 @@ bool parseLine(const std::vector<std::string>& words, int lineNo, Manifest& out,
         if (kind == "image") {
             PvrPixels pixels;
             if (!parsePvrPixels(frame.params.text("pixels", "8888"), pixels)) {
-                error = "image pixels must be 8888 or 4444";
+                error = "image pixels must be 8888, 4444, 5551 or 565";
                 return false;
             }
             out.images.push_back(frame);

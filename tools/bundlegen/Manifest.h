@@ -2,10 +2,11 @@
 // The bundle manifest: one line per generated file or frame.
 //
 //   sheet  NAME format=0|1|2|3                  starts a sprite sheet (NAME.plist + NAME.png, and -hd);
-//          texture=pvr.ccz [pixels=8888|4444]   ... with its texture as NAME.pvr.ccz instead
+//          texture=pvr.ccz [pixels=8888|4444|5551|565] [dither=1]
+//                                               ... with its texture as NAME.pvr.ccz instead
 //   frame  NAME WxH KIND key=value ...          one frame of the last sheet (size in points)
 //   image  NAME WxH KIND key=value ...          a standalone PNG (and its -hd twin); a NAME ending in
-//                                               ".pvr.ccz" is a PVR texture (pixels=8888|4444)
+//                                               ".pvr.ccz" is a PVR texture (pixels, dither as a sheet's)
 //   font   NAME face=FILE size=N key=value ...  a bitmap font (.fnt + page PNG, and -hd)
 //   sound  NAME KIND key=value ...              a short 16-bit PCM effect (.caf)
 //   music  NAME key=value ...                   a Vorbis music loop (.ogg)
@@ -48,6 +49,7 @@ struct SheetSpec {
     int format = 3;
     std::string textureExtension = ".png";  // or ".pvr.ccz"
     PvrPixels pvrPixels = PvrPixels::RGBA8888;
+    bool dither = false;  // ordered dithering into a 16-bit form
     std::vector<FrameSpec> frames;
 };
 

@@ -35,6 +35,53 @@ bool shelfPack(const std::vector<PackedRect>& sizes, const std::vector<size_t>& 
     return true;
 }
 
+// Skyline bottom-left: each rectangle goes where its top lands highest up, the leftmost such place on a
+// tie; it fills the room a tall frame leaves beside a shelf, which shelves leave empty.
+bool skylinePack(const std::vector<PackedRect>& sizes, const std::vector<size_t>& order, int width, int padding,
+                 std::vector<PackedRect>& placed, int& usedHeight) {
+    struct Segment {
+        int x, width, y;  // y: the first free row above this stretch, padding included
+    };
+    std::vector<Segment> skyline{{0, width, 0}};
+    placed.assign(sizes.size(), PackedRect{});
+    for (size_t i : order) {
+        const int w = sizes[i].width + padding, h = sizes[i].height + padding;
+        int bestTop = -1, bestX = 0, bestY = 0;
+        for (size_t first = 0; first < skyline.size(); ++first) {
+            const int x = skyline[first].x;
+            if (x + w + padding > width) break;
+            int y = 0, covered = 0;
+            for (size_t k = first; k < skyline.size() && covered < w; ++k) {
+                y = std::max(y, skyline[k].y);
+                covered += skyline[k].width;
+            }
+            if (covered < w) break;
+            if (bestTop < 0 || y + h < bestTop) bestTop = y + h, bestX = x, bestY = y;
+        }
+        if (bestTop < 0) return false;
+        placed[i] = PackedRect{bestX + padding, bestY + padding, sizes[i].width, sizes[i].height};
+        std::vector<Segment> next;
+        next.reserve(skyline.size() + 2);
+        bool added = false;
+        for (const Segment& s : skyline) {
+            const int end = s.x + s.width;
+            if (end <= bestX || s.x >= bestX + w) {
+                if (s.x >= bestX + w && !added) next.push_back({bestX, w, bestTop}), added = true;
+                next.push_back(s);
+                continue;
+            }
+            if (s.x < bestX) next.push_back({s.x, bestX - s.x, s.y});
+            if (!added) next.push_back({bestX, w, bestTop}), added = true;
+            if (end > bestX + w) next.push_back({bestX + w, end - bestX - w, s.y});
+        }
+        if (!added) next.push_back({bestX, w, bestTop});
+        skyline.swap(next);
+    }
+    usedHeight = padding;
+    for (const Segment& s : skyline) usedHeight = std::max(usedHeight, s.y + padding);
+    return true;
+}
+
 int nextPowerOfTwo(int v) {
     int p = 1;
     while (p < v) p <<= 1;
@@ -84,11 +131,24 @@ bool packRects(const std::vector<PackedRect>& sizes, int padding, int maxSide, P
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return sizes[a].height != sizes[b].height ? sizes[a].height > sizes[b].height : sizes[a].width > sizes[b].width;
     });
+    std::vector<size_t> largestFirst = order;
+    std::stable_sort(largestFirst.begin(), largestFirst.end(), [&](size_t a, size_t b) {
+        return long(sizes[a].width) * sizes[a].height > long(sizes[b].width) * sizes[b].height;
+    });
     long best = -1;
     for (int width = 64; width <= maxSide; width <<= 1) {
         std::vector<PackedRect> placed;
         int used = 0;
         if (!shelfPack(sizes, order, width, padding, placed, used)) continue;
+        // Shelves unless a skyline packing ends higher up: the stored page is cut below its last frame.
+        for (const std::vector<size_t>* skylineOrder : {&order, &largestFirst}) {
+            std::vector<PackedRect> tighter;
+            int tighterUsed = 0;
+            if (skylinePack(sizes, *skylineOrder, width, padding, tighter, tighterUsed) && tighterUsed < used) {
+                placed.swap(tighter);
+                used = tighterUsed;
+            }
+        }
         int height = nextPowerOfTwo(std::max(used, 1));
         if (height > maxSide) continue;
         long area = long(width) * height;

@@ -18,8 +18,9 @@ struct Packing {
     std::vector<PackedRect> rects;  // in the order of the sizes given
 };
 
-// Shelf packing with `padding` pixels between rectangles into the smallest power-of-two texture
-// found (at most maxSide on a side); false when they do not fit.
+// Shelf packing (or a skyline packing where that ends higher up) with `padding` pixels between
+// rectangles into the smallest power-of-two texture found (at most maxSide on a side); false when
+// they do not fit.
 bool packRects(const std::vector<PackedRect>& sizes, int padding, int maxSide, Packing& out);
 
 // Rows worth storing of a packed page: a tall page whose lower part is empty keeps only its used rows

@@ -97,6 +97,11 @@ void PlayLayer::waitForLoader() {
     if (loader_.joinable()) loader_.join();
 }
 
+void PlayLayer::releaseLoaderContext() {
+    // The loader let go of the context before publishing its outcome; SDL wants it ended on this thread.
+    if (loadOutcome() != LoadOutcome::kLoading) loaderContext_.reset();
+}
+
 void PlayLayer::initialLoading() {
     CCScheduler* scheduler = CCScheduler::sharedScheduler();
     bool loaded = false;
@@ -153,7 +158,11 @@ void prefetchLevelPictures(const platform::PlistValue& level) {
 }  // namespace
 
 bool PlayLayer::loadLevel() {
-    CCTextureCache::sharedTextureCache()->removeTextureForKey("MenuSheet.pvr.ccz");
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    // The title's frames hold its sheet as well: with them left in the cache it stayed in memory through play.
+    if (CCTexture2D* menuSheet = textures->textureForKey("MenuSheet.pvr.ccz"))
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromTexture(menuSheet);
+    textures->removeTextureForKey("MenuSheet.pvr.ccz");
     platform::PlistValue level = platform::PlistValue::dict();
     const bool read = readLevelDictionary(&level);
     GameSoundManager* sounds = GameSoundManager::sharedManager();

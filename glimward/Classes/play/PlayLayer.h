@@ -81,6 +81,10 @@ public:
     LoadOutcome loadOutcome() const { return outcome_.load(std::memory_order_acquire); }
     // Waits for the loader thread to end (tests and the teardown); the outcome is then final.
     void waitForLoader();
+    // Main thread, once the level is on screen: the loader's shared GL context (megabytes of driver
+    // state) is not kept through play; the next level's layer makes its own.
+    void releaseLoaderContext();
+    bool holdsLoaderContext() const { return loaderContext_ != nullptr; }
     // The loader stops at its next step and reports the level as not loaded.
     void cancelLoading() { cancelLoad_ = true; }
     // Every level load seeds the process-wide generator: from the clock, or with this seed when one

@@ -6,6 +6,7 @@
 #include "PlayLayer.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
+#include "platform/ProcessMemory.h"
 
 namespace glimward {
 
@@ -50,6 +51,14 @@ void PlayScene::update(float dt) {
 }
 
 void PlayScene::pauseGame() { playLayer_->pauseGame(); }
+
+void PlayScene::onEnterTransitionDidFinish() {
+    CCScene::onEnterTransitionDidFinish();
+    // At the end of the fade into play, after the level's first played frame, so neither counts in its
+    // load time. The loader's context, its freed buffers and the loading screen are gone by now.
+    playLayer_->releaseLoaderContext();
+    platform::trimHeap();
+}
 
 void PlayScene::onEnter() {
     CCScheduler::sharedScheduler()->applyQueuedRequests();

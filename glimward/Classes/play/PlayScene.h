@@ -21,6 +21,7 @@ public:
     void pauseGame();
     // Whatever the loader registered is in place before the level's nodes run.
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
 
     // The loading screen's first frame showing the level ready to play: the wait for the player's
     // touch after it is not load time.

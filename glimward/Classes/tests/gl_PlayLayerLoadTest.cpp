@@ -470,6 +470,56 @@ TEST_F(PlayLayerLoadTest, TheNextLevelKeepsSharedSheetsAndFreesTheRest) {
     EXPECT_TRUE(loaded.contains("SheetShared"));
 }
 
+TEST_F(PlayLayerLoadTest, PlayHoldsNoLoaderContextAndTheNextLevelsLoaderMakesItsOwn) {
+    PlayScene* first = load("Level001.plist");
+    ASSERT_EQ(first->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    first->initLevel();
+    EXPECT_TRUE(first->playLayer()->holdsLoaderContext());
+    director_->replaceScene(first);
+    for (int frame = 0; frame < 3; ++frame) director_->drawScene();
+    EXPECT_FALSE(first->playLayer()->holdsLoaderContext()) << "let go once the level is on screen";
+    director_->replaceScene(CCScene::node());
+    director_->drawScene();
+    discardAll();
+    ASSERT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("SheetFirstOnly.pvr.ccz"), nullptr);
+
+    PlayScene* second = load("LevelSheetsFirst.plist");
+    ASSERT_EQ(second->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    second->initLevel();
+    director_->replaceScene(second);
+    director_->drawScene();
+    EXPECT_FALSE(second->playLayer()->holdsLoaderContext());
+    CCScene* shown = CCScene::node();
+    CCSprite* tile = CCSprite::spriteWithSpriteFrameName("first_tile.png");
+    ASSERT_NE(tile, nullptr);
+    tile->setScale(4);
+    tile->setPosition(CGPointMake(100, 100));
+    shown->addChild(tile);
+    director_->replaceScene(shown);
+    director_->drawScene();
+    director_->drawScene();
+    // first_tile.png is a flat #38b738 square: the second loader's upload is what draws.
+    const platform::Rgba centre = gl_->pixel(100, 320 - 100);
+    EXPECT_NEAR(centre[0], 0x38, 4);
+    EXPECT_NEAR(centre[1], 0xb7, 4);
+    EXPECT_NEAR(centre[2], 0x38, 4);
+}
+
+TEST_F(PlayLayerLoadTest, TheTitlesSheetAndItsFramesAreGoneOnceALevelLoads) {
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    frames->addSpriteFramesWithFile("MenuSheet.plist");
+    CCTexture2D* title = CCTextureCache::sharedTextureCache()->textureForKey("MenuSheet.pvr.ccz");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(frames->spriteFrameByName("play_btn.png"), nullptr);
+    title->retain();
+    ASSERT_EQ(load("Level001.plist")->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);
+    NSAutoreleasePool::currentPool()->drain();
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("MenuSheet.pvr.ccz"), nullptr);
+    EXPECT_EQ(frames->spriteFrameByName("play_btn.png"), nullptr);
+    EXPECT_EQ(title->retainCount(), 1u) << "nothing but this test holds the title's sheet in play";
+    title->release();
+}
+
 TEST_F(PlayLayerLoadTest, ProjectilesJoinTheEffectsSheetAndOnesFromAnotherSheetAreNotMade) {
     PlayLayer* layer = load("Level001.plist")->playLayer();
     ASSERT_EQ(layer->loadOutcome(), PlayLayer::LoadOutcome::kLoaded);

@@ -175,7 +175,8 @@ TEST(Manifest, RejectsBadLinesNamingTheLine) {
                           {"sheet s\nframe a.png 10x10 panel fill\n", "expected key=value"},
                           {"sheet s format=7\n", "format must be 0 to 3"},
                           {"sheet s texture=jpg\n", "texture must be png or pvr.ccz"},
-                          {"sheet s texture=pvr.ccz pixels=565\n", "pixels must be 8888 or 4444"},
+                          {"sheet s texture=pvr.ccz pixels=555\n", "pixels must be 8888, 4444, 5551 or 565"},
+                          {"image a.pvr.ccz 4x4 spot pixels=16\n", "pixels must be 8888, 4444, 5551 or 565"},
                           {"image a.png 4x4 spot\nimage a.png 4x4 spot\n", "listed twice"},
                           {"image a.png 4x4 text text=\"open\n", "unclosed quote"},
                           {"paint a.png\n", "unknown directive"}}) {
@@ -287,6 +288,72 @@ TEST(PvrTextures, SheetsAndImagesBecomePremultipliedPvrInCczWithDoubleSizeTwins)
 
     EXPECT_FALSE(generate("pvrodd", "image wide.pvr.ccz 30x16 spot\n", dir, error));
     EXPECT_NE(error.find("power-of-two"), std::string::npos) << error;
+}
+
+// Red of each band of 4 rows (the dither's period), as 0..255, from a PVR of `bits` red bits at the top.
+std::vector<double> redOfRowBands(const std::vector<uint8_t>& pixels, uint32_t width, uint32_t height, int bits) {
+    std::vector<double> bands;
+    const int bytes = bits == 8 ? 4 : 2, top = (1 << bits) - 1;
+    for (uint32_t y0 = 0; y0 + 4 <= height; y0 += 4) {
+        double sum = 0;
+        for (uint32_t y = y0; y < y0 + 4; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * width + x) * bytes];
+                sum += bits == 8 ? p[0] : double(((p[0] | (p[1] << 8)) >> (16 - bits)) & top) * 255.0 / top;
+            }
+        bands.push_back(sum / (4.0 * width));
+    }
+    return bands;
+}
+
+// The 16-bit forms: their PVR type and masks, and with dither=1 a smooth gradient stays within a
+// fraction of a step of its 32-bit original on every band of rows, where plain rounding down bands
+// a whole step off it. RGB565 keeps no alpha, so a see-through picture is refused rather than
+// written wrong.
+TEST(PvrTextures, SixteenBitFormsWithOrderedDitherKeepGradientsWithoutBands) {
+    struct Case {
+        const char* pixels;
+        uint32_t type, red, green, blue, alpha;
+        int redBits;
+    };
+    const std::string gradient = " 64x128 background top=#000000 bottom=#ffffff tile=128";
+    for (const Case& c : {Case{"565", 0x13, 0xF800, 0x07E0, 0x001F, 0, 5}, {"5551", 0x11, 0xF800, 0x07C0, 0x003E, 1, 5},
+                          {"4444", 0x10, 0xF000, 0x0F00, 0x00F0, 0x000F, 4}}) {
+        const std::string manifest = "image wide.pvr.ccz" + gradient + "\nimage dithered.pvr.ccz" + gradient +
+                                     " dither=1 pixels=" + c.pixels + "\nimage plain.pvr.ccz" + gradient +
+                                     " pixels=" + c.pixels + "\n";
+        std::string dir, error;
+        ASSERT_TRUE(generate(std::string("pvr16-") + c.pixels, manifest, dir, error)) << error;
+        std::vector<double> bands[3];
+        for (int file = 0; file < 3; ++file) {
+            const char* name[] = {"/wide-hd.pvr.ccz", "/dithered-hd.pvr.ccz", "/plain-hd.pvr.ccz"};
+            std::vector<uint32_t> header;
+            std::vector<uint8_t> pixels;
+            ASSERT_TRUE(readPvrCcz(dir + name[file], header, pixels));
+            const uint32_t width = header[2], height = header[1];
+            if (file > 0) {
+                EXPECT_EQ(header[4] & 0xFF, c.type) << c.pixels;
+                EXPECT_EQ(header[6], 16u) << c.pixels;
+                EXPECT_EQ(header[7], c.red) << c.pixels;
+                EXPECT_EQ(header[8], c.green) << c.pixels;
+                EXPECT_EQ(header[9], c.blue) << c.pixels;
+                EXPECT_EQ(header[10], c.alpha) << c.pixels;
+                ASSERT_EQ(pixels.size(), size_t(width) * height * 2);
+            }
+            bands[file] = redOfRowBands(pixels, width, height, file == 0 ? 8 : c.redBits);
+        }
+        const double step = 255.0 / ((1 << c.redBits) - 1);
+        double dithered = 0, plain = 0;
+        for (size_t i = 0; i < bands[0].size(); ++i) {
+            dithered = std::max(dithered, std::abs(bands[1][i] - bands[0][i]));
+            plain = std::max(plain, std::abs(bands[2][i] - bands[0][i]));
+        }
+        EXPECT_LT(dithered, step / 4) << c.pixels << ": no band of rows strays far from the original";
+        EXPECT_GT(plain, step / 2) << c.pixels << ": without the dither the rows band";
+    }
+    std::string dir, error;
+    EXPECT_FALSE(generate("pvr565alpha", "image a.pvr.ccz 16x16 spot color=#ff0000 pixels=565\n", dir, error));
+    EXPECT_NE(error.find("RGB565 keeps no alpha"), std::string::npos) << error;
 }
 
 // A tall page whose frames end high up is stored only down to a transparent row below them, a

@@ -48,6 +48,25 @@ inline void writeFile(const std::string& path, const Bytes& bytes) {
 
 using LogLines = platform::LogCapture;
 
+// On the current ES 1.1 context of width x height: the projection in pixels, the engine's drawing
+// state on (premultiplied blending), cleared to black.
+inline void startPixelDrawing(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthof(0, float(width), 0, float(height), -1024, 1024);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 // A fresh ES 1.1 context per test, the projection in pixels, the engine's drawing state on, and a
 // bundle folder of its own.
 class TextureGLTest : public EngineTest {
@@ -55,20 +74,7 @@ protected:
     void SetUp() override {
         gl_ = platform::OffscreenGL::create(platform::GLVersion::ES11, kWidth, kHeight);
         ASSERT_TRUE(gl_);
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrthof(0, kWidth, 0, kHeight, -1024, 1024);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        startPixelDrawing(kWidth, kHeight);
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name) c = c == '/' ? '_' : c;  // a parameterised test's "Name/0"
         bundle_ = testing::TempDir() + "glimward-textures-" + name;
