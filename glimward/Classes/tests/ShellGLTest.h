@@ -4,6 +4,9 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "base/NSAutoreleasePool.h"
+#include "labels/CCLabelBMFont.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "support/CCFileUtils.h"
 #include "nodes/CCScene.h"
 #include "DirectorGL.h"
@@ -23,6 +26,16 @@ protected:
         if (!startDirector(portraitWidth, portraitHeight, scale, true)) return false;
         director_->setDeviceOrientation(kCCDeviceOrientationLandscapeLeft);
         return setUpShell(bundle, paused);
+    }
+
+    // Leaves an empty scene and drops the frames and fonts the screens cached, for the next test.
+    void TearDown() override {
+        director_->replaceScene(CCScene::node());
+        director_->drawScene();
+        NSAutoreleasePool::currentPool()->drain();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCLabelBMFont::purgeCachedData();
+        DirectorGLTest::TearDown();
     }
 
     GameManager* game_ = nullptr;

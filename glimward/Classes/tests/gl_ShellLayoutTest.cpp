@@ -62,14 +62,6 @@ protected:
         win_ = director_->winSize();
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist");
     }
-    void TearDown() override {
-        director_->replaceScene(CCScene::node());
-        director_->drawScene();
-        NSAutoreleasePool::currentPool()->drain();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCLabelBMFont::purgeCachedData();
-        DirectorGLTest::TearDown();
-    }
     void expectOnScreen(CCNode* node, const std::string& what) {
         ASSERT_TRUE(node) << what;
         const CGRect box = worldBox(node);

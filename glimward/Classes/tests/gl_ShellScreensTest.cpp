@@ -90,13 +90,8 @@ class ShellScreensTest : public ShellGLTest {
 protected:
     void SetUp() override { ASSERT_TRUE(startShell(bundle_.path(), true)); }
     void TearDown() override {
-        director_->replaceScene(CCScene::node());
-        director_->drawScene();
-        NSAutoreleasePool::currentPool()->drain();
         AppDelegate::get()->setLoadingScene(nullptr);
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCLabelBMFont::purgeCachedData();
-        DirectorGLTest::TearDown();
+        ShellGLTest::TearDown();
     }
     // Runs the scene at once: one frame puts it in place, the next runs its schedules.
     void run(CCScene* scene) {

@@ -21,6 +21,7 @@
 #include "MenuSceneBackground.h"
 #include "base/NSAutoreleasePool.h"
 #include "RVScrollView.h"
+#include "ShellGLTest.h"
 #include "platform/Image.h"
 #include "platform/LogCapture.h"
 #include "platform/Plist.h"
@@ -32,34 +33,16 @@
 namespace glimward::test {
 namespace {
 
-class TitleBackdropAndMapTest : public DirectorGLTest {
+class TitleBackdropAndMapTest : public ShellGLTest {
 protected:
-    void SetUp() override {
-        // The game's own window: a portrait device turned to landscape.
-        ASSERT_TRUE(startDirector(320, 480, 1, true));
-        director_->setDeviceOrientation(kCCDeviceOrientationLandscapeLeft);
-        director_->runWithScene(CCScene::node());
-        director_->drawScene();
-        game_ = GameManager::sharedState();
-        game_->setCurrentlyLoaded(platform::PlistValue::dict());
-        game_->setPlayLayer(nullptr);
-        AppDelegate::get()->setPaused(true);
-    }
-    void TearDown() override {
-        director_->replaceScene(CCScene::node());
-        director_->drawScene();
-        NSAutoreleasePool::currentPool()->drain();
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCLabelBMFont::purgeCachedData();
-        DirectorGLTest::TearDown();
-    }
+    // The game's own window: a portrait device turned to landscape.
+    void SetUp() override { ASSERT_TRUE(startTurnedShell(GLIMWARD_BUNDLE_DIR, true, 320, 480, 1)); }
     // The frame on screen, kept beside the test binary's build tree.
     platform::Image shot(const std::string& name) {
         platform::Image image = gl_->image();
         EXPECT_TRUE(image.savePng(std::string(GLIMWARD_BUNDLE_DIR) + "/../" + name)) << name;
         return image;
     }
-    GameManager* game_ = nullptr;
 };
 
 float brightness(const platform::Rgba& p) { return (p[0] + p[1] + p[2]) / 3.0f; }
