@@ -63,6 +63,23 @@ CURLcode configure(const CurlLibrary& api, CURL* curl, const HttpRequestParts& p
     return code;
 }
 
+// A time-out counts only when no connection was made before it.
+bool serverMissing(const CurlLibrary& api, CURL* curl, CURLcode result) {
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return true;
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connectMicroseconds = 0;
+        api.easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectMicroseconds);
+        return connectMicroseconds == 0;
+    }
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 HttpAnswer performHttp(const HttpRequestParts& parts, const HttpFetchOptions& options, std::vector<char>& body) {
@@ -88,6 +105,7 @@ HttpAnswer performHttp(const HttpRequestParts& parts, const HttpFetchOptions& op
     CURLcode result = configure(api, curl, parts, options, sink, errorBuffer, headers);
     if (result == CURLE_OK) result = api.easy_perform(curl);
     api.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    answer.serverMissing = serverMissing(api, curl, result);
     api.easy_cleanup(curl);
     if (headers) api.slist_free_all(headers);
     answer.transferred = result == CURLE_OK;

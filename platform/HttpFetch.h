@@ -33,6 +33,9 @@ struct HttpAnswer {
     bool transferred = false;  // libcurl finished the transfer, whatever the status
     long status = 0;           // 0 when no answer came
     bool tooLarge = false;     // the body passed maxBytes and the transfer was cut
+    // Nothing answered at the address: an unknown host, a refused connection, or none made before
+    // the time-out.
+    bool serverMissing = false;
     std::string error;         // libcurl's words when not transferred
     bool ok() const { return transferred && status == 200; }
 };

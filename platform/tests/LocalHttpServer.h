@@ -21,6 +21,19 @@ inline std::string requestPath(const std::string& request) {
     return request.substr(space + 1, request.find(' ', space + 1) - space - 1);
 }
 
+// A TCP socket bound to a free port of 127.0.0.1; `port` gets its number.
+inline int bindLoopbackSocket(int& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 class LocalHttpServer {
 public:
     struct Answer {
@@ -30,15 +43,8 @@ public:
     using Handler = std::function<Answer(const std::string& path)>;
 
     explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler)) {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        m_listen = bindLoopbackSocket(m_port);
         ::listen(m_listen, 8);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~LocalHttpServer() {
@@ -92,4 +98,20 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_paths;
     std::thread m_thread;
+};
+
+// An address on 127.0.0.1 where no server answers: its port is held but never listened on, so every
+// connection to it is refused and no other test can take it meanwhile.
+class RefusingAddress {
+public:
+    RefusingAddress() { m_socket = bindLoopbackSocket(m_port); }
+    ~RefusingAddress() { ::close(m_socket); }
+    RefusingAddress(const RefusingAddress&) = delete;
+    RefusingAddress& operator=(const RefusingAddress&) = delete;
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
 };

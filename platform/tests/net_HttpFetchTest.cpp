@@ -65,4 +65,30 @@ TEST(HttpFetchTest, TransfersOnSeveralThreadsShareOneOpening) {
     EXPECT_FALSE(libcurlMapped());
 }
 
+TEST(HttpFetchTest, OnlyAnAddressWhereNothingAnswersHasNoServer) {
+    LocalHttpServer server([](const std::string& path) -> LocalHttpServer::Answer {
+        return path == "/ok" ? LocalHttpServer::Answer{200, "fine"} : LocalHttpServer::Answer{404, "nope"};
+    });
+    const RefusingAddress nobody;
+    struct Case {
+        std::string url;
+        bool transferred, serverMissing;
+    };
+    const Case cases[] = {
+        {server.url() + "/ok", true, false},
+        {server.url() + "/missing", true, false},
+        {nobody.url() + "/ok", false, true},
+    };
+    platform::HttpFetchOptions options;
+    options.maxBytes = 1024;
+    for (const Case& c : cases) {
+        platform::HttpRequestParts parts;
+        parts.url = c.url;
+        std::vector<char> body;
+        const platform::HttpAnswer answer = platform::performHttp(parts, options, body);
+        EXPECT_EQ(answer.transferred, c.transferred) << c.url;
+        EXPECT_EQ(answer.serverMissing, c.serverMissing) << c.url;
+    }
+}
+
 }  // namespace

@@ -61,8 +61,15 @@ void drawContent(Canvas& c, float cx, float cy, float boxW, float boxH) {
         float ix = cx - boxW / 2 + boxH * 0.55f;
         drawIcon(c, icon, ix, cy, iconSize, c.p.color("iconcolor", textColor));
         float textLeft = ix + iconSize * 0.6f;
-        float textW = (cx + boxW / 2 - boxH * 0.2f) - textLeft;
-        drawText(c, text, textLeft + textW / 2, cy, c.p.number("textsize", 18), textW, textColor,
+        float textRight = cx + boxW / 2 - boxH * 0.2f;
+        float textW = textRight - textLeft;
+        float textCx = textLeft + textW / 2;
+        if (c.p.number("textcentre", 0) != 0) {
+            // On a wide button the label stands in its middle, as wide as stays clear of the icon.
+            textW = 2 * std::min(cx - textLeft, textRight - cx);
+            textCx = cx;
+        }
+        drawText(c, text, textCx, cy, c.p.number("textsize", 18), textW, textColor,
                  shade(textColor, 0.9f), c.p.color("outline", Color{0, 0, 0, 0.45f}), c.p.number("ow", 1.2f), false);
         return;
     }

@@ -18,8 +18,8 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 30 down 113 300
 31 up 113 300
 # arcade: its level select; level 2 is locked (its alert, then OK); the back arrow
-45 down 140 100
-46 up 140 100
+45 down 140 132
+46 up 140 132
 90 down 160 110
 91 up 160 110
 110 down 160 290
@@ -28,8 +28,8 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 131 up 25 22
 # colour: the colour select, then three colours; level 3 of that mode is locked: the back key
 # closes its alert, then leaves the level select, then the colour select
-175 down 140 162
-176 up 140 162
+175 down 140 178
+176 up 140 178
 220 down 230 160
 221 up 230 160
 265 down 228 110
@@ -43,8 +43,8 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 445 down 160 290
 446 up 160 290
 # bonus: its pages wait for the rating, so a level gives nothing; the back arrow
-460 down 140 286
-461 up 140 286
+460 down 140 270
+461 up 140 270
 505 down 92 110
 506 up 92 110
 520 down 25 22
@@ -56,8 +56,8 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 645 down 277 433
 646 up 277 433
 680 key back
-720 down 140 348
-721 up 140 348
+720 down 140 316
+721 up 140 316
 755 key back
 # back key: the quit prompt, then Yes
 795 key back
@@ -68,8 +68,8 @@ const char kSession[] = R"(# the game-service prompt of a fresh install: NO
 // Arcade from the main menu, then level 1 of area 1.
 const char kArcadeLevelOne[] = R"(30 down 113 300
 31 up 113 300
-45 down 140 100
-46 up 140 100
+45 down 140 132
+46 up 140 132
 90 down 92 110
 91 up 92 110
 )";
@@ -143,8 +143,8 @@ TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {
     platform::Image dimmed, bright;
     ASSERT_TRUE(dimmed.loadPng(first));
     ASSERT_TRUE(bright.loadPng(second));
-    const std::uint8_t* arcadeDimmed = dimmed.pixel(400, 220);
-    const std::uint8_t* arcadeBright = bright.pixel(400, 220);
+    const std::uint8_t* arcadeDimmed = dimmed.pixel(460, 264);
+    const std::uint8_t* arcadeBright = bright.pixel(460, 264);
     EXPECT_GT(arcadeBright[1], arcadeDimmed[1] + 30) << "the arcade button's green";
 }
 

@@ -28,8 +28,8 @@ const char kToLevel[] = R"(# the game-service prompt of a fresh install: NO
 30 down 113 300
 31 up 113 300
 # arcade, then level 1 of area 1
-45 down 140 100
-46 up 140 100
+45 down 140 132
+46 up 140 132
 90 down 92 110
 91 up 92 110
 # the two tutorial pages

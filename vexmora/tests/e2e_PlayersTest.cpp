@@ -50,8 +50,8 @@ Point onPad(Point p) {
 }
 
 // View points (top-left origin) of the phone layout.
-constexpr Point kPromptNo{113, 300}, kArcade{140, 100}, kColor{140, 162}, kChallenge{140, 224}, kBonus{140, 286},
-    kOptions{140, 348};
+constexpr Point kPromptNo{113, 300}, kArcade{140, 132}, kColor{140, 178}, kChallenge{140, 224}, kBonus{140, 270},
+    kOptions{140, 316};
 constexpr Point kBackArrow{25, 22}, kQuitYes{220, 280}, kTutorialNext{160, 395}, kRate{160, 265};
 constexpr Point kStartCheck{270, 390}, kPause{300, 20}, kPanelClose{160, 30};
 constexpr Point kEndMenu{80, 340}, kChallengeTutorialNext{190, 374};
@@ -282,7 +282,7 @@ TEST_F(PlayersTest, ArcadeWithAWrongCheckPauseOptionsQuitAndASecondStartThatKeep
     const auto sign = rgb("scout", "countdown", {160, 180});
     EXPECT_GT(sign[0] + sign[1] + sign[2], 600) << "the countdown sign";
     // The first run's prompt dims the menu; NO brings it back bright.
-    EXPECT_GT(rgb("scout", "menu", {200, 110})[1], rgb("scout", "prompt", {200, 110})[1] + 30);
+    EXPECT_GT(rgb("scout", "menu", {230, 132})[1], rgb("scout", "prompt", {230, 132})[1] + 30);
 
     // The same session from the same fresh start to the end: one wrong cell checked, put right, a
     // pause, the right check.

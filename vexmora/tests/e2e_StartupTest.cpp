@@ -70,6 +70,7 @@ TEST_F(StartupTest, FreshHomeReachesTheMainMenuAndSavesOnTheWayOut) {
     EXPECT_NE(log.find("First time loading CCGameManager.dat"), std::string::npos);
     EXPECT_NE(log.find("Loading finished"), std::string::npos);
     EXPECT_EQ(log.find("is missing"), std::string::npos) << "every launch frame is in the bundle";
+    EXPECT_EQ(log.find("cannot open"), std::string::npos) << "the music is asked for by the name it is shipped by";
     EXPECT_TRUE(fileExists(savePath())) << "leaving after loading saves";
     EXPECT_TRUE(fileExists(home + "/Library/analytics.log"));
 

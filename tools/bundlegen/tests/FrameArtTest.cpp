@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/bundlegen/BundleGenerator.h"
 #include "tools/bundlegen/FrameArt.h"
 #include "tools/bundlegen/Image.h"
 #include "tools/bundlegen/Manifest.h"
@@ -11,8 +12,9 @@ using namespace bundlegen;
 
 namespace {
 
-// Parses one frame line and draws it at `scale`; an empty image when drawing fails.
-Image drawLine(const std::string& line, int scale, std::string* error = nullptr) {
+// Parses one frame line and draws it at `scale`; an empty image when drawing fails. Text is drawn
+// only when a font folder is given.
+Image drawLine(const std::string& line, int scale, std::string* error = nullptr, const std::string& fontDir = "") {
     Manifest m;
     std::string problem;
     Image out;
@@ -20,7 +22,7 @@ Image drawLine(const std::string& line, int scale, std::string* error = nullptr)
         ADD_FAILURE() << problem;
         return out;
     }
-    FrameArt art("");
+    FrameArt art(fontDir);
     if (!art.draw(m.sheets[0].frames[0], scale, out, problem)) out = Image();
     if (error) *error = problem;
     return out;
@@ -108,6 +110,23 @@ TEST(Figure, UnknownBodyOrPoseIsAnErrorNamingTheFrame) {
         EXPECT_TRUE(drawLine(line, 1, &error).empty()) << line;
         EXPECT_NE(error.find("bad.png"), std::string::npos) << error;
     }
+}
+
+TEST(Button, AWideButtonCanCentreItsLabelBesideTheIcon) {
+    // The label's white letters, from the icon's end to the right edge; the middle of their span.
+    auto labelMiddle = [](const std::string& extra) {
+        const Image img = drawLine("frame b.png 240x36 button fill=#2fb865 text=Arcade icon=star iconsize=22 " + extra,
+                                   1, nullptr, BundleOptions().fontDir);
+        int left = img.width(), right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 40; x < img.width(); ++x) {
+                Color p = img.pixel(x, y);
+                if (p.a > 0.9f && p.r > 0.9f && p.g > 0.9f && p.b > 0.9f) left = std::min(left, x), right = std::max(right, x);
+            }
+        return (left + right) / 2.0f;
+    };
+    EXPECT_GT(labelMiddle(""), 130) << "beside the icon: the middle of what is left";
+    EXPECT_NEAR(labelMiddle("textcentre=1"), 120, 2);
 }
 
 TEST(Tile, GroundWearsItsCapOverItsFill) {

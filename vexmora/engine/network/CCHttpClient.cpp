@@ -69,6 +69,7 @@ void performRequest(CCHttpResponse* response, const CCHttpClient::SharedState& s
     const platform::HttpAnswer answer = platform::performHttp(parts, options, *response->getResponseData());
     response->setResponseCode(static_cast<int>(answer.status == 0 ? -1 : answer.status));
     response->setSucceed(answer.ok());
+    response->setServerMissing(answer.serverMissing);
     if (answer.tooLarge) {
         CCLog("HTTP response for \"%s\" refused: body larger than %zu bytes", request->getTag(),
               CCHttpClient::kMaxResponseDataSize);

@@ -19,10 +19,13 @@ public:
     // The HTTP status, or -1 when none was obtained.
     int getResponseCode() const { return m_nResponseCode; }
     const char* getErrorBuffer() const { return m_sErrorBuffer.c_str(); }
+    // True when nothing answered at the address (unknown host, refused, no connection in time).
+    bool isServerMissing() const { return m_bServerMissing; }
 
     void setSucceed(bool value) { m_bSucceed = value; }
     void setResponseCode(int value) { m_nResponseCode = value; }
     void setErrorBuffer(const char* value) { m_sErrorBuffer = value ? value : ""; }
+    void setServerMissing(bool value) { m_bServerMissing = value; }
 
 private:
     CCHttpRequest* m_pHttpRequest;
@@ -30,6 +33,7 @@ private:
     std::vector<char> m_responseData;
     int m_nResponseCode = -1;
     std::string m_sErrorBuffer;
+    bool m_bServerMissing = false;
 };
 
 }  // namespace engine

@@ -151,6 +151,7 @@ struct Received {
     int code;
     std::string body, error;
     int frame;
+    bool serverMissing;
 };
 
 class Receiver : public Tracked {
@@ -163,7 +164,8 @@ public:
         auto* response = static_cast<CCHttpResponse*>(data);
         const std::vector<char>& body = *response->getResponseData();
         m_log->push_back({response->getHttpRequest()->getTag(), response->isSucceed(), response->getResponseCode(),
-                          std::string(body.begin(), body.end()), response->getErrorBuffer(), *m_frame});
+                          std::string(body.begin(), body.end()), response->getErrorBuffer(), *m_frame,
+                          response->isServerMissing()});
         if (onCall)
             onCall();
     }
@@ -370,7 +372,9 @@ TEST_F(HttpClientTest, UnreachableServerFailsWithTransferError) {
     EXPECT_FALSE(received[0].succeeded);
     EXPECT_EQ(received[0].code, -1);
     EXPECT_NE(received[0].error, "");
+    EXPECT_TRUE(received[0].serverMissing);
     EXPECT_EQ(received[1].error, "");  // the next transfer starts with a clean error text
+    EXPECT_FALSE(received[1].serverMissing) << "a server answered 404";
     receiver->release();
 }
 

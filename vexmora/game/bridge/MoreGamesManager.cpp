@@ -117,12 +117,27 @@ void MoreGamesManager::checkFailed(const char* why) {
     m_lastDay = -1;
 }
 
+void MoreGamesManager::noServerAnswered() {
+    // Without a server every start asks again; saying so once a day is enough.
+    const bool saidToday = m_lastDay == m_noServerDay && m_lastMonth == m_noServerMonth;
+    if (!saidToday && m_lastDay != -1) {
+        CCLog("More games: no server answered at %s; the list stays as it was", serverAddress().c_str());
+        m_noServerDay = m_lastDay;
+        m_noServerMonth = m_lastMonth;
+    }
+    m_lastDay = -1;
+}
+
 void MoreGamesManager::onMoreGamesResponse(engine::CCObject*, void* data) {
     auto* response = static_cast<engine::CCHttpResponse*>(data);
     if (!response) return checkFailed("no response");
     if (!response->isSucceed()) {
-        CCLog("More games: server answered %d", response->getResponseCode());
-        return checkFailed("request failed");
+        if (response->isServerMissing()) return noServerAnswered();
+        // The transfer's own words when it broke off, else the status the server gave.
+        const std::string error = response->getErrorBuffer();
+        const std::string why = !error.empty() ? loggable(error, 128)
+                                               : "the server answered " + std::to_string(response->getResponseCode());
+        return checkFailed(why.c_str());
     }
     std::vector<char>* bytes = response->getResponseData();
     if (bytes->empty()) return checkFailed("empty reply");
@@ -221,6 +236,8 @@ void MoreGamesManager::saveToDictionary(PlistDictionary* dictionary) {
     dictionary->setBoolForKey("hasNewGames", m_hasNewGames);
     dictionary->setIntegerForKey("lastDay", m_lastDay);
     dictionary->setIntegerForKey("lastMonth", m_lastMonth);
+    dictionary->setIntegerForKey("noServerDay", m_noServerDay);
+    dictionary->setIntegerForKey("noServerMonth", m_noServerMonth);
 }
 
 void MoreGamesManager::loadFromDictionary(PlistDictionary* dictionary) {
@@ -229,4 +246,6 @@ void MoreGamesManager::loadFromDictionary(PlistDictionary* dictionary) {
     m_hasNewGames = dictionary->getBoolForKey("hasNewGames");
     m_lastDay = dictionary->getIntegerForKey("lastDay");
     m_lastMonth = dictionary->getIntegerForKey("lastMonth");
+    m_noServerDay = dictionary->getIntegerForKey("noServerDay");
+    m_noServerMonth = dictionary->getIntegerForKey("noServerMonth");
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The maker's other games: the list the more-games panel shows, the flag the main menu marks, and
 // a daily check against the maker's server that refreshes the list and fetches missing pictures.
-// The list, the flag and the date of the last check are saved with the game manager's save file.
+// The list, the flag, the date of the last check and the day no server last answered are saved with
+// the game manager's save file.
 #include <string>
 
 #include "CCNode.h"
@@ -66,9 +67,14 @@ public:
 private:
     MoreGamesManager() = default;
     void checkFailed(const char* why);
+    // Nothing answered at the server's address: asks again at the next start, logs once a day.
+    void noServerAnswered();
 
     int m_lastMonth = -1;
     int m_lastDay = -1;
     std::string m_moreGamesString = kDefaultList;
     bool m_hasNewGames = false;
+    // The day and month the missing server was last logged; 0 for never.
+    int m_noServerDay = 0;
+    int m_noServerMonth = 0;
 };

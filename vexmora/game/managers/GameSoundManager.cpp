@@ -18,7 +18,7 @@ audio::SimpleAudioEngine* facade() { return audio::SimpleAudioEngine::sharedEngi
 
 }  // namespace
 
-const char* const GameSoundManager::kMusicFile = "VXMusic.mp3";
+const char* const GameSoundManager::kMusicFile = "VXMusic.ogg";
 const char* const GameSoundManager::kEffectFiles[5] = {"getAch001.caf", "showTutorial.caf", "click08.caf",
                                                        "click05.caf", "vxStar.caf"};
 

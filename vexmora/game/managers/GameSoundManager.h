@@ -30,7 +30,7 @@ public:
     unsigned playEffect(const char* file, float pitch, float pan, float gain);
     void resumeAllLoopedSounds();
 
-    // The game's sounds.
+    // The game's sounds; the music under the name the bundle ships it by.
     static const char* const kMusicFile;
     static const char* const kEffectFiles[5];
 

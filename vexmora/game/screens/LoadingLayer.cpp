@@ -17,6 +17,7 @@
 #include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "GameManager.h"
+#include "GameSoundManager.h"
 #include "MenuLayer.h"
 #include "MoreGamesManager.h"
 #include "PlatformBridge.h"
@@ -206,7 +207,7 @@ void LoadingLayer::finish() {
         director->setSceneDelegate(dynamic_cast<CCSceneDelegate*>(app));
         app->loadingFinished();
     }
-    GameManager::sharedState()->playBackgroundMusic("VXMusic.mp3");
+    GameManager::sharedState()->playBackgroundMusic(GameSoundManager::kMusicFile);
     AchievementManager::sharedState();
     director->replaceScene(MenuLayer::scene());
 }

@@ -328,6 +328,6 @@ TEST_F(GameManagerTest, ASaveWithoutKeysReadsAsFalseSilentAndEmpty) {
 TEST_F(GameManagerTest, BackgroundMusicStartsAtTheKeptVolume) {
     loadFresh();
     GameSoundManager::sharedManager()->setBGMusicVolumeValue(0.4f);
-    manager()->playBackgroundMusic("VXMusic.mp3");
+    manager()->playBackgroundMusic(GameSoundManager::kMusicFile);
     EXPECT_FLOAT_EQ(audio::SimpleAudioEngine::sharedEngine()->backgroundMusicVolume(), 0.4f);
 }

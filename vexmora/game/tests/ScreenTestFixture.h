@@ -43,10 +43,7 @@ protected:
         GameStateTestFixture::SetUp();
         // Back buttons reach the menu and the selects through the routes the game installs.
         AppDelegate::installSceneRoutes();
-        director = gameviewtest::attachView(app, clock, "screen test", 320, 480, false);
-        ASSERT_NE(director, nullptr);
-        for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
-            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+        attachDevice(false);
         GameManager::sharedState()->setup();
         platform::seedRandom(1234);
     }
@@ -63,6 +60,13 @@ protected:
     }
 
     GameManager* manager() { return GameManager::sharedState(); }
+
+    // A fresh view of the phone (320 x 480) or the pad (768 x 1024), one pixel per point, with the
+    // game's sheets loaded.
+    void useDevice(bool pad) {
+        gameviewtest::detachView(director);
+        attachDevice(pad);
+    }
 
     // Saves the state, ends the run and loads it again, as a new start from that save would.
     void reloadFromSave() {
@@ -136,6 +140,13 @@ protected:
     engine::CCTouch finger;
 
 private:
+    void attachDevice(bool pad) {
+        director = gameviewtest::attachView(app, clock, "screen test", pad ? 768 : 320, pad ? 1024 : 480, pad);
+        ASSERT_NE(director, nullptr);
+        for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
+            engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
+    }
+
     template <typename T>
     static void collect(engine::CCNode* node, const std::function<bool(T*)>& test, std::vector<T*>& found) {
         if (!node) return;

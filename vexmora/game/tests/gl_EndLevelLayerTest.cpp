@@ -10,6 +10,7 @@
 #include "LevelDefinition.h"
 #include "LevelSelectLayer.h"
 #include "PlimScrollLayer.h"
+#include "ScreenPixels.h"
 #include "TimeText.h"
 
 using namespace engine;
@@ -152,6 +153,36 @@ TEST_F(EndLevelLayerTest, TimeOutShowsTimesUpWithTwoButtonsAndRecordsNothing) {
     EXPECT_FALSE(showsNewBest(end));
     EXPECT_EQ(manager()->getBestTime(1001, 1), 0.0f);
     EXPECT_EQ(manager()->getHighestLevel(1), 1000);
+}
+
+TEST_F(EndLevelLayerTest, TitlesStayInsideThePanelsBorders) {
+    auto isBorder = [](ScreenPixels::Rgb p) { return p.r > 200 && p.g > 150 && p.b < 150; };
+    auto isPanel = [](ScreenPixels::Rgb p) { return p.b > p.r + 25 && p.b > 40 && p.r < 100; };
+    LevelDefinition* level = LevelDefinition::create(1002, 3, 3, 20);
+    level->retain();
+    for (float time : {10.0f, -1.0f}) {
+        EndLevelLayer* end = popup(time, level);
+        runFor(1.5);
+        const ScreenPixels screen = ScreenPixels::grab(director);
+        // The panel is 245 points wide about the window's middle, its title 85 points above its centre;
+        // its border runs 1 to 4 points in from its sides.
+        const CCSize win = director->getWinSize();
+        const CCPoint centre(win.width / 2, win.height / 2 + 60);
+        for (float dy : {-6.0f, -3.0f, 0.0f, 3.0f, 6.0f}) {
+            for (float side : {-1.0f, 1.0f}) {
+                const CCPoint edge = end->getInnerLayer()->convertToWorldSpace(
+                    CCPoint(centre.x + side * 245 / 2, centre.y + 85 + dy));
+                const int y = static_cast<int>(edge.y);
+                EXPECT_TRUE(isBorder(screen.at(static_cast<int>(edge.x - side * 2.5f), y)))
+                    << "time " << time << ": the border shows beside the title, side " << side << ", dy " << dy;
+                for (float in = 6; in <= 10; ++in)
+                    EXPECT_TRUE(isPanel(screen.at(static_cast<int>(edge.x - side * in), y)))
+                        << "time " << time << ": the panel shows between the border and the title, side " << side
+                        << ", " << in << " points in, dy " << dy;
+            }
+        }
+    }
+    level->release();
 }
 
 TEST_F(EndLevelLayerTest, TheLastLevelOfAModeHasNoNextButton) {

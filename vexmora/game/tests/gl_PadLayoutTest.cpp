@@ -56,14 +56,6 @@ bool overlaps(const CCRect& a, const CCRect& b) {
 
 class PadLayoutTest : public ScreenTestFixture {
 protected:
-    void useDevice(bool pad) {
-        gameviewtest::detachView(director);
-        director = gameviewtest::attachView(app, clock, "pad layout", pad ? 768 : 320, pad ? 1024 : 480, pad);
-        ASSERT_NE(director, nullptr);
-        for (const char* sheet : {"VX_LaunchSheet.plist", "VX_GameSheet.plist", "VX_GameSheet2.plist"})
-            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);
-    }
-
     // Shows what `make` adds to a fresh scene, lets `seconds` pass and lists the visible nodes that
     // draw something (full-window layers aside), depth first.
     std::vector<Box> layoutOn(bool pad, const std::function<void(CCScene*)>& make, double seconds) {

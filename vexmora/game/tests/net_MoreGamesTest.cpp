@@ -1,11 +1,14 @@
 // The daily more-games check against a server on 127.0.0.1: one request per new day and none
-// offline, the replies that refresh the list or leave it, and pictures fetched into Library.
+// offline, the replies that refresh the list or leave it, pictures fetched into Library, and an
+// address where no server answers.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TestPictures.h"
 #include "CCEngineServices.h"
@@ -14,6 +17,7 @@
 #include "MainQueue.h"
 #include "MoreGamesManager.h"
 #include "PlatformBridge.h"
+#include "PlistDictionary.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
 
@@ -142,4 +146,39 @@ TEST_F(MoreGamesCheckTest, MissingPicturesAreFetchedIntoLibraryAndRaiseTheFlag) 
     for (const std::string& path : server.paths()) EXPECT_EQ(path.find(".."), std::string::npos) << path;
     engine::CCArray* games = manager->getMoreGames();
     ASSERT_EQ(games->count(), 1u);
+}
+
+TEST_F(MoreGamesCheckTest, NoServerIsOnePlainLineADayWhileEveryStartAsksAgain) {
+    const RefusingAddress nobody;
+    const std::string host = nobody.url();
+    setenv("VEXMORA_SERVER_HOST", host.c_str(), 1);
+
+    struct Start {
+        int day, month;
+        bool said;
+    };
+    // Each start loads what the one before saved, as the game manager's save file carries it.
+    PlistDictionary saved;
+    for (const Start& start : {Start{14, 11, true}, {14, 11, false}, {14, 11, false}, {15, 11, true}, {15, 0, true}}) {
+        MoreGamesManager::purgeSharedState();
+        MoreGamesManager* manager = MoreGamesManager::sharedState();
+        manager->loadFromDictionary(&saved);
+        MoreGamesManager::setTodayForTesting(start.day, start.month);
+        logged.clear();
+        manager->checkMoreGames();
+        ASSERT_NE(manager->getLastDay(), -1) << "the request went out";
+        ASSERT_TRUE(runUntil([&] { return manager->getLastDay() == -1; })) << "the next start asks again";
+        std::vector<std::string> lines;
+        for (const std::string& line : logged)
+            if (line.find("More games") != std::string::npos) lines.push_back(line);
+        const std::string trace = std::to_string(start.day) + "/" + std::to_string(start.month);
+        if (start.said) {
+            ASSERT_EQ(lines.size(), 1u) << trace;
+            EXPECT_NE(lines[0].find("no server answered at " + host), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << trace << ": " << lines.front();
+        }
+        EXPECT_EQ(manager->getMoreGamesString(), "qz_plim") << trace;
+        manager->saveToDictionary(&saved);
+    }
 }
