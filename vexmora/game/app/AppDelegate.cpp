@@ -57,7 +57,7 @@ public:
 };
 
 // A name the bundle lacks still resolves inside it, so the audio engine's fallback extensions
-// (".mp3" asked, ".ogg" shipped) are tried in the bundle rather than the working folder.
+// are tried in the bundle rather than the working folder.
 std::string resolveAudioPath(const std::string& name) {
     std::string path = CCFileUtils::sharedFileUtils()->resolveFullPath(name.c_str());
     if (!path.empty() && path[0] == '/') return path;
