@@ -12,6 +12,12 @@ bool loadCall(Fn& fn, const char* name, bool oes) {
     fn = reinterpret_cast<Fn>(SDL_GL_GetProcAddress(full.c_str()));
     return fn != nullptr;
 }
+
+// An entry point is looked up only when the extension string names its extension.
+template <typename Fn>
+void loadExtensionCall(Fn& fn, const char* extension, const char* name) {
+    fn = SDL_GL_ExtensionSupported(extension) ? reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name)) : nullptr;
+}
 }  // namespace
 
 bool GLFramebufferApi::load(GLVersion version) {
@@ -28,6 +34,11 @@ bool GLFramebufferApi::load(GLVersion version) {
     ok = loadCall(renderbufferStorage, "glRenderbufferStorage", oes) && ok;
     ok = loadCall(framebufferRenderbuffer, "glFramebufferRenderbuffer", oes) && ok;
     loadCall(generateMipmap, "glGenerateMipmap", oes);
+    loadExtensionCall(discardFramebuffer, "GL_EXT_discard_framebuffer", "glDiscardFramebufferEXT");
+    loadExtensionCall(renderbufferStorageMultisample, "GL_APPLE_framebuffer_multisample",
+                      "glRenderbufferStorageMultisampleAPPLE");
+    loadExtensionCall(resolveMultisampleFramebuffer, "GL_APPLE_framebuffer_multisample",
+                      "glResolveMultisampleFramebufferAPPLE");
     return ok;
 }
 

@@ -20,6 +20,11 @@ struct GLFramebufferApi {
     void(GL_APIENTRY* framebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint) = nullptr;
     // Of the same extension in ES 1.1; not needed for load() to succeed.
     void(GL_APIENTRY* generateMipmap)(GLenum) = nullptr;
+    // Extension calls, null where the driver's extension string lacks GL_EXT_discard_framebuffer,
+    // respectively GL_APPLE_framebuffer_multisample.
+    void(GL_APIENTRY* discardFramebuffer)(GLenum, GLsizei, const GLenum*) = nullptr;
+    void(GL_APIENTRY* renderbufferStorageMultisample)(GLenum, GLsizei, GLenum, GLsizei, GLsizei) = nullptr;
+    void(GL_APIENTRY* resolveMultisampleFramebuffer)() = nullptr;
 
     // Loads the calls for a context of `version` (which must be current); false when one is missing.
     bool load(GLVersion version);

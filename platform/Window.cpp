@@ -60,8 +60,9 @@ struct Window::FrameFence {
 };
 namespace {
 
-void setContextAttributes(GLVersion version) {
-    const GLSurfaceFormat format = GLSurfaceFormat::forVersion(version);
+void setContextAttributes(GLVersion version, int depthBits = -1) {
+    GLSurfaceFormat format = GLSurfaceFormat::forVersion(version);
+    if (depthBits >= 0) format.depth = depthBits;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version == GLVersion::ES2 ? 2 : 1);
@@ -102,7 +103,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
     if (!startVideo(options.glVersion)) return nullptr;
-    setContextAttributes(options.glVersion);
+    setContextAttributes(options.glVersion, options.depthBits);
 
     const DeviceProfile& d = options.device;
     const int width = options.landscape ? d.heightPixels() : d.widthPixels();
@@ -166,7 +167,7 @@ bool Window::makeCurrent() {
 
 std::unique_ptr<SharedGLContext> Window::createSharedContext() {
     // Another window of the process may have asked for another ES version since.
-    setContextAttributes(options_.glVersion);
+    setContextAttributes(options_.glVersion, options_.depthBits);
     SDL_Window* loaderWindow = SDL_CreateWindow("loader", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!loaderWindow) {
         logLine(sdlError("cannot create the loader's window"));

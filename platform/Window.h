@@ -26,6 +26,8 @@ struct WindowOptions {
     SurfaceRotation landscapeRotation = SurfaceRotation::TopToLeft;
     bool hidden = false;
     bool vsync = true;
+    // Bits of the window's depth buffer; -1 keeps the GL version's own (GLSurfaceFormat).
+    int depthBits = -1;
 };
 
 class Window {

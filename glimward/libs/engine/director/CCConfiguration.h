@@ -1,5 +1,5 @@
 #pragma once
-// What the GL context can do, probed once with the view's context current.
+// What the GL context and the system can do, probed once with the view's context current.
 #include <string>
 
 #include "base/NSObject.h"
@@ -10,7 +10,15 @@ class CCConfiguration : public NSObject {
 public:
     static CCConfiguration* sharedConfiguration();
     static void purgeSharedConfiguration();
+    // Probes with the running system's version (platform::systemVersion).
     bool init() override;
+    bool initWithSystemVersion(const std::string& systemVersion);
+
+    // "4.3.1" -> 0x04030100: one byte per dot-separated component, high to low, each the component's
+    // leading digits (at most 255); components after the fourth add nothing.
+    static unsigned packSystemVersion(const std::string& text);
+    // GL's sample limit is asked only from system 4.0 on and where the multisample extension exists.
+    static bool readsMaxSamples(unsigned osVersion, bool multisampleExtension);
 
     // Whole space-separated words of the extension string only.
     bool checkForGLExtension(const std::string& name) const;
@@ -24,7 +32,8 @@ public:
     bool uploadsNPOT() const { return uploadsNPOT_; }
     bool supportsBGRA8888() const { return supportsBGRA8888_; }
     bool supportsDiscardFramebuffer() const { return supportsDiscardFramebuffer_; }
-    // Multisampled framebuffers are not available on this platform: always 0.
+    unsigned OSVersion() const { return OSVersion_; }
+    // 0 where the driver offers no GL_APPLE_framebuffer_multisample.
     int maxSamplesAllowed() const { return maxSamplesAllowed_; }
 
 private:
@@ -36,6 +45,7 @@ private:
     bool uploadsNPOT_ = false;
     bool supportsBGRA8888_ = false;
     bool supportsDiscardFramebuffer_ = false;
+    unsigned OSVersion_ = 0;
     int maxSamplesAllowed_ = 0;
 };
 

@@ -49,6 +49,7 @@ bool EAGLView::setupSurface() {
     if (!renderer_) return false;
     renderer_->retain();
     multiSampling_ = renderer_->multiSampling();
+    depthFormat_ = renderer_->depthFormat();
     if (!renderer_->resizeFromLayer()) platform::logLine("EAGLView: the renderer could not take the surface size");
     size_ = renderer_->backingSize();
     discardFramebufferSupported_ = CCConfiguration::sharedConfiguration()->supportsDiscardFramebuffer();
@@ -70,10 +71,7 @@ void EAGLView::layoutSubviews() {
     director->drawScene();
 }
 
-void EAGLView::swapBuffers() {
-    // Without multisampling and without a depth buffer there is nothing to resolve or discard.
-    window_->present();
-}
+void EAGLView::swapBuffers() { renderer_->present(multiSampling_, discardFramebufferSupported_); }
 
 unsigned EAGLView::convertPixelFormat(const std::string& name) {
     return name == "EAGLColorFormat565" ? GL_RGB565_OES : GL_RGBA8_OES;

@@ -1,7 +1,7 @@
 #pragma once
-// The view the engine draws into, over the platform window: its ES 1.1 context (RGB565, no depth),
-// the renderer's framebuffer, the present at the end of each frame, and the touches, which it
-// turns from input events into touch objects and hands to its touch delegate.
+// The view the engine draws into, over the platform window: its ES 1.1 context (RGB565, no depth
+// unless asked), the renderer's framebuffer, the present at the end of each frame, and the touches,
+// which it turns from input events into touch objects and hands to its touch delegate.
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +28,8 @@ class EAGLView : public NSObject {
 public:
     // The window is not owned and must outlive the view.
     static EAGLView* viewWithWindow(platform::Window* window);
+    // A depth format (GL_DEPTH_COMPONENT16_OES, ...) is drawn with the window's depth buffer: the
+    // window is made with at least its bits (WindowOptions::depthBits), else the view has none.
     static EAGLView* viewWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
                                     bool preserveBackbuffer, bool multiSampling, unsigned numberOfSamples);
     bool initWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
@@ -40,6 +42,7 @@ public:
     CGRect bounds() const;
     CGSize surfaceSize() const { return size_; }
     const std::string& pixelFormat() const { return pixelFormat_; }
+    // The depth format drawn with; 0 when none was asked or it could not be served.
     unsigned depthFormat() const { return depthFormat_; }
     bool multiSampling() const { return multiSampling_; }
     void setMultiSampling(bool on) { multiSampling_ = on; }

@@ -1,7 +1,9 @@
 #pragma once
 // The framebuffer side of the GL view: the window's ES 1.1 context and its framebuffer, which the
-// engine draws into with the portrait surface's size. Multisampling (and the resolve it needs) is not offered by Mesa's ES 1.1,
-// so a request for it is logged and drawing goes on without.
+// engine draws into with the portrait surface's size. A depth format is served by the window's own
+// depth buffer (made with WindowOptions::depthBits); multisampling draws into a multisample
+// framebuffer resolved into the window's at each present, where the driver offers
+// GL_APPLE_framebuffer_multisample, and is refused (logged once) where it does not.
 #include <string>
 
 #include "base/CGGeometry.h"
@@ -21,23 +23,48 @@ public:
                                            bool multiSampling, unsigned requestedSamples);
     bool initWithWindow(platform::Window* window, unsigned depthFormat, unsigned pixelFormat, bool multiSampling,
                         unsigned requestedSamples);
-    // Re-reads the surface size; false when the framebuffer is not complete.
+    ~ES1Renderer() override;
+    // Re-reads the surface size (and sizes the multisample buffers to it); false when a framebuffer is
+    // not complete.
     bool resizeFromLayer();
+    // Ends a frame: resolves the multisample framebuffer (when `multiSampling` and there is one),
+    // discards what the next frame does not need (when `discard`), presents, and binds the
+    // multisample framebuffer again for the next frame.
+    void present(bool multiSampling, bool discard);
+
     CGSize backingSize() const { return CGSize{float(backingWidth_), float(backingHeight_)}; }
     platform::Window* context() const { return window_; }
     unsigned defaultFrameBuffer() const { return defaultFramebuffer_; }
-    unsigned msaaFrameBuffer() const { return 0; }
-    unsigned msaaColorBuffer() const { return 0; }
+    unsigned msaaFrameBuffer() const { return msaaFramebuffer_; }
+    unsigned msaaColorBuffer() const { return msaaColorbuffer_; }
+    // The depth format drawn with: 0 when none was asked or the window's depth buffer cannot serve it.
+    unsigned depthFormat() const { return depthFormat_; }
     bool multiSampling() const { return multiSampling_; }
+    unsigned samplesToUse() const { return samplesToUse_; }
     std::string description() const override;
 
+    // Depth bits of a GL depth renderbuffer format; 0 for a format that is not one.
+    static int depthBitsOfFormat(unsigned depthFormat);
+    // The attachments a present discards, of `target`; none when `count` is 0.
+    struct Discard {
+        unsigned target = 0;
+        int count = 0;
+        unsigned attachments[2] = {0, 0};
+    };
+    static Discard discardAtPresent(bool multiSampling, bool depth, bool discardSupported);
+
 private:
+    bool setUpMultisampling(unsigned requestedSamples);
+    bool depthServed() const;
+    bool resizeMultisampleBuffers();
+
     platform::Window* window_ = nullptr;
     platform::GLFramebufferApi fbo_;
     int backingWidth_ = 0, backingHeight_ = 0;
-    unsigned depthFormat_ = 0, pixelFormat_ = 0;
+    unsigned samplesToUse_ = 0;
     bool multiSampling_ = false;
-    unsigned defaultFramebuffer_ = 0;
+    unsigned depthFormat_ = 0, pixelFormat_ = 0;
+    unsigned defaultFramebuffer_ = 0, depthBuffer_ = 0, msaaFramebuffer_ = 0, msaaColorbuffer_ = 0;
 };
 
 }  // namespace glimward

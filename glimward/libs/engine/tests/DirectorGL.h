@@ -30,13 +30,15 @@ inline platform::WindowOptions es1WindowOptions(int widthPoints, int heightPoint
 }
 
 // The display-link director drawing into the window at its scale with the 2D projection, its
-// frames timed by the clock and not paced; null when the view cannot be made.
-inline CCDirectorIOS* startDirectorOnWindow(platform::Window& window, platform::Clock* clock) {
+// frames timed by the clock and not paced, its view asking for `depthFormat` (depth test off);
+// null when the view cannot be made.
+inline CCDirectorIOS* startDirectorOnWindow(platform::Window& window, platform::Clock* clock,
+                                            unsigned depthFormat = 0) {
     CCDirector::setDirectorType(kCCDirectorTypeDisplayLink);
     auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
     director->setClock(clock);
     director->setFramePacing(false);
-    EAGLView* view = EAGLView::viewWithWindow(&window);
+    EAGLView* view = EAGLView::viewWithWindow(&window, kEAGLColorFormatRGB565, depthFormat, false, false, 0);
     if (!view) return nullptr;
     director->setOpenGLView(view);
     director->enableRetinaDisplay(window.scale() == 2);
