@@ -15,7 +15,7 @@
 #include "GameManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "platform/Plist.h"
 #include "platform/PlistValue.h"
 

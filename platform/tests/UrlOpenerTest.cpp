@@ -1,14 +1,13 @@
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
+#include "platform/tests/UrlOpenerStandIn.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <string>
 #include <sys/stat.h>
-#include <thread>
+#include <vector>
 
 TEST(UrlOpener, AcceptsOnlyWebAndMailUrls) {
     struct Case { const char* url; bool accepted; };
@@ -41,35 +40,17 @@ TEST(UrlOpener, RefusedUrlIsNotOpened) {
     EXPECT_NE(lines[0].find("refused"), std::string::npos);
 }
 
-// A stand-in xdg-open records its arguments, one per line, so the test sees exactly what it was given.
+// The stand-in xdg-open records its arguments, so the test sees exactly what it was given.
 TEST(UrlOpener, PassesTheUrlAsOneArgumentWithoutAShell) {
     const std::string dir = std::string(TEST_BINARY_DIR) + "/fake-xdg";
-    const std::string record = dir + "/args.txt";
     const std::string marker = dir + "/shell-ran";
-    mkdir(dir.c_str(), 0755);
-    std::remove(record.c_str());
-    std::remove(marker.c_str());
-    {
-        std::ofstream script(dir + "/xdg-open");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record << ".tmp'; done\n"
-               << "mv '" << record << ".tmp' '" << record << "'\n";
-    }
-    chmod((dir + "/xdg-open").c_str(), 0755);
-    const char* oldPath = std::getenv("PATH");
-    std::string savedPath = oldPath ? oldPath : "";
-    setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
-
     const std::string url = "https://example.com/a;touch$IFS" + marker + "&b=$(touch%20" + marker + ")";
-    EXPECT_TRUE(platform::openUrl(url));
-    setenv("PATH", savedPath.c_str(), 1);
-
     std::string args;
-    for (int i = 0; i < 500 && args.empty(); ++i) {
-        std::ifstream in(record);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        args = ss.str();
-        if (args.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    {
+        UrlOpenerStandIn opener(dir);
+        std::remove(marker.c_str());
+        EXPECT_TRUE(platform::openUrl(url));
+        args = opener.arguments();
     }
     EXPECT_EQ(args, url + "\n");
     struct stat st;

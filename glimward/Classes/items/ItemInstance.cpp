@@ -1,7 +1,7 @@
 #include "ItemInstance.h"
 
 #include "GameStoreManager.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "base/ccCreate.h"
 #include "platform/Log.h"
 

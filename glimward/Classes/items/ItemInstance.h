@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "KeyedArchiver.h"
+#include "support/KeyedArchiver.h"
 #include "base/NSObject.h"
 #include "platform/PlistValue.h"
 

@@ -9,8 +9,8 @@
 #include "support/CGPointExtension.h"
 #include "GameManager.h"
 #include "ItemInstance.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "platform/Log.h"
 
 namespace glimward {

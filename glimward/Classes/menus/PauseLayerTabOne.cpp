@@ -62,7 +62,12 @@ ItemCircleSprite* PauseLayerTabOne::getItemCircleForPoint(CGPoint point) const {
     return nullptr;
 }
 
-ItemBoxSprite* PauseLayerTabOne::getItemBoxWithItem(ItemInstance*) const { return nullptr; }
+ItemBoxSprite* PauseLayerTabOne::getItemBoxWithItem(ItemInstance* item) const {
+    if (!item) return nullptr;
+    for (ItemBoxSprite* box : itemBoxContainer_)
+        if (box->item() == item) return box;
+    return nullptr;
+}
 
 ItemCircleSprite* PauseLayerTabOne::getItemCircle(int number) const {
     return number == 1 ? itemCircle1 : number == 2 ? itemCircle2 : number == 3 ? itemCircle3 : nullptr;

@@ -25,7 +25,7 @@ public:
     void ccTouchesCancelled(const NSSet& touches, UIEvent* event) override;
 
     ItemCircleSprite* getItemCircleForPoint(CGPoint point) const;
-    // Always null: nothing looks a box up by its item.
+    // The box holding that very item entry; null when none does (or for no item).
     ItemBoxSprite* getItemBoxWithItem(ItemInstance* item) const;
     // 1, 2, 3 to the circles; anything else null.
     ItemCircleSprite* getItemCircle(int number) const;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "support/CCFileUtils.h"
-#include "KeyedArchiver.h"
+#include "support/KeyedArchiver.h"
 #include "platform/Log.h"
 #include "platform/Plist.h"
 

@@ -4,8 +4,8 @@
 
 #include "support/CCFileUtils.h"
 #include "GameSettings.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/SaveCipher.h"

@@ -1,8 +1,8 @@
 #include "GameStatsManager.h"
 
 #include "GameManager.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 
 namespace glimward {
 

@@ -9,8 +9,8 @@
 #include "GameManager.h"
 #include "GameStatsManager.h"
 #include "ItemManager.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 
 namespace glimward {
 

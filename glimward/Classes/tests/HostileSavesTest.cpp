@@ -16,7 +16,7 @@
 #include "GameSoundManager.h"
 #include "GameStatsManager.h"
 #include "GameStoreManager.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "SaveTestHome.h"
 #include "platform/FileIO.h"
 #include "platform/LogCapture.h"

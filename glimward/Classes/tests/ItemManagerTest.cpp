@@ -8,8 +8,8 @@
 #include "GameManager.h"
 #include "GameStoreManager.h"
 #include "ItemInstance.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "platform/LogCapture.h"
 
 namespace glimward {

@@ -9,8 +9,8 @@
 #include "GameSoundManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "SaveTestHome.h"
 #include "platform/LogCapture.h"
 

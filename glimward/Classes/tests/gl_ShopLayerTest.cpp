@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BuyItemLayer.h"
 #include "labels/CCLabelBMFont.h"
 #include "CCLayerColorBlank.h"
 #include "menus/CCMenu.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "ItemBoxSprite.h"
 #include "ItemCircleSprite.h"
+#include "ItemInstance.h"
 #include "MenuTouchTest.h"
 #include "PauseLayerTabOne.h"
 #include "PauseLayerTabThree.h"
@@ -130,6 +134,27 @@ TEST_F(PauseTabTest, ACancelledTouchFreesTheItemsTab) {
     EXPECT_EQ(tab->touchHash(), nullptr);
     tab->ccTouchesBegan(touchAt(finger2, {100, 100}), nullptr);
     EXPECT_EQ(tab->touchHash(), &finger2);
+}
+
+TEST_F(PauseTabTest, TheItemsTabFindsTheBoxHoldingAnItem) {
+    auto* tab = ccAutoreleased(new PauseLayerTabOne(), true);
+    ASSERT_TRUE(tab->initTabWithParent(scene_));
+    ItemInstance* potion = ItemInstance::createItem("kItemHealthPotion");
+    ItemInstance* gem = ItemInstance::createItem("kItemGem");
+    ItemInstance* otherPotion = ItemInstance::createItem("kItemHealthPotion");
+    std::vector<ItemBoxSprite*> boxes;
+    for (ItemInstance* item : {potion, static_cast<ItemInstance*>(nullptr), gem}) {
+        auto* box = ccAutoreleased(new ItemBoxSprite(), true);
+        ASSERT_TRUE(box->initWithSpriteFrameName("Button_Exit.png"));
+        box->setItem(item);
+        tab->addChild(box);
+        tab->itemBoxContainer().push_back(box);
+        boxes.push_back(box);
+    }
+    struct Case { const char* name; ItemInstance* item; ItemBoxSprite* box; };
+    for (const Case& c : {Case{"first", potion, boxes[0]}, {"last", gem, boxes[2]},
+                          {"same id, another entry", otherPotion, nullptr}, {"no item", nullptr, nullptr}})
+        EXPECT_EQ(tab->getItemBoxWithItem(c.item), c.box) << c.name;
 }
 
 TEST_F(PauseTabTest, TheQuestsTabShowsAndClearsItsDescription) {

@@ -11,6 +11,7 @@
 #include "CCEngineServices.h"
 #include "CCKeypadDispatcher.h"
 #include "CCLabelAtlas.h"
+#include "CCLabelBMFont.h"
 #include "CCMacros.h"
 #include "CCMatrixStack.h"
 #include "CCNotificationCenter.h"
@@ -507,7 +508,10 @@ void CCDirector::resume() {
     m_fDeltaTime = 0;
 }
 
-void CCDirector::purgeCachedData() {}
+void CCDirector::purgeCachedData() {
+    CCLabelBMFont::purgeCachedData();
+    CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+}
 
 void CCDirector::purgeDirector() {
     m_pTouchDispatcher->removeAllDelegates();

@@ -117,6 +117,7 @@ public:
     void pause();
     void resume();
     void drawScene();
+    // On a memory warning: bitmap fonts are parsed again when next used.
     void purgeCachedData();
     // Leaves every scene, stops the animation and frees the caches and the view.
     void purgeDirector();

@@ -170,6 +170,20 @@ TEST_F(LabelBMFontTest, ContentScaleTwoHalvesPointsAndRects) {
     EXPECT_TRUE(glyph(two, 0)->getTextureRect().equals(CCRect(15, 0, 10, 12)));
 }
 
+// A memory warning purges the director's cached data: the next label reads its font file again.
+TEST_F(LabelBMFontTest, DirectorPurgeMakesTheNextLabelReadItsFontAgain) {
+    const std::string font = writeBoxFont("purged", "ab");
+    ASSERT_NE(CCLabelBMFont::create("ab", font.c_str()), nullptr);
+    writeBoxFont("purged", "abc");
+    CCLabelBMFont* cached = CCLabelBMFont::create("abc", font.c_str());
+    ASSERT_NE(cached, nullptr);
+    EXPECT_FLOAT_EQ(cached->getContentSize().width, 20) << "the cached font has no \"c\"";
+    CCDirector::sharedDirector()->purgeCachedData();
+    CCLabelBMFont* reread = CCLabelBMFont::create("abc", font.c_str());
+    ASSERT_NE(reread, nullptr);
+    EXPECT_FLOAT_EQ(reread->getContentSize().width, 30);
+}
+
 TEST_F(LabelBMFontTest, MissingGlyphIsSkippedWithOneLogLine) {
     const std::string font = writeBoxFont("missing", "ab");
     platform::LogCapture log;

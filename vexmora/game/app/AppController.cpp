@@ -5,6 +5,7 @@
 #include "CCDirectorCaller.h"
 #include "CCLog.h"
 #include "EAGLView.h"
+#include "GameSettings.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
 #include "platform/DataFolders.h"
@@ -151,6 +152,7 @@ bool AppController::shouldPromptForRating() {
     if (!rateClicked_) return true;
     rateClicked_ = false;
     m_application.hideLoadingCircle();
-    CCLog("Rating: there is no store ratings page on this platform");
+    // A missing or malformed address is refused, with a log line, by the URL opener.
+    m_application.openURL(GameSettings::shared().get("ratingsPage").c_str());
     return false;
 }

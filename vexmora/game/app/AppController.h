@@ -49,6 +49,8 @@ public:
     // The bridge's rating prompt reaches the game here.
     void promptForRating();
     void couldNotConnectToStore();
+    // True lets the prompt's own prompt show; a prompt the game opened goes to the ratings page
+    // of the settings (ratingsPage) instead, and false is returned.
     bool shouldPromptForRating();
 
     RootViewController* viewController() { return m_viewController.get(); }

@@ -8,8 +8,8 @@
 #include "GameManager.h"
 #include "ItemInstance.h"
 #include "ItemManager.h"
-#include "KeyedArchiver.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "base/NSAutoreleasePool.h"
 #include "platform/Log.h"
 

@@ -11,7 +11,7 @@
 #include "GameManager.h"
 #include "GameStatsManager.h"
 #include "GameStoreManager.h"
-#include "KeyedUnarchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "base/NSAutoreleasePool.h"
 #include "platform/SaveCipher.h"
 

@@ -3,10 +3,15 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/Log.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "support/ccRandom.h"
 
 namespace glimward {
 namespace {
+
+const char kArrayKey[] = "nsarray";
 
 template <class Init>
 CCArray* makeAutoreleased(Init init) {
@@ -58,6 +63,40 @@ bool CCArray::initWithNSArray(const std::vector<NSObject*>& objects) {
     initWithCapacity(static_cast<uint32_t>(objects.size()));
     addObjectsFromNSArray(objects);
     return true;
+}
+
+bool CCArray::initWithCoder(const KeyedUnarchiver& coder, const char* className,
+                            NSObject* (*objectWithCoder)(const KeyedUnarchiver& element)) {
+    const platform::PlistValue* items = coder.decodeObjectForKey(kArrayKey);
+    initWithCapacity(items ? static_cast<uint32_t>(items->size()) : 0);
+    if (!items) return true;
+    if (!items->isArray()) {
+        platform::logLine("CCArray: \"nsarray\" is no array; refused");
+        return false;
+    }
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        const platform::PlistValue& item = items->at(i);
+        NSObject* object =
+            KeyedUnarchiver::isArchivedObject(item, className) ? objectWithCoder(KeyedUnarchiver(item)) : nullptr;
+        if (!object) {
+            platform::logLine("CCArray: element " + std::to_string(i) + " of \"nsarray\" is no readable " +
+                              className + "; refused");
+            removeAllObjects();
+            return false;
+        }
+        addObject(object);
+    }
+    return true;
+}
+
+void CCArray::encodeWithCoder(KeyedArchiver& coder) const {
+    platform::PlistValue items = platform::PlistValue::array();
+    for (NSObject* object : *this) {
+        const auto* archivable = dynamic_cast<const KeyedArchivable*>(object);
+        NSAssert(archivable != nullptr, "CCArray: an object that cannot archive itself");
+        items.push(KeyedArchiver::archivedObject(*archivable));
+    }
+    coder.encodeObject(items, kArrayKey);
 }
 
 uint32_t CCArray::indexOfObject(const NSObject* object) const { return ccArrayGetIndexOfObject(data, object); }

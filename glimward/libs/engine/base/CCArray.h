@@ -9,8 +9,11 @@
 #include "base/NSObject.h"
 #include "base/ccCArray.h"
 #include "base/ccMacros.h"
+#include "support/KeyedArchivable.h"
 
 namespace glimward {
+
+class KeyedUnarchiver;
 
 // What a sorted array orders its elements by: an unsigned id, ascending.
 class CCSortableObject {
@@ -20,8 +23,10 @@ public:
     virtual void setObjectID(uint32_t objectID) = 0;
 };
 
-class CCArray : public NSObject {
+class CCArray : public NSObject, public KeyedArchivable {
 public:
+    static constexpr const char* kArchiveClassName = "CCArray";
+
     // Autoreleased.
     static CCArray* array();
     static CCArray* arrayWithCapacity(uint32_t capacity);
@@ -35,6 +40,21 @@ public:
     bool initWithCapacity(uint32_t capacity);
     bool initWithArray(const CCArray* other);
     bool initWithNSArray(const std::vector<NSObject*>& objects);
+    // Reads "nsarray" back as objects of class T (its kArchiveClassName and objectWithCoder). No
+    // "nsarray" gives an empty array; one that is no array, or holds anything but a readable T, is
+    // refused: false, one log line, and the array left empty.
+    template <class T>
+    bool initWithCoder(const KeyedUnarchiver& coder) {
+        return initWithCoder(coder, T::kArchiveClassName,
+                             [](const KeyedUnarchiver& element) -> NSObject* { return T::objectWithCoder(element); });
+    }
+    bool initWithCoder(const KeyedUnarchiver& coder, const char* className,
+                       NSObject* (*objectWithCoder)(const KeyedUnarchiver& element));
+
+    // The objects, each archived by itself, travel as one array under "nsarray"; every object must
+    // be KeyedArchivable.
+    const char* archiveClassName() const override { return kArchiveClassName; }
+    void encodeWithCoder(KeyedArchiver& coder) const override;
 
     uint32_t count() const { return data->count; }
     uint32_t capacity() const { return data->capacity; }

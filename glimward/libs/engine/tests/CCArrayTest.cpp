@@ -5,13 +5,44 @@
 #include "base/CCArray.h"
 #include "base/NSAutoreleasePool.h"
 #include "TestObjects.h"
+#include "platform/LogCapture.h"
+#include "support/KeyedArchiver.h"
+#include "support/KeyedUnarchiver.h"
 #include "support/ccRandom.h"
 
 using namespace glimward;
 using glimward::test::EventLog;
 using glimward::test::Probe;
+using platform::PlistValue;
 
 namespace {
+
+// A named number that archives itself; reading one without a name fails.
+class Token : public NSObject, public KeyedArchivable {
+public:
+    static constexpr const char* kArchiveClassName = "Token";
+    Token(std::string name, int number) : name(std::move(name)), number(number) {}
+    static Token* objectWithCoder(const KeyedUnarchiver& coder) {
+        const PlistValue* name = coder.decodeObjectForKey("name");
+        if (!name || !name->isString()) return nullptr;
+        auto* token = new Token(name->asString(), coder.decodeIntForKey("number"));
+        token->autorelease();
+        return token;
+    }
+    const char* archiveClassName() const override { return kArchiveClassName; }
+    void encodeWithCoder(KeyedArchiver& coder) const override {
+        coder.encodeObject(PlistValue::string(name), "name");
+        coder.encodeInt(number, "number");
+    }
+    std::string name;
+    int number;
+};
+
+std::string tokens(const CCArray* arr) {
+    std::string s;
+    for (NSObject* o : *arr) s += static_cast<Token*>(o)->name + std::to_string(static_cast<Token*>(o)->number);
+    return s;
+}
 
 // Five named objects a..e and helpers to build arrays of them by letters.
 class CCArrayTest : public ::testing::Test {
@@ -205,6 +236,74 @@ TEST_F(CCArrayTest, RecordOperationsWorkWithoutTheObject) {
     ccArrayFree(rec);
 }
 
+TEST_F(CCArrayTest, ArchivedAndReadBackHoldsEqualObjectsInTheSameOrder) {
+    for (const std::vector<std::pair<const char*, int>>& contents :
+         {std::vector<std::pair<const char*, int>>{{"c", 3}, {"a", 1}, {"b", -2}, {"a", 1}}, {}}) {
+        CCArray* arr = CCArray::array();
+        for (const auto& [name, number] : contents) {
+            auto* token = new Token(name, number);
+            arr->addObject(token);
+            token->release();
+        }
+        KeyedArchiver archiver;
+        archiver.encodeObject(*arr, "tokens");
+        std::string bytes;
+        ASSERT_TRUE(archiver.archivedData(bytes));
+
+        KeyedUnarchiver reader;
+        ASSERT_TRUE(reader.initForReadingWithData(bytes));
+        const PlistValue* archived = reader.decodeObjectForKey("tokens");
+        ASSERT_NE(archived, nullptr);
+        EXPECT_EQ(archived->getString("$class"), "CCArray");
+        EXPECT_EQ(archived->get("nsarray").size(), contents.size()) << "the objects travel under \"nsarray\"";
+        CCArray* read = new CCArray();
+        EXPECT_TRUE(read->initWithCoder<Token>(KeyedUnarchiver(*archived)));
+        EXPECT_EQ(tokens(read), tokens(arr));
+        if (read->count() > 0) EXPECT_NE(read->objectAtIndex(0), arr->objectAtIndex(0)) << "new objects, not the old";
+        read->release();
+    }
+}
+
+TEST_F(CCArrayTest, AMissingOrMistypedArchiveReadsAsAnEmptyArrayOrIsRefused) {
+    const auto archive = [](const PlistValue& items) {
+        KeyedArchiver archiver;
+        archiver.encodeObject(items, "nsarray");
+        return archiver.values();
+    };
+    const auto good = [](const char* name) {
+        auto* token = new Token(name, 1);
+        PlistValue value = KeyedArchiver::archivedObject(*token);
+        token->release();
+        return value;
+    };
+    PlistValue otherClass = good("x");
+    otherClass.set("$class", PlistValue::string("Probe"));
+    PlistValue unreadable = PlistValue::dict();
+    unreadable.set("$class", PlistValue::string("Token"));
+    const auto arrayOf = [](std::vector<PlistValue> items) {
+        PlistValue list = PlistValue::array();
+        for (PlistValue& item : items) list.push(std::move(item));
+        return list;
+    };
+    struct Case { const char* name; PlistValue values; bool accepted; };
+    const std::vector<Case> cases = {
+        {"no nsarray", PlistValue::dict(), true},
+        {"a string", archive(PlistValue::string("a, b")), false},
+        {"a dictionary", archive(good("a")), false},
+        {"an object of another class", archive(arrayOf({good("a"), otherClass})), false},
+        {"a number among the objects", archive(arrayOf({good("a"), PlistValue::integer(5)})), false},
+        {"an object that cannot be read", archive(arrayOf({good("a"), unreadable})), false},
+    };
+    for (const Case& c : cases) {
+        platform::LogCapture log;
+        CCArray* read = new CCArray();
+        EXPECT_EQ(read->initWithCoder<Token>(KeyedUnarchiver(c.values)), c.accepted) << c.name;
+        EXPECT_EQ(read->count(), 0u) << c.name;
+        EXPECT_EQ(log.count("refused"), c.accepted ? 0 : 1) << c.name;
+        read->release();
+    }
+}
+
 TEST(CCArrayDeathTest, MisuseStopsWithItsMessage) {
     struct Case { const char* name; std::function<void(CCArray*)> misuse; const char* message; };
     const std::vector<Case> cases = {
@@ -213,6 +312,8 @@ TEST(CCArrayDeathTest, MisuseStopsWithItsMessage) {
         {"exchange first", [](CCArray* a) { a->exchangeObjectAtIndex(2, 0); }, "\\(1\\) Invalid index. Out of bounds"},
         {"exchange second", [](CCArray* a) { a->exchangeObjectAtIndex(0, 2); }, "\\(2\\) Invalid index. Out of bounds"},
         {"removeLastObject", [](CCArray* a) { a->removeAllObjects(); a->removeLastObject(); }, "no objects added"},
+        {"archive", [](CCArray* a) { KeyedArchiver coder; a->encodeWithCoder(coder); },
+         "an object that cannot archive itself"},
     };
     for (const Case& c : cases) {
         EXPECT_DEATH(

@@ -1,4 +1,4 @@
-#include "KeyedUnarchiver.h"
+#include "support/KeyedUnarchiver.h"
 
 #include <limits>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "KeyedArchiver.h"
+#include "support/KeyedArchiver.h"
 #include "platform/PlistValue.h"
 
 namespace glimward {

@@ -1,4 +1,4 @@
-#include "KeyedArchiver.h"
+#include "support/KeyedArchiver.h"
 
 #include "platform/Plist.h"
 

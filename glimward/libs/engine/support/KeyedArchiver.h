@@ -7,18 +7,9 @@
 #include <string>
 
 #include "platform/PlistValue.h"
+#include "support/KeyedArchivable.h"
 
 namespace glimward {
-
-class KeyedArchiver;
-
-// An object that writes itself into an archive under its class name.
-class KeyedArchivable {
-public:
-    virtual ~KeyedArchivable() = default;
-    virtual const char* archiveClassName() const = 0;
-    virtual void encodeWithCoder(KeyedArchiver& coder) const = 0;
-};
 
 class KeyedArchiver {
 public:
