@@ -5,9 +5,11 @@
 #include "Log.h"
 #include "ProcessMemory.h"
 #include "SharedGLContext.h"
+#include "SwapWatch.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -96,7 +98,13 @@ bool startVideo(GLVersion version) {
     return true;
 }
 
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
+
+Window::Window() = default;
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
@@ -125,11 +133,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     logLine(std::string("platform: ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
             " (" + SDL_GetCurrentVideoDriver() + ")");
 
-    // The offscreen driver's swap never waits for a display, whatever the swap interval says.
     w->offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
-    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && !w->offscreen_;
     if (w->offscreen_) w->frameFence_ = FrameFence::load();
-    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+    w->startRefreshWait();
 
     if (options.landscape) {
         w->surfaceWidth_ = d.widthPixels();
@@ -144,6 +150,21 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
         SDL_GL_GetDrawableSize(w->window_, &w->surfaceWidth_, &w->surfaceHeight_);
     }
     return w;
+}
+
+void Window::startRefreshWait() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24 &&
+        mode.refresh_rate <= 1000)
+        refreshInterval_ = 1.0 / mode.refresh_rate;
+    pacer_.setInterval(refreshInterval_);
+    if (!options_.vsync) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    // Trusted only while its swaps are seen to wait; refused, the window paces frames from the start.
+    if (SDL_GL_SetSwapInterval(1) == 0) swapWatch_.reset(new SwapWatch(refreshInterval_));
 }
 
 Window::~Window() {
@@ -196,11 +217,24 @@ Window::PixelRect Window::windowRect(int x, int y, int width, int height) const 
 void Window::present() {
     SDL_GL_SwapWindow(window_);
     // Nothing throttles an offscreen swap: without waiting here Mesa queues frames without bound.
-    if (!offscreen_) return;
-    if (frameFence_)
-        frameFence_->frameSubmitted();
-    else
-        glFinish();
+    if (offscreen_) {
+        if (frameFence_)
+            frameFence_->frameSubmitted();
+        else
+            glFinish();
+    }
+    if (options_.vsync) waitForRefresh();
+}
+
+void Window::waitForRefresh() {
+    if (swapWatch_) {
+        swapWatch_->swapReturned(secondsNow());
+        if (swapWatch_->swapWaits()) return;
+        swapWatch_.reset();
+        logLine("platform: the buffer swap does not wait for the display; frames are paced to " +
+                std::to_string(static_cast<int>(1.0 / refreshInterval_ + 0.5)) + " Hz");
+    }
+    pacer_.waitForNextFrame();
 }
 
 ViewMapping Window::viewMapping() const {

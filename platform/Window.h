@@ -5,6 +5,7 @@
 // A landscape window keeps a portrait GL surface: the engine lays its scene out in the surface's
 // pixels and draws it straight into the window through `surfaceTurn()` and `windowRect()`.
 #include "DeviceProfile.h"
+#include "FramePacer.h"
 #include "GLSurfaceFormat.h"
 #include "Image.h"
 #include "ViewMapping.h"
@@ -17,6 +18,7 @@ struct SDL_Window;
 namespace platform {
 
 class SharedGLContext;
+class SwapWatch;
 
 struct WindowOptions {
     std::string title = "game";
@@ -25,6 +27,7 @@ struct WindowOptions {
     bool landscape = false;
     SurfaceRotation landscapeRotation = SurfaceRotation::TopToLeft;
     bool hidden = false;
+    // One frame per display refresh: present() waits for it (see hasVsync()).
     bool vsync = true;
 };
 
@@ -54,8 +57,12 @@ public:
     PixelRect windowRect(int x, int y, int width, int height) const;
     // Swaps the frame. Offscreen, it also waits for the frame to be drawn, as a display's swap would.
     void present();
-    // True when the swap waits for the display; otherwise pace frames with a FramePacer.
-    bool hasVsync() const { return vsync_; }
+    // True when present() waits for the display's next refresh (asked for with `vsync`): the swap
+    // does, or, where it has not been seen to wait, the window paces frames to the refresh rate.
+    // Otherwise pace frames with a FramePacer.
+    bool hasVsync() const { return options_.vsync; }
+    // Seconds between two refreshes of the window's display (1/60 when it does not say).
+    double refreshInterval() const { return refreshInterval_; }
 
     // The portrait GL surface in pixels and the view in points.
     int surfaceWidth() const { return surfaceWidth_; }
@@ -77,13 +84,19 @@ public:
 
 private:
     struct FrameFence;
-    Window() = default;
+    Window();
+    void startRefreshWait();
+    void waitForRefresh();
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    bool vsync_ = false;
     bool offscreen_ = false;
+    double refreshInterval_ = 1.0 / 60.0;
+    // While the swap is trusted to wait for the display: how its returns are timed. Null when the
+    // window paces frames itself.
+    std::unique_ptr<SwapWatch> swapWatch_;
+    FramePacer pacer_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     float turn_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // Offscreen, on contexts with fences: the fence after the last presented frame.
