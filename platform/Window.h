@@ -3,7 +3,12 @@
 // tests) the same code runs without a display on Mesa's software rasteriser.
 //
 // A landscape window keeps a portrait GL surface: the engine lays its scene out in the surface's
-// pixels and draws it straight into the window through `surfaceTurn()` and `windowRect()`.
+// pixels and draws it into the window's picture through `surfaceTurn()` and `windowRect()`.
+//
+// The picture always has the device's full resolution. Offscreen the window is the picture. On a
+// desktop the window opens as large as fits the display with its frame (at most the picture's
+// size) and the user may resize it: the engine then draws into `renderFramebuffer()`, which each
+// present shows letterboxed at the window's size (LetterboxPresenter).
 #include "DeviceProfile.h"
 #include "FramePacer.h"
 #include "GLSurfaceFormat.h"
@@ -17,6 +22,7 @@ struct SDL_Window;
 
 namespace platform {
 
+class LetterboxPresenter;
 class SharedGLContext;
 class SwapWatch;
 
@@ -44,8 +50,9 @@ public:
     // thread that owns the window; the window's context stays current here.
     std::unique_ptr<SharedGLContext> createSharedContext();
 
-    // Framebuffer the engine draws into: the window's own.
-    unsigned renderFramebuffer() const { return 0; }
+    // Framebuffer the engine draws into: the window's own, or on a desktop while the window is not
+    // the picture's size, the picture's. Bound between frames as the window's size asks.
+    unsigned renderFramebuffer() const;
     // Clip-space matrix (column-major 4x4) that turns the portrait surface into the window, the
     // identity unless landscape: a projection starting from it draws the surface turned.
     const float* surfaceTurn() const { return turn_; }
@@ -74,10 +81,10 @@ public:
     GLVersion glVersion() const { return options_.glVersion; }
     SDL_Window* sdlWindow() const { return window_; }
 
-    // Window points to view points, kept current with the window's size.
+    // Window points to view points, kept current with the window's size and letterbox.
     ViewMapping viewMapping() const;
 
-    // The picture as the window shows it, top row first. Call after drawing and before present();
+    // The picture at its full resolution, top row first. Call after drawing and before present();
     // the window's context must be current.
     bool readPixels(Image& out);
     bool saveScreenshot(const std::string& path);
@@ -85,6 +92,7 @@ public:
 private:
     struct FrameFence;
     Window();
+    void openOnDesktop(int pictureWidth, int pictureHeight);
     void startRefreshWait();
     void waitForRefresh();
 
@@ -97,6 +105,7 @@ private:
     // window paces frames itself.
     std::unique_ptr<SwapWatch> swapWatch_;
     FramePacer pacer_;
+    std::unique_ptr<LetterboxPresenter> presenter_;
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
     float turn_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // Offscreen, on contexts with fences: the fence after the last presented frame.

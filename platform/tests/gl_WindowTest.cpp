@@ -1,6 +1,7 @@
 #include "platform/GLFramebufferApi.h"
 #include "platform/OffscreenGL.h"
 #include "platform/SharedGLContext.h"
+#include "platform/tests/QuarterPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@ using platform::Rgba;
 
 namespace {
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
-
-// Clears the surface blue and its top-left quarter (top-left in picture terms) green.
-void drawQuarter(int width, int height) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, height / 2, width / 2, height / 2);
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-}
 
 // drawQuarter on a 40 x 60 surface drawn into a landscape window: the scissor as the window's
 // rectangle, and the green quarter once more as a quad through the window's turn.
