@@ -2,6 +2,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,6 +59,24 @@ ChildRun runChild(const std::vector<std::string>& args, const std::string& outpu
     run.peakKb = usage.ru_maxrss;
     run.status = !killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+double cpuSecondsSoFar(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces: the fields are counted after its end.
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    // State is field 3 of the line, user time 14 and system time 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number) {
+        if (number == 14) user = std::strtoull(field.c_str(), nullptr, 10);
+        if (number == 15) system = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    if (!fields) return -1;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace platform

@@ -20,4 +20,7 @@ struct ChildRun {
 ChildRun runChild(const std::vector<std::string>& args, const std::string& outputPath = "/dev/null",
                   const std::function<void(int pid, double seconds)>& poll = {}, double timeoutSeconds = 0);
 
+// The user + system time a running process has used so far, from /proc; -1 when it cannot be read.
+double cpuSecondsSoFar(int pid);
+
 }  // namespace platform

@@ -10,13 +10,24 @@ ViewMapping::ViewMapping(float viewWidth, float viewHeight, int windowWidth, int
       viewHeight_(viewHeight),
       windowWidth_(windowWidth > 0 ? windowWidth : 1),
       windowHeight_(windowHeight > 0 ? windowHeight : 1),
-      rotation_(rotation) {}
-
-ViewPoint ViewMapping::windowToView(float windowX, float windowY) const {
-    return normalizedToView(windowX / static_cast<float>(windowWidth_), windowY / static_cast<float>(windowHeight_));
+      rotation_(rotation) {
+    // The picture in the window's axes: a turned view shows its height across.
+    const bool turned = rotation != SurfaceRotation::None;
+    const int pictureWidth = static_cast<int>(turned ? viewHeight : viewWidth);
+    const int pictureHeight = static_cast<int>(turned ? viewWidth : viewHeight);
+    picture_ = letterbox(pictureWidth, pictureHeight, windowWidth_, windowHeight_);
 }
 
-ViewPoint ViewMapping::normalizedToView(float u, float v) const {
+ViewPoint ViewMapping::windowToView(float windowX, float windowY) const {
+    return pictureToView((windowX - static_cast<float>(picture_.x)) / static_cast<float>(picture_.width),
+                         (windowY - static_cast<float>(picture_.y)) / static_cast<float>(picture_.height));
+}
+
+ViewPoint ViewMapping::normalizedToView(float fx, float fy) const {
+    return windowToView(fx * static_cast<float>(windowWidth_), fy * static_cast<float>(windowHeight_));
+}
+
+ViewPoint ViewMapping::pictureToView(float u, float v) const {
     switch (rotation_) {
         case SurfaceRotation::None: return {u * viewWidth_, v * viewHeight_};
         case SurfaceRotation::TopToLeft: return {(1.0f - v) * viewWidth_, u * viewHeight_};

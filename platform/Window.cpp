@@ -2,12 +2,16 @@
 
 #include "GLFramebufferApi.h"
 #include "FileIO.h"
+#include "LetterboxPresenter.h"
 #include "Log.h"
 #include "ProcessMemory.h"
 #include "SharedGLContext.h"
+#include "SwapWatch.h"
+#include "WindowPlacement.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -97,7 +101,36 @@ bool startVideo(GLVersion version) {
     return true;
 }
 
+// A window manager decorates a window soon after it is shown; where there is none, nothing comes.
+constexpr Uint32 kFrameWaitMilliseconds = 300;
+
+FrameBorders waitForFrame(SDL_Window* window) {
+    const Uint32 deadline = SDL_GetTicks() + kFrameWaitMilliseconds;
+    FrameBorders frame;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+            (frame.top | frame.left | frame.bottom | frame.right) != 0)
+            return frame;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return FrameBorders{};
+        SDL_Delay(5);
+    }
+}
+
+// Empty where the display does not say.
+ScreenRect usableArea() {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) return ScreenRect{};
+    return ScreenRect{area.x, area.y, area.w, area.h};
+}
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
+
+Window::Window() = default;
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
@@ -108,9 +141,18 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     const DeviceProfile& d = options.device;
     const int width = options.landscape ? d.heightPixels() : d.widthPixels();
     const int height = options.landscape ? d.widthPixels() : d.heightPixels();
-    Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, flags);
+    w->offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
+    if (w->offscreen_) {
+        // No one resizes an offscreen window: the engine draws straight into it.
+        const Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                      height, flags);
+    } else {
+        // Shown once its context exists, where it fits with its frame.
+        const ScreenRect place = fitWindow(width, height, usableArea(), FrameBorders{});
+        w->window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    }
     if (!w->window_) {
         logLine(sdlError("cannot create the window"));
         return nullptr;
@@ -125,31 +167,60 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     logLine(std::string("platform: ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
             " (" + SDL_GetCurrentVideoDriver() + ")");
-
-    // The offscreen driver's swap never waits for a display, whatever the swap interval says.
-    w->offscreen_ = std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0;
-    w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0 && !w->offscreen_;
     if (w->offscreen_) w->frameFence_ = FrameFence::load();
-    if (!w->vsync_) SDL_GL_SetSwapInterval(0);
+    if (!w->offscreen_) w->openOnDesktop(width, height);
+    w->startRefreshWait();
 
+    w->surfaceWidth_ = d.widthPixels();
+    w->surfaceHeight_ = d.heightPixels();
     if (options.landscape) {
-        w->surfaceWidth_ = d.widthPixels();
-        w->surfaceHeight_ = d.heightPixels();
         // Clip (x, y) goes to (-y, x) turned counter-clockwise and to (y, -x) clockwise.
         const float s = options.landscapeRotation == SurfaceRotation::TopToRight ? -1.0f : 1.0f;
         w->turn_[0] = 0;
         w->turn_[1] = s;
         w->turn_[4] = -s;
         w->turn_[5] = 0;
-    } else {
-        SDL_GL_GetDrawableSize(w->window_, &w->surfaceWidth_, &w->surfaceHeight_);
     }
     return w;
+}
+
+void Window::openOnDesktop(int pictureWidth, int pictureHeight) {
+    presenter_ = LetterboxPresenter::create(window_, context_, options_.glVersion, pictureWidth, pictureHeight);
+    if (!presenter_) {
+        // The engine draws straight into the window, which must then be the picture's size.
+        SDL_SetWindowResizable(window_, SDL_FALSE);
+        SDL_SetWindowSize(window_, pictureWidth, pictureHeight);
+    }
+    if (!options_.hidden) {
+        SDL_ShowWindow(window_);
+        if (presenter_) {
+            const ScreenRect place = fitWindow(pictureWidth, pictureHeight, usableArea(), waitForFrame(window_));
+            SDL_SetWindowSize(window_, place.width, place.height);
+            SDL_SetWindowPosition(window_, place.x, place.y);
+        }
+    }
+    if (presenter_) presenter_->chooseTarget();
+}
+
+void Window::startRefreshWait() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24 &&
+        mode.refresh_rate <= 1000)
+        refreshInterval_ = 1.0 / mode.refresh_rate;
+    pacer_.setInterval(refreshInterval_);
+    if (!options_.vsync) {
+        SDL_GL_SetSwapInterval(0);
+        return;
+    }
+    // Trusted only while its swaps are seen to wait; refused, the window paces frames from the start.
+    if (SDL_GL_SetSwapInterval(1) == 0) swapWatch_.reset(new SwapWatch(refreshInterval_));
 }
 
 Window::~Window() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
+        presenter_.reset();
         if (frameFence_) frameFence_->release();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
@@ -194,14 +265,32 @@ Window::PixelRect Window::windowRect(int x, int y, int width, int height) const 
     return PixelRect{surfaceHeight_ - y - height, x, height, width};
 }
 
+unsigned Window::renderFramebuffer() const { return presenter_ ? presenter_->framebuffer() : 0; }
+
 void Window::present() {
-    SDL_GL_SwapWindow(window_);
-    // Nothing throttles an offscreen swap: without waiting here Mesa queues frames without bound.
-    if (!offscreen_) return;
-    if (frameFence_)
-        frameFence_->frameSubmitted();
+    if (presenter_)
+        presenter_->present();
     else
-        glFinish();
+        SDL_GL_SwapWindow(window_);
+    // Nothing throttles an offscreen swap: without waiting here Mesa queues frames without bound.
+    if (offscreen_) {
+        if (frameFence_)
+            frameFence_->frameSubmitted();
+        else
+            glFinish();
+    }
+    if (options_.vsync) waitForRefresh();
+}
+
+void Window::waitForRefresh() {
+    if (swapWatch_) {
+        swapWatch_->swapReturned(secondsNow());
+        if (swapWatch_->swapWaits()) return;
+        swapWatch_.reset();
+        logLine("platform: the buffer swap does not wait for the display; frames are paced to " +
+                std::to_string(static_cast<int>(1.0 / refreshInterval_ + 0.5)) + " Hz");
+    }
+    pacer_.waitForNextFrame();
 }
 
 ViewMapping Window::viewMapping() const {
@@ -214,15 +303,16 @@ ViewMapping Window::viewMapping() const {
 bool Window::readPixels(Image& out) {
     GLFramebufferApi api;
     const bool haveApi = api.load(options_.glVersion);
-    const GLuint previous = haveApi ? api.currentFramebuffer() : 0;
-    if (haveApi && previous != 0) api.bindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint picture = renderFramebuffer();
+    const GLuint previous = haveApi ? api.currentFramebuffer() : picture;
+    if (previous != picture) api.bindFramebuffer(GL_FRAMEBUFFER, picture);
     const int width = options_.landscape ? surfaceHeight_ : surfaceWidth_;
     const int height = options_.landscape ? surfaceWidth_ : surfaceHeight_;
     out.resize(width, height);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     const GLenum error = glGetError();
-    if (haveApi && previous != 0) api.bindFramebuffer(GL_FRAMEBUFFER, previous);
+    if (previous != picture) api.bindFramebuffer(GL_FRAMEBUFFER, previous);
     if (error != GL_NO_ERROR) {
         logLine("platform: reading the frame back failed (GL error " + std::to_string(error) + ")");
         return false;

@@ -6,11 +6,12 @@
 // The game runs paced as a player's run (a frame every 1/60 s) and gets the back key on every frame:
 // only the title answers it (by ending the game), so the run ends right after the first title
 // frame. Its way out saves; the home sits on /dev/shm where there is one, so the end costs no disk
-// syncs.
+// syncs. Last, the title's frame rate and CPU in a real X11 window beside the bare program's window.
 #include <benchmark/benchmark.h>
 
 #include "platform/ChildProcess.h"
 #include "platform/ProcessMemory.h"
+#include "platform/VirtualDisplay.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -139,10 +140,79 @@ void BM_MemoryAtTitle(benchmark::State& state) {
     state.counters["game_peak_mb"] = game.child.peakKb / kMB;
 }
 
+// In a real window (an Xvfb of the benchmark's own, 1280 x 800, where the game opens at its own 960 x
+// 640): the frame rate and the process's CPU (cores busy) while the title runs, timed between two
+// frames of it as a player's run draws them; beside it the bare program's window, cleared and
+// swapped 60 times a second.
+constexpr int kWindowedFirstFrame = 300;
+constexpr int kWindowedLastFrame = 660;
+constexpr double kWindowedFloorSeconds = 6.0;
+constexpr double kWindowedTimeoutSeconds = 120.0;
+
+bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+// Runs `start` with the display given and no offscreen video driver, as a desktop run has them.
+platform::ChildRun onDisplay(const std::string& display, const std::function<platform::ChildRun()>& start) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    platform::ChildRun run = start();
+    if (driver) ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
+    return run;
+}
+
+void BM_WindowedTitle(benchmark::State& state) {
+    setHeadlessEnvironment();
+    platform::VirtualDisplay display;
+    std::string error;
+    if (!display.start(1280, 800, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double fps = 0, cores = 0, floorCores = 0;
+    for (auto _ : state) {
+        const platform::ChildRun floor = onDisplay(display.name(), [] {
+            return platform::runChild({BARE_GLES1_FLOOR, "--window", std::to_string(kWindowedFloorSeconds)});
+        });
+        const std::string home = makeTempDir("glimward-bench-window");
+        const std::string shots[2] = {home + "/first.png", home + "/last.png"};
+        double seconds[2] = {-1, -1}, cpu[2] = {-1, -1};
+        const platform::ChildRun game = onDisplay(display.name(), [&] {
+            const std::vector<std::string> args = {
+                gameBinary(), "--home", home + "/home", "--seed", "1",
+                "--frames", std::to_string(kWindowedLastFrame + 1),
+                "--screenshot-at=" + std::to_string(kWindowedFirstFrame) + ":" + shots[0],
+                "--screenshot-at=" + std::to_string(kWindowedLastFrame) + ":" + shots[1]};
+            return platform::runChild(args, "/dev/null", [&](int pid, double now) {
+                for (int i = 0; i < 2; ++i)
+                    if (seconds[i] < 0 && fileExists(shots[i])) {
+                        seconds[i] = now;
+                        cpu[i] = platform::cpuSecondsSoFar(pid);
+                    }
+            }, kWindowedTimeoutSeconds);
+        });
+        removeTree(home);
+        const double span = seconds[1] - seconds[0];
+        if (floor.status != 0 || game.status != 0 || seconds[0] < 0 || span <= 0 || cpu[0] < 0 || cpu[1] < 0) {
+            state.SkipWithError("the bare window or the game did not run to its marks");
+            break;
+        }
+        state.SetIterationTime(span);
+        fps = (kWindowedLastFrame - kWindowedFirstFrame) / span;
+        cores = (cpu[1] - cpu[0]) / span;
+        floorCores = floor.cpuSeconds / floor.seconds;
+    }
+    state.counters["fps"] = fps;
+    state.counters["cores"] = cores;
+    state.counters["floor_cores"] = floorCores;
+}
+
 // One launch per repetition, so the mean and stddev rows are over single launches.
 BENCHMARK(BM_BareFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(8);
 BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(8);
 BENCHMARK(BM_MemoryAtTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WindowedTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -3,76 +3,17 @@
 // play is saved as any quit saves it, and the window is gone within half a second of the close or
 // of Escape at the title.
 #include "ScriptedPlayer.h"
+#include "platform/VirtualDisplay.h"
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
-
-extern char** environ;
 
 namespace glimward::e2e {
 namespace {
 
 constexpr double kWindowGoneSeconds = 0.5;
-
-std::string findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
-    return "";
-}
-
-// An Xvfb of its own: the server picks a free display and writes its number to a pipe.
-class XServer {
-public:
-    ~XServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    bool start(const std::string& program, std::string& error) {
-        int fds[2];
-        if (::pipe(fds) != 0) return error = "no pipe", false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        // -noreset: the server stays up between the test's runs instead of resetting as its last client leaves.
-        std::vector<std::string> args{program,         "-displayfd", "3",   "-screen", "0",
-                                      "1280x800x24",   "-nolisten",  "tcp", "-noreset"};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (spawned != 0) {
-            pid_ = 0;
-            ::close(fds[0]);
-            return error = "Xvfb cannot be started", false;
-        }
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (number.empty()) return error = "Xvfb gave no display", false;
-        display_ = ":" + number;
-        return true;
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    std::string display_;
-};
 
 // Watches the game's window from outside, as a window manager would, and closes it on request.
 class WindowWatcher {
@@ -141,10 +82,8 @@ class WindowCloseTest : public ScriptedPlayer {
 protected:
     void SetUp() override {
         ScriptedPlayer::SetUp();
-        const std::string xvfb = findProgram("Xvfb");
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/bootstrap installs it): no real X server";
         std::string error;
-        if (!server_.start(xvfb, error)) GTEST_SKIP() << error;
+        if (!server_.start(1280, 800, error)) GTEST_SKIP() << error << ": no real X server";
     }
 
     struct WindowRun {
@@ -166,7 +105,7 @@ protected:
                                             "--input", scriptFile.string(), "--frames", "100000",
                                             "--screenshot-at=" + std::to_string(trigger.frame) + ":" + shot.string()};
         WindowRun result;
-        WindowWatcher watcher(server_.display());
+        WindowWatcher watcher(server_.name());
         EXPECT_TRUE(watcher.connected());
         bool found = false;
         auto poll = [&](int pid, double seconds) {
@@ -183,7 +122,7 @@ protected:
             if (found && result.goneAt < 0 && watcher.gone()) result.goneAt = seconds;
             (void)pid;
         };
-        setenv("DISPLAY", server_.display().c_str(), 1);
+        setenv("DISPLAY", server_.name().c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -202,7 +141,7 @@ protected:
         return result;
     }
 
-    XServer server_;
+    platform::VirtualDisplay server_;
 };
 
 TEST_F(WindowCloseTest, ClosingTheWindowInPlayQuitsSavingTheLevelAndTheWindowGoesAtOnce) {

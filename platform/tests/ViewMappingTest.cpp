@@ -58,3 +58,30 @@ TEST(ViewMapping, TurnedPictureAgreesWithThePointMapping) {
         }
     }
 }
+
+// A window of another shape than the picture shows it between bars: clicks on the picture land
+// where it shows, clicks on a bar fall outside the view.
+TEST(ViewMapping, ClicksMapThroughTheLetterbox) {
+    struct Case { const char* what; int windowWidth, windowHeight; SurfaceRotation r; float wx, wy, vx, vy; };
+    const Case cases[] = {
+        // Vexmora's 320x480 view in the window it opens with on a 1280x800 display (517x775).
+        {"bottom row", 517, 775, SurfaceRotation::None, 129.25f, 752.5f, 80, 466},
+        // The same in a 900x500 window: the picture is 333x500 from x = 283.
+        {"centre", 900, 500, SurfaceRotation::None, 449.5f, 250, 160, 240},
+        {"picture's bottom-left", 900, 500, SurfaceRotation::None, 283, 500, 0, 480},
+        {"left bar", 900, 500, SurfaceRotation::None, 100, 250, -175.9f, 240},
+        // Morvane's turned view in a square window: the 1000x667 picture sits from y = 166.
+        {"turned, centre", 1000, 1000, SurfaceRotation::TopToLeft, 500, 499.5f, 160, 240},
+        {"turned, picture's top-left", 1000, 1000, SurfaceRotation::TopToLeft, 0, 166, 320, 0},
+    };
+    for (const Case& c : cases) {
+        platform::ViewMapping m(320, 480, c.windowWidth, c.windowHeight, c.r);
+        platform::ViewPoint p = m.windowToView(c.wx, c.wy);
+        EXPECT_NEAR(p.x, c.vx, 0.5f) << c.what;
+        EXPECT_NEAR(p.y, c.vy, 0.5f) << c.what;
+        // A finger gives the same point as fractions of the window.
+        p = m.normalizedToView(c.wx / c.windowWidth, c.wy / c.windowHeight);
+        EXPECT_NEAR(p.x, c.vx, 0.5f) << c.what;
+        EXPECT_NEAR(p.y, c.vy, 0.5f) << c.what;
+    }
+}

@@ -1,11 +1,14 @@
 #include "platform/GLFramebufferApi.h"
 #include "platform/OffscreenGL.h"
 #include "platform/SharedGLContext.h"
+#include "platform/tests/QuarterPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -14,18 +17,6 @@ using platform::Rgba;
 
 namespace {
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
-
-// Clears the surface blue and its top-left quarter (top-left in picture terms) green.
-void drawQuarter(int width, int height) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, height / 2, width / 2, height / 2);
-    glClearColor(0, 1, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-}
 
 // drawQuarter on a 40 x 60 surface drawn into a landscape window: the scissor as the window's
 // rectangle, and the green quarter once more as a quad through the window's turn.
@@ -206,4 +197,29 @@ TEST(SharedGLContext, LoaderThreadMakesTexturesTheMainContextUses) {
     api.bindFramebuffer(GL_FRAMEBUFFER, 0);
     api.deleteFramebuffers(1, &fb);
     EXPECT_EQ(Rgba({px[0], px[1], px[2], px[3]}), kRed);
+}
+
+// The offscreen swap takes any swap interval and never waits, as Mesa's does in an X11 window: a
+// window asked for one frame per refresh paces its frames itself once it has seen that.
+TEST(Window, PacesFramesToTheRefreshWhereTheSwapReturnsAtOnce) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::WindowOptions options;
+    options.device = platform::DeviceProfile{"small", 16, 16, 1, false};
+    options.hidden = true;
+    options.vsync = true;
+    auto window = platform::Window::create(options);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->hasVsync()) << "present() waits for the refresh";
+    using Clock = std::chrono::steady_clock;
+    // The first swaps are timed unpaced; then a second of frames.
+    for (int i = 0; i < 20; ++i) window->present();
+    int frames = 0;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(1);
+    for (; Clock::now() < end; ++frames) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        window->present();
+    }
+    // About 60: far fewer than the thousands an unpaced swap gives, with room for a loaded machine.
+    EXPECT_LT(frames, 90);
+    EXPECT_GT(frames, 20);
 }
