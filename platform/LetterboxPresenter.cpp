@@ -28,6 +28,7 @@ const char* const kFragmentShader =
 // ES 1.1 names the shared headers lack; platform links only the library of calls both APIs share.
 constexpr GLenum kVertexArray = 0x8074;        // GL_VERTEX_ARRAY
 constexpr GLenum kTextureCoordArray = 0x8078;  // GL_TEXTURE_COORD_ARRAY
+constexpr GLenum kDepthComponent24 = 0x81A6;   // GL_DEPTH_COMPONENT24_OES
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -86,13 +87,14 @@ bool setUpFixedFunctionDrawing() {
 }  // namespace
 
 std::unique_ptr<LetterboxPresenter> LetterboxPresenter::create(SDL_Window* window, void* context, GLVersion version,
-                                                               int pictureWidth, int pictureHeight) {
+                                                               const GLSurfaceFormat& format, int pictureWidth,
+                                                               int pictureHeight) {
     std::unique_ptr<LetterboxPresenter> presenter(new LetterboxPresenter());
     presenter->window_ = window;
     presenter->context_ = context;
     presenter->pictureWidth_ = pictureWidth;
     presenter->pictureHeight_ = pictureHeight;
-    if (!presenter->makePicture(version, pictureWidth, pictureHeight)) {
+    if (!presenter->makePicture(version, format, pictureWidth, pictureHeight)) {
         logLine("platform: no framebuffer for the picture; the window shows it at its own size");
         return nullptr;
     }
@@ -115,10 +117,9 @@ LetterboxPresenter::~LetterboxPresenter() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-bool LetterboxPresenter::makePicture(GLVersion version, int width, int height) {
+bool LetterboxPresenter::makePicture(GLVersion version, const GLSurfaceFormat& format, int width, int height) {
     GLFramebufferApi& api = api_;
     if (!api.load(version)) return false;
-    const GLSurfaceFormat format = GLSurfaceFormat::forVersion(version);
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
     glGenTextures(1, &texture_);
@@ -137,7 +138,8 @@ bool LetterboxPresenter::makePicture(GLVersion version, int width, int height) {
     if (format.depth > 0) {
         api.genRenderbuffers(1, &depthBuffer_);
         api.bindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-        api.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        api.renderbufferStorage(GL_RENDERBUFFER, format.depth > 16 ? kDepthComponent24 : GL_DEPTH_COMPONENT16, width,
+                                height);
         api.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
         api.bindRenderbuffer(GL_RENDERBUFFER, 0);
     }

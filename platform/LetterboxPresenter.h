@@ -19,8 +19,10 @@ public:
     // Call with the window's context current and the attributes of its ES version set. Null
     // (logged) when the framebuffer or the presenting context cannot be made; the window's context
     // is current again either way.
+    // The picture's framebuffer has the colour and depth of `format`.
     static std::unique_ptr<LetterboxPresenter> create(SDL_Window* window, void* context, GLVersion version,
-                                                      int pictureWidth, int pictureHeight);
+                                                      const GLSurfaceFormat& format, int pictureWidth,
+                                                      int pictureHeight);
     // Call with the window's context current.
     ~LetterboxPresenter();
     LetterboxPresenter(const LetterboxPresenter&) = delete;
@@ -37,7 +39,7 @@ public:
 
 private:
     LetterboxPresenter() = default;
-    bool makePicture(GLVersion version, int width, int height);
+    bool makePicture(GLVersion version, const GLSurfaceFormat& format, int width, int height);
     bool makePresentingContext(GLVersion version);
     void showPicture();
 

@@ -64,9 +64,14 @@ struct Window::FrameFence {
 };
 namespace {
 
-void setContextAttributes(GLVersion version, int depthBits = -1) {
+GLSurfaceFormat surfaceFormat(GLVersion version, int depthBits) {
     GLSurfaceFormat format = GLSurfaceFormat::forVersion(version);
     if (depthBits >= 0) format.depth = depthBits;
+    return format;
+}
+
+void setContextAttributes(GLVersion version, int depthBits = -1) {
+    const GLSurfaceFormat format = surfaceFormat(version, depthBits);
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version == GLVersion::ES2 ? 2 : 1);
@@ -185,7 +190,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
 }
 
 void Window::openOnDesktop(int pictureWidth, int pictureHeight) {
-    presenter_ = LetterboxPresenter::create(window_, context_, options_.glVersion, pictureWidth, pictureHeight);
+    presenter_ = LetterboxPresenter::create(window_, context_, options_.glVersion,
+                                            surfaceFormat(options_.glVersion, options_.depthBits), pictureWidth,
+                                            pictureHeight);
     if (!presenter_) {
         // The engine draws straight into the window, which must then be the picture's size.
         SDL_SetWindowResizable(window_, SDL_FALSE);

@@ -34,8 +34,9 @@ protected:
     }
 
     std::unique_ptr<platform::Window> open(platform::DeviceProfile device, platform::GLVersion version,
-                                           bool landscape) {
+                                           bool landscape, int depthBits = -1) {
         platform::WindowOptions options;
+        options.depthBits = depthBits;
         options.title = "desktop";
         options.device = device;
         options.glVersion = version;
@@ -138,6 +139,18 @@ TEST_F(DesktopWindowTest, ALandscapePictureThatFitsOpensAtItsOwnSizeDrawnStraigh
     EXPECT_EQ(shown(*window, 10, 50, kGreen), kGreen);
     EXPECT_EQ(shown(*window, 470, 350, kBlue), kBlue);
     EXPECT_EQ(shown(*window, 240, 390, kBlack), kBlack);
+}
+
+TEST_F(DesktopWindowTest, ALetterboxedPictureHasTheDepthBufferTheWindowAsksFor) {
+    for (const int bits : {16, 24}) {
+        auto window = open(platform::DeviceProfile{"phone", 320, 480, 2, false}, platform::GLVersion::ES11, false,
+                           bits);
+        ASSERT_TRUE(window);
+        ASSERT_NE(window->renderFramebuffer(), 0u) << "too tall for the screen: drawn into the picture";
+        GLint depth = 0;
+        glGetIntegerv(GL_DEPTH_BITS, &depth);
+        EXPECT_GE(depth, bits);
+    }
 }
 
 }  // namespace
