@@ -51,6 +51,12 @@ void drawText(Canvas& c, const std::string& text, float cx, float cy, float size
     face->drawCentred(c.painter.image(), text, cx, cy, int(std::lround(sizePt * c.s)), maxWidth, style);
 }
 
+// The width in pixels a line of text takes at `sizePt`, unshrunk.
+float textWidth(Canvas& c, const std::string& text, float sizePt, const std::string& faceName = kBoldFace) {
+    TextRenderer* face = c.art.face(faceName);
+    return face ? float(face->renderLine(text, int(std::lround(sizePt * c.s)), 0).width) : 0.0f;
+}
+
 // The label or icon a panel, button or disc carries.
 void drawContent(Canvas& c, float cx, float cy, float boxW, float boxH) {
     Color textColor = c.p.color("textcolor", rgb("#ffffff"));
@@ -309,7 +315,9 @@ bool drawLessonHero(Canvas& c, const std::string& pose, float t, float x, float 
     figure.set("pose", pose);
     figure.set("t", std::to_string(t));
     figure.set("unit", std::to_string(h / c.s * 0.8f));
-    Image hero(int(std::lround(w)), int(std::lround(h)));
+    // A sword swung or a roll reaches past the box: draw him with room around it, on the same centre and feet.
+    const float sideRoom = w / 2, topRoom = h / 4;
+    Image hero(int(std::lround(w + 2 * sideRoom)), int(std::lround(h + topRoom)));
     Painter painter(hero);
     if (!drawFigure(painter, figure, c.s, error)) return false;
     if (alpha < 1)
@@ -318,7 +326,7 @@ bool drawLessonHero(Canvas& c, const std::string& pose, float t, float x, float 
                 Color q = hero.pixel(px, py);
                 hero.setPixel(px, py, Color{q.r * alpha, q.g * alpha, q.b * alpha, q.a * alpha});
             }
-    c.painter.image().composite(hero, int(std::lround(x)), int(std::lround(y)));
+    c.painter.image().composite(hero, int(std::lround(x - sideRoom)), int(std::lround(y - topRoom)));
     return true;
 }
 
@@ -334,8 +342,9 @@ void drawMotion(Canvas& c, float ax, float ay, float bx, float by, Color color) 
                    color, c.all());
 }
 
-// The on-screen control a row of keys stands for, drawn as the HUD draws it, centred on (cx, cy).
-void drawLessonButton(Canvas& c, const std::string& button, float cx, float cy) {
+// The on-screen control a row of keys stands for, drawn as the HUD draws it, centred on (cx, cy);
+// returns how far it reaches right of cx, in pixels.
+float drawLessonButton(Canvas& c, const std::string& button, float cx, float cy) {
     float r = 15 * c.s;
     Color fill;
     std::string icon;
@@ -352,18 +361,40 @@ void drawLessonButton(Canvas& c, const std::string& button, float cx, float cy) 
         c.painter.fill(roundedRect(cx, cy, r * 1.5f, r, 5 * c.s), rgb("#3b4f7a"), c.all());
         c.painter.fill(outline(roundedRect(cx, cy, r * 1.5f, r, 5 * c.s), c.s), rgb("#a8c4f0"), c.all());
         drawIcon(c, "arrow", cx, cy, r * 1.1f, rgb("#ffffff"));
-        return;
+        return r * 1.5f;
     } else if (button == "tap") {
         // A finger's touch anywhere on the screen: rings round a dot.
         c.painter.fill(circle(cx, cy, r * 0.35f), rgb("#ffffff"), c.all());
         c.painter.fill(outline(circle(cx, cy, r * 0.8f), c.s), rgb("#a8c4f0"), c.all());
-        return;
+        return r * 0.8f;
     } else {
-        return;
+        return 0;
     }
     c.painter.fill(circle(cx, cy, r), fill, c.all());
     c.painter.fill(outline(circle(cx, cy, r - c.s), c.s), shade(fill, 1.5f), c.all());
     drawIcon(c, icon, cx, cy, r * 1.1f, rgb("#ffffff"));
+    return r;
+}
+
+// A row's word, from `left` to at most `right` (pixels), at the one size every label has: a word too long
+// for the room goes on two lines rather than shrinking.
+void drawLessonLabel(Canvas& c, const std::string& word, float left, float right, float cy) {
+    const float sizePt = 15, room = right - left;
+    auto line = [&](const std::string& text, float y) {
+        float w = std::min(textWidth(c, text, sizePt), room);
+        drawText(c, text, left + w / 2, y, sizePt, room, rgb("#ffffff"), rgb("#dfe8ff"), Color{0, 0, 0, 0.45f}, 1,
+                 false);
+    };
+    // Break at the last blank of the first half, so the first line is never the longer by much.
+    size_t space = word.rfind(' ', word.size() / 2);
+    if (space == std::string::npos) space = word.find(' ');
+    if (space == std::string::npos || textWidth(c, word, sizePt) <= room) {
+        line(word, cy);
+        return;
+    }
+    const float half = sizePt * 0.58f * c.s;
+    line(word.substr(0, space), cy - half);
+    line(word.substr(space + 1), cy + half);
 }
 
 // A key cap with the key's name, its left edge at x; returns its width in pixels.
@@ -427,12 +458,9 @@ bool lessonKind(Canvas& c, std::string& error) {
         if (button != "none") {
             drawText(c, "or", x + 10 * s, y, 11, 24 * s, rgb("#c8d4f0"), rgb("#c8d4f0"), Color{0, 0, 0, 0}, 0, false,
                      "DejaVuSans.ttf");
-            drawLessonButton(c, button, x + 40 * s, y);
-            x += 58 * s;
+            x += 40 * s + drawLessonButton(c, button, x + 40 * s, y) + 4 * s;
         }
-        if (parts.size() > 2)
-            drawText(c, parts[2], std::min(x + 34 * s, c.w - 40 * s), y, 15, 70 * s, rgb("#ffffff"), rgb("#dfe8ff"),
-                     Color{0, 0, 0, 0.45f}, 1, false);
+        if (parts.size() > 2) drawLessonLabel(c, parts[2], x + 4 * s, c.w - 12 * s, y);
         y += rowStep;
     }
     drawText(c, c.p.text("caption"), c.w / 2, c.h - 22 * s, 14, c.w * 0.9f, rgb("#ffffff"), rgb("#dfe8ff"),

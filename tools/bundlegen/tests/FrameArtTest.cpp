@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tools/bundlegen/BundleGenerator.h"
 #include "tools/bundlegen/FrameArt.h"
@@ -183,6 +184,82 @@ TEST(Lesson, ShowsTheHeroInTheMoveOverItsGroundAndTheControlsItNames) {
     std::string error;
     EXPECT_TRUE(drawLine("frame t.png 440x260 lesson pose=flap", 1, &error).empty());
     EXPECT_NE(error.find("flap"), std::string::npos) << error;
+}
+
+namespace {
+
+// Colour distance of two premultiplied pixels, summed over the channels.
+float distance(const Color& p, const Color& q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) + std::abs(p.a - q.a);
+}
+
+// The campaign's lesson pictures, as the bundle draws them.
+std::vector<FrameSpec> campaignLessons() {
+    Manifest m;
+    std::string error;
+    EXPECT_TRUE(loadManifest(std::string(TEST_SOURCE_DIR) + "/../../../glimward/Resources/bundle.manifest", m, error))
+        << error;
+    std::vector<FrameSpec> lessons;
+    for (const FrameSpec& f : m.images)
+        if (f.kind == "lesson") lessons.push_back(f);
+    return lessons;
+}
+
+}  // namespace
+
+TEST(Lesson, EveryCampaignPictureShowsTheHeroWhole) {
+    const std::vector<FrameSpec> lessons = campaignLessons();
+    ASSERT_GE(lessons.size(), 5u);
+    FrameArt art("");
+    for (const FrameSpec& lesson : lessons) {
+        Image img;
+        std::string error;
+        ASSERT_TRUE(art.draw(lesson, 2, img, error)) << error;
+        // A cut is a straight vertical run where the figure's solid colour meets the bare panel in one pixel;
+        // drawn edges fade through their outline. The panel's own colour stands at x = 8 of every row.
+        int longestCut = 0, cutAt = 0;
+        for (int x = 2 * 60; x < 2 * 215; ++x) {
+            int run = 0;
+            for (int y = 2 * 20; y < 2 * 206; ++y) {
+                const Color bare = img.pixel(2 * 8, y);
+                bool cut = distance(img.pixel(x - 1, y), bare) > 0.5f && distance(img.pixel(x, y), bare) < 0.01f;
+                run = cut ? run + 1 : 0;
+                if (run > longestCut) longestCut = run, cutAt = x;
+            }
+        }
+        EXPECT_LT(longestCut, 4) << lesson.name << ": cut at x = " << cutAt / 2.0f << " points";
+    }
+}
+
+TEST(Lesson, LabelsOfEveryLengthStandAtOneSizeInsideThePanel) {
+    // Each label's ink: what the picture loses when that row's word is left out. "strike", "switch" and "use the
+    // item" rise to the same ascender and sit on the baseline, so equal sizes give equal ink heights.
+    const std::vector<std::string> rows = {"X,J:attack:strike", "S,Down,K:none:switch stance", "C:item:use the item"};
+    auto lesson = [&rows](size_t bare) {
+        std::string list;
+        for (size_t i = 0; i < rows.size(); ++i)
+            list += (i ? "|" : "") + (i == bare ? rows[i].substr(0, rows[i].rfind(':')) : rows[i]);
+        return drawLine("frame t.png 440x260 lesson title=Fight pose=slash from=idle motion=none rows=\"" + list + "\"", 2,
+                        nullptr, BundleOptions().fontDir);
+    };
+    const Image whole = lesson(rows.size());
+    std::vector<int> heights;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Image bare = lesson(i);
+        // The tallest band of ink rows: a label broken over two lines counts its taller line.
+        int tallest = 0, band = 0, right = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < whole.width(); ++x)
+                if (distance(whole.pixel(x, y), bare.pixel(x, y)) > 0.3f) ink = true, right = std::max(right, x);
+            band = ink ? band + 1 : 0;
+            tallest = std::max(tallest, band);
+        }
+        heights.push_back(tallest);
+        EXPECT_GT(tallest, 0) << rows[i];
+        EXPECT_LT(right, 2 * 434) << rows[i] << ": past the panel's border";
+    }
+    for (size_t i = 1; i < heights.size(); ++i) EXPECT_NEAR(heights[i], heights[0], 2) << rows[i] << " beside " << rows[0];
 }
 
 // The knight's tell: stars circle above its head, several times larger when asked; its larger frame
