@@ -203,6 +203,21 @@ TEST_P(ShellLayoutTest, ThePauseMenuAndItsOptionsAreCentred) {
     expectOnScreen(options->effectLabel(), "effects caption");
 }
 
+// The volume panel's close button, in the window's top-left corner, stands clear of the pause
+// menu's tabs under it.
+TEST_P(ShellLayoutTest, TheOptionsCloseButtonLeavesThePauseTabsFree) {
+    GameManager::sharedState()->itemManager()->setup();
+    PauseLayer* pause = PauseLayer::node();
+    OptionsLayer* options = OptionsLayer::node();
+    ASSERT_TRUE(pause && options && options->menu() && options->menu()->children());
+    pause->addChild(options, 4);
+    auto* close = static_cast<CCNode*>(options->menu()->children()->objectAtIndex(0));
+    for (int tab : {PauseLayer::kTabItems, PauseLayer::kTabCharacter, PauseLayer::kTabQuests}) {
+        ASSERT_TRUE(pause->tab(tab));
+        EXPECT_FALSE(CGRectIntersectsRect(worldBox(close), worldBox(pause->tab(tab)))) << "tab " << tab;
+    }
+}
+
 TEST_P(ShellLayoutTest, TheShopsWaresStandInItsCentredPanel) {
     struct Case { int slot; float dx, dy; };
     for (const Case& c : {Case{0, -135, 43}, {1, 0, 43}, {2, 135, 43}, {3, -135, -38}, {5, 135, -38}}) {
