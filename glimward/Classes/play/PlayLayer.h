@@ -142,8 +142,6 @@ public:
     void createTextElement(const platform::PlistValue& element);
     // Into the HUD's info-text panel: the control layer, centred under the top edge.
     void placeInInfoPanel(BlockTextArea* text);
-    // The info-text panel framed around what the text draws, with a margin on every side.
-    void fitInfoPanelTo(BlockTextArea* text);
     // A "commandContainer" element: each "command_%i" of "commands" filed in the element's group.
     void createCommands(const platform::PlistValue& element);
     // A firefly asleep in the disabled list of its section, drawn in the firefly sheet; autoreleased,

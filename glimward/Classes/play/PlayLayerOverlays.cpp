@@ -16,7 +16,6 @@
 #include "MVShopLayer.h"
 #include "TriggerDialog.h"
 #include "TriggerShop.h"
-#include "TextArea.h"
 #include "TriggerTutorial.h"
 #include "TutorialLayer.h"
 #include "TutorialPopup.h"
@@ -31,7 +30,6 @@ constexpr float kCaptionY = 230;
 constexpr float kCaptionScale = 0.8f;
 constexpr float kInfoTextFadeIn = 0.4f, kInfoTextFadeOut = 0.3f;
 constexpr uint8_t kInfoPanelOpacity = 200;
-constexpr float kInfoPanelMargin = 8;
 
 // The overlays the action triggers open, over the play layer in its parent.
 constexpr int kZDialog = 100;
@@ -90,25 +88,11 @@ void PlayLayer::fadeInInfoText(BlockTextArea* text) {
     activeInfoText_ = text;
     text->setVisible(true);
     text->fadeIn(kInfoTextFadeIn, 0);
-    fitInfoPanelTo(text);
     if (infoTextBGActive_ || !infoTextBG_) return;
     infoTextBGActive_ = true;
     infoTextBG_->stopAllActions();
     infoTextBG_->setVisible(true);
     infoTextBG_->runAction(CCFadeTo::actionWithDuration(kInfoTextFadeIn, kInfoPanelOpacity));
-}
-
-void PlayLayer::fitInfoPanelTo(BlockTextArea* text) {
-    if (!infoTextBG_ || !controlLayer_ || !text->textArea()) return;
-    TextArea* area = text->textArea();
-    const CGRect ink = area->inkBox();
-    if (ink.size.width <= 0 || ink.size.height <= 0) return;
-    // Corners through the world, so the text block's own anchor and place count.
-    const CGPoint low = controlLayer_->convertToNodeSpace(area->convertToWorldSpace(ink.origin));
-    const CGPoint high = controlLayer_->convertToNodeSpace(
-        area->convertToWorldSpace(CGPointMake(ink.origin.x + ink.size.width, ink.origin.y + ink.size.height)));
-    infoTextBG_->setPosition(CGPointMake(low.x - kInfoPanelMargin, low.y - kInfoPanelMargin));
-    infoTextBG_->setContentSize(CGSizeMake(high.x - low.x + 2 * kInfoPanelMargin, high.y - low.y + 2 * kInfoPanelMargin));
 }
 
 void PlayLayer::fadeOutInfoText(bool withPanel) {

@@ -11,8 +11,6 @@
 #include "GLCanvas.h"
 #include "TriggerGuide.h"
 #include "TriggerInfoText.h"
-#include "TextArea.h"
-#include "MultilineBitmapFont.h"
 #include "TriggerLevelTest.h"
 
 namespace glimward::test {
@@ -63,42 +61,6 @@ TEST_F(InfoTextTriggerTest, WalkingInShowsTheTextStandingKeepsItWalkingOutFadesT
     EXPECT_EQ(layer_->activeInfoText(), nullptr) << "gone within the next frame";
     frames(0.6f);
     EXPECT_FALSE(layer_->infoTextBG()->visible());
-}
-
-// The panel frames what the text draws, a few points out on every side, also when the next text
-// replaces the first while the panel stays up.
-TEST_F(InfoTextTriggerTest, ThePanelFramesTheTextItShows) {
-    auto worldBox = [](CCNode* node) {
-        const CGPoint a = node->convertToWorldSpace(CGPointZero);
-        const CGPoint b = node->convertToWorldSpace(CGPointMake(node->contentSize().width, node->contentSize().height));
-        return CGRectMake(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    };
-    for (const char* name : {"info", "info2"}) {
-        SCOPED_TRACE(name);
-        stand(trigger<TriggerInfoText>(name));
-        frame();
-        ASSERT_TRUE(layer_->activeInfoText());
-        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-        CCArray* lines = layer_->activeInfoText()->textArea()->textArea()->objectArray();
-        for (uint32_t i = 0; i < lines->count(); ++i) {
-            CCArray* glyphs = static_cast<CCNode*>(lines->objectAtIndex(i))->children();
-            for (uint32_t j = 0; glyphs && j < glyphs->count(); ++j) {
-                auto* glyph = static_cast<CCNode*>(glyphs->objectAtIndex(j));
-                if (glyph->contentSize().width <= 0) continue;  // a space
-                const CGRect box = worldBox(glyph);
-                left = std::min(left, box.origin.x);
-                bottom = std::min(bottom, box.origin.y);
-                right = std::max(right, box.origin.x + box.size.width);
-                top = std::max(top, box.origin.y + box.size.height);
-            }
-        }
-        const CGRect panel = worldBox(layer_->infoTextBG());
-        for (float margin : {left - panel.origin.x, bottom - panel.origin.y, panel.origin.x + panel.size.width - right,
-                             panel.origin.y + panel.size.height - top}) {
-            EXPECT_GE(margin, 6);
-            EXPECT_LE(margin, 12);
-        }
-    }
 }
 
 TEST_F(InfoTextTriggerTest, TheMarkBobsEightPointsEveryTwoSecondsAndGoesAfterTheFirstShow) {

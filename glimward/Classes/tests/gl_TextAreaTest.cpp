@@ -1,15 +1,11 @@
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "BitmapFontCache.h"
-#include "DirectorGL.h"
 #include "base/CCArray.h"
 #include "support/CCFileUtils.h"
 #include "labels/CCLabelBMFont.h"
-#include "nodes/CCScene.h"
-#include "platform/Image.h"
 #include "sprites/CCSprite.h"
 #include "FontObject.h"
 #include "GLCanvas.h"
@@ -154,59 +150,6 @@ TEST_F(TextAreaTest, SpanColoursReachTheScreen) {
     canvas_->capture();
     EXPECT_FALSE(canvas_->lit(11, 13));
 }
-
-// The box inkBox gives is where the glyphs are drawn, on a screen of one pixel per point and of two
-// (where the glyphs are placed in pixels).
-class TextInkTest : public DirectorGLTest, public ::testing::WithParamInterface<int> {
-protected:
-    void TearDown() override {
-        if (director_) {
-            director_->replaceScene(CCScene::node());
-            director_->drawScene();
-        }
-        BitmapFontCache::purgeSharedFontCache();
-        CCLabelBMFont::purgeCachedData();
-        DirectorGLTest::TearDown();
-    }
-};
-
-TEST_P(TextInkTest, TheInkBoxIsWhereTheTextIsDrawn) {
-    const int scale = GetParam();
-    ASSERT_TRUE(startDirector(480, 320, scale));
-    CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
-    CCScene* scene = CCScene::node();
-    TextArea* area = TextArea::createTextAreaWithString("Hold Left or Right\nto run.", 380, 0, CGPoint{0, 1}, "chatFont.fnt");
-    ASSERT_TRUE(area);
-    area->setAnchorPoint(CGPoint{0, 1});
-    area->setPosition(CGPoint{60, 200});
-    scene->addChild(area);
-    director_->runWithScene(scene);
-    director_->drawScene();
-    platform::Image image;
-    ASSERT_TRUE(gl_->window().readPixels(image));
-    // The white glyphs, not their dark shadow, in window pixels (top row first).
-    int left = image.width, right = -1, top = image.height, bottom = -1;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (image.pixel(x, y)[0] > 100) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    ASSERT_GE(right, 0) << "nothing drawn";
-    const CGRect ink = area->inkBox();
-    const CGPoint low = area->convertToWorldSpace(ink.origin);
-    const CGPoint high =
-        area->convertToWorldSpace(CGPoint{ink.origin.x + ink.size.width, ink.origin.y + ink.size.height});
-    const float slack = 2.0f * scale;  // the glyph cells' antialiased rims
-    EXPECT_NEAR(low.x * scale, left, slack);
-    EXPECT_NEAR(high.x * scale, right + 1, slack);
-    EXPECT_NEAR((320 - high.y) * scale, top, slack);
-    EXPECT_NEAR((320 - low.y) * scale, bottom + 1, slack);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scales, TextInkTest, ::testing::Values(1, 2));
 
 }  // namespace
 }  // namespace glimward::test

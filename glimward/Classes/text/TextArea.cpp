@@ -1,7 +1,5 @@
 #include "TextArea.h"
 
-#include <algorithm>
-
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "actions/CCActionTween.h"
@@ -40,26 +38,6 @@ void TextArea::forEachCharacter(Visit visit) {
         for (uint32_t j = 0; characters && j < characters->count(); ++j)
             visit(static_cast<CCNode*>(characters->objectAtIndex(j)));
     }
-}
-
-CGRect TextArea::inkBox() {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool found = false;
-    // Through the world, whose conversions know the content scale: the glyphs are placed in pixels.
-    forEachCharacter([&](CCNode* character) {
-        const CGSize size = character->contentSize();
-        if (!character->visible() || size.width <= 0 || size.height <= 0) return;
-        const CGPoint a = convertToNodeSpace(character->convertToWorldSpace(CGPointZero));
-        const CGPoint b = convertToNodeSpace(character->convertToWorldSpace(CGPointMake(size.width, size.height)));
-        const float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-        const float bottom = std::min(a.y, b.y), top = std::max(a.y, b.y);
-        x0 = found ? std::min(x0, left) : left;
-        y0 = found ? std::min(y0, bottom) : bottom;
-        x1 = found ? std::max(x1, right) : right;
-        y1 = found ? std::max(y1, top) : top;
-        found = true;
-    });
-    return found ? CGRectMake(x0, y0, x1 - x0, y1 - y0) : CGRectZero;
 }
 
 void TextArea::setString(const char* text) {

@@ -57,9 +57,6 @@ public:
     bool onTimer() const { return onTimer_; }
     void setOnTimer(bool onTimer) { onTimer_ = onTimer; }
     bool fadeInFinished() const { return fadeInFinished_; }
-    // The box the drawn characters cover, in the area's own space; a zero rectangle with none. Lines
-    // end in a space and the area is as wide as its wrap width, so this is the text as a reader sees it.
-    CGRect inkBox();
 
 private:
     template <class Visit>
