@@ -175,8 +175,9 @@ void glowKind(Canvas& c) {
     }
 }
 
-// One piece of a speech bubble that is built from pieces centred on its outline, mirrored and
-// stretched: the outline runs through the piece's middle, the fill lies on its inner side.
+// One piece of a speech bubble that is built from pieces centred on the edge of the rectangle it
+// is asked for, mirrored and stretched: the outline runs along the piece's outer edge, so the border
+// stands half a piece outside that rectangle and the text inside keeps that much margin.
 // part=corner: the top-left corner (fill to the lower right); side: the top edge (fill below);
 // tip: the left edge, `inner` points from the right, with a tail out to the lower left; middle: fill.
 void bubbleKind(Canvas& c) {
@@ -187,10 +188,10 @@ void bubbleKind(Canvas& c) {
     float far = 4 * std::max(c.w, c.h);
     Shape body;
     if (part == "corner") {
-        float radius = std::min(c.w, c.h) / 2 * 0.9f;
-        body = roundedRect(c.w / 2 + far, c.h / 2 + far, far, far, radius);
+        float radius = std::min(c.w, c.h) * 0.9f;
+        body = roundedRect(far, far, far, far, radius);
     } else if (part == "side") {
-        body = roundedRect(c.w / 2, c.h / 2 + far, far, far, 0);
+        body = roundedRect(c.w / 2, far, far, far, 0);
     } else if (part == "tip") {
         float edge = c.w - c.p.number("inner", 6) * c.s;
         Shape inside = roundedRect(edge + far, c.h / 2, far, far, 0);

@@ -104,9 +104,11 @@ LoadingLayer::~LoadingLayer() {
 void LoadingLayer::onEnter() {
     CCLayer::onEnter();
     AppDelegate::get()->backKeys().push(this, [this] { keyBackClicked(); });
+    AppDelegate::get()->keyPresses().push(this, [this](const std::string& key) { keyPressed(key); });
 }
 
 void LoadingLayer::onExit() {
+    AppDelegate::get()->keyPresses().pop(this);
     AppDelegate::get()->backKeys().pop(this);
     CCLayer::onExit();
 }
@@ -183,7 +185,9 @@ void LoadingLayer::handleLoadingFailed() {
     AppDelegate::get()->hideHUD();
 }
 
-void LoadingLayer::ccTouchesEnded(const NSSet& touches, UIEvent* event) {
+void LoadingLayer::ccTouchesEnded(const NSSet& touches, UIEvent* event) { continueFromTouch(); }
+
+void LoadingLayer::continueFromTouch() {
     if (!isLoading_) {
         startPlay();
     } else if (loadingFailed_) {
@@ -193,6 +197,10 @@ void LoadingLayer::ccTouchesEnded(const NSSet& touches, UIEvent* event) {
 
 void LoadingLayer::keyBackClicked() {
     if (isLoading_ && loadingFailed_) returnToMap();
+}
+
+void LoadingLayer::keyPressed(const std::string& key) {
+    if (key == "Return" || key == "Space") continueFromTouch();
 }
 
 void LoadingLayer::returnToMap() {

@@ -42,6 +42,8 @@ public:
     void ccTouchesEnded(const NSSet& touches, UIEvent* event) override;
     // The back key: back to the map after a failure, ignored otherwise.
     void keyBackClicked();
+    // Return and Space do what a touch does here, so a keyboard player need not reach for the mouse.
+    void keyPressed(const std::string& key);
 
     bool isLoading() const { return isLoading_; }
     bool loadingLevel() const { return loadingLevel_; }
@@ -59,6 +61,7 @@ private:
     void removeSplash();
     void returnToMap();
     void startPlay();
+    void continueFromTouch();
 
     CCSprite* backdrop_ = nullptr;      // a child; hidden while the splash covers it
     CCSprite* defaultImage_ = nullptr;  // a child until loading ends

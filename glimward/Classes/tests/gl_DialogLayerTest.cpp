@@ -2,6 +2,8 @@
 
 #include "ActionButton.h"
 #include "BlockTextArea.h"
+#include "nodes/CCLayer.h"
+#include "platform/Image.h"
 #include "sprites/CCSprite.h"
 #include "DialogLayer.h"
 #include "DialogWorldTest.h"
@@ -132,6 +134,33 @@ TEST_P(DialogPlaceTest, TheDialogIsCentredAtTheBottom) {
     EXPECT_FLOAT_EQ(page.y, 110);
     EXPECT_FLOAT_EQ(arrow.x, screen_.width / 2);
     EXPECT_FLOAT_EQ(arrow.y, 20);
+}
+
+// The band darkens the whole of its 420 x 100 rectangle, its top 120 points up, and nothing beside it.
+TEST_P(DialogPlaceTest, TheBandCoversItsWholeRectangle) {
+    scene_->addChild(CCLayerColor::layerWithColor(ccc4(255, 255, 255, 255)), -100);
+    pages({0});
+    auto capture = [this] {
+        director_->drawScene();
+        platform::Image image;
+        EXPECT_TRUE(gl_->window().readPixels(image));
+        return image;
+    };
+    const platform::Image before = capture();
+    ASSERT_NE(open(&call_), nullptr);
+    settle();
+    const platform::Image after = capture();
+    // Screen points from the bottom left; the window has one pixel per point.
+    auto brightness = [](const platform::Image& image, CGPoint p) {
+        const std::uint8_t* c = image.pixel(int(p.x), image.height - 1 - int(p.y));
+        return c[0] + c[1] + c[2];
+    };
+    auto dimmed = [&](CGPoint p) { return brightness(after, p) * 2 < brightness(before, p); };
+    const float mid = screen_.width / 2;
+    for (CGPoint inside : {CGPoint{mid - 209, 21}, {mid + 209, 21}, {mid - 209, 119}, {mid + 209, 119}})
+        EXPECT_TRUE(dimmed(inside)) << "inside at " << inside.x << ", " << inside.y;
+    for (CGPoint outside : {CGPoint{mid - 212, 70}, {mid + 212, 70}, {mid - 100, 123}, {mid - 100, 17}})
+        EXPECT_FALSE(dimmed(outside)) << "outside at " << outside.x << ", " << outside.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DialogPlaceTest, ::testing::Values(CGSize{480, 320}, CGSize{1024, 768}),

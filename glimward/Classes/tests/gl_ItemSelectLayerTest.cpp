@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,49 @@ TEST_F(ItemSelectLayerTest, ATapSelectsShowsTheDescriptionAndResetsThePreviousIt
     EXPECT_EQ(screen->selectedItem(), b);
     EXPECT_FALSE(a->toggler()->isActive());
     EXPECT_EQ(screen->descriptionText(), "<cg>Title item1</c>\nAbout item1");
+}
+
+// The description's letters keep a few points of the box's dark inside between them and its border,
+// at its rounded top-left corner too.
+TEST_F(ItemSelectLayerTest, TheDescriptionKeepsClearOfItsBoxsBorder) {
+    ItemSelectLayer* screen = screenWith(1);
+    tap(finger1, onScreen(pageItem(screen, 0)));
+    ASSERT_EQ(screen->descriptionText(), "<cg>Title item0</c>\nAbout item0");
+    director_->drawScene();
+    platform::Image image;
+    ASSERT_TRUE(gl_->window().readPixels(image));
+    auto letter = [&](int x, int y) {
+        const std::uint8_t* p = image.pixel(x, y);
+        return std::min({p[0], p[1], p[2]}) > 150 || (p[1] > 150 && p[1] > p[0] + 40);
+    };
+    // The box's tan outline, also where it blends into the fill; the letters' rims stay grey or green.
+    auto border = [&](int x, int y) {
+        const std::uint8_t* p = image.pixel(x, y);
+        return p[0] >= 40 && p[0] >= p[2] + 20;
+    };
+    // Scanned from a little outside the box's top-left corner, in window pixels from the top left.
+    const int boxLeft = 40, boxTop = 176;
+    int rows = 0, nearestLeft = 99, nearestTop = 99;
+    for (int y = boxTop - 4; y < boxTop + 50; ++y) {
+        int x = boxLeft - 4;
+        while (x < boxLeft + 40 && !letter(x, y)) ++x;
+        if (x == boxLeft + 40) continue;
+        ++rows;
+        int gap = 0;
+        for (int b = x - 1; b >= boxLeft - 4 && !border(b, y); --b) ++gap;
+        nearestLeft = std::min(nearestLeft, gap);
+    }
+    for (int x = boxLeft - 4; x < boxLeft + 60; ++x) {
+        int y = boxTop - 4;
+        while (y < boxTop + 30 && !letter(x, y)) ++y;
+        if (y == boxTop + 30) continue;
+        int gap = 0;
+        for (int b = y - 1; b >= boxTop - 4 && !border(x, b); --b) ++gap;
+        nearestTop = std::min(nearestTop, gap);
+    }
+    ASSERT_GT(rows, 10) << "the title and the description are drawn";
+    EXPECT_GE(nearestLeft, 3) << "points between the letters and the left border";
+    EXPECT_GE(nearestTop, 2) << "points between the letters and the top border";
 }
 
 TEST_F(ItemSelectLayerTest, ALoadedItemAnswersATapWithItsDescriptionUnhighlighted) {

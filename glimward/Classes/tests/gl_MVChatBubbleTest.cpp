@@ -95,26 +95,32 @@ TEST_F(ChatBubbleTest, DrawsItsFillInsideAndNothingOutside) {
     EXPECT_FALSE(canvas_->lit(2, 2));
 }
 
-// The pieces meet in one outline along the bubble's edge: no piece draws a line across its inside.
-TEST_F(ChatBubbleTest, TheOutlineRunsAlongTheEdgeOnly) {
-    MVChatBubble* bubble = MVChatBubble::createChatBubbleWithWidth(48, 48);
+// The pieces meet in one outline half a corner outside the rectangle asked for: a text of that size
+// keeps a margin inside the border, and no piece draws a line across the inside.
+TEST_F(ChatBubbleTest, TheOutlineRunsHalfACornerOutsideTheRectangleAskedFor) {
+    MVChatBubble* bubble = MVChatBubble::createChatBubbleWithWidth(40, 40);
     ASSERT_NE(bubble, nullptr);
-    bubble->setPosition(CGPointMake(34, 40));
+    bubble->setPosition(CGPointMake(32, 40));
     canvas_->resetState();
     bubble->visit();
     canvas_->capture();
     // The fill is the colour at the middle; the outline stands apart from it.
-    const platform::Rgba fill = canvas_->pixel(34, 40);
+    const platform::Rgba fill = canvas_->pixel(32, 40);
     auto filled = [&](int x, int y) {
         const platform::Rgba p = canvas_->pixel(x, y);
         return std::abs(p[0] - fill[0]) + std::abs(p[1] - fill[1]) + std::abs(p[2] - fill[2]) < 24;
     };
-    // Inside, 3 points and more from the edge (x 10..58, y 16..64), along both middle lines.
-    for (int y = 19; y <= 61; ++y) EXPECT_TRUE(filled(34, y)) << "a line across the bubble at y " << y;
-    for (int x = 13; x <= 55; ++x) EXPECT_TRUE(filled(x, 40)) << "a line across the bubble at x " << x;
-    // The outline at the top edge and at the right edge.
-    EXPECT_FALSE(filled(34, 64));
-    EXPECT_FALSE(filled(58, 40));
+    // The rectangle asked for (x 12..52, y 20..60) is fill to its edges, along both middle lines.
+    for (int y = 20; y <= 60; ++y) EXPECT_TRUE(filled(32, y)) << "no fill at y " << y;
+    for (int x = 12; x <= 52; ++x) EXPECT_TRUE(filled(x, 40)) << "no fill at x " << x;
+    // The outline, half a corner further out on each side, and nothing beyond it.
+    const int out = int(corner.width / 2);
+    EXPECT_FALSE(filled(52 + out - 1, 40)) << "right";
+    EXPECT_FALSE(filled(12 - out, 50)) << "left, above the tip";
+    EXPECT_FALSE(filled(32, 60 + out - 1)) << "top";
+    EXPECT_FALSE(filled(32, 20 - out)) << "bottom";
+    EXPECT_FALSE(canvas_->lit(52 + out + 2, 40));
+    EXPECT_FALSE(canvas_->lit(32, 60 + out + 2));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "labels/CCLabelBMFont.h"
 #include "menus/CCMenu.h"
@@ -128,6 +129,42 @@ TEST_P(ShellLayoutTest, TheSlotsAreCentredWithTheirButtonsInTheCorners) {
     expectCornerButtons(slots, 3);
 }
 
+// A saved slot's heart pieces stand above its name's letters, inside the slot's button, whether the
+// name is short or cut down to fit and whether the slot holds three hearts or ten.
+TEST_P(ShellLayoutTest, ASavedSlotsHeartsStandClearOfItsName) {
+    struct Case { int health; const char* name; };
+    for (const Case& c : {Case{12, "Ab1"}, {40, "Bbbbbbbbbb"}, {40, "Jbj"}}) {
+        SCOPED_TRACE(c.name);
+        platform::PlistValue summary = platform::PlistValue::dict();
+        summary.set("health", platform::PlistValue::integer(c.health));
+        summary.set("saveName", platform::PlistValue::string(c.name));
+        platform::PlistValue saves = platform::PlistValue::dict();
+        saves.set("save_001", summary);
+        GameManager::sharedState()->setSavesContainer(saves);
+        SaveSelectScene* slots = SaveSelectScene::node();
+        ASSERT_TRUE(slots);
+        CCSpriteFrame* piece = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("heartPiece_interface.png");
+        ASSERT_TRUE(piece);
+        std::vector<CGRect> hearts, letters;
+        for (NSObject* child : *slots->infoContainer()->children()) {
+            if (auto* label = dynamic_cast<CCLabelBMFont*>(child)) {
+                for (NSObject* glyph : *label->children())
+                    if (static_cast<CCNode*>(glyph)->contentSize().width > 0)
+                        letters.push_back(worldBox(static_cast<CCNode*>(glyph)));
+            } else if (auto* sprite = dynamic_cast<CCSprite*>(child); sprite && sprite->isFrameDisplayed(piece)) {
+                hearts.push_back(worldBox(sprite));
+            }
+        }
+        EXPECT_EQ(int(hearts.size()), c.health / 4);
+        ASSERT_FALSE(letters.empty());
+        const CGRect button = worldBox(slots->normalMenu()->getChildByTag(1));
+        for (const CGRect& heart : hearts) {
+            for (const CGRect& letter : letters) EXPECT_FALSE(CGRectIntersectsRect(heart, letter));
+            EXPECT_LE(heart.origin.y + heart.size.height, button.origin.y + button.size.height);
+        }
+    }
+}
+
 TEST_P(ShellLayoutTest, TheNameScreenIsCentred) {
     CCScene* scene = CreateSaveScene::sceneWithNewSaveNumber(1);
     ASSERT_TRUE(scene);
@@ -201,6 +238,21 @@ TEST_P(ShellLayoutTest, ThePauseMenuAndItsOptionsAreCentred) {
     }
     expectOnScreen(options->bgLabel(), "music caption");
     expectOnScreen(options->effectLabel(), "effects caption");
+}
+
+// The volume panel's close button, in the window's top-left corner, stands clear of the pause
+// menu's tabs under it.
+TEST_P(ShellLayoutTest, TheOptionsCloseButtonLeavesThePauseTabsFree) {
+    GameManager::sharedState()->itemManager()->setup();
+    PauseLayer* pause = PauseLayer::node();
+    OptionsLayer* options = OptionsLayer::node();
+    ASSERT_TRUE(pause && options && options->menu() && options->menu()->children());
+    pause->addChild(options, 4);
+    auto* close = static_cast<CCNode*>(options->menu()->children()->objectAtIndex(0));
+    for (int tab : {PauseLayer::kTabItems, PauseLayer::kTabCharacter, PauseLayer::kTabQuests}) {
+        ASSERT_TRUE(pause->tab(tab));
+        EXPECT_FALSE(CGRectIntersectsRect(worldBox(close), worldBox(pause->tab(tab)))) << "tab " << tab;
+    }
 }
 
 TEST_P(ShellLayoutTest, TheShopsWaresStandInItsCentredPanel) {
