@@ -6,6 +6,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -26,7 +27,7 @@ inline std::string waveOutputPath() { return scratchDir() + "/output.wav"; }
 
 // Writes a sine tone with libsndfile; `format` picks the container and sample type.
 inline bool writeTone(const std::string& path, int format, double seconds, int channels = 1,
-                      int rate = 22050, double amplitude = 0.5) {
+                      int rate = 22050, double amplitude = 0.5, double hertz = 440.0) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -37,7 +38,7 @@ inline bool writeTone(const std::string& path, int format, double seconds, int c
     std::vector<float> samples(static_cast<size_t>(frames * channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            samples[size_t(i * channels + c)] = float(amplitude * std::sin(2 * M_PI * 440.0 * i / rate));
+            samples[size_t(i * channels + c)] = float(amplitude * std::sin(2 * M_PI * hertz * i / rate));
     sf_writef_float(file, samples.data(), frames);
     sf_close(file);
     return true;
@@ -67,6 +68,48 @@ inline double peakOf(const std::string& path) {
         for (sf_count_t i = 0; i < got; ++i) peak = std::max(peak, double(std::fabs(block[size_t(i)])));
     sf_close(file);
     return peak;
+}
+
+// The first channel of a sound file (the wave output may still be open), or nothing.
+inline std::vector<float> firstChannelOf(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    sf_count_t got = sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    std::vector<float> channel(size_t(std::max<sf_count_t>(got, 0)));
+    for (size_t i = 0; i < channel.size(); ++i) channel[i] = frames[i * size_t(info.channels)];
+    return channel;
+}
+
+// The largest difference between neighbouring samples in [from, to).
+inline double largestStep(const std::vector<float>& samples, size_t from, size_t to) {
+    double step = 0.0;
+    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, samples.size()); ++i)
+        step = std::max(step, double(std::fabs(samples[i] - samples[i - 1])));
+    return step;
+}
+
+// One steady sound recorded at 22050 Hz and then stopped: the largest step between neighbouring
+// samples where it ends (its last 100 ms and the silence after) and before that, the sound's own.
+struct StopSteps {
+    double atStop = -1.0;
+    double own = -1.0;
+};
+inline StopSteps stopStepsOf(const std::vector<float>& samples) {
+    size_t first = samples.size(), last = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) <= 1e-4f) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    const size_t tail = 2205;
+    StopSteps steps;
+    if (first > last || last < first + 2 * tail) return steps;
+    steps.own = largestStep(samples, first, last - tail);
+    steps.atStop = largestStep(samples, last - tail, samples.size());
+    return steps;
 }
 
 // Steps the audio tick like a main loop until `done` holds or the time runs out.
