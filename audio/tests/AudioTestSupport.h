@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -24,6 +27,16 @@ inline std::string scratchDir() {
 
 // Where OpenAL Soft's wave back end writes this process's output.
 inline std::string waveOutputPath() { return scratchDir() + "/output.wav"; }
+
+// Sends this process's sound into waveOutputPath() at 22050 Hz through OpenAL Soft's wave back end.
+// Call before the first device opens: the library reads its settings once.
+inline void renderIntoWaveFile() {
+    std::filesystem::create_directories(scratchDir());
+    const std::string conf = scratchDir() + "/alsoft.conf";
+    std::ofstream(conf) << "drivers=wave\nfrequency=22050\n[wave]\nfile=" << waveOutputPath() << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);  // over the silent back end of tests outside the audio label
+}
 
 // Writes a sine tone with libsndfile; `format` picks the container and sample type.
 inline bool writeTone(const std::string& path, int format, double seconds, int channels = 1,
@@ -92,10 +105,12 @@ inline double largestStep(const std::vector<float>& samples, size_t from, size_t
 }
 
 // One steady sound recorded at 22050 Hz and then stopped: the largest step between neighbouring
-// samples where it ends (its last 100 ms and the silence after) and before that, the sound's own.
+// samples where it ends (its last 100 ms and the silence after) and before that, the sound's own;
+// and the step from its last sample into silence, the whole sample where a stop cuts it off.
 struct StopSteps {
     double atStop = -1.0;
     double own = -1.0;
+    double intoSilence = -1.0;
 };
 inline StopSteps stopStepsOf(const std::vector<float>& samples) {
     size_t first = samples.size(), last = 0;
@@ -109,6 +124,7 @@ inline StopSteps stopStepsOf(const std::vector<float>& samples) {
     if (first > last || last < first + 2 * tail) return steps;
     steps.own = largestStep(samples, first, last - tail);
     steps.atStop = largestStep(samples, last - tail, samples.size());
+    steps.intoSilence = std::fabs(samples[last]);
     return steps;
 }
 
