@@ -21,9 +21,10 @@ public:
     bool passed(const Deadline& deadline) const;
     // The length of one mix update, ns.
     long long updateNanoseconds() const { return updateNs_; }
+    // How much the device has mixed, ns from an arbitrary start (the wall clock without the device's).
+    long long now() const;
 
 private:
-    long long now() const;
 
     void* device_;
     void* readClock_ = nullptr;

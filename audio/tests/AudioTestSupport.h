@@ -2,8 +2,10 @@
 // Shared by the audio tests: generated sound files, a per-process scratch folder, captured log
 // lines and the wave file OpenAL Soft renders into (see test_main.cpp).
 #include "audio/AudioHooks.h"
+#include "audio/CDMixClock.h"
 #include "platform/LogCapture.h"
 
+#include <AL/alc.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -140,5 +142,15 @@ inline bool tickUntil(const std::function<bool()>& done, double seconds) {
 }
 
 inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Sleeps until the current OpenAL device has mixed `seconds` more sound, at most 30 s: a loaded
+// machine can starve the mixer for longer than a fixed sleep, and what counts is what was recorded.
+inline void sleepMixed(double seconds) {
+    ALCcontext* context = alcGetCurrentContext();
+    const audio::CDMixClock clock(context ? alcGetContextsDevice(context) : nullptr);
+    const long long until = clock.now() + static_cast<long long>(seconds * 1e9);
+    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (clock.now() < until && std::chrono::steady_clock::now() < latest) sleepMs(2);
+}
 
 }  // namespace audiotest

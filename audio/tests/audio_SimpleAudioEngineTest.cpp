@@ -129,10 +129,10 @@ TEST_F(Facade, StoppedMusicFadesOutWithoutAClick) {
         SimpleAudioEngine::end();
         engine_ = SimpleAudioEngine::sharedEngine();  // a new device starts a new recording
         engine_->playBackgroundMusic("low.wav", true);
-        sleepMs(400);
+        sleepMixed(0.4);
         (engine_->*c.stop)();
         EXPECT_FALSE(engine_->isBackgroundMusicPlaying()) << c.name;
-        sleepMs(400);
+        sleepMixed(0.4);
         SimpleAudioEngine::end();  // closing the device completes the wave file
         const StopSteps steps = stopStepsOf(firstChannelOf(waveOutputPath()));
         EXPECT_GT(steps.own, 0.005) << c.name << ": the music was recorded";

@@ -34,7 +34,7 @@ TEST_F(SoundEngine, PlayedEffectReachesTheOutput) {
     unsigned id = engine_->playSound(0, 0, 1.0f, 0.0f, 1.0f, false);
     ASSERT_NE(id, kCDMuteResult);
     ASSERT_NE(id, kCDNoSourceResult);
-    sleepMs(400);
+    sleepMixed(0.4);
     engine_.reset();  // closing the device completes the wave file
     EXPECT_GT(peakOf(waveOutputPath()), 0.1);
 }
@@ -249,7 +249,7 @@ TEST_F(SoundEngine, StoppedEffectsFadeOutWithoutAClick) {
             id = engine_->playSound(1, 0, 1.0f, 0.0f, 0.8f, true);
             ASSERT_NE(id, kCDNoSourceResult);
         }
-        sleepMs(300);
+        sleepMixed(0.3);
         c.stop(*engine_, source.get(), id);
         if (source) EXPECT_FALSE(source->isPlaying()) << c.name;
         ALint state = AL_PLAYING;
@@ -258,7 +258,7 @@ TEST_F(SoundEngine, StoppedEffectsFadeOutWithoutAClick) {
         ALfloat gain = -1;
         alGetSourcef(id, AL_GAIN, &gain);
         EXPECT_FLOAT_EQ(gain, 0.8f) << c.name;
-        sleepMs(150);
+        sleepMixed(0.15);
         source.reset();
         engine_.reset();  // closing the device completes the wave file
         const StopSteps steps = stopStepsOf(firstChannelOf(waveOutputPath()));

@@ -5,10 +5,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "GameSoundManager.h"
@@ -30,12 +28,12 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(audiotest::scratchDir(), ignored);
     }
-    // Frames of the fixed clock paced to real time, never faster: a slow frame is not caught up by
-    // a burst of quick ones, so the fade never runs ahead of the mixer.
-    void framesInRealTime(int count) {
+    // Frames of the fixed clock paced to the sound the device has mixed, so the fade never runs
+    // ahead of the recording, however loaded the machine.
+    void framesInMixedTime(int count) {
         for (int i = 0; i < count; ++i) {
             frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+            audiotest::sleepMixed(1.0 / 60);
         }
     }
 };
@@ -46,13 +44,13 @@ double peakOf(const std::vector<float>& samples, size_t from, size_t to) {
     return peak;
 }
 
-// How long one pass of a sound file lasts, or 0 when it cannot be read.
-std::chrono::milliseconds lengthOf(const std::string& path) {
+// How long one pass of a sound file lasts in seconds, or 0 when it cannot be read.
+double lengthOf(const std::string& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return std::chrono::milliseconds(0);
+    if (!file) return 0;
     sf_close(file);
-    return std::chrono::milliseconds(info.samplerate > 0 ? info.frames * 1000 / info.samplerate : 0);
+    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0;
 }
 
 TEST_F(LevelSceneMusicTest, TheMapsMusicFadesInFromSilenceAndChoosingALevelEndsItWithoutAClick) {
@@ -68,7 +66,7 @@ TEST_F(LevelSceneMusicTest, TheMapsMusicFadesInFromSilenceAndChoosingALevelEndsI
     ASSERT_TRUE(scene && map);
     scene->addChild(map);
     director_->replaceScene(scene);
-    framesInRealTime(150);
+    framesInMixedTime(150);
 
     // The output file is still open; what it holds so far is enough.
     const std::vector<float> faded = audiotest::firstChannelOf(audiotest::waveOutputPath());
@@ -83,10 +81,10 @@ TEST_F(LevelSceneMusicTest, TheMapsMusicFadesInFromSilenceAndChoosingALevelEndsI
 
     // A whole pass at full volume holds the music's own largest step; then a level is chosen.
     const auto loop = lengthOf(std::string(GLIMWARD_BUNDLE_DIR) + "/" + GameSoundManager::kMusicFile);
-    ASSERT_GT(loop.count(), 0);
-    std::this_thread::sleep_for(loop);
+    ASSERT_GT(loop, 0);
+    audiotest::sleepMixed(loop);
     map->onPlay(map->menu()->getChildByTag(1));
-    framesInRealTime(30);
+    framesInMixedTime(30);
     if (LoadingScene* loading = AppDelegate::get()->loadingScene(); loading && loading->layer()->playScene())
         loading->layer()->playScene()->playLayer()->waitForLoader();
     const audiotest::StopSteps steps = audiotest::stopStepsOf(audiotest::firstChannelOf(audiotest::waveOutputPath()));
