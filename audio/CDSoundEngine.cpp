@@ -3,6 +3,7 @@
 #include "audio/AudioHooks.h"
 #include "audio/CDBufferManager.h"
 #include "audio/CDSoundSource.h"
+#include "audio/CDSourceStopper.h"
 #include "audio/CDUtilities.h"
 #include "platform/Log.h"
 
@@ -58,6 +59,7 @@ bool CDSoundEngine::openDevice() {
     }
     device_ = device;
     context_ = context;
+    stopper_ = std::make_unique<CDSourceStopper>(context);
     generateBuffers(0, buffers_.size());
     generateSources();
     alGetError();
@@ -109,6 +111,8 @@ CDSoundEngine::~CDSoundEngine() {
     self_.reset();
     joinLoader();
     if (!functioning_) return;
+    // Going now: sources still fading out stop at once, and so does every other.
+    stopper_.reset();
     stopAllSounds();
     groups_.clear();
     for (const SourceInfo& s : sources_) {
@@ -187,7 +191,7 @@ bool CDSoundEngine::unloadBuffer(int soundId) {
     if (!functioning_) return false;
     for (SourceInfo& s : sources_) {
         if (!s.usable || s.attachedBufferId != info.bufferId) continue;
-        alSourceStop(s.sourceId);
+        haltSource(s.sourceId);
         alGetError();
         alSourcei(s.sourceId, AL_BUFFER, 0);
         if (alGetError() == AL_NO_ERROR) s.attachedBufferId = 0;
@@ -268,7 +272,13 @@ void CDSoundEngine::loadBuffersAsynchronously(std::vector<CDBufferLoadRequest> r
 bool CDSoundEngine::sourceIsPlaying(unsigned sourceId) const {
     ALint state = 0;
     alGetSourcei(sourceId, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING && !fadingOut(sourceId);
+}
+
+bool CDSoundEngine::fadingOut(unsigned sourceId) const { return stopper_ && stopper_->stopping(sourceId); }
+
+void CDSoundEngine::haltSource(unsigned sourceId) {
+    if (!stopper_ || !stopper_->halt(sourceId)) alSourceStop(sourceId);
 }
 
 void CDSoundEngine::defineSourceGroups(const int* sourceCounts, int total) {
@@ -327,7 +337,7 @@ unsigned CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
 
     SourceInfo& source = sources_[index];
     alGetError();
-    if (sourceIsPlaying(source.sourceId)) alSourceStop(source.sourceId);
+    haltSource(source.sourceId);
     alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(bufferName));
     alSourcef(source.sourceId, AL_PITCH, pitch);
     alSourcei(source.sourceId, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -343,11 +353,16 @@ unsigned CDSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, f
 }
 
 void CDSoundEngine::stopSound(unsigned sourceId) {
-    if (functioning_) alSourceStop(sourceId);
+    if (!functioning_) return;
+    if (stopper_)
+        stopper_->stop(sourceId);
+    else
+        alSourceStop(sourceId);
 }
 
 void CDSoundEngine::pauseSound(unsigned sourceId) {
-    if (functioning_) alSourcePause(sourceId);
+    // A source fading out is as good as stopped.
+    if (functioning_ && !fadingOut(sourceId)) alSourcePause(sourceId);
 }
 
 void CDSoundEngine::resumeSound(unsigned sourceId) {
@@ -405,7 +420,7 @@ std::shared_ptr<CDSoundSource> CDSoundEngine::soundSourceForSound(int soundId, i
     std::shared_ptr<CDSoundSource> wrapper(new CDSoundSource(source.sourceId, index, self_));
     lockSource(index, true);
     alGetError();
-    if (sourceIsPlaying(source.sourceId)) alSourceStop(source.sourceId);
+    haltSource(source.sourceId);
     alSourcei(source.sourceId, AL_BUFFER, static_cast<ALint>(bufferName));
     if (recordError() != AL_NO_ERROR) return nullptr;  // the wrapper unlocks as it goes
     source.attachedBufferId = bufferName;
@@ -424,7 +439,10 @@ float CDSoundEngine::masterGain() const { return masterGain_; }
 void CDSoundEngine::setSourceGain(int sourceIndex, float gain) {
     SourceInfo& source = sources_[sourceIndex];
     source.gain = gain;
-    if (source.usable) alSourcef(source.sourceId, AL_GAIN, mute_ ? 0.0f : gain * masterGain_);
+    if (!source.usable) return;
+    const float value = mute_ ? 0.0f : gain * masterGain_;
+    // A source fading out to a stop keeps fading; it gets the gain once stopped.
+    if (!stopper_ || !stopper_->setGainAfterStop(source.sourceId, value)) alSourcef(source.sourceId, AL_GAIN, value);
 }
 
 void CDSoundEngine::applyMasterGain() {

@@ -13,6 +13,7 @@
 namespace audio {
 
 class CDSoundSource;
+class CDSourceStopper;
 class CDBufferLoadRequest;
 
 // Reserved play results: the engine refused (muted, disabled, not loaded) / no source was free.
@@ -51,6 +52,8 @@ public:
 
     // Returns the OpenAL source name playing the sound, kCDMuteResult or kCDNoSourceResult.
     unsigned playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop);
+    // Fades the sound out over one mix update and stops it (a stop at once clicks); from the call on
+    // the source counts as stopped. Returns at once.
     void stopSound(unsigned sourceId);
     void pauseSound(unsigned sourceId);
     void resumeSound(unsigned sourceId);
@@ -119,6 +122,9 @@ private:
     int sourceIndexForSourceGroup(int sourceGroupId);
     void lockSource(int sourceIndex, bool lock);
     bool sourceIsPlaying(unsigned sourceId) const;
+    bool fadingOut(unsigned sourceId) const;
+    // Stops the source now, also one fading out, before it is played or bound again.
+    void haltSource(unsigned sourceId);
     bool validGroup(int sourceGroupId) const {
         return sourceGroupId >= 0 && sourceGroupId < sourceGroupTotal();
     }
@@ -131,6 +137,7 @@ private:
     int sourceTotal_ = 0;
     std::vector<BufferInfo> buffers_;
     std::vector<SourceGroup> groups_;
+    std::unique_ptr<CDSourceStopper> stopper_;
     void* device_ = nullptr;
     void* context_ = nullptr;
     int lastErrorCode_ = 0;

@@ -91,11 +91,18 @@ bool CDSoundSource::isPlaying() const {
     ALint state = 0;
     alGetSourcei(sourceId_, AL_SOURCE_STATE, &state);
     check();
-    return state == AL_PLAYING;
+    CDSoundEngine* e = engine();
+    return state == AL_PLAYING && !(e && e->fadingOut(sourceId_));
+}
+
+// Played again while it fades out, the sound starts over at its gain.
+void CDSoundSource::endFadeOut() {
+    if (CDSoundEngine* e = engine(); e && e->fadingOut(sourceId_)) e->haltSource(sourceId_);
 }
 
 bool CDSoundSource::play() {
     if (!enabled_) return false;
+    endFadeOut();
     alGetError();
     alSourcePlay(sourceId_);
     bool ok = check();
@@ -105,17 +112,24 @@ bool CDSoundSource::play() {
 
 bool CDSoundSource::stop() {
     alGetError();
-    alSourceStop(sourceId_);
+    if (CDSoundEngine* e = engine())
+        e->stopSound(sourceId_);
+    else
+        alSourceStop(sourceId_);
     return check();
 }
 
 bool CDSoundSource::pause() {
     alGetError();
-    alSourcePause(sourceId_);
+    if (CDSoundEngine* e = engine())
+        e->pauseSound(sourceId_);
+    else
+        alSourcePause(sourceId_);
     return check();
 }
 
 bool CDSoundSource::rewind() {
+    endFadeOut();
     alGetError();
     alSourceRewind(sourceId_);
     return check();
@@ -131,7 +145,7 @@ bool CDSoundSource::setSoundId(int soundId) {
         bufferName = e->buffers_[soundId].bufferId;
     }
     alGetError();
-    if (isPlaying()) alSourceStop(sourceId_);
+    e->haltSource(sourceId_);
     alSourcei(sourceId_, AL_BUFFER, static_cast<ALint>(bufferName));
     if (!check()) return false;
     e->sources_[sourceIndex_].attachedBufferId = bufferName;

@@ -24,7 +24,8 @@ public:
     bool looping() const;
     bool isPlaying() const;
 
-    // Each answers true when OpenAL reported no error.
+    // Each answers true when OpenAL reported no error. A stop fades the sound out over one mix
+    // update first; from the call on the source counts as stopped.
     bool play();
     bool stop();
     bool pause();
@@ -46,6 +47,7 @@ private:
     CDSoundSource(unsigned sourceId, int sourceIndex, std::weak_ptr<CDSoundEngine*> engine);
     bool check() const;
     void applyGain(float gain);
+    void endFadeOut();
     CDSoundEngine* engine() const;
 
     unsigned sourceId_;

@@ -1,5 +1,7 @@
 #include "CDStreamingPlayer.h"
 
+#include "audio/CDMixClock.h"
+#include "audio/CDThreadContext.h"
 #include "audio/CDUtilities.h"
 #include "platform/Log.h"
 
@@ -17,11 +19,6 @@ constexpr int kChunkFrames = 4096;
 constexpr int kBufferCount = 4;
 
 SNDFILE* asFile(void* p) { return static_cast<SNDFILE*>(p); }
-
-PFNALCSETTHREADCONTEXTPROC threadContextSetter(ALCdevice* device) {
-    if (!device || !alcIsExtensionPresent(device, "ALC_EXT_thread_local_context")) return nullptr;
-    return reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(alcGetProcAddress(device, "alcSetThreadContext"));
-}
 
 }  // namespace
 
@@ -65,9 +62,10 @@ CDStreamingPlayer::~CDStreamingPlayer() {
 void CDStreamingPlayer::run(void* contextPointer) {
     ALCcontext* context = static_cast<ALCcontext*>(contextPointer);
     // The worker keeps the engine's context as its own, so an interruption clearing the process's
-    // current context does not cut the music off; without the extension it uses the current one.
-    PFNALCSETTHREADCONTEXTPROC setThreadContext = threadContextSetter(alcGetContextsDevice(context));
-    bool ok = !setThreadContext || setThreadContext(context);
+    // current context does not cut the music off.
+    CDThreadContext threadContext(context);
+    clock_ = std::make_unique<CDMixClock>(alcGetContextsDevice(context));
+    bool ok = threadContext.ok();
     if (ok) {
         // Checked by name, not alGetError: the error state is the effects' too, shared with the main thread.
         alGenSources(1, &source_);
@@ -81,7 +79,6 @@ void CDStreamingPlayer::run(void* contextPointer) {
         if (source_ != 0 && alIsSource(source_)) alDeleteSources(1, &source_);
         for (unsigned buffer : buffers_)
             if (buffer != 0 && alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
-        if (setThreadContext) setThreadContext(nullptr);
         failed_ = true;
         return;
     }
@@ -97,14 +94,14 @@ void CDStreamingPlayer::run(void* contextPointer) {
             lock.lock();
             continue;
         }
-        wake_.wait_for(lock, std::chrono::milliseconds(wantPlaying_ ? 10 : 100));
+        wake_.wait_for(lock, std::chrono::milliseconds(wantPlaying_ || fadingOut_ ? 10 : 100));
     }
 
+    // Quitting does not wait for a fade: the device closes right after.
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alDeleteSources(1, &source_);
     alDeleteBuffers(kBufferCount, buffers_);
-    if (setThreadContext) setThreadContext(nullptr);
 }
 
 void CDStreamingPlayer::seekFile(long long frame) {
@@ -144,22 +141,42 @@ bool CDStreamingPlayer::refill(unsigned buffer) {
     return true;
 }
 
+bool CDStreamingPlayer::fadedOut() {
+    if (!fadingOut_) {
+        // The mixer spreads the drop to 0 over its next update: a ramp, where stopping at once is a step.
+        alSourcef(source_, AL_GAIN, 0.0f);
+        fadeOutMixed_ = clock_->afterNextUpdate();
+        fadingOut_ = true;
+        return false;
+    }
+    return clock_->passed(fadeOutMixed_);
+}
+
 void CDStreamingPlayer::service() {
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    // A sounding source fades out before it pauses or jumps.
+    if ((seekPending_ || !wantPlaying_) && state == AL_PLAYING && !fadedOut()) return;
     if (seekPending_) {
         unqueueAll();
         seekFile(seekFrame_);
         seekPending_ = false;
+        state = AL_STOPPED;
+    }
+    if (!wantPlaying_ && state == AL_PLAYING) {
+        alSourcePause(source_);
+        state = AL_PAUSED;
+    }
+    if (fadingOut_) {
+        // Faded out and halted, or asked to play on: either way the volume comes back.
+        fadingOut_ = false;
+        volumeDirty_ = true;
     }
     if (volumeDirty_) {
         alSourcef(source_, AL_GAIN, volume_);
         volumeDirty_ = false;
     }
-    ALint state = 0;
-    alGetSourcei(source_, AL_SOURCE_STATE, &state);
-    if (!wantPlaying_) {
-        if (state == AL_PLAYING) alSourcePause(source_);
-        return;
-    }
+    if (!wantPlaying_) return;
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && queuedCount_ > 0; --processed) {

@@ -2,7 +2,10 @@
 // Plays one long file (music) by streaming it into an OpenAL source from a worker thread. The
 // source lives in the sound engine's context, whose master gain is set per effect source, so it
 // never changes the music. All OpenAL work for it happens on the worker; the calls below only
-// record what is wanted and wake it.
+// record what is wanted and wake it. Pausing, stopping and seeking a sounding source first fade it
+// out over one mix update of the device, so the music never ends on a click.
+#include "audio/CDMixClock.h"
+
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -46,6 +49,8 @@ private:
     bool start(void* context);
     void run(void* context);
     void service();
+    // Starts the fade on the first call; true once the device has mixed it.
+    bool fadedOut();
     bool refill(unsigned buffer);
     void unqueueAll();
     void seekFile(long long frame);
@@ -79,6 +84,9 @@ private:
     long long queuedStart_[4] = {};  // file frame where each queued buffer begins, oldest first
     int queuedCount_ = 0;
     bool finishedNow_ = false;
+    std::unique_ptr<CDMixClock> clock_;
+    bool fadingOut_ = false;
+    CDMixClock::Deadline fadeOutMixed_;
     long long playFrame_ = 0;
     long long fileFrame_ = 0;
     std::vector<short> chunk_;

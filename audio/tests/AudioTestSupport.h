@@ -2,12 +2,18 @@
 // Shared by the audio tests: generated sound files, a per-process scratch folder, captured log
 // lines and the wave file OpenAL Soft renders into (see test_main.cpp).
 #include "audio/AudioHooks.h"
+#include "audio/CDMixClock.h"
 #include "platform/LogCapture.h"
 
+#include <AL/alc.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -24,9 +30,19 @@ inline std::string scratchDir() {
 // Where OpenAL Soft's wave back end writes this process's output.
 inline std::string waveOutputPath() { return scratchDir() + "/output.wav"; }
 
+// Sends this process's sound into waveOutputPath() at 22050 Hz through OpenAL Soft's wave back end.
+// Call before the first device opens: the library reads its settings once.
+inline void renderIntoWaveFile() {
+    std::filesystem::create_directories(scratchDir());
+    const std::string conf = scratchDir() + "/alsoft.conf";
+    std::ofstream(conf) << "drivers=wave\nfrequency=22050\n[wave]\nfile=" << waveOutputPath() << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);  // over the silent back end of tests outside the audio label
+}
+
 // Writes a sine tone with libsndfile; `format` picks the container and sample type.
 inline bool writeTone(const std::string& path, int format, double seconds, int channels = 1,
-                      int rate = 22050, double amplitude = 0.5) {
+                      int rate = 22050, double amplitude = 0.5, double hertz = 440.0) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
@@ -37,7 +53,7 @@ inline bool writeTone(const std::string& path, int format, double seconds, int c
     std::vector<float> samples(static_cast<size_t>(frames * channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            samples[size_t(i * channels + c)] = float(amplitude * std::sin(2 * M_PI * 440.0 * i / rate));
+            samples[size_t(i * channels + c)] = float(amplitude * std::sin(2 * M_PI * hertz * i / rate));
     sf_writef_float(file, samples.data(), frames);
     sf_close(file);
     return true;
@@ -69,6 +85,51 @@ inline double peakOf(const std::string& path) {
     return peak;
 }
 
+// The first channel of a sound file (the wave output may still be open), or nothing.
+inline std::vector<float> firstChannelOf(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    sf_count_t got = sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    std::vector<float> channel(size_t(std::max<sf_count_t>(got, 0)));
+    for (size_t i = 0; i < channel.size(); ++i) channel[i] = frames[i * size_t(info.channels)];
+    return channel;
+}
+
+// The largest difference between neighbouring samples in [from, to).
+inline double largestStep(const std::vector<float>& samples, size_t from, size_t to) {
+    double step = 0.0;
+    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, samples.size()); ++i)
+        step = std::max(step, double(std::fabs(samples[i] - samples[i - 1])));
+    return step;
+}
+
+// One steady sound recorded at 22050 Hz and then stopped: the largest step between neighbouring
+// samples where it ends (its last 100 ms and the silence after) and before that, the sound's own;
+// and the step from its last sample into silence, the whole sample where a stop cuts it off.
+struct StopSteps {
+    double atStop = -1.0;
+    double own = -1.0;
+    double intoSilence = -1.0;
+};
+inline StopSteps stopStepsOf(const std::vector<float>& samples) {
+    size_t first = samples.size(), last = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (std::fabs(samples[i]) <= 1e-4f) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    const size_t tail = 2205;
+    StopSteps steps;
+    if (first > last || last < first + 2 * tail) return steps;
+    steps.own = largestStep(samples, first, last - tail);
+    steps.atStop = largestStep(samples, last - tail, samples.size());
+    steps.intoSilence = std::fabs(samples[last]);
+    return steps;
+}
+
 // Steps the audio tick like a main loop until `done` holds or the time runs out.
 inline bool tickUntil(const std::function<bool()>& done, double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -81,5 +142,15 @@ inline bool tickUntil(const std::function<bool()>& done, double seconds) {
 }
 
 inline void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Sleeps until the current OpenAL device has mixed `seconds` more sound, at most 30 s: a loaded
+// machine can starve the mixer for longer than a fixed sleep, and what counts is what was recorded.
+inline void sleepMixed(double seconds) {
+    ALCcontext* context = alcGetCurrentContext();
+    const audio::CDMixClock clock(context ? alcGetContextsDevice(context) : nullptr);
+    const long long until = clock.now() + static_cast<long long>(seconds * 1e9);
+    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (clock.now() < until && std::chrono::steady_clock::now() < latest) sleepMs(2);
+}
 
 }  // namespace audiotest

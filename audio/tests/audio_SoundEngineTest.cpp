@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -33,7 +34,7 @@ TEST_F(SoundEngine, PlayedEffectReachesTheOutput) {
     unsigned id = engine_->playSound(0, 0, 1.0f, 0.0f, 1.0f, false);
     ASSERT_NE(id, kCDMuteResult);
     ASSERT_NE(id, kCDNoSourceResult);
-    sleepMs(400);
+    sleepMixed(0.4);
     engine_.reset();  // closing the device completes the wave file
     EXPECT_GT(peakOf(waveOutputPath()), 0.1);
 }
@@ -213,4 +214,55 @@ TEST_F(SoundEngine, AsynchronousLoadEndsAtOneAndNotifiesOnTheTick) {
     removeNotificationObservers(this);
     EXPECT_EQ(engine_->asynchLoadProgress(), 1.0f);
     for (int id = 10; id < 14; ++id) EXPECT_TRUE(engine_->validateBufferId(id)) << id;
+}
+
+// A stopped effect fades out over one mix update: where it ends the output never steps further
+// between two samples than the tone itself does. From the stop on the source counts as stopped,
+// and once the fade is mixed it is stopped for OpenAL too, with its gain back.
+TEST_F(SoundEngine, StoppedEffectsFadeOutWithoutAClick) {
+    // A low tone: a cut anywhere but near a zero crossing steps far more than the tone does.
+    ASSERT_TRUE(writeTone(scratchFile("low.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.2, 1, 22050, 0.5, 110));
+    struct Case {
+        const char* name;
+        bool reserved;  // played and stopped through a reserved source
+        std::function<void(CDSoundEngine&, CDSoundSource*, unsigned)> stop;
+    };
+    const Case cases[] = {
+        {"stopSound", false, [](CDSoundEngine& engine, CDSoundSource*, unsigned id) { engine.stopSound(id); }},
+        {"stopAllSounds", false, [](CDSoundEngine& engine, CDSoundSource*, unsigned) { engine.stopAllSounds(); }},
+        {"CDSoundSource::stop", true, [](CDSoundEngine&, CDSoundSource* source, unsigned) { source->stop(); }},
+    };
+    for (const Case& c : cases) {
+        engine_.reset();
+        engine_ = std::make_unique<CDSoundEngine>();  // a new device starts a new recording
+        ASSERT_TRUE(engine_->loadBuffer(1, scratchFile("low.wav")));
+        std::shared_ptr<CDSoundSource> source;
+        unsigned id = 0;
+        if (c.reserved) {
+            source = engine_->soundSourceForSound(1, 0);
+            ASSERT_TRUE(source);
+            source->setLooping(true);
+            source->setGain(0.8f);
+            ASSERT_TRUE(source->play());
+            id = source->sourceId();
+        } else {
+            id = engine_->playSound(1, 0, 1.0f, 0.0f, 0.8f, true);
+            ASSERT_NE(id, kCDNoSourceResult);
+        }
+        sleepMixed(0.3);
+        c.stop(*engine_, source.get(), id);
+        if (source) EXPECT_FALSE(source->isPlaying()) << c.name;
+        ALint state = AL_PLAYING;
+        ASSERT_TRUE(tickUntil([&] { return alGetSourcei(id, AL_SOURCE_STATE, &state), state == AL_STOPPED; }, 5.0))
+            << c.name;
+        ALfloat gain = -1;
+        alGetSourcef(id, AL_GAIN, &gain);
+        EXPECT_FLOAT_EQ(gain, 0.8f) << c.name;
+        sleepMixed(0.15);
+        source.reset();
+        engine_.reset();  // closing the device completes the wave file
+        const StopSteps steps = stopStepsOf(firstChannelOf(waveOutputPath()));
+        EXPECT_GT(steps.own, 0.005) << c.name << ": the tone was recorded";
+        EXPECT_LE(steps.atStop, steps.own * 1.02) << c.name;
+    }
 }

@@ -92,6 +92,8 @@ bool LevelScene::init() {
     if (!CCLayer::init()) return false;
     if (audio::SimpleAudioEngine* engine = readySoundEngine()) {
         if (!engine->isBackgroundMusicPlaying()) {
+            // Started from silence: the fade-in rises from the volume it finds, which would be full.
+            engine->setBackgroundMusicVolume(0);
             engine->playBackgroundMusic(kMapMusic);
             GameSoundManager::sharedManager()->fadeInMusic(false);
         }
