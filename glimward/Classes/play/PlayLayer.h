@@ -282,6 +282,7 @@ public:
     // The camera step's own move: the bottom-left corner of the view, without re-centring the window.
     void setCameraPos(CGPoint position) { cameraPos_ = position; }
     float zoomValue() const override { return zoomValue_; }
+    HeroRoom heroRoom() const override;
     void setZoomValue(float zoom) { zoomValue_ = zoom; }
     int zoomTarget() const { return zoomTarget_; }
     void setZoomTarget(int target) { zoomTarget_ = target; }

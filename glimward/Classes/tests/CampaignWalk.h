@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -185,6 +186,8 @@ protected:
 
     PlayScene* scene_ = nullptr;
     PlayLayer* layer_ = nullptr;
+    // Called after every frame a walk plays, when set.
+    std::function<void()> everyFrame_;
 
 private:
     void frame() {
@@ -193,6 +196,7 @@ private:
         NSAutoreleasePool::currentPool()->drain();
         ++frames_;
         ++levelFrame_;
+        if (everyFrame_) everyFrame_();
         if (trace_ && frames_ % 30 == 0 && hero())
             std::printf("t=%5.1f hero (%6.1f, %6.1f) health %d \n", frames_ / 60.0, hero()->position().x,
                         hero()->position().y, hero()->health());
