@@ -316,6 +316,8 @@ public:
     void finishCameraMove();
     void skipCameraMove() override;
     void executeSkipCameraMove();
+    // The end of a cinematic: the player moves again and the HUD hands back the keys still held.
+    void unfreezePlayer();
     void pauseCameraMove() override;
     void resumeCameraMove() override;
     void stopCameraMove() override;

@@ -34,5 +34,26 @@ TEST_F(CampaignWalkTest, Level003IsFinishedWithTheKeyboard) {
     }
 }
 
+// Right held from before the opening camera sweep to well after it: the sweep stops the hero, and
+// once it has flown back he walks on without the key being pressed again.
+TEST_F(CampaignWalkTest, Level003sOpeningSweepHandsAHeldKeyBack) {
+    ASSERT_TRUE(start("Level003.plist"));
+    play({{4.0f, ""}});  // the hero walks in
+    int sweepFrames = 0, framesSinceSweep = -1;
+    float xAtSweepEnd = 0;
+    everyFrame_ = [&] {
+        if (layer_->cameraMoveActive()) {
+            ++sweepFrames;
+        } else if (sweepFrames > 0 && framesSinceSweep++ < 0) {
+            xAtSweepEnd = hero()->position().x;
+        }
+    };
+    play({{9.0f, "Right", 600}});
+    everyFrame_ = nullptr;
+    ASSERT_GT(sweepFrames, 60) << "the sweep flew";
+    ASSERT_GE(framesSinceSweep, 60) << "and ended a second before the key was let go";
+    EXPECT_GT(hero()->position().x, xAtSweepEnd + 100) << "he stood after the sweep";
+}
+
 }  // namespace
 }  // namespace glimward::test
