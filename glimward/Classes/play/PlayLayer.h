@@ -365,9 +365,16 @@ public:
     // run behind.
     void showShop(Block* trigger);
     void showTutorial(Block* trigger);
-    // A tutorial picture over the running level; closed is called when the player closes it (a
-    // tutorial-picture event's doFinishCall). Null (logged) when the picture is missing.
+    // What the tutorial panel and picture do to the level they cover: the music fades out and play
+    // stops until resume.
+    void pauseBehindLesson();
+    // A tutorial picture over the level, paused behind it as behind the tutorial panel; closing it
+    // resumes the level, then calls closed (a tutorial-picture event's doFinishCall). Null (logged)
+    // when the picture is missing.
     TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed) override;
+    // A lesson picture decoded with the level (on its loader), so that opening the lesson decodes
+    // nothing; it leaves the texture cache with the level.
+    void loadLessonPicture(const std::string& file);
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
                      const std::string* callGroup) override;
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more
@@ -572,6 +579,7 @@ private:
     bool BGMusicOn_ = true;
     bool particlesON_ = false;
     std::string bgName_;
+    std::vector<std::string> lessonPictures_;  // in the texture cache while the level lives
 
     // Screen.
     float screenWidth_ = 0, screenHeight_ = 0, screenWidthHalf_ = 0, screenHeightHalf_ = 0;

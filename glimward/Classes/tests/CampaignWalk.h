@@ -38,8 +38,17 @@
 #include "platform/InputTranslator.h"
 #include "platform/LogCapture.h"
 #include "SaveTestHome.h"
+#include "TutorialPopup.h"
 
 namespace glimward::test {
+
+// The lesson popup over the scene, when one is shown.
+inline TutorialPopup* shownLessonPopup(CCScene* scene) {
+    CCArray* children = scene ? scene->children() : nullptr;
+    for (uint32_t i = 0; children && i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<TutorialPopup*>(children->objectAtIndex(i))) return popup;
+    return nullptr;
+}
 
 // The keys a walk sends, each at the level frame before which it goes in, kept as input-script
 // lines and written only when CAMPAIGN_RECORD names a folder.
@@ -76,8 +85,9 @@ private:
 };
 
 // Hold `keys` (SDL key names joined by '+', "" for none) for `seconds`, or, with `untilX`, until the
-// hero is past that x (at most `seconds`). "Escape" is a tap of the back key at the start of the
-// row, not a held key.
+// hero is past that x or a lesson opens on the way (the level waits behind it: the rows after it
+// read and close it), at most `seconds`. "Escape" is a tap of the back key at the start of the row,
+// not a held key.
 struct WalkRow {
     float seconds;
     const char* keys;
@@ -155,8 +165,10 @@ protected:
         for (const WalkRow& row : rows) {
             setKeys(row.keys);
             const int frames = static_cast<int>(row.seconds * kFramesPerSecond + 0.5f);
+            const bool lessonShown = shownLessonPopup(scene_) != nullptr;
             for (int f = 0; f < frames && !finished(); ++f) {
                 if (row.untilX != 0 && hero() && hero()->position().x >= row.untilX) break;
+                if (row.untilX != 0 && !lessonShown && shownLessonPopup(scene_)) break;
                 frame();
             }
             if (const char* shots = std::getenv("CAMPAIGN_SHOTS"))

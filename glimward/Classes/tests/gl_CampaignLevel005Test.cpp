@@ -95,13 +95,7 @@ protected:
         return false;
     }
     // The lesson popup over the level, when one is shown.
-    TutorialPopup* shownPopup() const {
-        CCScene* scene = director_->runningScene();
-        CCArray* children = scene ? scene->children() : nullptr;
-        for (uint32_t i = 0; children && i < children->count(); ++i)
-            if (auto* popup = dynamic_cast<TutorialPopup*>(children->objectAtIndex(i))) return popup;
-        return nullptr;
-    }
+    TutorialPopup* shownPopup() const { return shownLessonPopup(director_->runningScene()); }
     template <class T>
     T* first(PlayLayer* layer, const char* group) {
         CCArray* members = layer->getGroup(group);
