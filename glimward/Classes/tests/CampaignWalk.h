@@ -195,6 +195,8 @@ protected:
     }
 
     Player* hero() const { return layer_->player(); }
+    // Keys that hold no touch (C, the arrows in a menu) also go in as presses, as in the game.
+    void sendKeyPresses() { keys_.setKeyPresses(true); }
 
     PlayScene* scene_ = nullptr;
     PlayLayer* layer_ = nullptr;
@@ -241,7 +243,15 @@ private:
         event.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
         std::vector<platform::InputEvent> out;
         keys_.translate(event, out);
-        for (const platform::InputEvent& e : out) director_->openGLView()->handleInputEvent(e);
+        // As the application delivers them: touches to the view, key presses to whoever takes keys.
+        for (const platform::InputEvent& e : out) {
+            if (e.type == platform::InputEvent::Type::KeyDown)
+                AppDelegate::get()->keyPressed(e.text);
+            else if (e.type == platform::InputEvent::Type::ReturnKey)
+                AppDelegate::get()->keyPressed("Return");
+            else
+                director_->openGLView()->handleInputEvent(e);
+        }
     }
 
     SaveTestHome home_;
