@@ -349,7 +349,12 @@ void Player::moveHorizontally(float dt) {
         setXVelocity(0);
         return;
     }
-    const float step = dt * xVelocity() * scale();
+    float step = dt * xVelocity() * scale();
+    // The level's ends hold him: he stops where the camera can no longer show him.
+    if (playWorld()) {
+        const CGRect body = rect();
+        step = stepInsideRoom(step, body.origin.x, body.origin.x + body.size.width, playWorld()->heroRoom());
+    }
     const bool pulling = (isPullingLeft_ && leftKeyDown_) || (isPullingRight_ && rightKeyDown_);
     if (pulling && pulledBlock_) {
         setPosition(CGPointMake(position().x + step * 0.5f, position().y));

@@ -17,15 +17,22 @@ TutorialPopup* TutorialPopup::layerWithFile(const std::string& file) {
     return ccAutoreleased(popup, popup->initWithFile(file));
 }
 
+CCTexture2D* TutorialPopup::loadPicture(const std::string& file) {
+    // Full colour for this one picture; everything else keeps the cheaper default.
+    const CCTexture2DPixelFormat previous = CCTexture2D::defaultAlphaPixelFormat();
+    CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(file);
+    CCTexture2D::setDefaultAlphaPixelFormat(previous);
+    return texture;
+}
+
 bool TutorialPopup::initWithFile(const std::string& file) {
     if (!initBase(nullptr)) return false;
     file_ = file;
     const CGSize win = CCDirector::sharedDirector()->winSize();
-    // Full colour for this one picture; everything else keeps the cheaper default.
-    const CCTexture2DPixelFormat previous = CCTexture2D::defaultAlphaPixelFormat();
-    CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA8888);
-    picture_ = CCSprite::spriteWithFile(file);
-    CCTexture2D::setDefaultAlphaPixelFormat(previous);
+    ownsTexture_ = !CCTextureCache::sharedTextureCache()->textureForKey(file);
+    CCTexture2D* texture = loadPicture(file);
+    picture_ = texture ? CCSprite::spriteWithTexture(texture) : nullptr;
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("UISheet.plist");
     CCSprite* close = CCSprite::spriteWithSpriteFrameName("Button_Exit.png");
     if (!picture_ || !close) {
@@ -48,7 +55,7 @@ bool TutorialPopup::initWithFile(const std::string& file) {
 TutorialPopup::~TutorialPopup() {
     removeAllChildrenWithCleanup(true);
     if (texture_) {
-        CCTextureCache::sharedTextureCache()->removeTexture(texture_);
+        if (ownsTexture_) CCTextureCache::sharedTextureCache()->removeTexture(texture_);
         texture_->release();
     }
 }

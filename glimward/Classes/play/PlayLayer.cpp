@@ -481,6 +481,8 @@ PlayLayer::~PlayLayer() {
     MVObjectManager::purgeSharedState();
     CCAnimationCache::purgeSharedAnimationCache();
     if (!bgName_.empty()) CCTextureCache::sharedTextureCache()->removeTextureForKey(bgName_);
+    for (const std::string& picture : lessonPictures_)
+        CCTextureCache::sharedTextureCache()->removeTextureForKey(picture);
     // The slot's save at teardown comes with the save files.
     game->printContents();
     // Another level may already have registered itself: only this layer's links are cleared.

@@ -282,6 +282,7 @@ public:
     // The camera step's own move: the bottom-left corner of the view, without re-centring the window.
     void setCameraPos(CGPoint position) { cameraPos_ = position; }
     float zoomValue() const override { return zoomValue_; }
+    HeroRoom heroRoom() const override;
     void setZoomValue(float zoom) { zoomValue_ = zoom; }
     int zoomTarget() const { return zoomTarget_; }
     void setZoomTarget(int target) { zoomTarget_ = target; }
@@ -315,6 +316,8 @@ public:
     void finishCameraMove();
     void skipCameraMove() override;
     void executeSkipCameraMove();
+    // The end of a cinematic: the player moves again and the HUD hands back the keys still held.
+    void unfreezePlayer();
     void pauseCameraMove() override;
     void resumeCameraMove() override;
     void stopCameraMove() override;
@@ -362,9 +365,16 @@ public:
     // run behind.
     void showShop(Block* trigger);
     void showTutorial(Block* trigger);
-    // A tutorial picture over the running level; closed is called when the player closes it (a
-    // tutorial-picture event's doFinishCall). Null (logged) when the picture is missing.
+    // What the tutorial panel and picture do to the level they cover: the music fades out and play
+    // stops until resume.
+    void pauseBehindLesson();
+    // A tutorial picture over the level, paused behind it as behind the tutorial panel; closing it
+    // resumes the level, then calls closed (a tutorial-picture event's doFinishCall). Null (logged)
+    // when the picture is missing.
     TutorialPopup* showTutorialPopup(const std::string& file, std::function<void()> closed) override;
+    // A lesson picture decoded with the level (on its loader), so that opening the lesson decodes
+    // nothing; it leaves the texture cache with the level.
+    void loadLessonPicture(const std::string& file);
     void startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,
                      const std::string* callGroup) override;
     // The sparkle of the next of the five coin systems in the coin's colour, "gem01.caf" and one more
@@ -569,6 +579,7 @@ private:
     bool BGMusicOn_ = true;
     bool particlesON_ = false;
     std::string bgName_;
+    std::vector<std::string> lessonPictures_;  // in the texture cache while the level lives
 
     // Screen.
     float screenWidth_ = 0, screenHeight_ = 0, screenWidthHalf_ = 0, screenHeightHalf_ = 0;

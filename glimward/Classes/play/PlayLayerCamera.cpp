@@ -77,6 +77,11 @@ void PlayLayer::updateCamera(float frameFactor) {
     placeLayers();
 }
 
+HeroRoom PlayLayer::heroRoom() const {
+    return heroRoomFor(CameraLimits{cameraLimitTop_, cameraLimitBottom_, cameraLimitLeft_, cameraLimitRight_},
+                       largestXPos_);
+}
+
 void PlayLayer::placeLayers() {
     const CGPoint half = CGPointMake(screenWidthHalf_, screenHeightHalf_);
     CCNode* planes[] = {actionLayer_, middleParallax_, frontParallax_};

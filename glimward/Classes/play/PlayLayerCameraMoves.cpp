@@ -24,7 +24,7 @@ void PlayLayer::startCameraMove(CCFiniteTimeAction* move, TriggerCameraMove* tri
         if (controlLayer_) controlLayer_->hideSkipButton();
         if (activeCameraMove_ && activeCameraMove_->cinematic() && !trigger->cinematic()) {
             if (controlLayer_) controlLayer_->hideBlackBars(false);
-            if (player_) player_->unfreezeActor();
+            unfreezePlayer();
         }
         activeCameraMove_ = nullptr;
     }
@@ -71,11 +71,11 @@ void PlayLayer::finishCameraMove() {
     }
     tail.push_back(deactivate);
     if (trigger->cinematic() && player_) {
-        tail.push_back(CCCallFunc::actionWithTarget(player_, &Actor::unfreezeActor));
+        tail.push_back(CCCallFunc::actionWithTarget(this, &PlayLayer::unfreezePlayer));
         if (!trigger->fadeEnding() && trigger->dontReturnToPlayer()) {
-            player_->unfreezeActor();
+            unfreezePlayer();
         } else {
-            tail.push_back(CCCallFunc::actionWithTarget(player_, &Actor::unfreezeActor));
+            tail.push_back(CCCallFunc::actionWithTarget(this, &PlayLayer::unfreezePlayer));
         }
     }
     CCFiniteTimeAction* ending = getActionSequence(tail);
@@ -117,8 +117,14 @@ void PlayLayer::skipCameraMove() {
     auto* end = CCSendMessages::actionWithTarget(this);
     end->addMessage().call(&PlayLayer::deactivateCameraMove, trigger);
     CCFiniteTimeAction* ending = end;
-    if (player_) ending = CCSequence::actionOne(end, CCCallFunc::actionWithTarget(player_, &Actor::unfreezeActor));
+    if (player_) ending = CCSequence::actionOne(end, CCCallFunc::actionWithTarget(this, &PlayLayer::unfreezePlayer));
     fadeInOutWithDuration(2.0f, CCSequence::actionOne(middle, groups), ending);
+}
+
+void PlayLayer::unfreezePlayer() {
+    if (player_) player_->unfreezeActor();
+    // The freeze let go of his direction: keys held through the flight act as held again.
+    if (controlLayer_) controlLayer_->pressHeldKeysAgain();
 }
 
 void PlayLayer::executeSkipCameraMove() {

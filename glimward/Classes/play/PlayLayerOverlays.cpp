@@ -154,21 +154,33 @@ void PlayLayer::showTutorial(Block* trigger) {
     if (!tutorial) return;
     TutorialLayer* panel = TutorialLayer::createTutorialLayer(tutorial->tutorialDict());
     if (!panel || !parent()) return;
-    pauseBGMusic(false);
     parent()->addChild(panel, kZTutorial);
-    onExit();
+    pauseBehindLesson();
 }
 
 TutorialPopup* PlayLayer::showTutorialPopup(const std::string& file, std::function<void()> closed) {
     TutorialPopup* popup = TutorialPopup::layerWithFile(file);
     if (!popup) return nullptr;
-    // The popup held the touches; keys held through it act as held once it closes.
+    // Closed, it gives the level back as the sign's text does (keys held through it act as held),
+    // then tells its opener.
     popup->registerForCallback([closed = std::move(closed)] {
+        if (PlayWorld* play = GameManager::sharedState()->playWorld()) play->resume();
         if (closed) closed();
-        if (ControlLayer* hud = GameManager::sharedState()->controlLayer()) hud->pressHeldKeysAgain();
     });
     popup->show();
+    pauseBehindLesson();
     return popup;
+}
+
+void PlayLayer::pauseBehindLesson() {
+    pauseBGMusic(false);
+    onExit();
+}
+
+void PlayLayer::loadLessonPicture(const std::string& file) {
+    if (file.empty() || std::find(lessonPictures_.begin(), lessonPictures_.end(), file) != lessonPictures_.end())
+        return;
+    if (TutorialPopup::loadPicture(file)) lessonPictures_.push_back(file);
 }
 
 void PlayLayer::startDialog(const std::string& dialogGroup, const std::string& startGroup, const std::string& endGroup,

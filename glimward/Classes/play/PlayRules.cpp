@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace glimward {
 
@@ -64,6 +65,18 @@ CGPoint clampCameraPosition(CGPoint position, const CameraLimits& raw, const Cam
     position.y = std::max(position.y, zoomed.bottom);
     if (raw.top != 0) position.y = std::min(position.y, zoomed.top - screen.height);
     return position;
+}
+
+HeroRoom heroRoomFor(const CameraLimits& raw, float levelWidth) {
+    HeroRoom room{raw.left, raw.right};
+    if (raw.right == 0) room.right = levelWidth > 0 ? levelWidth : std::numeric_limits<float>::infinity();
+    return room;
+}
+
+float stepInsideRoom(float step, float minX, float maxX, const HeroRoom& room) {
+    if (step < 0) return std::max(step, std::min(0.0f, room.left - minX));
+    if (step > 0) return std::min(step, std::max(0.0f, room.right - maxX));
+    return step;
 }
 
 float cameraShakeOffset(float strength, long randomValue) {

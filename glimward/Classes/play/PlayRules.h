@@ -57,6 +57,18 @@ float cameraAxisGoal(float follow, float low, float high, bool highSet, float si
 // Keeps the camera corner inside the widened limits (top and right only when set).
 CGPoint clampCameraPosition(CGPoint position, const CameraLimits& raw, const CameraLimits& zoomed, CGSize screen);
 
+// The level's room for the hero, left to right: what the camera can show, from its left limit (0 is
+// the level's edge) to its right limit, or to the level's width while no right limit is set.
+struct HeroRoom {
+    float left = 0, right = 0;
+};
+HeroRoom heroRoomFor(const CameraLimits& raw, float levelWidth);
+
+// The part of a horizontal step that keeps a body spanning minX to maxX inside the room. A body
+// already beyond a side (a walk-in from off screen, a limit set behind it) may come back in, never
+// go further out.
+float stepInsideRoom(float step, float minX, float maxX, const HeroRoom& room);
+
 // One shake offset from a value of random() (0 .. 2^31 - 1): strength x (r x 2^-30 - 1), in
 // [-strength, +strength).
 float cameraShakeOffset(float strength, long randomValue);

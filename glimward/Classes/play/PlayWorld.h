@@ -9,6 +9,7 @@
 
 #include "base/CGGeometry.h"
 #include "nodes/CCLayer.h"
+#include "PlayRules.h"
 
 namespace glimward {
 
@@ -115,6 +116,8 @@ public:
     virtual CGPoint lastCameraPos() const = 0;
     virtual float zoomValue() const = 0;
     virtual bool staticCamera() const = 0;
+    // Where the hero may walk: what the camera can show of the level, left to right.
+    virtual HeroRoom heroRoom() const = 0;
     virtual void setZoomTargetValue(int target, bool instant, float duration, const std::string& easeType) = 0;
     virtual void setOffCameraXTarget(float target, bool instant, float duration, const std::string& easeType) = 0;
     virtual void setOffCameraYTarget(float target, bool instant, float duration, const std::string& easeType) = 0;

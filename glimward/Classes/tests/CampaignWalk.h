@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,8 +38,17 @@
 #include "platform/InputTranslator.h"
 #include "platform/LogCapture.h"
 #include "SaveTestHome.h"
+#include "TutorialPopup.h"
 
 namespace glimward::test {
+
+// The lesson popup over the scene, when one is shown.
+inline TutorialPopup* shownLessonPopup(CCScene* scene) {
+    CCArray* children = scene ? scene->children() : nullptr;
+    for (uint32_t i = 0; children && i < children->count(); ++i)
+        if (auto* popup = dynamic_cast<TutorialPopup*>(children->objectAtIndex(i))) return popup;
+    return nullptr;
+}
 
 // The keys a walk sends, each at the level frame before which it goes in, kept as input-script
 // lines and written only when CAMPAIGN_RECORD names a folder.
@@ -75,8 +85,9 @@ private:
 };
 
 // Hold `keys` (SDL key names joined by '+', "" for none) for `seconds`, or, with `untilX`, until the
-// hero is past that x (at most `seconds`). "Escape" is a tap of the back key at the start of the
-// row, not a held key.
+// hero is past that x or a lesson opens on the way (the level waits behind it: the rows after it
+// read and close it), at most `seconds`. "Escape" is a tap of the back key at the start of the row,
+// not a held key.
 struct WalkRow {
     float seconds;
     const char* keys;
@@ -154,8 +165,10 @@ protected:
         for (const WalkRow& row : rows) {
             setKeys(row.keys);
             const int frames = static_cast<int>(row.seconds * kFramesPerSecond + 0.5f);
+            const bool lessonShown = shownLessonPopup(scene_) != nullptr;
             for (int f = 0; f < frames && !finished(); ++f) {
                 if (row.untilX != 0 && hero() && hero()->position().x >= row.untilX) break;
+                if (row.untilX != 0 && !lessonShown && shownLessonPopup(scene_)) break;
                 frame();
             }
             if (const char* shots = std::getenv("CAMPAIGN_SHOTS"))
@@ -182,9 +195,13 @@ protected:
     }
 
     Player* hero() const { return layer_->player(); }
+    // Keys that hold no touch (C, the arrows in a menu) also go in as presses, as in the game.
+    void sendKeyPresses() { keys_.setKeyPresses(true); }
 
     PlayScene* scene_ = nullptr;
     PlayLayer* layer_ = nullptr;
+    // Called after every frame a walk plays, when set.
+    std::function<void()> everyFrame_;
 
 private:
     void frame() {
@@ -193,6 +210,7 @@ private:
         NSAutoreleasePool::currentPool()->drain();
         ++frames_;
         ++levelFrame_;
+        if (everyFrame_) everyFrame_();
         if (trace_ && frames_ % 30 == 0 && hero())
             std::printf("t=%5.1f hero (%6.1f, %6.1f) health %d \n", frames_ / 60.0, hero()->position().x,
                         hero()->position().y, hero()->health());
@@ -225,7 +243,15 @@ private:
         event.key.keysym.sym = SDL_GetKeyFromName(key.c_str());
         std::vector<platform::InputEvent> out;
         keys_.translate(event, out);
-        for (const platform::InputEvent& e : out) director_->openGLView()->handleInputEvent(e);
+        // As the application delivers them: touches to the view, key presses to whoever takes keys.
+        for (const platform::InputEvent& e : out) {
+            if (e.type == platform::InputEvent::Type::KeyDown)
+                AppDelegate::get()->keyPressed(e.text);
+            else if (e.type == platform::InputEvent::Type::ReturnKey)
+                AppDelegate::get()->keyPressed("Return");
+            else
+                director_->openGLView()->handleInputEvent(e);
+        }
     }
 
     SaveTestHome home_;

@@ -112,6 +112,24 @@ TEST(PlayRules, CameraGoalsKeepToTheLimitsOnEachAxis) {
         EXPECT_FLOAT_EQ(cameraAxisGoal(c.follow, c.low, c.high, c.highSet, 320), c.goal) << c.follow;
 }
 
+TEST(PlayRules, TheHerosRoomIsWhatTheCameraShowsAndHoldsHimInside) {
+    // No right limit: the level's width, or no end at all for a level without one.
+    EXPECT_FLOAT_EQ(heroRoomFor(CameraLimits{0, 0, 0, 0}, 4400).right, 4400);
+    EXPECT_FLOAT_EQ(heroRoomFor(CameraLimits{0, 0, 3000, 3500}, 4400).left, 3000);
+    EXPECT_FLOAT_EQ(heroRoomFor(CameraLimits{0, 0, 3000, 3500}, 4400).right, 3500);
+    EXPECT_GT(heroRoomFor(CameraLimits{}, 0).right, 1e30f);
+
+    struct Case {
+        float step, minX, maxX, allowed;
+    };
+    const HeroRoom room{0, 1000};
+    for (const Case& c : {Case{-5, 100, 128, -5}, {-5, 3, 31, -3}, {-5, 0, 28, 0}, {5, 960, 988, 5}, {5, 970, 998, 2},
+                          {5, 972, 1000, 0},
+                          // beyond a side (walked in from off screen, or a limit set behind him): back in only
+                          {-5, -120, -92, 0}, {5, -120, -92, 5}, {5, 1010, 1038, 0}, {-5, 1010, 1038, -5}})
+        EXPECT_FLOAT_EQ(stepInsideRoom(c.step, c.minX, c.maxX, room), c.allowed) << c.step << " from " << c.minX;
+}
+
 }  // namespace
 }  // namespace glimward
 

@@ -8,7 +8,8 @@ namespace {
 const std::vector<WalkRow> kWalk = {
     {4.0f, ""},                   // the hero walks in
     {30.0f, "Right", 1972},       // past the trader and through the dark hollow under the bats
-    {0.3f, ""},                   // the tutorial picture
+    {3.0f, "Right"},              // the tutorial picture, read with Right held: a whole campaign's
+                                  // hero, later after his stop at the trader, still walks into it
     {0.3f, "Escape"},             // closes it
     {30.0f, "Right", 2145},
     {0.6f, "Right+Space"},        // over the gap on the ridge

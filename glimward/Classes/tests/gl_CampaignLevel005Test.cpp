@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "AppDelegate.h"
@@ -18,10 +20,13 @@
 #include "labels/CCLabelBMFont.h"
 #include "nodes/CCScene.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "support/CCFileUtils.h"
 #include "textures/CCTexture2D.h"
 #include "ControlLayer.h"
 #include "DirectorGL.h"
 #include "EndLevelLayer.h"
+#include "FileSaveManager.h"
+#include "GameStoreManager.h"
 #include "GameManager.h"
 #include "ItemManager.h"
 #include "NPC.h"
@@ -34,6 +39,7 @@
 #include "Player.h"
 #include "platform/InputTranslator.h"
 #include "platform/LogCapture.h"
+#include "platform/Plist.h"
 #include "platform/Random.h"
 
 namespace glimward::test {
@@ -95,13 +101,7 @@ protected:
         return false;
     }
     // The lesson popup over the level, when one is shown.
-    TutorialPopup* shownPopup() const {
-        CCScene* scene = director_->runningScene();
-        CCArray* children = scene ? scene->children() : nullptr;
-        for (uint32_t i = 0; children && i < children->count(); ++i)
-            if (auto* popup = dynamic_cast<TutorialPopup*>(children->objectAtIndex(i))) return popup;
-        return nullptr;
-    }
+    TutorialPopup* shownPopup() const { return shownLessonPopup(director_->runningScene()); }
     template <class T>
     T* first(PlayLayer* layer, const char* group) {
         CCArray* members = layer->getGroup(group);
@@ -273,6 +273,49 @@ TEST_F(CampaignLevel005Test, AKeyboardPlayerBeatsTheKnightAndTheBossAndLeaves) {
                          << hero->position().y << " with health " << hero->health();
     for (const char* bad : {"no frame", "missing", "cannot", "Cannot", "not defined", "not built"})
         EXPECT_FALSE(log.contains(bad)) << bad << "\n" << log.all();
+}
+
+
+// Level 5 played for one behaviour: not a walk the campaign players replay.
+class Level005PlayTest : public CampaignWalkTest {};
+
+// The rows ("keys:control:word|...") of a lesson picture, as the bundle's manifest draws them.
+std::string lessonRows(const std::string& picture) {
+    std::ifstream manifest(std::string(TEST_SOURCE_DIR) + "/../../Resources/bundle.manifest");
+    for (std::string line; std::getline(manifest, line);) {
+        if (line.rfind("image " + picture + " ", 0) != 0) continue;
+        const size_t from = line.find("rows=\"");
+        if (from == std::string::npos) return "";
+        const size_t begin = from + 6;
+        return line.substr(begin, line.find('"', begin) - begin);
+    }
+    return "";
+}
+
+// The knight's lesson shows C using the item, and a new slot's item button is empty: it also
+// shows the key that opens the items to place one, and that way works from a new slot's stock.
+TEST_F(Level005PlayTest, TheKnightsLessonSaysHowTheItemButtonIsFilled) {
+    const std::string rows = lessonRows("tutorial_warren_tired.png");
+    ASSERT_NE(rows.find("C:item:"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("|Esc:"), std::string::npos) << "no way to place an item in: " << rows;
+
+    // The shop's catalogue, as the game reads it at start, says which items go on the button.
+    platform::PlistValue catalogue;
+    ASSERT_TRUE(platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath("ShopItems.plist"), catalogue));
+    catalogue = FileSaveManager::dissolveGroups(catalogue);
+    GameStoreManager::sharedState()->useCatalogue(&catalogue);
+    ItemManager* items = GameManager::sharedState()->itemManager();
+    for (const char* stock : {"kItemTimeWarp", "kItemElementalBomb"}) items->addCount(10, stock);  // a new slot's
+    const auto held = [items] { return items->getItemCount("kItemTimeWarp") + items->getItemCount("kItemElementalBomb"); };
+    sendKeyPresses();
+    ASSERT_TRUE(start("Level005.plist"));
+    play({{3.5f, ""}, {0.1f, "C"}, {0.3f, ""}});
+    EXPECT_EQ(held(), 20) << "the empty button uses nothing";
+    // Escape opens the items; Right picks one, Down a slot, Return places it; Escape plays on, C uses it.
+    play({{0.1f, "Escape"}, {0.5f, ""}, {0.1f, "Right"}, {0.1f, ""}, {0.1f, "Down"}, {0.1f, ""},
+          {0.1f, "Return"}, {0.1f, ""}, {0.1f, "Escape"}, {0.5f, ""}, {0.1f, "C"}, {0.3f, ""}});
+    EXPECT_EQ(held(), 19);
+    GameStoreManager::sharedState()->useCatalogue(nullptr);
 }
 
 }  // namespace

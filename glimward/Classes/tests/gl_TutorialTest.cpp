@@ -95,6 +95,25 @@ TEST_F(TutorialTest, APopupCallsItsOpenerOnceWhenClosedAndTakesItsTextureWithIt)
     EXPECT_FALSE(cached("tutorial_item.png"));
 }
 
+TEST_F(TutorialTest, APopupPausesTheLevelUntilClosedAndLeavesALessonPictureToItsLevel) {
+    layer_->loadLessonPicture("tutorial_item.png");
+    CCTexture2D* lesson = CCTextureCache::sharedTextureCache()->textureForKey("tutorial_item.png");
+    ASSERT_NE(lesson, nullptr);
+    bool resumedBeforeTheCall = false;
+    TutorialPopup* popup = layer_->showTutorialPopup(
+        "tutorial_item.png", [&resumedBeforeTheCall] { resumedBeforeTheCall = !AppDelegate::get()->paused(); });
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->picture()->texture(), lesson) << "the level's picture, not a second decode";
+    EXPECT_TRUE(AppDelegate::get()->paused());
+    EXPECT_FALSE(layer_->isRunning());
+    popup->closeTutorial();
+    EXPECT_FALSE(AppDelegate::get()->paused());
+    EXPECT_TRUE(layer_->isRunning());
+    EXPECT_TRUE(resumedBeforeTheCall);
+    pool_.drain();
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey("tutorial_item.png"), lesson) << "kept for the level";
+}
+
 TEST_F(TutorialTest, APopupOpenedByAnEventCallsTheEventsGroupWhenClosed) {
     platform::PlistValue entry = platform::PlistValue::dict();
     entry.set("tutorialImage", platform::PlistValue::string("tutorial_item.png"));

@@ -1,6 +1,6 @@
 #pragma once
-// Shows a tutorial picture in a popup over the running level and stops the hero; closing the popup
-// calls the event's group.
+// Shows a tutorial picture in a popup over the level, which waits behind it, and stops the hero;
+// closing the popup calls the event's group.
 #include <string>
 
 #include "TriggerEvent.h"

@@ -72,8 +72,10 @@ Trigger* tint(PlayLayer*, const PlistValue& e) {
 }  // namespace
 
 void connectCameraEventFlowTriggerKinds(LevelKindTable& table) {
-    table.setCreator("TETutorialPopup", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
-                         return TETutorialPopup::createTutorialPopup(e);
+    table.setCreator("TETutorialPopup", kind([](PlayLayer* layer, const PlistValue& e) -> Trigger* {
+                         TETutorialPopup* event = TETutorialPopup::createTutorialPopup(e);
+                         if (event) layer->loadLessonPicture(event->tutorialImage());
+                         return event;
                      }));
     table.setCreator("TriggerEventSound", kind([](PlayLayer*, const PlistValue& e) -> Trigger* {
                          return TriggerEventSound::createSoundTrigger(e);
