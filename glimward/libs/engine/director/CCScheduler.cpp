@@ -247,10 +247,11 @@ void CCScheduler::addToHash(_list* list, _listEntry* entry) {
 
 void CCScheduler::priorityIn(_list* list, NSObject* target, ccTimeSelector update, int priority, bool paused) {
     _listEntry* entry = new _listEntry{nullptr, nullptr, update, target, priority, paused, false};
-    // Before the first strictly greater priority, so that ties keep the order of registration.
-    _listEntry* before = list->head;
-    while (before && before->priority <= priority) before = before->next;
-    link(list, entry, before);
+    // After the last priority not greater, so that ties keep the order of registration; sought from
+    // the tail, where thousands of systems of one priority join in constant time.
+    _listEntry* after = list->tail;
+    while (after && after->priority > priority) after = after->prev;
+    link(list, entry, after ? after->next : list->head);
     addToHash(list, entry);
 }
 
