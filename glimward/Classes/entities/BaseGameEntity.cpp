@@ -158,6 +158,26 @@ void BaseGameEntity::performStateCallback() {
 
 // ---- sections ----
 
+namespace {
+
+// Sought from both ends at once: an object leaves a section list either soon after it came (near
+// the end) or in about the order the objects came (near the front). An object is in a list once.
+void removeFromSectionList(CCArray* list, const BaseGameEntity* object) {
+    for (uint32_t front = 0, back = list->count(); front < back;) {
+        if (list->objectAtIndex(front) == object) {
+            list->removeObjectAtIndex(front);
+            return;
+        }
+        if (list->objectAtIndex(--back) == object) {
+            list->removeObjectAtIndex(back);
+            return;
+        }
+        ++front;
+    }
+}
+
+}  // namespace
+
 void BaseGameEntity::leaveSection() {
     CCArray* list = activeSectionContainer_;
     const int32_t number = currentSection_;
@@ -165,7 +185,7 @@ void BaseGameEntity::leaveSection() {
     currentSection_ = -1;
     if (!list) return;
     retain();  // leaving the list may drop the last other owner
-    list->removeObject(this);
+    removeFromSectionList(list, this);
     if (playWorld_) playWorld_->sectionListChanged(number);
     release();
 }
@@ -174,7 +194,7 @@ void BaseGameEntity::addToSection(CCArray* section, int number, bool activate) {
     if (number == currentSection_) return;
     retain();  // leaving the old list may drop the last other owner
     if (activeSectionContainer_) {
-        activeSectionContainer_->removeObject(this);
+        removeFromSectionList(activeSectionContainer_, this);
         if (playWorld_) playWorld_->sectionListChanged(currentSection_);
     }
     activeSectionContainer_ = section;
