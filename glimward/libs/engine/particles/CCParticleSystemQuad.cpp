@@ -130,6 +130,8 @@ void CCParticleSystemQuad::writeTexCoords() {
 // ---- per frame ----
 
 void CCParticleSystemQuad::updateQuadWithParticle(sCCParticle* p, CGPoint newPosition) {
+    // A caller may write a quad before the first emission made the pool.
+    if (!makeQuads()) return;
     ccV2F_C4B_T2F_Quad& quad = quads_[particleIdx()];
     const ccColor4B color{ccParticleColorByte(p->color.r), ccParticleColorByte(p->color.g),
                           ccParticleColorByte(p->color.b), ccParticleColorByte(p->color.a)};
