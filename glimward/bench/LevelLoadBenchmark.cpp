@@ -3,9 +3,10 @@
 // (loading screen, loader thread), taps "Touch to continue" as soon as it shows and runs paced frames
 // (1/60 s) until the level's first played frame. The figure is the game's own logged load time:
 // load start to first played frame, less the wait for the tap. Every campaign level the bundle
-// holds, and a generated level of 500 objects drawn from the campaign's own sheets and blocks.
+// holds, a generated level of 500 objects drawn from the campaign's own sheets and blocks, and a
+// hostile one: the first level with 5,000 crates crowded into two sections, each locked to the next.
 // BM_MemoryInPlay plays each level 3,000 frames further and reads the resident memory beside the
-// bare ES 1.1 program's peak (BareGLES1Floor.cpp).
+// bare ES 1.1 program's peak (BareGLES1Floor.cpp), and the main thread's CPU per played frame.
 // GLIMWARD_LEVEL_BENCH_OTHER names another build of this program to time in the same iterations,
 // alternating with this one, for a before/after in one run.
 #include <benchmark/benchmark.h>
@@ -49,7 +50,11 @@ namespace {
 
 const char kGeneratedLevel[] = "BenchGenerated500.plist";
 constexpr int kGeneratedObjects = 500;
+const char kCrowdedLevel[] = "BenchLockedCrates5000.plist";
+constexpr int kCrowdedObjects = 5000;
 constexpr double kTargetMs = 150;
+constexpr double kCrowdedTargetMs = 1000;
+constexpr double kFrameCpuTargetMs = 16;
 constexpr int kMaxFrames = 60 * 60;
 // Memory in play is read after this many frames of the level, and after the first kEarlyPlayFrames.
 constexpr int kPlayFrames = 3000;
@@ -102,7 +107,36 @@ PlistValue generatedLevel() {
     return level;
 }
 
-// The real bundle's files linked into a folder of their own, beside the generated level.
+// The first campaign level with 5,000 crates at x = 300 + (i mod 50), y = 200, crate i locked to
+// crate i + 1: as the hostile level was written, with no "scale", so each crate's box is a point.
+PlistValue crowdedLevel() {
+    PlistValue level;
+    if (!platform::Plist::readFile((fs::path(GLIMWARD_BUNDLE_DIR) / "Level001.plist").string(), level) ||
+        !level.isDict())
+        return PlistValue();
+    if (!level.find("sheetContainer")) level.set("sheetContainer", PlistValue::dict());
+    if (!level.find("blockContainer")) level.set("blockContainer", PlistValue::dict());
+    PlistValue& sheets = *level.find("sheetContainer");
+    PlistValue& blocks = *level.find("blockContainer");
+    PlistValue common = PlistValue::dict();
+    common.set("texture", PlistValue::string("CommonSheet_01"));
+    common.set("type", PlistValue::string("B1"));
+    sheets.set("benchCrates", std::move(common));
+    for (int i = 0; i < kCrowdedObjects; ++i) {
+        PlistValue crate = PlistValue::dict();
+        crate.set("type", PlistValue::string("movable"));
+        crate.set("texture", PlistValue::string("crate.png"));
+        crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
+        crate.set("sheetType", PlistValue::string("B1"));
+        crate.set("position", point(300.0f + float(i % 50), 200));
+        crate.set("ID", PlistValue::string(std::to_string(i + 1)));
+        crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
+        blocks.set("benchCrate" + std::to_string(i), std::move(crate));
+    }
+    return level;
+}
+
+// The real bundle's files linked into a folder of their own, beside the generated levels.
 bool prepareBundle() {
     char pattern[] = "/tmp/glimward-bench-bundle-XXXXXX";
     if (!::mkdtemp(pattern)) return false;
@@ -114,6 +148,8 @@ bool prepareBundle() {
     }
     if (error) return false;
     if (!platform::Plist::writeFile(g_bundle + "/" + kGeneratedLevel, generatedLevel(), 0644)) return false;
+    const PlistValue crowded = crowdedLevel();
+    if (!crowded.isDict() || !platform::Plist::writeFile(g_bundle + "/" + kCrowdedLevel, crowded, 0644)) return false;
     ::setenv("GLIMWARD_BUNDLE", g_bundle.c_str(), 1);
     return true;
 }
@@ -169,10 +205,17 @@ void tapScreenCentre() {
     CCTouchDispatcher::sharedDispatcher()->touchesEnded(set, nullptr);
 }
 
+// The main thread's own CPU.
+double mainThreadCpuMilliseconds() {
+    timespec own{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
+    return own.tv_sec * 1e3 + own.tv_nsec / 1e6;
+}
+
 // The child: title, map, the level's first entry. Prints "cold-entry <load ms> <process cpu ms>
 // <loading cpu ms>", the CPU from the pick on the map to the first played frame. With `playFrames`,
 // plays that many more frames and prints "in-play <kb at the first played frame> <kb after 1,000
-// frames> <kb at the end>", the process's resident memory.
+// frames> <kb at the end> <main thread cpu ms per frame>", the process's resident memory.
 int coldEntry(const std::string& level, int playFrames) {
     // The heap set up as the game's main sets it.
     platform::useOneHeapArena();
@@ -211,18 +254,21 @@ int coldEntry(const std::string& level, int playFrames) {
     if (playFrames <= 0) return 0;
     const long firstKb = platform::residentKilobytes(::getpid());
     long thousandKb = firstKb;
+    const double playCpuStart = mainThreadCpuMilliseconds();
     // Unpaced fixed-step frames: play as a player's 1/60 s frames would step it, without the wait.
     for (int frame = 1; frame <= playFrames; ++frame) {
         game.frame();
         if (frame == kEarlyPlayFrames) thousandKb = platform::residentKilobytes(::getpid());
     }
-    std::printf("in-play %ld %ld %ld\n", firstKb, thousandKb, platform::residentKilobytes(::getpid()));
+    const double frameCpu = (mainThreadCpuMilliseconds() - playCpuStart) / playFrames;
+    std::printf("in-play %ld %ld %ld %.4f\n", firstKb, thousandKb, platform::residentKilobytes(::getpid()), frameCpu);
     return 0;
 }
 
 struct Sample {
     double loadMs = 0, cpuMs = 0, loadingCpuMs = 0;
     long firstKb = 0, earlyKb = 0, playedKb = 0;  // with played frames only
+    double frameCpuMs = 0;                         // likewise
     bool ok = false;
 };
 
@@ -238,7 +284,8 @@ Sample runColdEntry(const std::string& program, const std::string& level, int pl
         std::string tag;
         if (words >> tag && tag == "cold-entry" && words >> sample.loadMs >> sample.cpuMs >> sample.loadingCpuMs)
             sample.ok = run.status == 0;
-        else if (tag == "in-play" && !(words >> sample.firstKb >> sample.earlyKb >> sample.playedKb))
+        else if (tag == "in-play" &&
+                 !(words >> sample.firstKb >> sample.earlyKb >> sample.playedKb >> sample.frameCpuMs))
             sample.ok = false;
     }
     if (playFrames > 0 && sample.playedKb == 0) sample.ok = false;
@@ -250,6 +297,8 @@ std::string selfProgram() {
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     return error ? std::string() : self.string();
 }
+
+double loadTargetMs(const std::string& level) { return level == kCrowdedLevel ? kCrowdedTargetMs : kTargetMs; }
 
 void BM_ColdEntry(benchmark::State& state, std::string level) {
     const std::string self = selfProgram();
@@ -278,7 +327,7 @@ void BM_ColdEntry(benchmark::State& state, std::string level) {
     const double n = static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
     state.counters["cpu_ms"] = cpu / n;
     state.counters["loading_cpu_ms"] = loading / n;
-    state.counters["target_ms"] = kTargetMs;
+    state.counters["target_ms"] = loadTargetMs(level);
     if (otherRuns > 0) {
         state.counters["other_ms"] = otherLoad / otherRuns;
         state.counters["other_cpu_ms"] = otherCpu / otherRuns;
@@ -311,6 +360,8 @@ void BM_MemoryInPlay(benchmark::State& state, std::string level) {
     state.counters["above_floor_mb"] = (sample.playedKb - floorKb()) / kMB;
     state.counters["first_1000_frames_growth_mb"] = (sample.earlyKb - sample.firstKb) / kMB;
     state.counters["target_above_floor_mb"] = 60;
+    state.counters["frame_cpu_ms"] = sample.frameCpuMs;
+    state.counters["target_frame_cpu_ms"] = kFrameCpuTargetMs;
 }
 
 void registerLevels() {
@@ -321,6 +372,7 @@ void registerLevels() {
         if (fs::exists(fs::path(GLIMWARD_BUNDLE_DIR) / name)) levels.emplace_back(name, name);
     }
     levels.emplace_back("Generated500Objects", kGeneratedLevel);
+    levels.emplace_back("Generated5000LockedCrates", kCrowdedLevel);
     for (const auto& level : levels)
         benchmark::RegisterBenchmark(("BM_ColdEntry/" + level.first).c_str(), BM_ColdEntry, level.second)
             ->UseManualTime()

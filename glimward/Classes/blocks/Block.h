@@ -85,7 +85,10 @@ public:
     void setAnimated(bool animated) { animated_ = animated; }
     // Placed at +-90 degrees: rect swaps width and height.
     bool rotated() const { return rotated_; }
-    void setRotated(bool rotated) { rotated_ = rotated; }
+    void setRotated(bool rotated) {
+        rotated_ = rotated;
+        boxChanged();
+    }
     // One-way: only caught from above.
     bool passable() const { return passable_; }
     void setPassable(bool passable) { passable_ = passable; }

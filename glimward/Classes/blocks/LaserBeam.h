@@ -31,6 +31,8 @@ public:
     void update(float seconds) override;
     void updateShineEffect();
     CGRect rect() override;
+    // Its length, not its size, makes the box.
+    bool hasPlainRect() const override { return false; }
 
     void activateObject(int callType) override;
     void deactivateObject(int callType) override;

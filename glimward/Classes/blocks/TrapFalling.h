@@ -22,6 +22,8 @@ public:
     // true: the damaging block's own box; false: the sensor below.
     void changeBoundingBox(bool falling);
     CGRect rect() override;
+    // The armed trap's box reaches down below it.
+    bool hasPlainRect() const override { return false; }
 
     void deactivateObject(int callType) override;
     void resetObject() override;

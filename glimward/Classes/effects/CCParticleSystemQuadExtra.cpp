@@ -88,6 +88,8 @@ void CCParticleSystemQuadExtra::refreshMatrix() {
 }
 
 void CCParticleSystemQuadExtra::updateTransform() {
+    // A system that never emitted has no quads, and none to write.
+    if (!hasQuads()) return;
     ccV2F_C4B_T2F_Quad* out = quads();
     const unsigned count = particleIdx();
     if (!out) return;

@@ -158,20 +158,49 @@ void BaseGameEntity::performStateCallback() {
 
 // ---- sections ----
 
+namespace {
+
+// Sought from both ends at once: an object leaves a section list either soon after it came (near
+// the end) or in about the order the objects came (near the front). An object is in a list once.
+void removeFromSectionList(CCArray* list, const BaseGameEntity* object) {
+    for (uint32_t front = 0, back = list->count(); front < back;) {
+        if (list->objectAtIndex(front) == object) {
+            list->removeObjectAtIndex(front);
+            return;
+        }
+        if (list->objectAtIndex(--back) == object) {
+            list->removeObjectAtIndex(back);
+            return;
+        }
+        ++front;
+    }
+}
+
+}  // namespace
+
 void BaseGameEntity::leaveSection() {
     CCArray* list = activeSectionContainer_;
+    const int32_t number = currentSection_;
     activeSectionContainer_ = nullptr;
     currentSection_ = -1;
-    if (list) list->removeObject(this);
+    if (!list) return;
+    retain();  // leaving the list may drop the last other owner
+    removeFromSectionList(list, this);
+    if (playWorld_) playWorld_->sectionListChanged(number);
+    release();
 }
 
 void BaseGameEntity::addToSection(CCArray* section, int number, bool activate) {
     if (number == currentSection_) return;
     retain();  // leaving the old list may drop the last other owner
-    if (activeSectionContainer_) activeSectionContainer_->removeObject(this);
+    if (activeSectionContainer_) {
+        removeFromSectionList(activeSectionContainer_, this);
+        if (playWorld_) playWorld_->sectionListChanged(currentSection_);
+    }
     activeSectionContainer_ = section;
     if (section) section->addObject(this);
     currentSection_ = number;
+    if (section && playWorld_) playWorld_->sectionListChanged(number);
     if (activate) {
         const bool active = !playWorld_ || playWorld_->isSectionActive(number);
         if (active && !activated_) {
@@ -194,6 +223,7 @@ void BaseGameEntity::setWidthAndHeight() {
     spriteWidth_ = texture.size.width * scaleX() * inset_;
     spriteHeight_ = texture.size.height * scaleY() * inset_;
     setBaseWidthAndHeight();
+    boxChanged();
 }
 
 void BaseGameEntity::setBaseWidthAndHeight() {
@@ -210,16 +240,19 @@ void BaseGameEntity::setScale(float scale) {
     spriteWidth_ = scale * baseSpriteWidth_;
     spriteHeight_ = scale * baseSpriteHeight_;
     CCSpritePlus::setScale(scale);
+    boxChanged();
 }
 
 void BaseGameEntity::setScaleX(float scaleX) {
     spriteWidth_ = scaleX * baseSpriteWidth_;
     CCSpritePlus::setScaleX(scaleX);
+    boxChanged();
 }
 
 void BaseGameEntity::setScaleY(float scaleY) {
     spriteHeight_ = scaleY * baseSpriteHeight_;
     CCSpritePlus::setScaleY(scaleY);
+    boxChanged();
 }
 
 void BaseGameEntity::setStartPosition(CGPoint position) {
@@ -229,7 +262,17 @@ void BaseGameEntity::setStartPosition(CGPoint position) {
 
 void BaseGameEntity::setPosition(CGPoint position) {
     CCSpritePlus::setPosition(position);
+    boxChanged();
     updateChildren();
+}
+
+void BaseGameEntity::setPos(CGPoint position) {
+    CCSpritePlus::setPosition(position);
+    boxChanged();
+}
+
+void BaseGameEntity::boxChanged() {
+    if (currentSection_ >= 0 && playWorld_) playWorld_->sectionObjectMoved(this);
 }
 
 void BaseGameEntity::setRotation(float rotation) {

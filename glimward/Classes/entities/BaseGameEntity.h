@@ -147,9 +147,15 @@ public:
     virtual void setWidthAndHeight();
     void setBaseWidthAndHeight();
     float spriteWidth() const { return spriteWidth_; }
-    void setSpriteWidth(float width) { spriteWidth_ = width; }
+    void setSpriteWidth(float width) {
+        spriteWidth_ = width;
+        boxChanged();
+    }
     float spriteHeight() const { return spriteHeight_; }
-    void setSpriteHeight(float height) { spriteHeight_ = height; }
+    void setSpriteHeight(float height) {
+        spriteHeight_ = height;
+        boxChanged();
+    }
     float baseSpriteWidth() const { return baseSpriteWidth_; }
     void setBaseSpriteWidth(float width) { baseSpriteWidth_ = width; }
     float baseSpriteHeight() const { return baseSpriteHeight_; }
@@ -158,6 +164,10 @@ public:
     void setInset(float inset) { inset_ = inset; }
     // The collision box, spriteWidth x spriteHeight around the position.
     virtual CGRect rect();
+    // Whether rect() follows from the position and the collision size alone (and a block's
+    // rotated), whose every change calls boxChanged(); an override of rect() that reads anything
+    // else answers false.
+    virtual bool hasPlainRect() const { return true; }
     void setScale(float scale) override;
     void setScaleX(float scaleX) override;
     void setScaleY(float scaleY) override;
@@ -169,7 +179,7 @@ public:
     void setPosition(CGPoint position) override;
     void setRotation(float rotation) override;
     // The sprite's position only.
-    virtual void setPos(CGPoint position) { CCSpritePlus::setPosition(position); }
+    virtual void setPos(CGPoint position);
     void saveLastPosition() { lastPosition_ = position(); }
     CGPoint lastPosition() const { return lastPosition_; }
     bool willCollideWithGround(float y);
@@ -260,6 +270,8 @@ public:
 
 protected:
     bool storedDefaultSleeping() const { return defaultSleeping_; }
+    // The collision box moved or changed size: the section it is filed in hears of it.
+    void boxChanged();
     // The ON state without the controller's callback.
     void setONStateDirect(bool on) { ONState_ = on; }
 

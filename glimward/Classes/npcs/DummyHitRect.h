@@ -19,6 +19,8 @@ public:
     bool takeDamage(CGPoint source, float pushX, float pushY, int damage, int damageType, float extra) override;
     // Centred on the box; a following box first moves onto the node, in the owner's parent space.
     CGRect rect() override;
+    // It follows the sprite it is locked to.
+    bool hasPlainRect() const override { return false; }
     // Only (un)registers for collision: the owner decides when a part is live.
     void activateObject(int callType) override;
     void deactivateObject(int callType) override;

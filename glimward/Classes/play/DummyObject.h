@@ -17,6 +17,7 @@ public:
     // The rectangle and the position (its centre).
     void updateRect(CGRect rect);
     CGRect rect() override { return rect_; }
+    bool hasPlainRect() const override { return false; }
     void setRect(CGRect rect) { rect_ = rect; }
 
     // Ground at height y: raises lastYCollision when y lies under the upper edge; true when y lies

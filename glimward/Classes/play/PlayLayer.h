@@ -22,6 +22,7 @@
 #include "DummyObject.h"
 #include "PlayWorld.h"
 #include "SectionGrid.h"
+#include "SectionIndex.h"
 #include "platform/PlistValue.h"
 
 namespace audio {
@@ -244,6 +245,13 @@ public:
     bool isSectionActive(int index) const override { return true; }
     // Whether the section lies in the window of sections the camera shows now.
     bool isSectionInView(int index) const override;
+    void sectionObjectMoved(BaseGameEntity* object) override;
+    void sectionListChanged(int index) override;
+    // Section lists at least this long are walked through an index in the collision pass, shorter
+    // ones object by object (both meet the same objects in the same order); tests set 0 or more
+    // than any list to pick one way.
+    static void setIndexedSectionLength(uint32_t length);
+    static constexpr uint32_t kIndexedSectionLength = 64;
     void updateVisibility();
     void switchVisibility(CGPoint point);
     void changeSection(int index, bool visible);
@@ -539,6 +547,17 @@ private:
     void installItemFactory();
     void removeItemFactory();
 
+    // The pass's walk of one section list: object by object from `from` while below `count` and
+    // the list's length, or through the section's index; both meet each object as the other does.
+    void walkSectionList(CCArray* list, uint32_t from, uint32_t count, BaseGameEntity* object, LaserBeam* beam,
+                         const CGRect& rect, float frameFactor);
+    void walkIndexedSection(int section, CCArray* list, BaseGameEntity* object, const CGRect& rect, float frameFactor);
+    void meetSectionObject(BaseGameEntity* object, LaserBeam* beam, BaseGameEntity* other, const CGRect& rect,
+                           float frameFactor);
+    // This pass's index of the section, built when it has none or its list changed.
+    SectionIndex* sectionIndex(int section);
+    void endIndexedPass();
+
     // The pass's reactions.
     CCArray* registryFor(const BaseGameEntity* object) const;
     void collideWithBlock(BaseGameEntity* object, Block* block, float frameFactor);
@@ -676,6 +695,14 @@ private:
     bool dialogActive_ = false;
     unsigned skippedReactions_[2] = {};                          // bit per block type already logged
     std::vector<BaseGameEntity*> generalWalk_, projectileWalk_;  // reused every pass
+    // Crowded sections' indexes, made during a pass and dropped at its end (kept for their memory).
+    std::vector<std::unique_ptr<SectionIndex>> sectionIndexes_;
+    size_t sectionIndexesUsed_ = 0;
+    std::vector<int32_t> sectionIndexOf_;  // per section: its index in this pass, or -1
+    std::vector<int> indexedSections_;     // the sections indexed in this pass
+    bool indexingPass_ = false;
+    bool walkingIndex_ = false;           // a walk through an index is under way
+    std::vector<uint32_t> offers_;
 
     // Flow.
     bool enterCameraActive_ = false;

@@ -1,4 +1,7 @@
 // PlayLayer: the collision registries and the once-per-frame collision pass.
+#include <atomic>
+#include <memory>
+
 #include "ActionButton.h"
 #include "Block.h"
 #include "BlockButton.h"
@@ -37,6 +40,8 @@ enum class Landing { kFrictionAndSticky, kStickyOnly, kNothing };
 
 constexpr int kStompDamage = 1;
 constexpr int kTouchDamageType = 5;
+
+std::atomic<uint32_t> g_indexedSectionLength{PlayLayer::kIndexedSectionLength};
 
 // Objects of a registry, each held, so that none can go while it is being visited.
 struct Snapshot {
@@ -148,6 +153,7 @@ void PlayLayer::checkCollisions(float frameFactor) {
     deactivateButton_ = true;
     playerPropelled_ = false;
 
+    indexingPass_ = true;
     {
         Snapshot movers(collisionReg_, &generalWalk_);
         for (BaseGameEntity* object : *movers.objects) {
@@ -166,6 +172,7 @@ void PlayLayer::checkCollisions(float frameFactor) {
         }
     }
     targetPointer_ = nullptr;
+    endIndexedPass();
 
     if (actionButton_ && actionButton_->buttonActive() && (deactivateButton_ || dialogActive_))
         actionButton_->fadeActionButton();
@@ -193,29 +200,122 @@ void PlayLayer::collisionCheckObject(BaseGameEntity* object, float frameFactor) 
     // A beam cut during the pass is tested at its new length from then on.
     const CGRect fixedRect = targetRect_;
     const CGRect& rect = beam ? targetRect_ : fixedRect;
+    const uint32_t indexedLength = g_indexedSectionLength.load(std::memory_order_relaxed);
     for (int row = window.rowsB; row <= window.rowsT; ++row) {
         for (int col = window.colsL; col <= window.colsR; ++col) {
             const long long index = static_cast<long long>(section) + col + static_cast<long long>(row) * grid_.countX;
             if (index < 0 || index >= grid_.total) continue;
             CCArray* list = sections_[static_cast<size_t>(index)];
-            const uint32_t count = list->count();
-            for (uint32_t i = 0; i < count && i < list->count(); ++i) {
-                BaseGameEntity* other = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
-                if (!other->isActive()) continue;
-                Block* block = dynamic_cast<Block*>(other);
-                if (!block) continue;
-                if (block->playerExclusive() && object != player_) continue;
-                if (!CGRectIntersectsRect(rect, block->rect())) continue;
-                block->retain();
-                if (beam) {
-                    laserMeetsBlock(beam, block, frameFactor);
-                } else {
-                    collideWithBlock(object, block, frameFactor);
-                }
-                block->release();
+            // A beam's box may change during its walk; it and walks within a walk go object by object.
+            if (!beam && indexingPass_ && !walkingIndex_ && list->count() >= indexedLength) {
+                walkIndexedSection(static_cast<int>(index), list, object, rect, frameFactor);
+            } else {
+                walkSectionList(list, 0, list->count(), object, beam, rect, frameFactor);
             }
         }
     }
+}
+
+void PlayLayer::setIndexedSectionLength(uint32_t length) {
+    g_indexedSectionLength.store(length, std::memory_order_relaxed);
+}
+
+void PlayLayer::walkSectionList(CCArray* list, uint32_t from, uint32_t count, BaseGameEntity* object,
+                                LaserBeam* beam, const CGRect& rect, float frameFactor) {
+    for (uint32_t i = from; i < count && i < list->count(); ++i)
+        meetSectionObject(object, beam, static_cast<BaseGameEntity*>(list->objectAtIndex(i)), rect, frameFactor);
+}
+
+// Only the objects the index offers are met, in list order; when a reaction moves an object of the
+// section the offers are asked for again, and when it changes the list the rest is walked object by
+// object, as the plain walk would go on from there.
+void PlayLayer::walkIndexedSection(int section, CCArray* list, BaseGameEntity* object, const CGRect& rect,
+                                   float frameFactor) {
+    const uint32_t count = list->count();
+    uint32_t from = 0;
+    SectionIndex* index = sectionIndex(section);
+    walkingIndex_ = true;
+    bool walked = false;
+    while (!walked && index->valid()) {
+        index->offers(rect, from, &offers_);
+        const uint32_t changes = index->changes();
+        walked = true;
+        for (const uint32_t at : offers_) {
+            if (at >= count) break;
+            from = at + 1;
+            meetSectionObject(object, nullptr, static_cast<BaseGameEntity*>(list->objectAtIndex(at)), rect,
+                              frameFactor);
+            if (!index->valid() || index->changes() != changes) {
+                walked = false;
+                break;
+            }
+        }
+    }
+    walkingIndex_ = false;
+    if (!walked) walkSectionList(list, from, count, object, nullptr, rect, frameFactor);
+}
+
+void PlayLayer::meetSectionObject(BaseGameEntity* object, LaserBeam* beam, BaseGameEntity* other, const CGRect& rect,
+                                  float frameFactor) {
+    if (!other->isActive()) return;
+    Block* block = dynamic_cast<Block*>(other);
+    if (!block) return;
+    if (block->playerExclusive() && object != player_) return;
+    if (!CGRectIntersectsRect(rect, block->rect())) return;
+    block->retain();
+    if (beam) {
+        laserMeetsBlock(beam, block, frameFactor);
+    } else {
+        collideWithBlock(object, block, frameFactor);
+    }
+    block->release();
+}
+
+// ---- the pass's index of crowded sections ----
+
+SectionIndex* PlayLayer::sectionIndex(int section) {
+    int32_t& slot = sectionIndexOf_[static_cast<size_t>(section)];
+    if (slot < 0) {
+        if (sectionIndexesUsed_ == sectionIndexes_.size()) sectionIndexes_.push_back(std::make_unique<SectionIndex>());
+        slot = static_cast<int32_t>(sectionIndexesUsed_++);
+        indexedSections_.push_back(section);
+    } else if (sectionIndexes_[static_cast<size_t>(slot)]->valid()) {
+        return sectionIndexes_[static_cast<size_t>(slot)].get();
+    }
+    SectionIndex* index = sectionIndexes_[static_cast<size_t>(slot)].get();
+    CCArray* list = sections_[static_cast<size_t>(section)];
+    index->clear();
+    for (uint32_t i = 0; i < list->count(); ++i) {
+        BaseGameEntity* other = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
+        if (other->hasPlainRect()) {
+            index->add(other, other->rect());
+        } else {
+            index->addUntracked(other);
+        }
+    }
+    index->finish();
+    return index;
+}
+
+void PlayLayer::sectionObjectMoved(BaseGameEntity* object) {
+    if (!indexingPass_ || !object) return;
+    const int32_t section = object->currentSection();
+    if (section < 0 || static_cast<size_t>(section) >= sectionIndexOf_.size()) return;
+    if (const int32_t slot = sectionIndexOf_[static_cast<size_t>(section)]; slot >= 0)
+        sectionIndexes_[static_cast<size_t>(slot)]->moved(object);
+}
+
+void PlayLayer::sectionListChanged(int index) {
+    if (!indexingPass_ || index < 0 || static_cast<size_t>(index) >= sectionIndexOf_.size()) return;
+    if (const int32_t slot = sectionIndexOf_[static_cast<size_t>(index)]; slot >= 0)
+        sectionIndexes_[static_cast<size_t>(slot)]->invalidate();
+}
+
+void PlayLayer::endIndexedPass() {
+    indexingPass_ = false;
+    for (const int section : indexedSections_) sectionIndexOf_[static_cast<size_t>(section)] = -1;
+    indexedSections_.clear();
+    sectionIndexesUsed_ = 0;
 }
 
 void PlayLayer::actorTouch(BaseGameEntity* object, CGRect rect) {

@@ -164,6 +164,7 @@ void PlayLayer::createSectionGrid() {
     if (movingBlocks_) movingBlocks_->release();
     triggerContainer_ = newList();
     movingBlocks_ = newList();
+    sectionIndexOf_.assign(static_cast<size_t>(grid_.total), -1);
     for (int i = 0; i < grid_.total; ++i)
         for (std::vector<CCArray*>* list :
              {&sections_, &npcContainer_, &inactiveBlocks_, &bgGridContainer_, &mgGridContainer_, &fgGridContainer_})

@@ -109,6 +109,10 @@ public:
     virtual void addToSection(BaseGameEntity* object, bool activate) = 0;
     virtual bool isSectionActive(int index) const = 0;
     virtual bool isSectionInView(int index) const = 0;
+    // An object filed in a section changed its collision box; a section's list changed. The
+    // collision pass keeps its index of crowded sections (SectionIndex) true by these.
+    virtual void sectionObjectMoved(BaseGameEntity* object) = 0;
+    virtual void sectionListChanged(int index) = 0;
     virtual void toggleBackground(bool visible) = 0;
 
     // ---- camera ----

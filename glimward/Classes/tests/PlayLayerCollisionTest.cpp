@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+
 #include "PlayWorldTest.h"
 
 namespace glimward::test {
@@ -21,6 +24,108 @@ protected:
         return object;
     }
 };
+
+// A mover that writes down each block it meets and is shoved a little by it; the odd blocks carry it.
+class Shover : public Actor {
+public:
+    int collisionReact(float frameFactor, Block* block) override {
+        log->push_back(std::to_string(tag()) + ">" + std::to_string(block->tag()));
+        const float dx = position().x < block->position().x ? -3.0f : 3.0f;
+        setPosition(CGPointMake(position().x + dx, position().y + 1));
+        return block->tag() % 2 ? kSideTop : kSideNone;
+    }
+    CallLog* log = nullptr;
+};
+
+// A block that hops when a mover lands on it, in the middle of the pass, and puts its partner (a
+// block filed after it) under the mover; every third hop it files itself in the section it reached
+// (its section lists change).
+class Hopper : public Block {
+public:
+    void stickyBlock(BaseGameEntity* rider) override {
+        setPosition(CGPointMake(position().x + 9, position().y - 4));
+        if (partner) partner->setPosition(rider->position());
+        if (++hops % 3 == 0) playWorld()->addToSection(this, false);
+    }
+    int hops = 0;
+    Block* partner = nullptr;
+};
+
+// A block whose box is not its position's: it creeps along each time it is asked.
+class Creeper : public Block {
+public:
+    CGRect rect() override {
+        CGRect box = Block::rect();
+        box.origin.x += float(asked++ % 7) * 5;
+        return box;
+    }
+    bool hasPlainRect() const override { return false; }
+    int asked = 0;
+};
+
+template <class T>
+T* crowdMember(PlayLayer* layer, int tag, CGRect box) {
+    T* object = new T();
+    object->init();
+    object->autorelease();
+    object->setTag(tag);
+    object->setPlayLayer(layer);
+    object->setSpriteWidth(box.size.width);
+    object->setSpriteHeight(box.size.height);
+    object->setStartPosition(CGPointMake(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+    layer->addToSection(object, false);
+    return object;
+}
+
+// Twenty passes over a crowd of blocks of every sort (points, lines, negative and sleeping boxes,
+// hoppers, creepers) and forty movers among them, with sections walked through their index from
+// `indexedLength` objects on: what met what, in order.
+CallLog crowdedPasses(uint32_t indexedLength) {
+    PlayLayer::setIndexedSectionLength(indexedLength);
+    PlayLayer* layer = new PlayLayer();
+    layer->init();
+    layer->initVarsWithScreenSize(CGSizeMake(480, 320));
+    layer->createPlayer();
+    layer->createUIWithControlLayer(RecordingControlLayer::make());
+    layer->createParallax();
+    platform::PlistValue level = platform::PlistValue::dict();
+    level.set("levelSize", platform::PlistValue::string("{1000, 600}"));
+    EXPECT_TRUE(layer->readPlist(level));
+    CallLog log;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(150, 450), size(0, 60);
+    std::vector<Block*> blocks;
+    for (int i = 0; i < 160; ++i) {
+        CGRect box = CGRectMake(place(random), place(random), size(random), size(random));
+        if (i % 11 == 0) box.size = CGSizeZero;
+        if (i % 13 == 0) box.size.width = -box.size.width;
+        Block* block = i % 5 == 0   ? crowdMember<Hopper>(layer, i, box)
+                       : i % 5 == 1 ? crowdMember<Creeper>(layer, i, box)
+                                    : crowdMember<Block>(layer, i, box);
+        block->setM_pID(i % 2);
+        block->setSleeping(i % 17 == 0);
+        block->setPlayerExclusive(i % 19 == 0);
+        blocks.push_back(block);
+    }
+    for (size_t i = 0; i + 7 < blocks.size(); i += 5) static_cast<Hopper*>(blocks[i])->partner = blocks[i + 7];
+    for (int i = 0; i < 40; ++i) {
+        Shover* mover = crowdMember<Shover>(layer, 1000 + i, CGRectMake(place(random), place(random), 20, 30));
+        mover->log = &log;
+        layer->registerForCollision(mover);
+    }
+    for (int pass = 0; pass < 20; ++pass) layer->checkCollisions(1);
+    layer->cleanup();
+    layer->release();
+    PlayLayer::setIndexedSectionLength(PlayLayer::kIndexedSectionLength);
+    return log;
+}
+
+TEST_F(PlayLayerCollisionTest, ACrowdedSectionIsMetThroughItsIndexAsObjectByObject) {
+    const CallLog plain = crowdedPasses(UINT32_MAX);
+    EXPECT_GT(plain.size(), 1000u) << "a crowd that meets plenty";
+    EXPECT_EQ(crowdedPasses(0), plain);
+    EXPECT_EQ(crowdedPasses(40), plain);
+}
 
 TEST_F(PlayLayerCollisionTest, RegistriesFollowTheKindAndHoldAnObjectOnce) {
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,6 +236,49 @@ TEST_F(HostileLevelTest, AThousandsLongLockChainPlaysInBoundedTime) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_LT(seconds, 60.0) << "120 frames";
     EXPECT_TRUE(log.contains("more locks would make a chain too long")) << log.all().substr(0, 2000);
+    discard(scene);
+}
+
+// The first level with 5,000 crates crowded into two sections (x = 300 + (i mod 50), y = 200), each
+// locked to the next and, with no "scale", each box a point: it loads and plays 600 frames within a
+// bound far above what it takes. A frame that tested every crate against every other crate of its
+// section (25 million pairs) ran out of the bound in the first dozen frames.
+TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlaySixHundredFrames) {
+    constexpr double kBoundSeconds = 150;
+    constexpr int kFrames = 600;
+    PlistValue level = base_;
+    PlistValue common = PlistValue::dict();
+    common.set("texture", PlistValue::string("CommonSheet_01"));
+    common.set("type", PlistValue::string("B1"));
+    level.find("sheetContainer")->set("crowdSheet", common);
+    PlistValue* blocks = level.find("blockContainer");
+    for (int i = 0; i < 5000; ++i) {
+        PlistValue crate = PlistValue::dict();
+        crate.set("type", PlistValue::string("movable"));
+        crate.set("texture", PlistValue::string("crate.png"));
+        crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
+        crate.set("sheetType", PlistValue::string("B1"));
+        crate.set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
+        crate.set("ID", PlistValue::string(std::to_string(i + 1)));
+        crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
+        blocks->set("crowd" + std::to_string(i), crate);
+    }
+    write("LevelCrowd.plist", level);
+    platform::LogCapture log;
+    const Clock::time_point start = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    double slowest = 0;
+    PlayScene* scene = load("LevelCrowd.plist", &slowest);
+    ASSERT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded) << log.all().substr(0, 2000);
+    scene->initLevel();
+    director_->replaceScene(scene);
+    int played = 0;
+    for (; played < kFrames && elapsed() < kBoundSeconds; ++played) director_->drawScene();
+    const double seconds = elapsed();
+    director_->replaceScene(CCScene::node());
+    director_->drawScene();
+    EXPECT_EQ(played, kFrames) << "frames played within " << kBoundSeconds << " s";
+    std::printf("5,000 crates: loaded and played %d frames in %.1f s\n", played, seconds);
     discard(scene);
 }
 

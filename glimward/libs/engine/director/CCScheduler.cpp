@@ -139,11 +139,15 @@ void CCScheduler::tick(float dt) {
         element = next;
     }
 
-    for (_list* list : {&updatesNeg_, &updates0_, &updatesPos_}) {
-        for (_listEntry *entry = list->head, *next = nullptr; entry; entry = next) {
-            next = entry->next;
-            if (entry->removePending) removeUpdateFromHash(hashForUpdates_.find(entry->target));
+    // Thousands of updates and most ticks unschedule none: the lists are walked again only for those.
+    if (pendingUpdateRemovals_ > 0) {
+        for (_list* list : {&updatesNeg_, &updates0_, &updatesPos_}) {
+            for (_listEntry *entry = list->head, *next = nullptr; entry; entry = next) {
+                next = entry->next;
+                if (entry->removePending) removeUpdateFromHash(hashForUpdates_.find(entry->target));
+            }
         }
+        pendingUpdateRemovals_ = 0;
     }
 
     updateHashLocked_ = false;
@@ -247,10 +251,11 @@ void CCScheduler::addToHash(_list* list, _listEntry* entry) {
 
 void CCScheduler::priorityIn(_list* list, NSObject* target, ccTimeSelector update, int priority, bool paused) {
     _listEntry* entry = new _listEntry{nullptr, nullptr, update, target, priority, paused, false};
-    // Before the first strictly greater priority, so that ties keep the order of registration.
-    _listEntry* before = list->head;
-    while (before && before->priority <= priority) before = before->next;
-    link(list, entry, before);
+    // After the last priority not greater, so that ties keep the order of registration; sought from
+    // the tail, where thousands of systems of one priority join in constant time.
+    _listEntry* after = list->tail;
+    while (after && after->priority > priority) after = after->prev;
+    link(list, entry, after ? after->next : list->head);
     addToHash(list, entry);
 }
 
@@ -266,6 +271,7 @@ void CCScheduler::scheduleUpdateForTarget(NSObject* target, ccTimeSelector updat
     NSAssert(update != nullptr, "Argument selector must be non-nil");
     if (UpdateTable::Entry* element = hashForUpdates_.find(target)) {
         // Scheduled again before a pending removal took effect: the old registration stays.
+        if (element->value.entry->removePending) --pendingUpdateRemovals_;
         element->value.entry->removePending = false;
         return;
     }
@@ -284,6 +290,7 @@ void CCScheduler::unscheduleUpdateForTarget(NSObject* target) {
     UpdateTable::Entry* element = hashForUpdates_.find(target);
     if (!element) return;
     if (updateHashLocked_) {
+        if (!element->value.entry->removePending) ++pendingUpdateRemovals_;
         element->value.entry->removePending = true;
     } else {
         removeUpdateFromHash(element);

@@ -158,6 +158,7 @@ private:
     SelectorTable::Entry* currentTarget_ = nullptr;
     bool currentTargetSalvaged_ = false;
     bool updateHashLocked_ = false;
+    int pendingUpdateRemovals_ = 0;  // entries flagged removePending during this tick
     // Targets let go of during a tick, released when it ends: a target's destructor may
     // unschedule others, which must not happen under a walk.
     std::vector<NSObject*> pendingReleases_;

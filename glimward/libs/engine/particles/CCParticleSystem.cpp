@@ -1,11 +1,16 @@
 #include "particles/CCParticleSystem.h"
 
 #include <GLES/gl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "support/CCFileUtils.h"
 #include "textures/CCTexture2D.h"
@@ -38,6 +43,68 @@ ccColor4F colourFrom(const platform::PlistValue& d, const std::string& prefix) {
                      d.getFloat(prefix + "Alpha")};
 }
 
+// Descriptions read once per file: a level makes thousands of systems (two dust clouds a crate) out
+// of a few files. An entry keeps the file's identity, size and time, so a file written anew is read
+// anew.
+// Shared by the loader threads and the main thread.
+class DescriptionCache {
+public:
+    std::shared_ptr<const platform::PlistValue> find(const std::string& path) {
+        Stamp stamp;
+        if (!stampOf(path, &stamp)) return nullptr;
+        std::lock_guard<std::mutex> lock(lock_);
+        auto found = entries_.find(path);
+        if (found == entries_.end() || found->second.stamp != stamp) return nullptr;
+        return found->second.description;
+    }
+    void keep(const std::string& path, const platform::PlistValue& description) {
+        Stamp stamp;
+        if (!stampOf(path, &stamp)) return;
+        auto shared = std::make_shared<const platform::PlistValue>(description);
+        std::lock_guard<std::mutex> lock(lock_);
+        entries_[path] = Entry{stamp, std::move(shared)};
+    }
+
+private:
+    struct Stamp {
+        ino_t inode = 0;
+        off_t size = 0;
+        timespec time{};
+        bool operator!=(const Stamp& other) const {
+            return inode != other.inode || size != other.size || time.tv_sec != other.time.tv_sec ||
+                   time.tv_nsec != other.time.tv_nsec;
+        }
+    };
+    struct Entry {
+        Stamp stamp;
+        std::shared_ptr<const platform::PlistValue> description;
+    };
+    static bool stampOf(const std::string& path, Stamp* stamp) {
+        struct stat about {};
+        if (::stat(path.c_str(), &about) != 0) return false;
+        stamp->inode = about.st_ino;
+        stamp->size = about.st_size;
+        stamp->time = about.st_mtim;
+        return true;
+    }
+
+    std::mutex lock_;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+DescriptionCache& descriptionCache() {
+    static DescriptionCache* cache = new DescriptionCache();
+    return *cache;
+}
+
+// The texture cache's name for an image embedded in a description without a texture name: one
+// image is one texture, however many systems carry it.
+std::string embeddedImageKey(const std::string& encoded) {
+    char key[80];
+    std::snprintf(key, sizeof key, "<particle image %016zx %zu>", std::hash<std::string>{}(encoded), encoded.size());
+    return key;
+}
+
 }  // namespace
 
 CCParticleSystem* CCParticleSystem::particleWithFile(const std::string& path) {
@@ -60,6 +127,8 @@ bool CCParticleSystem::initWithFile(const std::string& path) {
     // The reader has logged why a file cannot be read.
     if (!path.empty()) {
         const std::string fullPath = CCFileUtils::fullPathFromRelativePath(path);
+        if (std::shared_ptr<const platform::PlistValue> known = descriptionCache().find(fullPath))
+            return initWithDictionary(*known);
         platform::LogHold reasons;
         bool read = platform::Plist::readFile(fullPath, dictionary);
         const bool fellBack = !read && CCFileUtils::fallBackFromVariant(fullPath, reasons);
@@ -67,6 +136,7 @@ bool CCParticleSystem::initWithFile(const std::string& path) {
         if (fellBack)
             read = platform::Plist::readFile(CCFileUtils::fullPathFromRelativePath(path), dictionary);
         if (!read) return false;
+        if (!fellBack && dictionary.isDict() && !dictionary.empty()) descriptionCache().keep(fullPath, dictionary);
     }
     // An empty dictionary would make a silent empty system.
     if (!dictionary.isDict() || dictionary.empty()) {
@@ -161,12 +231,6 @@ bool CCParticleSystem::initWithTotalParticles(unsigned numberOfParticles) {
     }
     totalParticles_ = numberOfParticles;
     isSimple_ = false;
-    // At least one record, so that an empty pool is still a valid allocation.
-    particles_.reset(static_cast<sCCParticle*>(std::calloc(std::max(numberOfParticles, 1u), sizeof(sCCParticle))));
-    if (!particles_) {
-        platform::logLine("Particle system: not enough memory");
-        return false;
-    }
     allocatedParticles_ = numberOfParticles;
     particleCount_ = 0;
     active_ = true;
@@ -187,8 +251,16 @@ void CCParticleSystem::setTotalParticles(unsigned total) {
 
 // ---- emission ----
 
+bool CCParticleSystem::makePool() {
+    if (particles_) return true;
+    // At least one record, so that an empty pool is still a valid allocation.
+    particles_.reset(static_cast<sCCParticle*>(std::calloc(std::max(allocatedParticles_, 1u), sizeof(sCCParticle))));
+    if (!particles_) platform::logLine("Particle system: not enough memory");
+    return particles_ != nullptr;
+}
+
 bool CCParticleSystem::addParticle() {
-    if (particleCount_ >= totalParticles_) return false;
+    if (particleCount_ >= totalParticles_ || !makePool()) return false;
     initParticle(&particles_[particleCount_]);
     ++particleCount_;
     return true;
@@ -441,7 +513,12 @@ bool CCParticleSystem::initTextureWithDictionary(const platform::PlistValue& dic
     if (!texture_ && !textureName.empty() && safeName)
         setTexture(CCTextureCache::sharedTextureCache()->addImage(textureName));
     const platform::PlistValue* data = dictionary.find("textureImageData");
-    if (!texture_ && data && data->isString()) {
+    const bool embedded = !texture_ && data && data->isString();
+    // Without a name the image is kept under its content, so the next system finds it decoded.
+    const std::string imageKey = embedded && textureName.empty() ? embeddedImageKey(data->asString()) : textureName;
+    if (embedded && textureName.empty())
+        if (CCTexture2D* known = CCTextureCache::sharedTextureCache()->textureForKey(imageKey)) setTexture(known);
+    if (!texture_ && embedded) {
         const std::string& text = data->asString();
         unsigned char* decoded = nullptr;
         const size_t decodedLength =
@@ -461,7 +538,7 @@ bool CCParticleSystem::initTextureWithDictionary(const platform::PlistValue& dic
         }
         UIImage* image = UIImage::imageWithData(inflated, inflatedLength);
         std::free(inflated);
-        if (image) setTexture(CCTextureCache::sharedTextureCache()->addCGImage(image->CGImage(), textureName));
+        if (image) setTexture(CCTextureCache::sharedTextureCache()->addCGImage(image->CGImage(), imageKey));
     }
     if (!texture_) {
         platform::logLine("CCParticleSystem: error loading the texture of \"" + descriptionName_ + "\"");

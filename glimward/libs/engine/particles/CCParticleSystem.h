@@ -199,7 +199,7 @@ public:
     unsigned particleCount() const { return particleCount_; }
     bool isSimple() const { return isSimple_; }
     bool rotRelativeAngle() const { return rotRelativeAngle_; }
-    // The living particles, indices 0 .. particleCount - 1.
+    // The living particles, indices 0 .. particleCount - 1; null before the first emission.
     const sCCParticle* particles() const { return particles_.get(); }
 
 protected:
@@ -211,6 +211,9 @@ protected:
     virtual bool initTextureWithDictionary(const platform::PlistValue& dictionary, const std::string& textureName);
     // The capacity of the pool, which totalParticles never exceeds.
     unsigned allocatedParticles() const { return allocatedParticles_; }
+    // Makes the pool at the first emission: a level holds thousands of systems that never emit (a
+    // crate's dust). False (one log line) when memory runs out; the system then emits nothing.
+    virtual bool makePool();
     // The name of the description file being read, for log lines.
     const std::string& descriptionName() const { return descriptionName_; }
 

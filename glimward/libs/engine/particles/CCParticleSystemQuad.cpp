@@ -35,7 +35,23 @@ CCParticleSystemQuad::~CCParticleSystemQuad() {
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned numberOfParticles) {
-    if (!CCParticleSystem::initWithTotalParticles(numberOfParticles)) return false;
+    return CCParticleSystem::initWithTotalParticles(numberOfParticles);
+}
+
+bool CCParticleSystemQuad::makePool() { return makeQuads() && CCParticleSystem::makePool(); }
+
+ccV2F_C4B_T2F_Quad* CCParticleSystemQuad::quads() {
+    makeQuads();
+    return quads_.get();
+}
+
+const uint16_t* CCParticleSystemQuad::indices() {
+    makeQuads();
+    return indices_.get();
+}
+
+bool CCParticleSystemQuad::makeQuads() {
+    if (quads_) return true;
     const size_t pool = std::max(allocatedParticles(), 1u);
     quads_.reset(static_cast<ccV2F_C4B_T2F_Quad*>(std::calloc(pool, sizeof(ccV2F_C4B_T2F_Quad))));
     indices_.reset(static_cast<uint16_t*>(std::malloc(pool * 6 * sizeof(uint16_t))));
@@ -43,11 +59,10 @@ bool CCParticleSystemQuad::initWithTotalParticles(unsigned numberOfParticles) {
         platform::logLine("engine: Particle system: not enough memory");
         quads_.reset();
         indices_.reset();
-        unscheduleUpdate();
         return false;
     }
-    initIndices();
-    quadsID_ = createVertexBuffer(quads_.get(), sizeof(ccV2F_C4B_T2F_Quad) * pool);
+    ccFillQuadIndices(indices_.get(), allocatedParticles());
+    writeTexCoords();
     return true;
 }
 
@@ -63,8 +78,6 @@ void ccFillQuadIndices(uint16_t* indices, unsigned count) {
         six[5] = first + 1;
     }
 }
-
-void CCParticleSystemQuad::initIndices() { ccFillQuadIndices(indices_.get(), allocatedParticles()); }
 
 // ---- texture ----
 
@@ -89,8 +102,15 @@ void CCParticleSystemQuad::setDisplayFrame(CCSpriteFrame* frame) {
 }
 
 void CCParticleSystemQuad::initTexCoordsWithRect(CGRect rect) {
+    texRect_ = rect;
+    hasTexRect_ = true;
+    if (quads_) writeTexCoords();
+}
+
+void CCParticleSystemQuad::writeTexCoords() {
     CCTexture2D* texture = this->texture();
-    if (!texture || texture->pixelsWide() == 0 || texture->pixelsHigh() == 0) return;
+    if (!hasTexRect_ || !texture || texture->pixelsWide() == 0 || texture->pixelsHigh() == 0) return;
+    const CGRect rect = texRect_;
     const float s = __ccContentScaleFactor;
     const float wide = static_cast<float>(texture->pixelsWide()), high = static_cast<float>(texture->pixelsHigh());
     const float left = rect.origin.x * s / wide;
@@ -110,6 +130,8 @@ void CCParticleSystemQuad::initTexCoordsWithRect(CGRect rect) {
 // ---- per frame ----
 
 void CCParticleSystemQuad::updateQuadWithParticle(sCCParticle* p, CGPoint newPosition) {
+    // A caller may write a quad before the first emission made the pool.
+    if (!makeQuads()) return;
     ccV2F_C4B_T2F_Quad& quad = quads_[particleIdx()];
     const ccColor4B color{ccParticleColorByte(p->color.r), ccParticleColorByte(p->color.g),
                           ccParticleColorByte(p->color.b), ccParticleColorByte(p->color.a)};
@@ -133,6 +155,9 @@ void CCParticleSystemQuad::updateQuadWithParticle(sCCParticle* p, CGPoint newPos
 }
 
 void CCParticleSystemQuad::postStep() {
+    // Made at the first step with quads: a system a batch draws never needs one of its own.
+    if (!quadsID_ && quads_)
+        quadsID_ = createVertexBuffer(quads_.get(), sizeof(ccV2F_C4B_T2F_Quad) * std::max(allocatedParticles(), 1u));
     uploadVertexBuffer(quadsID_, quads_.get(), sizeof(ccV2F_C4B_T2F_Quad) * particleCount());
 }
 

@@ -44,11 +44,12 @@ protected:
 
 TEST_F(CCSchedulerTest, UpdatesRunNegativeThenZeroThenPositiveAndTiesInRegistrationOrder) {
     struct Reg { const char* name; int priority; };
-    for (const Reg& r : {Reg{"c", 1}, {"a", 0}, {"b", -1}, {"d", -1}, {"e", 1}, {"f", 0}, {"g", -5}, {"h", 7}})
+    for (const Reg& r : {Reg{"c", 1}, {"a", 0}, {"b", -1}, {"d", -1}, {"e", 1}, {"f", 0}, {"g", -5}, {"h", 7},
+                         {"i", 3}, {"j", 1}, {"k", -1}})
         scheduler->scheduleUpdateForTarget(probe(r.name), r.priority, false);
     scheduler->tick(0.1f);
-    EXPECT_EQ(log, (EventLog{"g.update", "b.update", "d.update", "a.update", "f.update", "c.update",
-                             "e.update", "h.update"}));
+    EXPECT_EQ(log, (EventLog{"g.update", "b.update", "d.update", "k.update", "a.update", "f.update", "c.update",
+                             "e.update", "j.update", "i.update", "h.update"}));
 }
 
 TEST_F(CCSchedulerTest, SchedulingAnUpdateAgainChangesNothing) {

@@ -5,6 +5,7 @@
 #include <GLES/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/LogCapture.h"
 #include "director/ccDirectorServices.h"
 #include "support/ccRandom.h"
+#include "platform/Plist.h"
 #include "platform/PlistValue.h"
 
 namespace glimward::test {
@@ -299,6 +301,35 @@ TEST_F(ParticleQuadGLTest, DescriptionWithAnEmbeddedImageLoadsAndDraws) {
     system->draw();
     canvas_->capture();
     EXPECT_TRUE(canvas_->litNear(32, 32));
+}
+
+// A level makes thousands of systems out of one description (a dust cloud a crate): they share the
+// texture of its embedded image, read the file once until it changes, and make their pools only
+// when they first emit.
+TEST_F(ParticleQuadGLTest, SystemsOfOneDescriptionShareItsImageAndMakeTheirPoolsWhenTheyEmit) {
+    CCParticleSystemQuad* first = CCParticleSystemQuad::particleWithFile("particles_embedded.plist");
+    CCParticleSystemQuad* second = CCParticleSystemQuad::particleWithFile("particles_embedded.plist");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->texture(), second->texture());
+    EXPECT_EQ(first->particles(), nullptr);
+    EXPECT_FALSE(first->hasQuads());
+    first->update(0.05f);
+    EXPECT_GT(first->particleCount(), 0u);
+    EXPECT_TRUE(first->hasQuads());
+    EXPECT_FALSE(second->hasQuads());
+
+    PlistValue description;
+    ASSERT_TRUE(platform::Plist::readFile(kFixtures + "/particles_embedded.plist", description));
+    const std::string copy = std::string(TEST_BINARY_DIR) + "/particles_rewritten.plist";
+    for (const int count : {60, 7}) {
+        description.set("maxParticles", PlistValue::integer(count));
+        ASSERT_TRUE(platform::Plist::writeFile(copy, description));
+        CCParticleSystemQuad* fromCopy = CCParticleSystemQuad::particleWithFile(copy);
+        ASSERT_NE(fromCopy, nullptr);
+        EXPECT_EQ(fromCopy->totalParticles(), unsigned(count)) << "a description written anew is read anew";
+    }
+    std::remove(copy.c_str());
 }
 
 TEST_F(ParticleQuadGLTest, BrokenTexturesGiveNothingWithOneLogLine) {
