@@ -229,7 +229,11 @@ const platform::PlistValue* GameManager::getSaveInfo(int slot) const {
 
 bool GameManager::doesSaveExist(int slot) const {
     KeyedUnarchiver coder;
-    return readArchive(slotFileName(slot), coder) == ArchiveRead::Ok;
+    // Only a question: why a file does not read is said once, by the load that sets it aside.
+    platform::LogHold quiet;
+    const bool exists = readArchive(slotFileName(slot), coder) == ArchiveRead::Ok;
+    quiet.take();
+    return exists;
 }
 
 }  // namespace glimward

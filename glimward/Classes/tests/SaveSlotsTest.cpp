@@ -164,6 +164,8 @@ TEST_F(SaveSlotsTest, AnUnreadableFileIsSetAsideOnceAndGivesDefaults) {
         game.loadSaveNumber(1);
         EXPECT_EQ(home.setAside(c.file), 1);
         EXPECT_TRUE(log.contains(std::string(c.file) + " is unreadable")) << log.all();
+        // The reader's reason once, before that line: asking whether the slot exists says nothing.
+        EXPECT_EQ(log.count(c.file), 2) << log.all();
         EXPECT_EQ(game.playerHealth(), 12);
         // The fresh slot was written beside the damaged copy.
         EXPECT_TRUE(game.doesSaveExist(1));

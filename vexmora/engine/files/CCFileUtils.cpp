@@ -242,6 +242,11 @@ std::string& CCFileUtils::removeSuffixFromFile(std::string& path) {
     return path;
 }
 
+bool CCFileUtils::standsInForVariant(const std::string& path) {
+    std::string standard = path;
+    return wantsHighResolution() && !path.empty() && removeSuffixFromFile(standard) == path;
+}
+
 bool CCFileUtils::fallBackFromVariant(const std::string& path) {
     if (!wantsHighResolution() || s_passedOver.count(path)) {
         return false;
@@ -260,14 +265,15 @@ bool CCFileUtils::isPassedOver(const std::string& path) const { return s_passedO
 
 bool CCFileUtils::passOverUnpairedVariant(const std::string& dataPath, int dataResolution,
                                           const std::string& picturePath, bool pictureLoaded) {
-    if (dataResolution != 2) {
+    if (!wantsHighResolution()) {
         return false;
     }
     std::string picture = picturePath;
     removeSuffixFromFile(picture);
     int pictureResolution = 1;
     const std::string pictureFile = fullPathFromRelativePath(picture.c_str(), &pictureResolution);
-    const bool dataIsHd = !isPassedOver(dataPath);
+    // A standard data file whose own "-hd" file is missing takes the standard picture too.
+    const bool dataIsHd = dataResolution == 2 && !isPassedOver(dataPath);
     const bool pictureIsHd = pictureLoaded && pictureResolution == 2;
     if (dataIsHd == pictureIsHd) {
         return false;

@@ -34,6 +34,9 @@ public:
     const char* fullPathFromRelativeFile(const char* fileName, const char* relativeFile);
     // Drops every "-hd" from the last component on "-hd" screens; writes back and returns path.
     std::string& removeSuffixFromFile(std::string& path);
+    // A file looked up where "-hd" files are wanted that is not one (its "-hd" twin is missing or
+    // passed over): it stands in for that twin, measured in the twin's pixels (twice its own).
+    bool standsInForVariant(const std::string& path);
     // For a loader that found the "-hd" file at `path` damaged: one log line, and from now on that
     // file is passed over like a missing one, so lookups give the standard-resolution file. False
     // (nothing done) when path is no "-hd" file on a "-hd" screen, or was passed over already.

@@ -121,7 +121,26 @@ bool CCBMFontConfiguration::parseConfigFile(const char* fntFile) {
         CCLog("CCBMFontConfiguration: cannot read font file %s", fntFile);
         return false;
     }
-    return parseConfigString(contents->m_sString, fntFile);
+    if (!parseConfigString(contents->m_sString, fntFile))
+        return false;
+    if (CCFileUtils::sharedFileUtils()->standsInForVariant(path))
+        standInForHdTwin();
+    return true;
+}
+
+void CCBMFontConfiguration::standInForHdTwin() {
+    // Its page stands in for the "-hd" page the same way (CCTexture2D::standInForHdTwin).
+    for (auto& entry : m_pFontDefDictionary) {
+        BMFontDef& def = entry.second;
+        def.rect = CCRect(def.rect.origin.x * 2, def.rect.origin.y * 2, def.rect.size.width * 2,
+                          def.rect.size.height * 2);
+        def.xOffset = static_cast<short>(def.xOffset * 2);
+        def.yOffset = static_cast<short>(def.yOffset * 2);
+        def.xAdvance = static_cast<short>(def.xAdvance * 2);
+    }
+    m_uCommonHeight *= 2;
+    for (auto& entry : m_pKerningDictionary)
+        entry.second.amount *= 2;
 }
 
 bool CCBMFontConfiguration::parseConfigString(const std::string& contents, const char* fntFile) {

@@ -59,6 +59,8 @@ public:
     std::unordered_map<int, KerningHashElement> m_pKerningDictionary;
 
 private:
+    // A standard font read where "-hd" files are wanted is measured in its "-hd" twin's pixels.
+    void standInForHdTwin();
     bool parseLine(const std::string& line, const char* fntFile, std::string& error);
     bool parseCharacterDefinition(const std::string& line, std::string& error);
     bool parseKerningEntry(const std::string& line, std::string& error);

@@ -11,6 +11,7 @@
 #include "CCMacros.h"
 #include "CCSpriteFrame.h"
 #include "CCString.h"
+#include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "platform/Log.h"
 
@@ -142,6 +143,11 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
             }
         }
 
+        // A sheet gives its picture's pixels; a standard picture standing in for its "-hd" twin is measured in more.
+        const float scale = texture ? texture->getFilePixelScale() : 1.0f;
+        rect = CCRect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+        offset = CCPoint(offset.x * scale, offset.y * scale);
+        original = CCSize(original.width * scale, original.height * scale);
         auto* frame = new CCSpriteFrame();
         frame->initWithTexture(texture, rect, rotated, offset, original);
         m_pSpriteFrames->setObject(frame, name);

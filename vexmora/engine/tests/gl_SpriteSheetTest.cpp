@@ -139,11 +139,11 @@ TEST_F(SpriteSheetTest, DamagedHdSheetFallsBackToTheStandardSheet) {
     struct Case {
         const char* name;
         bool damagedPicture, damagedList;
-        int expectedSize;  // pixels of the frame and of its picture
+        bool fellBack;  // the standard pair stands in, at the "-hd" sheet's pixels
     };
     CCFileUtils::setContentScaleFactor(2);
-    for (const Case& c : {Case{"fbGood", false, false, 16}, {"fbPicture", true, false, 8}, {"fbList", false, true, 8},
-                          {"fbBoth", true, true, 8}}) {
+    for (const Case& c : {Case{"fbGood", false, false, false}, {"fbPicture", true, false, true},
+                          {"fbList", false, true, true}, {"fbBoth", true, true, true}}) {
         const std::string name = c.name;
         writeQuadrants(name + ".png", 8, kRed, kBlue, kGreen, kWhite);
         writeFile(name + ".plist", sheet(name, 8));
@@ -158,10 +158,10 @@ TEST_F(SpriteSheetTest, DamagedHdSheetFallsBackToTheStandardSheet) {
         CCSpriteFrame* frame =
             CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName((name + "_all.png").c_str());
         ASSERT_NE(frame, nullptr) << c.name;
-        EXPECT_FLOAT_EQ(frame->getRectInPixels().size.width, c.expectedSize) << c.name;
+        EXPECT_FLOAT_EQ(frame->getRectInPixels().size.width, 16) << c.name;
         ASSERT_NE(frame->getTexture(), nullptr) << c.name;
-        EXPECT_EQ(frame->getTexture()->getPixelsWide(), static_cast<unsigned>(c.expectedSize)) << c.name;
-        EXPECT_EQ(log.contains("the standard-resolution"), c.expectedSize == 8) << c.name;
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), 16u) << c.name;
+        EXPECT_EQ(log.contains("the standard-resolution"), c.fellBack) << c.name;
 
         clear();
         CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);

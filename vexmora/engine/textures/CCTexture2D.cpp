@@ -92,7 +92,17 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
     m_nResolutionType = 0;
+    m_fFilePixelScale = 1;
     return true;
+}
+
+void CCTexture2D::standInForHdTwin() {
+    if (m_fFilePixelScale != 1)
+        return;
+    m_fFilePixelScale = 2;
+    m_uPixelsWide *= 2;
+    m_uPixelsHigh *= 2;
+    m_tContentSize = CCSize(m_tContentSize.width * 2, m_tContentSize.height * 2);
 }
 
 bool CCTexture2D::initWithImage(CCImage* image, int resolutionType) {
@@ -224,6 +234,7 @@ bool CCTexture2D::initWithPVRFile(const char* path) {
         m_bHasPremultipliedAlpha = g_PVRHaveAlphaPremultiplied;
         m_ePixelFormat = pvr->getFormat();
         m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+        m_fFilePixelScale = 1;
         pvr->release();
     }
     return ok;

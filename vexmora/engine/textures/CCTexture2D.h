@@ -51,6 +51,12 @@ public:
     virtual void setShaderProgram(CCGLProgram* program);
     virtual int getResolutionType() { return m_nResolutionType; }
     virtual void setResolutionType(int type) { m_nResolutionType = type; }
+    // Texture pixels per pixel of the file it was read from: 2 once standInForHdTwin was called, else 1.
+    float getFilePixelScale() const { return m_fFilePixelScale; }
+    // For a standard file read where "-hd" files are wanted: measured in its "-hd" twin's pixels
+    // (twice its own), so frames, glyphs and sizes in points come out as the twin's, drawn from
+    // fewer pixels. The GL texture keeps its own; texture coordinates are ratios and stay the same.
+    void standInForHdTwin();
 
     bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
     bool hasMipmaps() const { return m_bHasMipmaps; }
@@ -96,6 +102,7 @@ private:
     bool m_bHasMipmaps = false;
     CCGLProgram* m_pShaderProgram = nullptr;
     int m_nResolutionType = 0;
+    float m_fFilePixelScale = 1;
 };
 
 }  // namespace engine

@@ -71,6 +71,8 @@ CCTexture2D* CCTextureCache::addImage(const char* path) {
     }
     if (!texture)
         return nullptr;
+    if (files->standsInForVariant(key))
+        texture->standInForHdTwin();
     m_pTextures->setObject(texture, key);
     texture->release();
     return texture;
@@ -126,12 +128,16 @@ CCTexture2D* CCTextureCache::addPVRImage(const char* path) {
         texture->release();
         return nullptr;
     };
-    const std::string file = files->fullPathFromRelativePath(key.c_str());
+    std::string file = files->fullPathFromRelativePath(key.c_str());
     CCTexture2D* texture = load(file);
-    if (!texture && files->fallBackFromVariant(file))
-        texture = load(files->fullPathFromRelativePath(key.c_str()));
+    if (!texture && files->fallBackFromVariant(file)) {
+        file = files->fullPathFromRelativePath(key.c_str());
+        texture = load(file);
+    }
     if (!texture)
         return nullptr;
+    if (files->standsInForVariant(file))
+        texture->standInForHdTwin();
     m_pTextures->setObject(texture, key);
     texture->autorelease();
     return texture;

@@ -2,6 +2,7 @@
 #include "BitmapFontCache.h"
 
 #include "CCAutoreleasePool.h"
+#include "CCFileUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,17 @@ TEST_F(BitmapFontCacheTest, OneObjectPerFileAndScale) {
     ASSERT_NE(half, one);
     for (int code = 0; code < FontObject::kFontWidthCount; ++code)
         ASSERT_EQ(half->getFontWidth(code), one->getFontWidth(code)) << code;
+}
+
+// A standard font read where "-hd" files are wanted stands in for its "-hd" twin: its widths are
+// in the "-hd" font's pixels, as its labels lay the glyphs out.
+TEST_F(BitmapFontCacheTest, AStandardFontStandingInGivesHdWidths) {
+    engine::CCFileUtils::setContentScaleFactor(2);
+    FontObject* font = FontObject::create(path.c_str(), 1.0f);
+    engine::CCFileUtils::setContentScaleFactor(1);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getFontWidth(65), 84);
+    EXPECT_EQ(font->getFontWidth(32), 16);
 }
 
 TEST(BitmapFontCacheMissing, UnreadableFileGivesAnAllZeroTable) {

@@ -54,9 +54,16 @@ FontObject* FontObject::create(const char* fntFile, float) {
 }
 
 void FontObject::parseConfigFile(const char* fntFile) {
-    const char* path = CCFileUtils::sharedFileUtils()->fullPathFromRelativePath(fntFile ? fntFile : "");
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    const char* path = files->fullPathFromRelativePath(fntFile ? fntFile : "");
     if (CCString* contents = CCString::createWithContentsOfFile(path)) {
         parseConfigString(contents->m_sString);
+        // A standard font standing in for its "-hd" twin lays its labels out in the twin's pixels.
+        if (files->standsInForVariant(path)) {
+            for (int& width : m_fontWidths) {
+                width *= 2;
+            }
+        }
     }
 }
 

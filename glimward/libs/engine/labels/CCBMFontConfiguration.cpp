@@ -9,6 +9,7 @@
 
 #include "support/CCFileUtils.h"
 #include "base/ccCreate.h"
+#include "base/ccTypes.h"
 #include "platform/DataFolders.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Log.h"
@@ -84,6 +85,14 @@ std::string refusalLine(const std::string& file, const std::string& why) {
 
 void logRefusal(const std::string& file, const std::string& why) { platform::logLine(refusalLine(file, why)); }
 
+// The font's name with the last component of the file the lookup gave ("-hd" or not), so that a
+// reason names the file at fault.
+std::string nameAsRead(const std::string& fntFile, const std::string& path) {
+    const size_t slash = fntFile.rfind('/'), pathSlash = path.rfind('/');
+    return fntFile.substr(0, slash == std::string::npos ? 0 : slash + 1) +
+           path.substr(pathSlash == std::string::npos ? 0 : pathSlash + 1);
+}
+
 // The page decodes; a decoder's complaint stays with the caller's one line.
 bool pageDecodes(const std::string& path) {
     platform::Image picture;
@@ -106,9 +115,7 @@ std::string CCBMFontConfiguration::description() const {
     return "<" + className() + " = " + text + " | Image = " + atlasName_ + ">";
 }
 
-bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) { return parseConfigFile(fntFile, false); }
-
-bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile, bool fellBack) {
+bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile) {
     if (fntFile.empty()) {
         logRefusal("(no name)", "no font file named");
         return false;
@@ -116,30 +123,43 @@ bool CCBMFontConfiguration::parseConfigFile(const std::string& fntFile, bool fel
     const std::string path = CCFileUtils::fullPathFromRelativePath(fntFile);
     if (!parseFile(fntFile, path)) {
         // A damaged "-hd" font says so in the fallback's line alone.
-        if (CCFileUtils::fallBackFromVariant(path, refusal_)) return parseConfigFile(fntFile, true);
+        if (CCFileUtils::fallBackFromVariant(path, refusal_)) return parseConfigFile(fntFile);
         platform::logLine(refusal_);
         return false;
     }
-    // A "-hd" font's glyph rectangles fit its "-hd" page only, and a standard font's the standard one;
-    // the standard font taking over for a damaged one takes the standard page without another line.
+    // A "-hd" font's glyph rectangles fit its "-hd" page only, and a standard font's the standard one.
+    if (CCFileUtils::fallBackFromUnpairedVariant(path, atlasName_)) return parseConfigFile(fntFile);
     const bool variant = CCFileUtils::removeSuffixFromFile(path) != path;
-    if (fellBack && !variant && !atlasName_.empty()) {
-        const std::string page = CCFileUtils::fullPathFromRelativePath(CCFileUtils::removeSuffixFromFile(atlasName_));
-        if (!page.empty() && CCFileUtils::removeSuffixFromFile(page) != page) {
-            CCFileUtils::passOverQuietly(page);
-            return parseConfigFile(fntFile, true);
-        }
+    // Refused here rather than by the texture cache, so a label is never made over no page.
+    if (::access(atlasName_.c_str(), R_OK) != 0) {
+        platform::reportResourceMiss(platform::ResourceKind::kTexture, atlasName_);
+        const std::string why = refusalLine(nameAsRead(fntFile, path), "its page " + atlasName_ + " cannot be read");
+        if (variant && CCFileUtils::fallBackFromVariant(path, why)) return parseConfigFile(fntFile);
+        platform::logLine(why);
+        return false;
     }
-    if (CCFileUtils::fallBackFromUnpairedVariant(path, atlasName_)) return parseConfigFile(fntFile, true);
     // A "-hd" page that does not decode takes its "-hd" font with it.
     if (variant) {
         platform::LogHold reasons;
         if (!pageDecodes(atlasName_) && CCFileUtils::fallBackFromVariant(atlasName_, reasons)) {
             CCFileUtils::passOverQuietly(path);
-            return parseConfigFile(fntFile, true);
+            return parseConfigFile(fntFile);
         }
     }
+    if (!variant && __ccContentScaleFactor == 2) standInForHdTwin();
     return true;
+}
+
+void CCBMFontConfiguration::standInForHdTwin() {
+    for (ccBMFontDef& def : BMFontArray_) {
+        def.rect = CGRectMake(def.rect.origin.x * 2, def.rect.origin.y * 2, def.rect.size.width * 2,
+                              def.rect.size.height * 2);
+        def.xOffset *= 2;
+        def.yOffset *= 2;
+        def.xAdvance *= 2;
+    }
+    commonHeight_ *= 2;
+    for (auto& kerning : kerningDictionary_) kerning.second *= 2;
 }
 
 bool CCBMFontConfiguration::parseFile(const std::string& fntFile, const std::string& path) {
@@ -150,22 +170,15 @@ bool CCBMFontConfiguration::parseFile(const std::string& fntFile, const std::str
     refusal_.clear();
     std::string contents;
     if (!platform::readFile(path, contents, platform::kMaxPlistFileBytes)) {
-        refusal_ = refusalLine(fntFile, "cannot be read");
+        refusal_ = refusalLine(nameAsRead(fntFile, path), "cannot be read");
         if (::access(path.c_str(), F_OK) != 0) platform::reportResourceMiss(platform::ResourceKind::kFont, fntFile);
         return false;
     }
     if (!platform::isValidUtf8(contents)) {
-        refusal_ = refusalLine(fntFile, "is not UTF-8 text");
+        refusal_ = refusalLine(nameAsRead(fntFile, path), "is not UTF-8 text");
         return false;
     }
-    if (!parseConfigString(contents, path)) return false;
-    // Refused here rather than by the texture cache, so a label is never made over no page.
-    if (::access(atlasName_.c_str(), R_OK) != 0) {
-        refusal_ = refusalLine(fntFile, "its page " + atlasName_ + " cannot be read");
-        platform::reportResourceMiss(platform::ResourceKind::kTexture, atlasName_);
-        return false;
-    }
-    return true;
+    return parseConfigString(contents, path);
 }
 
 bool CCBMFontConfiguration::parseConfigString(std::string_view contents, const std::string& fntPath) {

@@ -52,8 +52,9 @@ public:
     void purgeKerningDictionary() { kerningDictionary_.clear(); }
 
 private:
-    // fellBack: a standard-resolution file took over, and its line is logged already.
-    bool parseConfigFile(const std::string& fntFile, bool fellBack);
+    // A standard file on a double-resolution screen is measured in its "-hd" twin's pixels, as its
+    // page texture is (CCTexture2D::filePixelScale): every size, offset and advance doubles.
+    void standInForHdTwin();
     // Reads and parses the file at path into a cleared configuration; false (refusal_ says why) when it cannot.
     bool parseFile(const std::string& fntFile, const std::string& path);
     // Each gives the reason a line is refused, or null.

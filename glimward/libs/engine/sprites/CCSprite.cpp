@@ -264,12 +264,6 @@ void CCSprite::setTexture(CCTexture2D* texture) {
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
-    if (texture && texture->resolutionType() == kCCResolutionStandard && __ccContentScaleFactor == 2) {
-        zwRetinaScaleFactor_ = 2;
-        setScale(1.0f);
-    } else {
-        zwRetinaScaleFactor_ = 1;
-    }
     updateBlendFunc();
 }
 
@@ -444,17 +438,17 @@ void CCSprite::setSkewY(float skewY) {
 }
 
 void CCSprite::setScaleX(float scaleX) {
-    CCNode::setScaleX(scaleX * zwRetinaScaleFactor_);
+    CCNode::setScaleX(scaleX);
     markDirtyAfterChange();
 }
 
 void CCSprite::setScaleY(float scaleY) {
-    CCNode::setScaleY(scaleY * zwRetinaScaleFactor_);
+    CCNode::setScaleY(scaleY);
     markDirtyAfterChange();
 }
 
 void CCSprite::setScale(float scale) {
-    CCNode::setScale(scale * zwRetinaScaleFactor_);
+    CCNode::setScale(scale);
     markDirtyAfterChange();
 }
 

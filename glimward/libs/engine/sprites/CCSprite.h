@@ -7,8 +7,8 @@
 // Batched sprites that are direct children of their batch ("batch parents") are culled: off the
 // batch's screen rectangle they collapse their quad and their direct children's, and the batch
 // skips its draw call when no direct child is on screen.
-// A standard-resolution texture on a double-resolution screen doubles every scale set
-// (zwRetinaScaleFactor 2), and the node reports the doubled scale.
+// A standard-resolution texture on a double-resolution screen needs no scale of its own: the texture
+// is measured in its "-hd" twin's pixels (CCTexture2D::filePixelScale).
 // Additive mode (self-drawn only) adds the vertex colour to the texture colour.
 #include <string>
 
@@ -171,7 +171,6 @@ public:
     void setHonorParentTransform(int bits) { honorParentTransform_ = bits; }
     ccBlendFunc blendFunc() const { return blendFunc_; }
     void setBlendFunc(ccBlendFunc blendFunc) { blendFunc_ = blendFunc; }
-    int zwRetinaScaleFactor() const { return zwRetinaScaleFactor_; }
     const ccV3F_C4B_T2F_Quad& quad() const { return quad_; }
     CGRect textureRect() const { return rect_; }
     bool textureRectRotated() const { return rectRotated_; }
@@ -207,7 +206,6 @@ private:
     bool flipX_ = false, flipY_ = false;
     bool isInstant_ = false;
     bool batchParent_ = false;
-    int zwRetinaScaleFactor_ = 1;
     bool addDrawMode_ = false;
     uint8_t colorOpacity_ = 0;
 };

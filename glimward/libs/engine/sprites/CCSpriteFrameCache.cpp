@@ -149,13 +149,7 @@ std::string CCSpriteFrameCache::description() const {
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string fullPath;
     PlistValue sheet;
-    // A damaged "-hd" sheet's reader lines become the reason in its fallback's one line.
-    platform::LogHold reasons;
-    bool read = readSheet(plist, fullPath, sheet);
-    const bool fellBack = !read && CCFileUtils::fallBackFromVariant(fullPath, reasons);
-    reasons.release();
-    if (fellBack) read = readSheet(plist, fullPath, sheet);
-    if (!read) return;
+    if (!readSheetOrItsStandard(plist, fullPath, sheet)) return;
     std::string texturePath = pngBeside(fullPath);
     const PlistValue& metadata = sheet.get("metadata");
     if (const PlistValue* name = metadata.isDict() ? metadata.find("textureFileName") : nullptr) {
@@ -166,22 +160,14 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         }
         texturePath = folderOf(fullPath) + name->asString();
     }
-    // A "-hd" sheet's rectangles fit its "-hd" picture only, and a standard sheet's the standard one:
-    // checked before the picture loads, and again after the texture cache passed over a damaged one.
-    // Only a pairing no fallback has explained yet gets a line of its own.
-    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath, fellBack)) {
+    // Checked before the picture loads, so a sheet that cannot use the "-hd" picture never decodes it.
+    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath)) {
         addSpriteFramesWithFile(plist);
         return;
     }
     // The texture cache has logged a texture it could not load.
-    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath);
-    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, texturePath, true)) {
-        addSpriteFramesWithFile(plist);
-        return;
-    }
-    if (!texture) return;
-    std::lock_guard<std::mutex> guard(lock_);
-    parseSheet(sheet, texture, plist);
+    if (CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath))
+        addSheetOntoTexture(plist, fullPath, sheet, texture);
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName) {
@@ -193,7 +179,28 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const
 void CCSpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, CCTexture2D* texture) {
     std::string fullPath;
     PlistValue sheet;
-    if (!readSheet(plist, fullPath, sheet)) return;
+    if (readSheetOrItsStandard(plist, fullPath, sheet)) addSheetOntoTexture(plist, fullPath, sheet, texture);
+}
+
+bool CCSpriteFrameCache::readSheetOrItsStandard(const std::string& plist, std::string& fullPath, PlistValue& sheet) {
+    // A damaged "-hd" sheet's reader lines become the reason in its fallback's one line.
+    platform::LogHold reasons;
+    const bool read = readSheet(plist, fullPath, sheet);
+    const bool fellBack = !read && CCFileUtils::fallBackFromVariant(fullPath, reasons);
+    reasons.release();
+    return read || (fellBack && readSheet(plist, fullPath, sheet));
+}
+
+void CCSpriteFrameCache::addSheetOntoTexture(const std::string& plist, std::string& fullPath, PlistValue& sheet,
+                                             CCTexture2D* texture) {
+    // A "-hd" sheet's rectangles fit its "-hd" picture only, and a standard sheet's the standard one:
+    // the odd "-hd" half is passed over, and a texture holding a passed-over picture takes the
+    // standard one in place (batch nodes may hold it already).
+    const std::string picture = texture ? CCTextureCache::sharedTextureCache()->filenameForTexture(texture) : "";
+    if (CCFileUtils::fallBackFromUnpairedVariant(fullPath, picture) &&
+        CCFileUtils::removeSuffixFromFile(fullPath) != fullPath && !readSheet(plist, fullPath, sheet))
+        return;
+    if (texture) CCTextureCache::sharedTextureCache()->reloadPassedOverVariant(texture);
     std::lock_guard<std::mutex> guard(lock_);
     parseSheet(sheet, texture, plist);
 }
@@ -215,6 +222,8 @@ void CCSpriteFrameCache::parseSheet(const PlistValue& sheet, CCTexture2D* textur
         platform::logLine("CCSpriteFrameCache: " + label + " has no \"frames\" dictionary");
         return;
     }
+    // A sheet gives its picture's pixels; a standard picture standing in for its "-hd" twin is measured in more.
+    const float scale = texture ? texture->filePixelScale() : 1;
     for (size_t i = 0; i < frames.size(); ++i) {
         const std::string& name = frames.keyAt(i);
         const PlistValue& entry = frames.at(i);
@@ -230,6 +239,12 @@ void CCSpriteFrameCache::parseSheet(const PlistValue& sheet, CCTexture2D* textur
             const PlistValue& aliases = entry.get("aliases");
             for (size_t a = 0; a < aliases.size(); ++a)
                 if (aliases.at(a).isString()) spriteFramesAliases_[aliases.at(a).asString()] = name;
+        }
+        if (scale != 1) {
+            v.rect = CGRectMake(v.rect.origin.x * scale, v.rect.origin.y * scale, v.rect.size.width * scale,
+                                v.rect.size.height * scale);
+            v.offset = CGPointMake(v.offset.x * scale, v.offset.y * scale);
+            v.originalSize = CGSizeMake(v.originalSize.width * scale, v.originalSize.height * scale);
         }
         CCSpriteFrame* frame = new CCSpriteFrame();
         frame->initWithTexture(texture, v.rect, v.rotated, v.offset, v.originalSize);

@@ -51,6 +51,11 @@ public:
     void removeSpriteFramesFromTexture(CCTexture2D* texture);
 
 private:
+    // The sheet at the plist's lookup, or at its standard file when the "-hd" one is damaged.
+    bool readSheetOrItsStandard(const std::string& plist, std::string& fullPath, platform::PlistValue& sheet);
+    // Parses the sheet onto the texture once the two are of one resolution (the sheet may be read again).
+    void addSheetOntoTexture(const std::string& plist, std::string& fullPath, platform::PlistValue& sheet,
+                             CCTexture2D* texture);
     void parseSheet(const platform::PlistValue& dictionary, CCTexture2D* texture, const std::string& label);
 
     mutable std::mutex lock_;

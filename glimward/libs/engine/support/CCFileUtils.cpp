@@ -80,17 +80,9 @@ bool isPassedOver(const std::string& path) {
     return passedOver().count(path) != 0;
 }
 
-}  // namespace
-
-void CCFileUtils::setBundlePath(const std::string& path) { bundle() = path; }
-const std::string& CCFileUtils::bundlePath() { return bundle(); }
-void CCFileUtils::setIsIpad(bool isIpad) { padDevice = isIpad; }
-bool CCFileUtils::isIpad() { return padDevice; }
-void CCFileUtils::setRetinaDisplaySuffix(const std::string& suffix) { hdSuffix() = suffix; }
-void CCFileUtils::setiPadSuffix(const std::string& suffix) { padSuffix() = suffix; }
-
-std::string CCFileUtils::getPath(const std::string& path, const std::string& suffix) {
-    if (suffix.empty()) return path;
+// The name of path's variant with the suffix, whether or not such a file exists; path itself when
+// its last component holds the suffix already.
+std::string suffixedName(const std::string& path, const std::string& suffix) {
     std::string base = withoutExtension(path);
     std::string directory, last;
     splitDirectory(base, directory, last);
@@ -103,7 +95,22 @@ std::string CCFileUtils::getPath(const std::string& path, const std::string& suf
             base = withoutExtension(base);
         }
     }
-    std::string candidate = base + suffix + (ext.empty() ? "" : "." + ext);
+    return base + suffix + (ext.empty() ? "" : "." + ext);
+}
+
+}  // namespace
+
+void CCFileUtils::setBundlePath(const std::string& path) { bundle() = path; }
+const std::string& CCFileUtils::bundlePath() { return bundle(); }
+void CCFileUtils::setIsIpad(bool isIpad) { padDevice = isIpad; }
+bool CCFileUtils::isIpad() { return padDevice; }
+void CCFileUtils::setRetinaDisplaySuffix(const std::string& suffix) { hdSuffix() = suffix; }
+void CCFileUtils::setiPadSuffix(const std::string& suffix) { padSuffix() = suffix; }
+
+std::string CCFileUtils::getPath(const std::string& path, const std::string& suffix) {
+    if (suffix.empty()) return path;
+    const std::string candidate = suffixedName(path, suffix);
+    if (candidate == path) return path;
     return isFile(candidate) && !isPassedOver(candidate) ? candidate : std::string();
 }
 
@@ -147,13 +154,17 @@ bool CCFileUtils::fallBackFromVariant(const std::string& path, platform::LogHold
 
 void CCFileUtils::passOverQuietly(const std::string& path) { claim(path); }
 
-bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName,
-                                              bool quietly) {
+bool CCFileUtils::fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName) {
     if (pictureName.empty()) return false;
     const std::string picture = fullPathFromRelativePath(removeSuffixFromFile(pictureName));
     if (picture.empty() || isVariant(dataPath) == isVariant(picture)) return false;
-    return isVariant(dataPath) ? passOver(dataPath, "goes with a picture of the other resolution", "", quietly)
-                               : passOver(picture, "goes with a data file of the other resolution", "", quietly);
+    const std::string& variant = isVariant(dataPath) ? dataPath : picture;
+    const std::string& standard = isVariant(dataPath) ? picture : dataPath;
+    if (!claim(variant)) return false;
+    // The standard half stands in because its own variant is missing, or was passed over with a line.
+    const std::string twin = suffixedName(standard, __ccContentScaleFactor == 2 ? hdSuffix() : padSuffix());
+    if (!isPassedOver(twin)) sayPassedOver(twin, "is missing", "");
+    return true;
 }
 
 void CCFileUtils::forgetDamagedVariants() {

@@ -36,10 +36,9 @@ public:
     static void passOverQuietly(const std::string& path);
     // A data file (a sheet, a font) and the picture it names go together: both "-hd" or both
     // standard. When the picture's lookup gives the other resolution than dataPath, the "-hd" one
-    // of the two is passed over and true returned: the caller loads both again. It says so in one
-    // log line unless `quietly` (its partner's fallback has said it).
-    static bool fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName,
-                                            bool quietly = false);
+    // of the two is passed over and true returned: the caller loads both again. One log line says
+    // that the standard one's own "-hd" file is missing, unless it was passed over (and said) before.
+    static bool fallBackFromUnpairedVariant(const std::string& dataPath, const std::string& pictureName);
     static void forgetDamagedVariants();
     // The suffixed variant when that file exists, the path itself when the suffix is empty or
     // already there, else empty (no such file).

@@ -39,22 +39,22 @@ struct UV {
 
 bool operator==(const ccTex2F& a, const UV& b) { return a.u == b.u && a.v == b.v; }
 
-TEST_F(SpriteTest, StandardTexturesOnDoubleScreensDoubleEveryScale) {
+// A standard texture on a double screen is measured in its "-hd" twin's pixels instead of being
+// scaled: a sprite's scale is the one set, whatever its texture's resolution.
+TEST_F(SpriteTest, TheScaleIsTheOneSetWhateverTheTextureResolution) {
     struct Case {
         float contentScale;
         int resolutionType;
-        float created, afterScale, afterTween;
     };
-    for (const Case& c : {Case{2, 1, 2, 3, 1}, Case{2, 2, 1, 1.5f, 0.5f}, Case{1, 1, 1, 1.5f, 0.5f},
-                          Case{2, 0, 1, 1.5f, 0.5f}}) {
+    for (const Case& c : {Case{2, 1}, Case{2, 2}, Case{1, 1}, Case{2, 0}}) {
         __ccContentScaleFactor = c.contentScale;
         CCSprite* sprite = CCSprite::spriteWithTexture(texture(16, 16, c.resolutionType));
         const std::string label = "scale " + std::to_string(c.contentScale) + " type " + std::to_string(c.resolutionType);
-        EXPECT_FLOAT_EQ(sprite->scale(), c.created) << label;
+        EXPECT_FLOAT_EQ(sprite->scale(), 1) << label;
         sprite->setScale(1.5f);
-        EXPECT_FLOAT_EQ(sprite->scale(), c.afterScale) << label;
+        EXPECT_FLOAT_EQ(sprite->scale(), 1.5f) << label;
         sprite->setValueForKey("scaleX", 0.5f);  // the tween's way in
-        EXPECT_FLOAT_EQ(sprite->scaleX(), c.afterTween) << label;
+        EXPECT_FLOAT_EQ(sprite->scaleX(), 0.5f) << label;
     }
 }
 

@@ -28,8 +28,10 @@ TEST_F(LabelAtlasGLTest, QuadsTakeTheCellOfEachByte) {
         {1, "0", 0, 32, 48, 0, 24, 0, 16, 24},
         {1, "A", 0, 48, 64, 24, 48, 0, 16, 24},           // 65 - 46 = 19: row 1, column 3
         {1, "0-", 1, 240, 256, 360, 384, 16, 32, 24},     // 45 - 46 wraps to 255: row 15, column 15
-        {2, "0", 0, 64, 96, 0, 48, 0, 32, 48},            // 32 x 48 cells, 8 a row
-        {2, "/0..0", 3, 0, 32, 0, 48, 96, 128, 48},
+        // A standard picture at scale 2 stands in for its "-hd" twin: 32 x 48 cells of a picture
+        // measured 512 wide, 16 a row, drawn from its own 16 x 24 ones.
+        {2, "0", 0, 32, 48, 0, 24, 0, 32, 48},
+        {2, "/0..0", 3, 0, 16, 0, 24, 96, 128, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " at scale " + std::to_string(int(c.scale)));

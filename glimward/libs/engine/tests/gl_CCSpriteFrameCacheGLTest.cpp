@@ -122,12 +122,14 @@ TEST_F(CCSpriteFrameCacheGLTest, FilesThatDoNotLoadGiveNothingWithOneLine) {
     }
 }
 
-TEST_F(CCSpriteFrameCacheGLTest, StandardFilesOnDoubleScreensDrawAtTwiceTheScale) {
+// A standard file on a double-resolution screen stands in at its "-hd" twin's size: its sprite keeps
+// the scale it is given, as the "-hd" file's does.
+TEST_F(CCSpriteFrameCacheGLTest, StandardFilesOnDoubleScreensDrawAtTheHdSize) {
     struct Case {
         bool hdFile;
         float created, afterScale;
     };
-    for (const Case& c : {Case{false, 2, 3}, Case{true, 1, 1.5f}}) {
+    for (const Case& c : {Case{false, 1, 1.5f}, Case{true, 1, 1.5f}}) {
         ASSERT_TRUE(open(2));
         bundlePng("hero.png", picture(8, 8, [](int, int) { return kGreen; }));
         if (c.hdFile) bundlePng("hero-hd.png", picture(16, 16, [](int, int) { return kGreen; }));

@@ -10,6 +10,7 @@
 #include "textures/CCPVRPrefetch.h"
 #include "textures/CCTexture2D.h"
 #include "TextureTestSupport.h"
+#include "platform/FileIO.h"
 #include "tools/bundlegen/Manifest.h"
 
 namespace glimward::test {
@@ -65,9 +66,9 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
             for (const bundlegen::FrameSpec& frame : spec->frames) {
                 CCSpriteFrame* found = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(frame.name);
                 ASSERT_NE(found, nullptr) << frame.name;
-                // The standard sheet's frames, in its own pixels, on its own texture.
-                EXPECT_NEAR(found->rectInPixels().size.width, frame.width, 1) << frame.name;
-                EXPECT_NEAR(found->rectInPixels().size.height, frame.height, 1) << frame.name;
+                // The standard sheet's frames on its own texture, both at the "-hd" sheet's pixels.
+                EXPECT_NEAR(found->rectInPixels().size.width, 2 * frame.width, 2) << frame.name;
+                EXPECT_NEAR(found->rectInPixels().size.height, 2 * frame.height, 2) << frame.name;
                 EXPECT_LE(found->rectInPixels().origin.x + found->rectInPixels().size.width,
                           found->texture()->pixelsWide())
                     << frame.name;
@@ -75,9 +76,25 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
             }
         };
     };
+    // The title's and the level's way: the caller loads the picture, then the sheet onto it.
+    auto sheetReadsOnto = [this, sheetReads](const std::string& name) {
+        return [this, name, sheetReads] {
+            CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(name + ".pvr.ccz");
+            ASSERT_NE(texture, nullptr);
+            CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(name + ".plist", texture);
+            sheetReads(name)();
+            const bundlegen::SheetSpec* spec = sheet(name);
+            CCSpriteFrame* found =
+                CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spec->frames.front().name);
+            EXPECT_EQ(found->texture(), texture) << "the caller's texture holds the standard picture";
+        };
+    };
     const Case cases[] = {
         {"MenuSheet-hd.plist", sheetReads("MenuSheet")},
         {"MenuSheet-hd.pvr.ccz", sheetReads("MenuSheet")},
+        {"MenuSheet-hd.plist", sheetReadsOnto("MenuSheet")},
+        {"MenuSheet-hd.pvr.ccz", sheetReadsOnto("MenuSheet")},
+        {"LevelTiles_01-hd.plist", sheetReadsOnto("LevelTiles_01")},
         {"LevelTiles_01-hd.pvr.ccz", sheetReads("LevelTiles_01")},
         // Read ahead on a worker, as a level's sheets are: the worker's reader line is not a second one.
         {"LevelTiles_01-hd.pvr.ccz",
@@ -115,6 +132,59 @@ TEST_F(DamagedVariantsTest, ADamagedHdFileFallsBackToTheStandardFile) {
         CCTextureCache::purgeSharedTextureCache();
         FNTConfigRemoveCache();
     }
+}
+
+// A missing "-hd" file is said once too, and its standard file stands in with its partner, at the
+// "-hd" file's pixels.
+TEST_F(DamagedVariantsTest, AMissingHdFileIsSaidOnceAndItsPairStandsIn) {
+    std::string error;
+    ASSERT_TRUE(bundlegen::loadManifest(GLIMWARD_MANIFEST, manifest_, error)) << error;
+    const bundlegen::SheetSpec* menu = sheet("MenuSheet");
+    ASSERT_NE(menu, nullptr);
+    const bundlegen::FrameSpec& play = menu->frames.front();
+    std::string hdText;
+    ASSERT_TRUE(platform::readFile(std::string(GLIMWARD_BUNDLE_DIR) + "/goldFont-hd.fnt", hdText, 1 << 20));
+    CCBMFontConfiguration hdFont;
+    ASSERT_TRUE(hdFont.parseConfigString(hdText, std::string(GLIMWARD_BUNDLE_DIR) + "/goldFont-hd.fnt"));
+    for (const char* missing : {"MenuSheet-hd.plist", "MenuSheet-hd.pvr.ccz", "goldFont-hd.fnt", "goldFont-hd.png"}) {
+        SCOPED_TRACE(missing);
+        fs::remove(fs::path(bundle_) / missing);
+        LogLines log;
+        CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage("MenuSheet.pvr.ccz");
+        ASSERT_NE(texture, nullptr);
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("MenuSheet.plist", texture);
+        CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(play.name);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_NEAR(frame->rectInPixels().size.width, 2 * play.width, 2);
+        CCBMFontConfiguration* font = FNTConfigLoadFile("goldFont.fnt");
+        ASSERT_NE(font, nullptr);
+        CCTexture2D* page = CCTextureCache::sharedTextureCache()->addImage(font->atlasName());
+        ASSERT_NE(page, nullptr);
+        const bool menuStandard = std::string(missing).rfind("MenuSheet", 0) == 0;
+        EXPECT_EQ(texture->resolutionType(), menuStandard ? kCCResolutionStandard : kCCResolutionRetinaDisplay);
+        EXPECT_EQ(page->resolutionType(), menuStandard ? kCCResolutionRetinaDisplay : kCCResolutionStandard);
+        // The glyphs keep the "-hd" font's pixels, whichever font was read.
+        EXPECT_NEAR(font->commonHeight(), hdFont.commonHeight(), 2);
+        EXPECT_NEAR(font->BMFontArray()['0'].xAdvance, hdFont.BMFontArray()['0'].xAdvance, 2);
+        EXPECT_NEAR(font->BMFontArray()['0'].rect.size.width, hdFont.BMFontArray()['0'].rect.size.width, 2);
+        EXPECT_EQ(log.count(std::string(missing) + " is missing; the standard-resolution"), 1) << log.all();
+        EXPECT_EQ(log.lines.size(), 1u) << log.all();
+        fs::create_symlink(fs::path(GLIMWARD_BUNDLE_DIR) / missing, fs::path(bundle_) / missing);
+        CCFileUtils::forgetDamagedVariants();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        FNTConfigRemoveCache();
+    }
+}
+
+// The reason in a fallback's line names the file that was read: the damaged "-hd" one.
+TEST_F(DamagedVariantsTest, TheFallbackReasonNamesTheDamagedFile) {
+    fs::remove(fs::path(bundle_) / "goldFont-hd.fnt");
+    writeFile(bundle_ + "/goldFont-hd.fnt", Bytes{0xff, 0xfe, 0x80, 0x81, 0xc3, 0x28});
+    LogLines log;
+    ASSERT_NE(FNTConfigLoadFile("goldFont.fnt"), nullptr);
+    EXPECT_EQ(log.count("goldFont-hd.fnt: is not UTF-8 text"), 1) << log.all();
+    EXPECT_EQ(log.lines.size(), 1u) << log.all();
 }
 
 // With no "-hd" file to fall back to, a damaged sheet or picture still says why it is not loaded.

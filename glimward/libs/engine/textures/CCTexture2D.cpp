@@ -115,6 +115,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     maxT_ = pixelsHigh ? contentSizeInPixels.height / pixelsHigh : 0;
     hasPremultipliedAlpha_ = false;
     resolutionType_ = 0;
+    filePixelScale_ = 1;
     return true;
 }
 
@@ -129,6 +130,16 @@ std::string CCTexture2D::description() const {
 
 CGSize CCTexture2D::contentSize() const {
     return CGSize{size_.width / __ccContentScaleFactor, size_.height / __ccContentScaleFactor};
+}
+
+void CCTexture2D::standInForHdTwin() {
+    if (resolutionType_ != kCCResolutionStandard || __ccContentScaleFactor != 2) return;
+    // The GL texture keeps its own pixels; only the measures the sprites and frames use double, so
+    // texture coordinates, which are ratios of them, stay the same.
+    filePixelScale_ = 2;
+    width_ *= 2;
+    height_ *= 2;
+    size_ = CGSize{size_.width * 2, size_.height * 2};
 }
 
 // Image
@@ -175,6 +186,7 @@ bool CCTexture2D::initWithImage(UIImage* uiImage, int resolutionType) {
     hasPremultipliedAlpha_ = premultiplied;
     releaseData(data);
     resolutionType_ = resolutionType;
+    standInForHdTwin();
     return true;
 }
 
@@ -251,6 +263,8 @@ bool CCTexture2D::initWithPVRFile(const std::string& path) {
     pvr->release();
     setAntiAliasTexParameters();
     resolutionType_ = resolution;
+    filePixelScale_ = 1;
+    standInForHdTwin();
     return true;
 }
 
@@ -264,6 +278,7 @@ bool CCTexture2D::initWithPVRTCData(const void* data, int level, int bpp, bool h
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
     width_ = height_ = static_cast<unsigned>(length);
+    filePixelScale_ = 1;
     setAntiAliasTexParameters();
     const GLenum format = hasAlpha ? (bpp == 4 ? GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG : GL_COMPRESSED_RGBA_PVRTC_2BPPV1_IMG)
                                    : (bpp == 4 ? GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG : GL_COMPRESSED_RGB_PVRTC_2BPPV1_IMG);

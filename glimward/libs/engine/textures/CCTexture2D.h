@@ -62,6 +62,10 @@ public:
     void setMaxT(float maxT) { maxT_ = maxT; }
     int resolutionType() const { return resolutionType_; }
     void setResolutionType(int type) { resolutionType_ = type; }
+    // Texture pixels per pixel of the file it was read from: 2 for a standard-resolution file on a
+    // double-resolution screen, which stands in for its "-hd" twin measured in that twin's pixels
+    // (drawn from fewer pixels, laid out the same), else 1.
+    float filePixelScale() const { return filePixelScale_; }
     bool hasPremultipliedAlpha() const { return hasPremultipliedAlpha_; }
 
     // Image: false when the image has no picture or is larger than the maximum texture size.
@@ -106,6 +110,9 @@ public:
     int bitsPerPixelForFormat() const;
 
 protected:
+    // Measures a file's texture as its "-hd" twin when it is a standard file on a double screen.
+    void standInForHdTwin();
+
     unsigned name_ = 0;
     CGSize size_;
     unsigned width_ = 0;
@@ -115,6 +122,7 @@ protected:
     float maxT_ = 0;
     bool hasPremultipliedAlpha_ = false;
     int resolutionType_ = 0;
+    float filePixelScale_ = 1;
 };
 
 }  // namespace glimward

@@ -134,11 +134,15 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
     if (::access(CCFileUtils::fullPathFromRelativePath(key).c_str(), F_OK) != 0)
         platform::reportResourceMiss(platform::ResourceKind::kTexture, key);
     if (isPVRName(key)) return addPVRImage(key);
+    CCTexture2D* texture = new CCTexture2D();
+    return keep(texture, initWithFile(texture, key), key);
+}
 
+bool CCTextureCache::initWithFile(CCTexture2D* texture, const std::string& key) {
+    if (isPVRName(key)) return texture->initWithPVRFile(key);
     ccResolutionType resolution = kCCResolutionStandard;
     std::string fullPath = CCFileUtils::fullPathFromRelativePath(key, &resolution);
     UIImage* image = new UIImage();
-    CCTexture2D* texture = nullptr;
     platform::LogHold reasons;
     bool read = image->initWithContentsOfFile(fullPath);
     if (!read && CCFileUtils::fallBackFromVariant(fullPath, reasons)) {
@@ -148,12 +152,21 @@ CCTexture2D* CCTextureCache::addImage(const std::string& path) {
         read = image->initWithContentsOfFile(fullPath);
     }
     reasons.release();
-    if (read) {
-        texture = new CCTexture2D();
-        texture = keep(texture, texture->initWithImage(image, resolution), key);
-    }
+    const bool made = read && texture->initWithImage(image, resolution);
     image->release();
-    return texture;
+    return made;
+}
+
+void CCTextureCache::reloadPassedOverVariant(CCTexture2D* texture) {
+    std::lock_guard<std::recursive_mutex> lock(dictLock_);
+    if (texture->resolutionType() <= kCCResolutionStandard) return;
+    const std::string key = filenameForTexture(texture);
+    if (key.empty()) return;
+    ccResolutionType resolution = kCCResolutionStandard;
+    CCFileUtils::fullPathFromRelativePath(key, &resolution);
+    if (texture->resolutionType() == resolution) return;
+    // A file that cannot be read leaves the texture as it was; its reader said why.
+    initWithFile(texture, key);
 }
 
 CCTexture2D* CCTextureCache::addPVRImage(const std::string& path) {

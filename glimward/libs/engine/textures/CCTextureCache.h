@@ -58,6 +58,10 @@ public:
 
     // The texture, or null (one log line) when the file cannot be read or decoded.
     CCTexture2D* addImage(const std::string& path);
+    // After the "-hd" file a cached texture was read from is passed over: the standard file is read
+    // into the same object, which batch nodes and frames may hold already. Nothing when the texture
+    // is not cached or holds no variant the lookup now passes over.
+    void reloadPassedOverVariant(CCTexture2D* texture);
     // The selector is called on the target with the texture: at once when cached, else on the
     // main thread at a later frame. The target is retained until then.
     void addImageAsync(const std::string& path, NSObject* target, ccTextureLoadedSelector selector);
@@ -90,6 +94,8 @@ private:
     // An initialised texture is kept under the key (none: not kept) and handed out autoreleased;
     // one that refused is released.
     CCTexture2D* keep(CCTexture2D* texture, bool initialised, const std::string& key);
+    // Reads the file under the key (a damaged "-hd" file falls back) into the texture.
+    bool initWithFile(CCTexture2D* texture, const std::string& key);
     bool startLoader();
     void loaderLoop();
     void loadInBackground(CCAsyncObject* request);

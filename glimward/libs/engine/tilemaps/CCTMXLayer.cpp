@@ -18,9 +18,16 @@ namespace glimward {
 
 namespace {
 
-// Cells are placed in pixels, so a tile keeps the pixel size of its rectangle: the doubling a
-// sprite gives a standard-resolution texture on a double-resolution screen would overlap them.
-void keepPixelSize(CCSprite* tile) { tile->setScale(1.0f / float(tile->zwRetinaScaleFactor())); }
+// Cells are placed in the map file's pixels, so a tile keeps the file pixel size of its rectangle:
+// a standard tileset on a double-resolution screen is measured at twice that (filePixelScale).
+void keepPixelSize(CCSprite* tile, const CCTexture2D* texture) { tile->setScale(1.0f / texture->filePixelScale()); }
+
+// The tile's rectangle in the texture's pixels.
+CGRect tileRect(const CCTMXTilesetInfo* tileset, const CCTexture2D* texture, uint32_t gid) {
+    const CGRect rect = tileset->rectForGID(gid);
+    const float scale = texture->filePixelScale();
+    return CGRectMake(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale, rect.size.height * scale);
+}
 
 }  // namespace
 
@@ -75,7 +82,8 @@ bool CCTMXLayer::initWithTilesetInfo(CCTMXTilesetInfo* tileset, CCTMXLayerInfo* 
 bool CCTMXLayer::setupTiles() {
     if (!tileset_) return true;
     CCTexture2D* texture = this->texture();
-    tileset_->setImageSize(texture->contentSizeInPixels());
+    const CGSize measured = texture->contentSizeInPixels();
+    tileset_->setImageSize(CGSizeMake(measured.width / texture->filePixelScale(), measured.height / texture->filePixelScale()));
     if (tileset_->tilesPerRow() == 0) return refuse("tileset image " + tileset_->sourceImage() + " is narrower than one tile");
     ccTexParams nearest{GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE};
     texture->setTexParameters(nearest);
@@ -139,8 +147,8 @@ CCSprite* CCTMXLayer::tileAt(CGPoint pos) {
     if (gid == 0) return nullptr;
     if (CCNode* existing = getChildByTag(int(z))) return static_cast<CCSprite*>(existing);
     auto* tile = new CCSprite();
-    tile->initWithBatchNodeRectInPixels(this, tileset_->rectForGID(gid));
-    keepPixelSize(tile);
+    tile->initWithBatchNodeRectInPixels(this, tileRect(tileset_, texture(), gid));
+    keepPixelSize(tile, texture());
     tile->setPositionInPixels(positionAt(pos));
     tile->setVertexZ(float(vertexZForPos(pos)));
     tile->setAnchorPoint(CGPointZero);
@@ -161,7 +169,7 @@ void CCTMXLayer::setTileGID(uint32_t gid, CGPoint pos) {
     } else if (current == 0) {
         insertTileForGID(gid, pos);
     } else if (auto* sprite = static_cast<CCSprite*>(getChildByTag(int(z)))) {
-        const CGRect rect = tileset_->rectForGID(gid);
+        const CGRect rect = tileRect(tileset_, texture(), gid);
         sprite->setTextureRectInPixels(rect, false, rect.size);
         tiles_[z] = gid;
     } else {
@@ -201,10 +209,10 @@ void CCTMXLayer::removeChild(CCNode* child, bool cleanup) {
 // ---- writing quads through the reusable sprite ----
 
 void CCTMXLayer::setupReusedTile(uint32_t gid, CGPoint pos) {
-    const CGRect rect = tileset_->rectForGID(gid);
+    const CGRect rect = tileRect(tileset_, texture(), gid);
     if (!reusedTile_) reusedTile_ = new CCSprite();
     reusedTile_->initWithBatchNodeRectInPixels(this, rect);
-    keepPixelSize(reusedTile_);
+    keepPixelSize(reusedTile_, texture());
     reusedTile_->setPositionInPixels(positionAt(pos));
     reusedTile_->setVertexZ(float(vertexZForPos(pos)));
     reusedTile_->setAnchorPoint(CGPointZero);
