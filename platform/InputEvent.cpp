@@ -20,6 +20,7 @@ const char* inputEventTypeName(InputEvent::Type type) {
         case InputEvent::Type::QuitRequested: return "quit";
         case InputEvent::Type::KeyDown: return "press";
         case InputEvent::Type::KeyUp: return "release";
+        case InputEvent::Type::TextEditing: return "composing";
     }
     return "?";
 }

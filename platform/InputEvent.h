@@ -23,6 +23,7 @@ struct InputEvent {
         QuitRequested,
         KeyDown,  // a key press (text: the key's name); a scripted one is played through the key bindings
         KeyUp,
+        TextEditing,  // text being composed (UTF-8), not yet typed; empty when the composition is dropped
     };
 
     Type type = Type::TouchBegan;

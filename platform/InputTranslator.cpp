@@ -61,6 +61,12 @@ void InputTranslator::translate(const SDL_Event& event, std::vector<InputEvent>&
             out.back().text = event.text.text;
             return;
         }
+        case SDL_TEXTEDITING: {
+            out.emplace_back();
+            out.back().type = InputEvent::Type::TextEditing;
+            out.back().text = event.edit.text;
+            return;
+        }
         case SDL_WINDOWEVENT:
             translateWindow(event, out);
             return;

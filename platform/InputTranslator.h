@@ -5,8 +5,8 @@
 // Return and Backspace are keys of their own. With key presses on, any other key that holds no
 // touch is reported as a KeyDown (text: its SDL key name) when it goes down, repeats left out, so
 // menus can take arrows. While text input is on (a text field has the focus) SDL delivers typed
-// text and the key-touch bindings and key presses rest, so typing presses no touch. Closing any
-// window is a quit request.
+// text, and text being composed as TextEditing, and the key-touch bindings and key presses rest,
+// so typing presses no touch. Closing any window is a quit request.
 #include "InputEvent.h"
 #include "ViewMapping.h"
 

@@ -307,6 +307,11 @@ ViewMapping Window::viewMapping() const {
                        options_.landscape ? options_.landscapeRotation : SurfaceRotation::None);
 }
 
+void Window::setTextInput(bool on) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+}
+
 bool Window::readPixels(Image& out) {
     GLFramebufferApi api;
     const bool haveApi = api.load(options_.glVersion);

@@ -86,6 +86,9 @@ public:
     // Window points to view points, kept current with the window's size and letterbox.
     ViewMapping viewMapping() const;
 
+    // Typed and composed text from the keyboard, on or off: what stands in for an on-screen keyboard.
+    void setTextInput(bool on);
+
     // The picture at its full resolution, top row first. Call after drawing and before present();
     // the window's context must be current.
     bool readPixels(Image& out);

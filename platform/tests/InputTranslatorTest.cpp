@@ -127,6 +127,22 @@ TEST(InputTranslator, KeysAndWindowEventsBecomePlatformEvents) {
     EXPECT_EQ(out[1].type, Type::QuitRequested);
 }
 
+TEST(InputTranslator, TextBeingComposedIsReportedApartFromTypedText) {
+    platform::InputTranslator t;
+    std::vector<InputEvent> out;
+    for (const char* composing : {"\xe3\x81\x8b", ""}) {
+        SDL_Event editing{};
+        editing.type = SDL_TEXTEDITING;
+        SDL_strlcpy(editing.edit.text, composing, sizeof(editing.edit.text));
+        t.translate(editing, out);
+    }
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::TextEditing);
+    EXPECT_EQ(out[0].text, "\xe3\x81\x8b");
+    EXPECT_EQ(out[1].type, Type::TextEditing);
+    EXPECT_EQ(out[1].text, "") << "an empty composition drops what was being composed";
+}
+
 TEST(InputTranslator, BoundKeysHoldTouchesTogether) {
     platform::InputTranslator t;
     EXPECT_EQ(t.setKeyTouchBindings({{"Left", 40, 280}, {"No Such Key", 1, 1}, {"Space", 440, 280}}), 2);

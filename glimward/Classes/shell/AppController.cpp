@@ -168,7 +168,8 @@ void AppController::deliver(const platform::InputEvent& event) {
             break;
         case Type::KeyDown: application_.keyPressed(event.text); break;
         case Type::MenuKey:
-        case Type::KeyUp: break;
+        case Type::KeyUp:
+        case Type::TextEditing: break;
     }
 }
 

@@ -23,8 +23,10 @@
 #include "CCShaderCache.h"
 #include "CCAnimationCache.h"
 #include "CCSpriteFrameCache.h"
+#include "CCTexture2D.h"
 #include "CCTextureCache.h"
 #include "CCTouchDispatcher.h"
+#include "CCUserDefault.h"
 #include "audio/AudioHooks.h"
 #include "ccGLStateCache.h"
 
@@ -57,14 +59,22 @@ CCDirector::CCDirector() = default;
 
 CCDirector::~CCDirector() {
     releaseStatsLabels();
-    CC_SAFE_RELEASE(m_pRunningScene);
-    CC_SAFE_RELEASE(m_pNotificationNode);
-    CC_SAFE_RELEASE(m_pobScenesStack);
-    CC_SAFE_RELEASE(m_pScheduler);
-    CC_SAFE_RELEASE(m_pActionManager);
-    CC_SAFE_RELEASE(m_pTouchDispatcher);
-    CC_SAFE_RELEASE(m_pKeypadDispatcher);
+    CC_SAFE_RELEASE_NULL(m_pRunningScene);
+    CC_SAFE_RELEASE_NULL(m_pNotificationNode);
+    CC_SAFE_RELEASE_NULL(m_pobScenesStack);
+    // Nodes still scheduled or running actions are let go, and new nodes get services of their own.
+    CCEngineServices::purge();
+    CC_SAFE_RELEASE_NULL(m_pScheduler);
+    CC_SAFE_RELEASE_NULL(m_pActionManager);
+    CC_SAFE_RELEASE_NULL(m_pTouchDispatcher);
+    CC_SAFE_RELEASE_NULL(m_pKeypadDispatcher);
     CC_SAFE_DELETE(m_pAccelerometer);
+    // What the last frames autoreleased goes now, then the pools themselves.
+    if (CCPoolManager* pools = CCPoolManager::existingPoolManager())
+        pools->pop();
+    CCPoolManager::purgePoolManager();
+    if (::engine::sharedDirector == this)
+        ::engine::sharedDirector = nullptr;
 }
 
 bool CCDirector::init() {
@@ -258,7 +268,18 @@ void CCDirector::releaseStatsLabels() {
 }
 
 void CCDirector::createStatsLabel() {
+    const bool remake = m_pFPSLabel && m_pSPFLabel;
+    auto* textured = remake ? dynamic_cast<CCTextureProtocol*>(m_pFPSLabel) : nullptr;
+    CCTexture2D* oldTexture = textured ? textured->getTexture() : nullptr;
+    CC_SAFE_RETAIN(oldTexture);
     releaseStatsLabels();
+    if (remake) {
+        // The old picture may be of another scale: it is loaded afresh.
+        if (oldTexture)
+            CCTextureCache::sharedTextureCache()->removeTexture(oldTexture);
+        CCFileUtils::sharedFileUtils()->purgeCachedEntries();
+    }
+    CC_SAFE_RELEASE(oldTexture);
     m_bStatsLabelsMade = true;
     // The factory gives autoreleased labels (or null until char-map labels exist).
     m_pFPSLabel = statsLabelFactory.create("00.0", "fps_images.png", 12, 32, '.');
@@ -294,7 +315,7 @@ void CCDirector::setOpenGLView(CCEGLView* view) {
     // The context's limits are read (and logged) as soon as there is one.
     CCConfiguration::sharedConfiguration();
     // Made again, for this view's scale, when next shown.
-    releaseStatsLabels();
+    m_bStatsLabelsMade = false;
     setGLDefaultValues();
     if (m_fContentScaleFactor != 1.0f && view->canSetContentScaleFactor()) {
         view->setContentScaleFactor(m_fContentScaleFactor);
@@ -440,7 +461,7 @@ bool CCDirector::enableRetinaDisplay(bool enabled) {
     if (m_pobOpenGLView->getMainScreenScale() == 1.0f)
         return false;
     setContentScaleFactor(enabled ? 2.0f : 1.0f);
-    releaseStatsLabels();
+    m_bStatsLabelsMade = false;
     return true;
 }
 
@@ -526,12 +547,15 @@ void CCDirector::purgeDirector() {
     stopAnimation();
     releaseStatsLabels();
 
+    CCLabelBMFont::purgeCachedData();
     CCAnimationCache::purgeSharedAnimationCache();
     CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     CCTextureCache::purgeSharedTextureCache();
     CCShaderCache::purgeSharedShaderCache();
     ccDrawFree();  // the primitives hold a program from the cache just purged
+    CCFileUtils::purgeSharedFileUtils();
     CCConfiguration::purgeConfiguration();
+    CCUserDefault::purgeSharedUserDefault();
     CCNotificationCenter::purgeNotificationCenter();
     ccGLInvalidateStateCache();
 

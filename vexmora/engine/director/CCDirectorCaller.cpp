@@ -125,6 +125,7 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     case Type::TouchEnded:
     case Type::TouchCancelled:
     case Type::Text:
+    case Type::TextEditing:
         if (EAGLView* view = EAGLView::sharedEGLView())
             view->handleInputEvent(event);
         break;

@@ -404,9 +404,7 @@ void CCNode::visit() {
     if (!m_bVisible)
         return;
     matrixStackPush();
-    const bool gridActive = m_pGrid && m_pGrid->isActive();
-    if (gridActive)
-        m_pGrid->beforeDraw();
+    const bool gridActive = beginGridDraw();
     transform();
 
     if (m_pChildren && m_pChildren->count() > 0) {
@@ -429,9 +427,23 @@ void CCNode::visit() {
     }
 
     m_uOrderOfArrival = 0;
+    endGridDraw(gridActive);
+    matrixStackPop();
+}
+
+bool CCNode::beginGridDraw() {
+    if (!m_pGrid || !m_pGrid->isActive())
+        return false;
+    m_pGrid->beforeDraw();
+    // The grid draws from an identity model-view, so the ancestors' transforms go on again first.
+    transformAncestors();
+    return true;
+}
+
+void CCNode::endGridDraw(bool gridActive) {
+    // A draw may have taken the grid away.
     if (gridActive && m_pGrid)
         m_pGrid->afterDraw(this);
-    matrixStackPop();
 }
 
 void CCNode::setGrid(CCGridBase* grid) {

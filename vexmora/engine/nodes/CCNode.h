@@ -144,6 +144,10 @@ public:
 
 protected:
     void markTransformDirty() { m_bTransformDirty = m_bInverseDirty = true; }
+    // With an active grid: its before-draw step and the ancestors' transforms; true when it is active.
+    bool beginGridDraw();
+    // The grid's after-draw step with this node, when beginGridDraw answered true.
+    void endGridDraw(bool gridActive);
     void detachChild(CCNode* child, bool cleanup);
 
     int m_nZOrder = 0;

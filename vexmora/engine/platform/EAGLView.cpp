@@ -1,5 +1,6 @@
 #include "EAGLView.h"
 
+#include "AccelerometerDispatcher.h"
 #include "CCDirector.h"
 #include "CCEGLView.h"
 #include "CCES2Renderer.h"
@@ -20,6 +21,32 @@ namespace {
 std::unique_ptr<EAGLView>& installedView() {
     static std::unique_ptr<EAGLView> view;
     return view;
+}
+
+// The platform's small system font, in points: the caret sits this far above the keyboard.
+constexpr float kSmallSystemFontSize = 12.0f;
+
+bool isLandscape(AccelerometerOrientation orientation) {
+    return orientation == kOrientationLandscapeRight || orientation == kOrientationLandscapeLeft;
+}
+
+// A keyboard frame from the screen's portrait axes into the interface's (view size w x h).
+void toInterfaceFrame(CCRect& frame, AccelerometerOrientation orientation, float w, float h) {
+    const CCRect old = frame;
+    switch (orientation) {
+    case kOrientationPortrait:
+        frame.origin.y = h - old.origin.y - old.size.height;
+        break;
+    case kOrientationPortraitUpsideDown:
+        frame.origin.x = w - (old.origin.x + old.size.width);
+        break;
+    case kOrientationLandscapeRight:
+        frame = CCRect(old.origin.y, old.origin.x, old.size.height, old.size.width);
+        break;
+    case kOrientationLandscapeLeft:
+        frame = CCRect(old.origin.y, w - old.origin.x - old.size.width, old.size.height, old.size.width);
+        break;
+    }
 }
 
 using TouchHandler = void (CCEGLViewProtocol::*)(int, int[], float[], float[]);
@@ -57,6 +84,8 @@ EAGLView* EAGLView::viewWithOptions(const platform::WindowOptions& options, cons
     // Replacing the installed view closes the old window first.
     installedView() = std::move(view);
     EAGLView* shared = installedView().get();
+    // The keyboard stays hidden until a text field asks for it.
+    shared->m_pWindow->setTextInput(false);
     shared->layoutSubviews();
     return shared;
 }
@@ -120,11 +149,79 @@ bool EAGLView::saveScreenshotNow() {
     return saved;
 }
 
+bool EAGLView::canBecomeFirstResponder() {
+    m_sMarkedText.clear();
+    return true;
+}
+
 bool EAGLView::becomeFirstResponder() {
     if (!m_bAcceptFirstResponder)
         return false;
+    if (m_bFirstResponder)
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
     m_bFirstResponder = true;
+    m_pWindow->setTextInput(true);
+    postKeyboardNotification(EAGLKeyboardNotification::WillShow);
+    postKeyboardNotification(EAGLKeyboardNotification::DidShow);
     return true;
+}
+
+void EAGLView::resignFirstResponder() {
+    if (!m_bFirstResponder)
+        return;
+    // Letting go of the keyboard keeps what the player was composing, as the platform's would.
+    if (!m_sMarkedText.empty())
+        unmarkText();
+    m_bFirstResponder = false;
+    postKeyboardNotification(EAGLKeyboardNotification::WillHide);
+    m_pWindow->setTextInput(false);
+    postKeyboardNotification(EAGLKeyboardNotification::DidHide);
+}
+
+void EAGLView::postKeyboardNotification(EAGLKeyboardNotification::Kind kind) {
+    EAGLKeyboardNotification notification;
+    notification.kind = kind;
+    notification.beginFrame = CCRect(0, static_cast<float>(getHeight()), static_cast<float>(getWidth()), 0);
+    notification.endFrame = notification.beginFrame;
+    onUIKeyboardNotification(notification);
+}
+
+void EAGLView::onUIKeyboardNotification(const EAGLKeyboardNotification& notification) {
+    const AccelerometerOrientation orientation =
+        AccelerometerDispatcher::sharedAccelerometerDispather()->orientation();
+    const float w = static_cast<float>(getWidth());
+    float h = static_cast<float>(getHeight());
+    CCKeyboardNotificationInfo info;
+    info.begin = notification.beginFrame;
+    info.end = notification.endFrame;
+    info.duration = notification.duration;
+    toInterfaceFrame(info.begin, orientation, w, h);
+    toInterfaceFrame(info.end, orientation, w, h);
+    if (isLandscape(orientation))
+        h = w;
+
+    CCTextInputDispatcher* dispatcher = CCTextInputDispatcher::sharedDispatcher();
+    switch (notification.kind) {
+    case EAGLKeyboardNotification::WillShow:
+        dispatcher->dispatchKeyboardWillShow(info);
+        break;
+    case EAGLKeyboardNotification::DidShow: {
+        dispatcher->dispatchKeyboardDidShow(info);
+        const CCRect& end = info.end;
+        m_caretRect = CCRect(end.origin.x, h - (end.origin.y + end.size.height + kSmallSystemFontSize),
+                             end.size.width, 0);
+        break;
+    }
+    case EAGLKeyboardNotification::WillHide:
+        dispatcher->dispatchKeyboardWillHide(info);
+        break;
+    case EAGLKeyboardNotification::DidHide:
+        m_caretRect = CCRect(0, 0, 0, 0);
+        dispatcher->dispatchKeyboardDidHide(info);
+        break;
+    }
 }
 
 void EAGLView::touchesBegan(const EAGLTouch* touches, int count) {
@@ -161,16 +258,32 @@ void EAGLView::handleInputEvent(const platform::InputEvent& event) {
     case platform::InputEvent::Type::Text:
         insertText(event.text);
         break;
+    case platform::InputEvent::Type::TextEditing:
+        setMarkedText(event.text);
+        break;
     default:
         break;
     }
 }
 
 void EAGLView::insertText(const std::string& text) {
+    m_sMarkedText.clear();
     CCTextInputDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
 }
 
-void EAGLView::deleteBackward() { CCTextInputDispatcher::sharedDispatcher()->dispatchDeleteBackward(); }
+void EAGLView::deleteBackward() {
+    m_sMarkedText.clear();
+    CCTextInputDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+void EAGLView::setMarkedText(const std::string& text) { m_sMarkedText = text; }
+
+void EAGLView::unmarkText() {
+    // Cleared before it is typed: a delegate may type, or compose, again from its insert.
+    std::string text;
+    text.swap(m_sMarkedText);
+    CCTextInputDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), static_cast<int>(text.size()));
+}
 
 GLenum EAGLView::convertPixelFormat(const char* format) {
     if (format && std::strcmp(format, kEAGLColorFormatRGB565) == 0)

@@ -25,6 +25,16 @@ struct EAGLTouch {
     float y;
 };
 
+// A keyboard notice as the platform posts it: the keyboard's frames in the screen's portrait
+// points (top-left origin) before and after it moves, and how long it takes.
+struct EAGLKeyboardNotification {
+    enum Kind { WillShow, DidShow, WillHide, DidHide };
+    Kind kind = WillShow;
+    CCRect beginFrame;
+    CCRect endFrame;
+    float duration = 0;
+};
+
 class EAGLView {
 public:
     // Opens the window and its context and becomes the shared view; null (logged) on failure.
@@ -70,8 +80,11 @@ public:
     bool acceptFirstResponder() const { return m_bAcceptFirstResponder; }
     void setAcceptFirstResponder(bool accept) { m_bAcceptFirstResponder = accept; }
     bool isFirstResponder() const { return m_bFirstResponder; }
+    bool canBecomeFirstResponder();
+    // The window's text input is the keyboard here: taking it shows the keyboard, with its notices.
     bool becomeFirstResponder();
-    void resignFirstResponder() { m_bFirstResponder = false; }
+    // Commits any text still being composed, then hides the keyboard.
+    void resignFirstResponder();
 
     // Touches of one platform event; only the first five are passed on.
     void touchesBegan(const EAGLTouch* touches, int count);
@@ -85,6 +98,15 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
     bool hasText() const { return false; }
+    // Text being composed, not yet typed; the empty text drops it.
+    void setMarkedText(const std::string& text);
+    const std::string& markedText() const { return m_sMarkedText; }
+    // Types the text being composed and forgets it.
+    void unmarkText();
+    // Just above the shown keyboard, one small line high; zero while it is hidden.
+    CCRect caretRectForPosition() const { return m_caretRect; }
+    // Hands a keyboard notice to the text-input dispatcher in the interface's orientation.
+    void onUIKeyboardNotification(const EAGLKeyboardNotification& notification);
 
     static GLenum convertPixelFormat(const char* format);
     CCPoint convertPointFromViewToSurface(const CCPoint& point) const;
@@ -93,6 +115,8 @@ public:
 private:
     EAGLView() = default;
     bool setupSurface(bool multiSampling, unsigned int samples);
+    // The desktop's keyboard covers nothing: its frames lie along the view's bottom edge.
+    void postKeyboardNotification(EAGLKeyboardNotification::Kind kind);
 
     std::unique_ptr<platform::Window> m_pWindow;
     std::unique_ptr<CCES2Renderer> m_pRenderer;
@@ -103,6 +127,8 @@ private:
     float m_fContentScaleFactor = 1.0f;
     bool m_bAcceptFirstResponder = false;
     bool m_bFirstResponder = false;
+    std::string m_sMarkedText;
+    CCRect m_caretRect;
     std::vector<std::string> m_screenshotPaths;
 };
 

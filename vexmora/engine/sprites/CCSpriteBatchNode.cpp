@@ -222,9 +222,11 @@ void CCSpriteBatchNode::visit() {
     if (!m_bVisible)
         return;
     matrixStackPush();
+    const bool gridActive = beginGridDraw();
     sortAllChildren();
     transform();
     draw();
+    endGridDraw(gridActive);
     matrixStackPop();
     m_uOrderOfArrival = 0;
 }

@@ -7,8 +7,15 @@
 #include "CCTouchDispatcher.h"
 #include "CCAutoreleasePool.h"
 #include "CCEngineServices.h"
+#include "CCBMFontConfiguration.h"
+#include "CCFileUtils.h"
 #include "CCSceneDelegate.h"
 #include "CCScheduler.h"
+#include "CCTexture2D.h"
+#include "CCTextureCache.h"
+#include "CCUserDefault.h"
+#include "TestObjects.h"
+#include "platform/FileIO.h"
 #include "platform/Image.h"
 
 #include <cmath>
@@ -321,6 +328,89 @@ TEST_F(DirectorTest, EndPurgesAtTheNextFrameAndStopsDrawing) {
     const unsigned int frames = director->getTotalFrames();
     frame();
     EXPECT_EQ(director->getTotalFrames(), frames);
+    ASSERT_NE(EAGLView::viewWithOptions(testWindow(320, 480)), nullptr);
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+}
+
+TEST_F(DirectorTest, PurgingForgetsParsedFontsAndSavesTheUserDefaults) {
+    const std::string bundle = CCFileUtils::getBundlePath();
+    CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+    CCFileUtils::setWritablePath(TEST_BINARY_DIR);
+    CCBMFontConfiguration* font = FNTConfigLoadFile("goldFont.fnt");
+    ASSERT_NE(font, nullptr);
+    font->retain();
+    ASSERT_NE(CCUserDefault::sharedUserDefault(), nullptr);
+    const std::string store = CCUserDefault::getXMLFilePath();
+    std::remove(store.c_str());
+
+    director->end();
+    frame();
+    std::string saved;
+    EXPECT_TRUE(platform::readFile(store, saved, 1 << 20)) << "the store is saved as it goes";
+    EXPECT_NE(saved.find("userDefaultRoot"), std::string::npos);
+    EXPECT_NE(FNTConfigLoadFile("goldFont.fnt"), font) << "the font is parsed again after a purge";
+
+    font->release();
+    CCUserDefault::purgeSharedUserDefault();
+    CCFileUtils::setBundlePath(bundle);
+    ASSERT_NE(EAGLView::viewWithOptions(testWindow(320, 480)), nullptr);
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+}
+
+TEST_F(DirectorTest, StatisticsMadeAgainLoadTheirPictureAfresh) {
+    const std::string bundle = CCFileUtils::getBundlePath();
+    CCFileUtils::setBundlePath(std::string(PROJECT_BUILD_DIR) + "/vexmora/vexmora-bundle");
+    const std::string key = CCFileUtils::sharedFileUtils()->fullPathFromRelativePath("fps_images.png");
+    director->runWithScene(CCScene::create());
+    director->setDisplayStats(true);
+    frame();
+    CCTexture2D* first = CCTextureCache::sharedTextureCache()->textureForKey(key.c_str());
+    ASSERT_NE(first, nullptr) << "the labels' picture is cached once they are shown";
+    first->retain();
+
+    // A view attached again (as after a change of scale) has the labels made again when next shown.
+    director->setOpenGLView(nullptr);
+    director->setOpenGLView(CCEGLView::sharedOpenGLView());
+    frame();
+    CCTexture2D* second = CCTextureCache::sharedTextureCache()->textureForKey(key.c_str());
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "the old picture left the cache before the labels were made again";
+    EXPECT_EQ(first->retainCount(), 1u) << "nothing but this test holds the old picture";
+
+    first->release();
+    CCFileUtils::setBundlePath(bundle);
+}
+
+// Counts its own destruction.
+class CountedNode : public CCNode {
+public:
+    explicit CountedNode(int* destroyed) : m_destroyed(destroyed) {}
+    ~CountedNode() override { ++*m_destroyed; }
+
+private:
+    int* m_destroyed;
+};
+
+TEST_F(DirectorTest, GoingAwayReleasesWhatTheLastFramesAutoreleasedAndThePools) {
+    director->end();
+    frame();
+    int autoreleased = 0, scheduled = 0;
+    (new Tracked(&autoreleased))->autorelease();
+    CountedNode* node = new CountedNode(&scheduled);
+    node->scheduleUpdate();  // the scheduler and the node now hold each other
+    node->release();
+    director->setClock(nullptr);
+    director->release();
+    EXPECT_EQ(autoreleased, 1);
+    EXPECT_EQ(scheduled, 1);
+    EXPECT_EQ(CCPoolManager::existingPoolManager(), nullptr);
+
+    // The next call makes a new director, with its own pool.
+    director = CCDirector::sharedDirector();
+    ASSERT_NE(CCPoolManager::existingPoolManager(), nullptr);
+    EXPECT_EQ(CCPoolManager::existingPoolManager()->poolCount(), 1u);
+    EXPECT_EQ(CCEngineServices::sharedScheduler(), director->getScheduler());
+    director->setClock(&clock);
     ASSERT_NE(EAGLView::viewWithOptions(testWindow(320, 480)), nullptr);
     director->setOpenGLView(CCEGLView::sharedOpenGLView());
 }

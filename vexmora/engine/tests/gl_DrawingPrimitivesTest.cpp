@@ -7,6 +7,9 @@
 #include "CCGrabber.h"
 #include "CCGridBase.h"
 #include "CCMatrixStack.h"
+#include "CCSprite.h"
+#include "CCSpriteBatchNode.h"
+#include "CCTexture2D.h"
 #include "platform/Image.h"
 #include "platform/LogCapture.h"
 
@@ -251,9 +254,11 @@ TEST_F(DrawingPrimitivesTest, GrabberRefusesAFramebufferItCannotDrawInto) {
     grabber->release();
 }
 
-// A whole-window quad over the grid texture, as a concrete effect's blit would draw it.
+// A whole-window quad over the grid texture, as a concrete effect's blit would draw it; a shift
+// moves the whole picture, as an effect that displaces what it grabbed would.
 class QuadGrid : public CCGridBase {
 public:
+    explicit QuadGrid(CCPoint shift = CCPoint(0, 0)) : m_shift(shift) {}
     void blit() override {
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -262,7 +267,8 @@ public:
         CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture);
         ASSERT_NE(program, nullptr);
         const CCSize size = CCDirector::sharedDirector()->getWinSize();
-        const GLfloat vertices[] = {0, 0, size.width, 0, 0, size.height, size.width, size.height};
+        const GLfloat l = m_shift.x, b = m_shift.y, r = size.width + m_shift.x, t = size.height + m_shift.y;
+        const GLfloat vertices[] = {l, b, r, b, l, t, r, t};
         const GLfloat texCoords[] = {0, 0, 1, 0, 0, 1, 1, 1};
         program->use();
         program->setUniformForModelViewProjectionMatrix();
@@ -276,6 +282,9 @@ public:
     }
     GLuint blitTexture = 0;
     ccDirectorProjection projectionAtBlit = kCCDirectorProjectionCustom;
+
+private:
+    CCPoint m_shift;
 };
 
 TEST_F(DrawingPrimitivesTest, GridDrawsANodeIntoItsTextureAndBlitsItBackOnScreen) {
@@ -341,6 +350,57 @@ TEST_F(DrawingPrimitivesTest, ANodeWithAnActiveGridDrawsThroughIt) {
     node->setGrid(nullptr);
     node->release();
     grid->release();
+    ccGLDeleteTexture(texture);
+}
+
+TEST_F(DrawingPrimitivesTest, AGridEffectShowsThePictureWhereItsParentMovedItThenShifted) {
+    const CCPoint parentAt(150, 0), shift(0, 200);
+    CCTexture2D* red = new CCTexture2D();
+    std::vector<unsigned char> pixels(64 * 64 * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = pixels[i + 3] = 255;
+    ASSERT_TRUE(red->initWithData(pixels.data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64)));
+    red->autorelease();
+    struct Case {
+        const char* name;
+        std::function<CCNode*()> make;
+        CCPoint centre;  // of the picture where the node alone would draw it
+    };
+    const std::vector<Case> cases = {
+        {"drawn node", [] { return static_cast<CCNode*>(new SquareNode()); }, CCPoint(70, 150)},
+        {"batch node",
+         [red] {
+             CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(red, 0);
+             CCSprite* sprite = CCSprite::createWithTexture(red);
+             sprite->setAnchorPoint(CCPoint(0, 0));
+             sprite->setPosition(CCPoint(20, 100));
+             batch->addChild(sprite);
+             batch->retain();
+             return static_cast<CCNode*>(batch);
+         },
+         CCPoint(52, 132)},
+    };
+    const GLuint texture = makeTexture(320, 480);
+    for (const Case& c : cases) {
+        QuadGrid* grid = new QuadGrid(shift);
+        ASSERT_TRUE(grid->initWithTexture(texture));
+        grid->setActive(true);
+        CCNode* parent = CCNode::create();
+        parent->setPosition(parentAt);
+        CCNode* node = c.make();
+        node->setGrid(grid);
+        parent->addChild(node);
+        clear(0, 0, 1, 1);
+        parent->visit();
+
+        EXPECT_EQ(grid->blitTexture, texture) << c.name;
+        const int x = static_cast<int>(c.centre.x), y = static_cast<int>(c.centre.y);
+        const int px = static_cast<int>(parentAt.x), sy = static_cast<int>(shift.y);
+        expectPixels({{x + px, y + sy, kRed}, {x, y + sy, kBlue}, {x + px, y, kBlue}}, c.name);
+        node->setGrid(nullptr);
+        node->release();
+        grid->release();
+    }
     ccGLDeleteTexture(texture);
 }
 

@@ -84,6 +84,8 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
     // The frame loop has ended: the way out runs, and saves, however long it takes.
     ::alarm(0);
     controller.applicationWillTerminate();
+    // Last of all the director goes, and with it what the last frames autoreleased and the pools.
+    CCDirector::sharedDirector()->release();
     return ran ? 0 : 1;
 }
 
