@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kChunkFrames = 4096;
 constexpr int kBufferCount = 4;
+// Longest wait for the fade out of music still playing when the player goes.
+constexpr std::chrono::milliseconds kQuitFadeWait{500};
 
 SNDFILE* asFile(void* p) { return static_cast<SNDFILE*>(p); }
 
@@ -97,7 +99,16 @@ void CDStreamingPlayer::run(void* contextPointer) {
         wake_.wait_for(lock, std::chrono::milliseconds(wantPlaying_ || fadingOut_ ? 10 : 100));
     }
 
-    // Quitting does not wait for a fade: the device closes right after.
+    // The device closes right after: sounding music fades out first, so quitting never clicks. A
+    // starved mixer gets half the second a stop may wait: the game is leaving.
+    ALint state = 0;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+        lock.unlock();
+        const auto giveUp = std::chrono::steady_clock::now() + kQuitFadeWait;
+        while (!fadedOut() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alDeleteSources(1, &source_);

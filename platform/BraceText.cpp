@@ -1,6 +1,6 @@
 #include "platform/BraceText.h"
 
-#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <clocale>
 #include <cstdlib>
@@ -10,20 +10,12 @@ namespace platform {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// A whole finite number with optional blanks around it, read in the "C" locale whatever the process uses.
-bool parseNumber(const std::string& text, float& out) {
+// What atof gives for the part, narrowed to float, read in the "C" locale whatever the process
+// uses; 0 where that is not a finite float.
+float partValue(const std::string& part) {
     static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    float value = strtof_l(begin, &end, cLocale);
-    if (end == begin || errno == ERANGE || !std::isfinite(value)) return false;
-    while (*end && isBlank(*end)) ++end;
-    if (*end) return false;
-    out = value;
-    return true;
+    const double value = strtod_l(part.c_str(), nullptr, cLocale);
+    return std::isfinite(value) && std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
 }
 
 }  // namespace
@@ -36,10 +28,9 @@ bool parseBracePair(const std::string& text, float& first, float& second) {
     if (inner.find('{') != std::string::npos) return false;
     const size_t comma = inner.find(',');
     if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) return false;
-    float a = 0, b = 0;
-    if (!parseNumber(inner.substr(0, comma), a) || !parseNumber(inner.substr(comma + 1), b)) return false;
-    first = a;
-    second = b;
+    if (comma == 0 || comma + 1 == inner.size()) return false;
+    first = partValue(inner.substr(0, comma));
+    second = partValue(inner.substr(comma + 1));
     return true;
 }
 

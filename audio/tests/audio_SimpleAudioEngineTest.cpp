@@ -115,28 +115,33 @@ TEST_F(Facade, MusicPlaysPausesResumesAndRewinds) {
     EXPECT_NEAR(engine_->audioManager()->backgroundMusic()->audioSourcePlayer()->currentTime(), 0.0, 1e-9);
 }
 
-// Stopped or paused, the music fades out over one mix update: where it ends the output never steps
-// further between two samples than the music itself does.
+// Stopped, paused or still playing when the engine ends (a game quitting), the music fades out over
+// one mix update: where it ends the output never steps further between two samples than the music
+// itself does.
 TEST_F(Facade, StoppedMusicFadesOutWithoutAClick) {
     // A low tone: a cut anywhere but near a zero crossing steps far more than the tone does.
     ASSERT_TRUE(writeTone(scratchFile("low.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.2, 2, 22050, 0.5, 110));
     struct Case {
         const char* name;
-        void (SimpleAudioEngine::*stop)();
+        void (SimpleAudioEngine::*stop)();  // none: the engine ends with the music playing
     };
     for (const Case& c : {Case{"stop", &SimpleAudioEngine::stopBackgroundMusic},
-                          Case{"pause", &SimpleAudioEngine::pauseBackgroundMusic}}) {
+                          Case{"pause", &SimpleAudioEngine::pauseBackgroundMusic}, Case{"end", nullptr}}) {
         SimpleAudioEngine::end();
         engine_ = SimpleAudioEngine::sharedEngine();  // a new device starts a new recording
         engine_->playBackgroundMusic("low.wav", true);
         sleepMixed(0.4);
-        (engine_->*c.stop)();
-        EXPECT_FALSE(engine_->isBackgroundMusicPlaying()) << c.name;
-        sleepMixed(0.4);
+        if (c.stop) {
+            (engine_->*c.stop)();
+            EXPECT_FALSE(engine_->isBackgroundMusicPlaying()) << c.name;
+            sleepMixed(0.4);
+        }
         SimpleAudioEngine::end();  // closing the device completes the wave file
         const StopSteps steps = stopStepsOf(firstChannelOf(waveOutputPath()));
         EXPECT_GT(steps.own, 0.005) << c.name << ": the music was recorded";
         EXPECT_LE(steps.atStop, steps.own * 1.02) << c.name;
+        // Where the recording ends the device has closed: the music must have reached silence by then.
+        EXPECT_LE(steps.intoSilence, steps.own * 1.02) << c.name;
     }
 }
 

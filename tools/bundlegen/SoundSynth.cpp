@@ -72,6 +72,19 @@ void fanfare(std::vector<float>& out, float pitch) {
     for (int i = 0; i < 4; ++i) addTone(out, 0.07f * float(i), notes[i] * pitch, 0.6f, 0.3f, 0.18f, 0.25f);
 }
 
+// A sine of whole cycles over the loop, so that it meets itself where the loop starts again.
+float loopSine(float freq, float t, float loopSeconds) {
+    const float cycles = std::max(1.0f, std::round(freq * loopSeconds));
+    return std::sin(kTau * (cycles / loopSeconds) * t);
+}
+
+float padChord(const float chord[3], float t, float loopSeconds) {
+    float pad = 0;
+    for (int n = 0; n < 3; ++n)
+        pad += loopSine(chord[n], t, loopSeconds) + 0.3f * loopSine(chord[n] * 2.003f, t, loopSeconds);
+    return pad;
+}
+
 // A calm four-chord loop: soft pad, plucked arpeggio and a light pulse; its end meets its start.
 void music(std::vector<float>& out, float seconds, float tempo) {
     size_t total = size_t(seconds * kSampleRate);
@@ -95,12 +108,31 @@ void music(std::vector<float>& out, float seconds, float tempo) {
         if (b % 2 == 0 && length > 0.02f) addTone(out, float(b) * beat, chord[0] / 2, length, 0.22f, 0.05f, 0.0f);
     }
     out.resize(total);
+    // The pad glides into each chord from the one before, the first from the loop's last, so no
+    // chord change and no return to the start steps.
+    const float chordSeconds = beat * float(beatsPerChord);
+    const float glide = 0.03f;
+    const int lastChord = int((seconds - 1.0f / kSampleRate) / chordSeconds) % 4;
     for (size_t i = 0; i < total; ++i) {
         float t = float(i) / kSampleRate;
-        int c = int(t / (beat * float(beatsPerChord))) % 4;
-        float pad = 0;
-        for (float f : chords[c]) pad += std::sin(kTau * f * t) + 0.3f * std::sin(kTau * f * 2.003f * t);
+        int span = int(t / chordSeconds);
+        float into = (t - float(span) * chordSeconds) / glide;
+        float pad = padChord(chords[span % 4], t, seconds);
+        if (into < 1) {
+            const float* before = chords[span == 0 ? lastChord : (span - 1) % 4];
+            float w = 0.5f - 0.5f * std::cos(float(M_PI) * into);
+            pad = w * pad + (1 - w) * padChord(before, t, seconds);
+        }
         out[i] += 0.035f * pad;
+    }
+}
+
+// Fades the last few milliseconds to silence, so an effect ends at zero however its voices end.
+void endAtZero(std::vector<float>& out) {
+    const size_t fade = std::min(out.size(), size_t(0.005f * kSampleRate));
+    for (size_t k = 0; k < fade; ++k) {
+        float left = float(k) / float(fade);  // 0 on the last sample
+        out[out.size() - 1 - k] *= 0.5f - 0.5f * std::cos(float(M_PI) * left);
     }
 }
 
@@ -125,6 +157,7 @@ bool synthesize(const SoundSpec& spec, std::vector<float>& samples, std::string&
         error = spec.name + ": unknown sound kind '" + spec.kind + "'";
         return false;
     }
+    if (spec.kind != "music") endAtZero(samples);
     float peak = 0;
     for (float v : samples) peak = std::max(peak, std::fabs(v));
     float gain = peak > 0 ? spec.params.number("volume", 0.8f) / peak : 1.0f;
