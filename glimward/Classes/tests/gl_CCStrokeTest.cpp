@@ -24,6 +24,28 @@
 namespace glimward::test {
 namespace {
 
+// w x h: opaque white, or opaque only in its left half.
+CCTexture2D* texture(int w, int h, bool leftHalfOnly = false) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (leftHalfOnly && x >= w / 2) continue;
+            uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = leftHalfOnly ? 40 : 255, p[1] = leftHalfOnly ? 40 : 255, p[2] = leftHalfOnly ? 200 : 255, p[3] = 255;
+        }
+    auto* made = new CCTexture2D();
+    EXPECT_TRUE(made->initWithData(pixels.data(), kPixelFormatRGBA8888, w, h, CGSizeMake(w, h)));
+    made->autorelease();
+    return made;
+}
+
+CCSpritePlus* spriteOf(CCTexture2D* texture) {
+    auto* sprite = new CCSpritePlus();
+    EXPECT_TRUE(sprite->initWithTexture(texture));
+    sprite->autorelease();
+    return sprite;
+}
+
 class StrokeGLTest : public DirectorGLTest {
 protected:
     void SetUp() override { ASSERT_TRUE(startDirector(160, 240, 1)); }
@@ -33,25 +55,14 @@ protected:
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         DirectorGLTest::TearDown();
     }
-    // w x h: opaque white, or opaque only in its left half.
-    static CCTexture2D* texture(int w, int h, bool leftHalfOnly = false) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (leftHalfOnly && x >= w / 2) continue;
-                uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-                p[0] = leftHalfOnly ? 40 : 255, p[1] = leftHalfOnly ? 40 : 255, p[2] = leftHalfOnly ? 200 : 255, p[3] = 255;
-            }
-        auto* made = new CCTexture2D();
-        EXPECT_TRUE(made->initWithData(pixels.data(), kPixelFormatRGBA8888, w, h, CGSizeMake(w, h)));
-        made->autorelease();
-        return made;
-    }
-    static CCSpritePlus* spriteOf(CCTexture2D* texture) {
-        auto* sprite = new CCSpritePlus();
-        EXPECT_TRUE(sprite->initWithTexture(texture));
-        sprite->autorelease();
-        return sprite;
+    // Two parts side by side on the sheet, red on the left and blue on the right, each shown by its
+    // own frame ("showRed", "showBlue").
+    static CCAnimatedSprite* redAndBlueKnight(CCTexture2D* sheet) {
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 0, 16, 16)), "glRed.png");
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(16, 0, 16, 16)), "glBlue.png");
+        CCFileUtils::setBundlePath(std::string(TEST_SOURCE_DIR) + "/fixtures/animation");
+        return CCAnimatedSprite::spriteWithAnimationDescription("redAndBlueParts.plist", sheet);
     }
     // Draws the node alone in a scene; the picture, bottom left first.
     platform::Image draw(CCNode* node) {
@@ -132,11 +143,7 @@ TEST_F(StrokeGLTest, TheManagerRefusesASeventhStrokeWhileSixLive) {
 
 TEST_F(StrokeGLTest, AMultiPartSpriteIsStampedPartByPartAtEveryAngle) {
     CCTexture2D* sheet = texture(32, 16);
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 0, 16, 16)), "glRed.png");
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(16, 0, 16, 16)), "glBlue.png");
-    CCFileUtils::setBundlePath(std::string(TEST_SOURCE_DIR) + "/fixtures/animation");
-    CCAnimatedSprite* knight = CCAnimatedSprite::spriteWithAnimationDescription("redAndBlueParts.plist", sheet);
+    CCAnimatedSprite* knight = redAndBlueKnight(sheet);
     ASSERT_NE(knight, nullptr);
     knight->setDisplayFrame("showRed");
     CCStroke* stroke = CCStroke::createStroke(knight, nullptr, 3, ccc3(255, 255, 0), 16, 16);
@@ -154,6 +161,31 @@ TEST_F(StrokeGLTest, AMultiPartSpriteIsStampedPartByPartAtEveryAngle) {
     EXPECT_EQ(drawn, 24);
     EXPECT_EQ(knight->parent(), nullptr);
     EXPECT_EQ(knight->batchNode(), nullptr);
+}
+
+TEST_F(StrokeGLTest, AMultiPartOutlineIsRedrawnForEveryNewFrame) {
+    // The red part is opaque, the blue part clear: only a frame showing red has an outline.
+    CCTexture2D* sheet = texture(32, 16, true);
+    CCAnimatedSprite* knight = redAndBlueKnight(sheet);
+    ASSERT_NE(knight, nullptr);
+    knight->setDisplayFrame("showRed");
+    CCStroke* stroke = CCStroke::createStroke(knight, nullptr, 3, ccc3(255, 255, 255), 16, 16);
+    ASSERT_NE(stroke, nullptr);
+    stroke->setPosition(CGPointMake(80, 120));
+    CCScene* scene = CCScene::node();
+    scene->addChild(stroke);
+    director_->runWithScene(scene);
+    auto outlined = [&] {
+        director_->drawScene();
+        const platform::Image shot = gl_->image();
+        const uint8_t* px = at(shot, 80, 120);
+        return px[0] + px[1] + px[2] > 60;
+    };
+    EXPECT_TRUE(outlined());
+    knight->setDisplayFrame("showBlue");
+    EXPECT_FALSE(outlined()) << "the outline shows the new pose at once";
+    knight->setDisplayFrame("showRed");
+    EXPECT_TRUE(outlined());
 }
 
 TEST_F(StrokeGLTest, AnActorFlashesOneAdditiveOutlineOfItsSprite) {
