@@ -20,6 +20,8 @@
 #include "textures/CCTextureAtlas.h"
 #include "DirectorGL.h"
 #include "MVObjectManager.h"
+#include "NPCWorldTest.h"
+#include "Player.h"
 
 namespace glimward::test {
 namespace {
@@ -220,6 +222,31 @@ TEST_F(StrokeGLTest, ASolidSpriteAddsItsColourWhereTheTextureIsOpaque) {
     EXPECT_GT(opaque[1], 250);
     EXPECT_GT(opaque[2], 250);
     EXPECT_LT(clear[0] + clear[1] + clear[2], 10);
+}
+
+// The play world with a GL context, for the hero's own outline.
+class PlayerStrokeGLTest : public NPCWorldGLTest {
+protected:
+    void TearDown() override {
+        MVObjectManager::purgeSharedState();
+        NPCWorldGLTest::TearDown();
+    }
+};
+
+TEST_F(PlayerStrokeGLTest, TheHerosGlowCountsTowardTheStrokeLimit) {
+    Player* hero = layer_->player();
+    hero->setSprite(spriteOf(texture(10, 10)));
+    hero->showStrokeWithColor(0x0064FF);
+    ASSERT_TRUE(hero->sprite()->hasStroke());
+    MVObjectManager* manager = MVObjectManager::sharedState();
+    EXPECT_EQ(manager->activeStrokeCount(), 1u);
+    CCTexture2D* sheet = texture(8, 8);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(manager->createCCStroke(spriteOf(sheet), spriteOf(sheet), 2, ccc3(0, 255, 0), false), nullptr) << i;
+    EXPECT_EQ(manager->createCCStroke(spriteOf(sheet), spriteOf(sheet), 2, ccc3(0, 255, 0), false), nullptr)
+        << "the hero's glow is one of the six";
+    hero->sprite()->deactivateStroke();
+    EXPECT_EQ(manager->activeStrokeCount(), 5u);
 }
 
 }  // namespace
