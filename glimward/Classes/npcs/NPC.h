@@ -128,6 +128,8 @@ public:
     void setImmunityForType(const std::string& type);
     static int stringToProjectileType(const std::string& type);
     void restoreColor();
+    // Ethereal for 2 s, without the actor's dimming and blinking.
+    void activateEtheral() override;
 
     // ---- transforms, also applied to the flash sprite and trail ----
     void setPosition(CGPoint position) override;
