@@ -83,7 +83,8 @@ public:
     // ---- behaviour hooks ----
     virtual void reactToPlayer() { awareOfPlayer_ = true; }
     virtual void activateChaseMode();
-    void abortChase();
+    // Only in the chase: back to patrol, unlocked, and a longer wait before the next look for the player.
+    virtual void abortChase();
     void revertToPreviousState();
     virtual void attackFinished() {}
     virtual void animationBegan(const std::string& name) {}
