@@ -63,7 +63,7 @@ public:
 
     // ---- ethereal ----
     // Blinks for 1.3 s at opacity 200; ends after 1.4 s.
-    void activateEtheral();
+    virtual void activateEtheral();
     void deactivateEtheral();
     virtual void restoreFromEtheral() {}
 
@@ -147,9 +147,10 @@ public:
     CCSpriteBatchNode* flashBatchParent() const { return flashBatchParent_; }
     void setFlashBatchParent(CCSpriteBatchNode* batch) { flashBatchParent_ = batch; }
 
-private:
+protected:
     void etheralTimeUp(float) { deactivateEtheral(); }
 
+private:
     CCSpritePlus* sprite_ = nullptr;  // not owned
     bool locked_ = false;
     bool superiorLock_ = false;

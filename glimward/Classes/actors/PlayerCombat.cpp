@@ -14,6 +14,7 @@
 #include "CCStroke.h"
 #include "ControlLayer.h"
 #include "GameManager.h"
+#include "MVObjectManager.h"
 #include "PlayLayer.h"
 #include "Player.h"
 #include "PlayerAnimationManager.h"
@@ -342,6 +343,8 @@ void Player::showStrokeWithColor(uint32_t color) {
     CCStroke* stroke = CCStroke::createStroke(body, this, 5.0f, rgb);
     if (!stroke) return;
     playLayer()->actionLayer()->addChild(stroke, kZPlayer - 1);
+    // The hero makes its own outline past the limit, but it still counts towards it.
+    MVObjectManager::sharedState()->addStroke(stroke);
     stroke->setOpacity(0);
     stroke->sprite()->setBlendFunc(ccBlendFunc{GL_SRC_ALPHA, GL_ONE});
     stroke->runAction(CCActionTween::actionWithDuration(0.2f, "opacity", 0, 200));

@@ -77,6 +77,7 @@ void CCAnimatedSprite::setDisplayFrame(const std::string& frameName) {
             static_cast<CCSpritePart*>(spriteContainer_->objectAtIndex(i))->hideInactive();
     }
     dirtyContent_ = true;
+    updateStroke();
 }
 
 bool CCAnimatedSprite::showAnimationFrame(NSObject* frame) {

@@ -38,7 +38,8 @@ public:
     // ---- frames ----
     using CCSpritePlus::setDisplayFrame;
     using CCSpritePlus::isFrameDisplayed;
-    // Places the frame's parts and hides the rest; a name without placements changes no part.
+    // Places the frame's parts and hides the rest (a name without placements changes no part), then
+    // redraws the outline in the new pose.
     void setDisplayFrame(const std::string& frameName);
     bool isFrameDisplayed(const std::string& frameName) const { return frameName == displayedFrame_; }
     const std::string& displayedFrame() const { return displayedFrame_; }

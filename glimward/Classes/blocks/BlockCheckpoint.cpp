@@ -13,6 +13,7 @@
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
+#include "LevelGodray.h"
 #include "LevelLabelShow.h"
 #include "PlayWorld.h"
 #include "Player.h"
@@ -145,6 +146,18 @@ void BlockCheckpoint::setPosition(CGPoint position) {
     const CGPoint top = CGPointMake(position.x, position.y + textureRect().size.height / 2);
     if (shineParticle_) shineParticle_->setPosition(top);
     if (sparkleParticle_) sparkleParticle_->setPosition(top);
+}
+
+CGRect BlockCheckpoint::boundingBox() {
+    return godraySprite_ ? godrayBox(godraySprite_, beamFullScaleX_, position().x) : Block::boundingBox();
+}
+
+void BlockCheckpoint::calculateViewBoundingBox() {
+    if (godraySprite_) {
+        setViewBoundingBox(boundingBox());
+    } else {
+        Block::calculateViewBoundingBox();
+    }
 }
 
 CGPoint BlockCheckpoint::respawnPoint() const {

@@ -38,6 +38,10 @@ public:
     void deactivateObject(int callType) override;
     void resetObject() override;
     void setPosition(CGPoint position) override;
+    // The beam's box (the full width, from its foot up), so that the checkpoint is drawn while any
+    // of its beam is on screen; the plain box without a beam.
+    CGRect boundingBox();
+    void calculateViewBoundingBox() override;
     void saveObject() override;
     void loadObject() override;
 

@@ -9,6 +9,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "GameManager.h"
+#include "LevelGodray.h"
 #include "LevelLabelShow.h"
 #include "LevelParticles.h"
 #include "PlayWorld.h"
@@ -148,10 +149,7 @@ void BlockStatue::resetObject() { deactivateObject(kCallDirect); }
 
 CGRect BlockStatue::viewBoundingBox() {
     if (!godraySprite_) return Block::viewBoundingBox();
-    const CGSize beam = godraySprite_->textureRect().size;
-    const float width = beam.width * beamFullScaleX_;
-    const float height = beam.height * godraySprite_->scaleY();
-    return CGRectMake(position().x - width / 2, godraySprite_->position().y, width, height);
+    return godrayBox(godraySprite_, beamFullScaleX_, position().x);
 }
 
 }  // namespace glimward

@@ -38,6 +38,7 @@ void BlockTextArea::flipBubble(bool flipped) {
 
 void BlockTextArea::setOpacity(uint8_t opacity) {
     Block::setOpacity(opacity);
+    if (bubble_) bubble_->setOpacity(opacity);
     textArea_->setOpacity(opacity);
 }
 

@@ -176,7 +176,7 @@ void MovableBlock::setPosition(CGPoint point) {
 // ---- activation ----
 
 void MovableBlock::activateObject(int callType) {
-    if ((!activateByTrigger() || callType != kCallSection) && !activated()) {
+    if ((!spawnedByTrigger() || callType != kCallSection) && !activated()) {
         PlayWorld* layer = playWorld();
         if (layer) layer->addMovableBlock(this);
         setSpawnedByTrigger(false);

@@ -41,7 +41,8 @@ public:
     // ---- culling ----
     // Rotation exactly 0: the centred texture box times the scale; otherwise the node's box.
     CGRect viewBoundingBox() override;
-    void calculateViewBoundingBox();
+    // Kinds drawn beyond their own picture cull by a box of their own.
+    virtual void calculateViewBoundingBox();
 
     // ---- attached nodes ----
     // Retained; placed at the sprite's position now and at position + offsetPos from the next move.
@@ -63,6 +64,7 @@ public:
 
 protected:
     void markRectDirty() { rectDirty_ = true; }
+    void setViewBoundingBox(CGRect box) { viewBoundingBox_ = box; }
 
 private:
     CCSprite* follower_ = nullptr;      // not owned

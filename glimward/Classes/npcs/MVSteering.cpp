@@ -4,6 +4,7 @@
 
 #include "BaseGameEntity.h"
 #include "GameRandom.h"
+#include "PlayWorld.h"
 
 namespace glimward {
 
@@ -11,6 +12,7 @@ namespace {
 constexpr float kNearZero = 1.1920929e-7f;
 constexpr float kStartAcceleration = 0.5f;
 constexpr float kEdgeBrake = 0.9f;
+constexpr int kObstacleTestEvery = 3;
 
 float lengthSquared(CGPoint v) { return v.x * v.x + v.y * v.y; }
 CGPoint normalised(CGPoint v) { return vectorNormalizeSafe(v.x, v.y); }
@@ -103,6 +105,11 @@ void MVSteering::seek(CGPoint target, float factor) {
     acceleration_ = CGPointMake(acceleration_.x + f.x, acceleration_.y + f.y);
 }
 
+void MVSteering::seek(CGPoint target, float range, float factor) {
+    if (pointDistanceSquared(target, internalPosition_) < range * range) return;
+    seek(target, factor);
+}
+
 void MVSteering::flee(CGPoint point, float panicDistance, float factor) {
     if (pointDistanceSquared(point, internalPosition_) > panicDistance * panicDistance) return;
     CGPoint f = steer(point, true, panicDistance);
@@ -143,6 +150,22 @@ CGPoint MVSteering::handleEdges(CGPoint point, float turn) {
     if (turn != 0) wanderTheta_ += wanderTurningRadius_;
     velocity_ = scaled(velocity_, kEdgeBrake);
     return point;
+}
+
+void MVSteering::brake(float factor) { velocity_ = scaled(velocity_, 1 - factor); }
+
+bool MVSteering::avoidObstacles() {
+    // The point test walks nine sections of the level: not worth doing every frame.
+    if (++obstacleCounter_ < kObstacleTestEvery) return false;
+    obstacleCounter_ = 0;
+    PlayWorld* world = owner_ ? owner_->playWorld() : nullptr;
+    if (!world) return false;
+    const CGPoint heading = scaled(normalised(velocity_), radius_);
+    const CGPoint ahead = CGPointMake(internalPosition_.x + heading.x, internalPosition_.y + heading.y);
+    if (!world->willCollide(CGRectMake(ahead.x - 0.5f, ahead.y - 0.5f, 1, 1), false)) return false;
+    const CGPoint f = steer(ahead, true, radius_);
+    acceleration_ = CGPointMake(acceleration_.x - f.x, acceleration_.y - f.y);
+    return true;
 }
 
 void MVSteering::resetVectorsToZero() {

@@ -26,11 +26,20 @@ public:
     void update(float delta);
     CGPoint steer(CGPoint target, bool ease, float easeDistance);
     void seek(CGPoint target, float factor);
+    // Seeks only a target at least `range` away.
+    void seek(CGPoint target, float range, float factor);
     void flee(CGPoint point, float panicDistance, float factor);
     void wander(float factor);
     // Mirrors a point outside the box back inside it; a mirrored point turns the wander and brakes.
     CGPoint handleEdges(CGPoint point, float turn);
     void resetVectorsToZero();
+    // Takes `factor` of the velocity away (1 stops it).
+    void brake(float factor);
+    // Every third call: when the point one obstacle radius ahead along the velocity lies in a solid
+    // level object, steers away from it. True when it did.
+    bool avoidObstacles();
+    float obstacleRadius() const { return radius_; }
+    void setObstacleRadius(float radius) { radius_ = radius; }
 
     float maxSpeed() const { return maxSpeed_; }
     float maxForce() const { return maxForce_; }
@@ -58,6 +67,8 @@ private:
     float leftEdge_ = 0, rightEdge_ = 0, topEdge_ = 0, bottomEdge_ = 0;
     BaseGameEntity* owner_ = nullptr;  // not owned
     CGPoint position_;
+    float radius_ = 0;
+    int obstacleCounter_ = 0;
 };
 
 }  // namespace glimward

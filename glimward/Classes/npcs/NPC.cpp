@@ -42,6 +42,7 @@ constexpr int kFlashZ = 91;
 constexpr uint32_t kOrangeOutline = 0x0064FF;  // (255, 100, 0)
 constexpr uint32_t kBlueOutline = 0xFF3200;    // (0, 50, 255)
 constexpr int kDebrisPieces = 10;
+constexpr float kEtherealSeconds = 2.0f;
 
 // A data name that stays inside the bundle; anything else is logged once per use and refused.
 bool bundleName(const std::string& name, const char* what) {
@@ -610,6 +611,11 @@ int NPC::stringToProjectileType(const std::string& type) {
 
 void NPC::restoreColor() {
     if (sprite()) sprite()->setColor(ccColor3B{255, 255, 255});
+}
+
+void NPC::activateEtheral() {
+    setEtheralMode(true);
+    schedule(&NPC::etheralTimeUp, kEtherealSeconds);
 }
 
 // ---- transforms ----

@@ -83,7 +83,8 @@ public:
     // ---- behaviour hooks ----
     virtual void reactToPlayer() { awareOfPlayer_ = true; }
     virtual void activateChaseMode();
-    void abortChase();
+    // Only in the chase: back to patrol, unlocked, and a longer wait before the next look for the player.
+    virtual void abortChase();
     void revertToPreviousState();
     virtual void attackFinished() {}
     virtual void animationBegan(const std::string& name) {}
@@ -128,6 +129,8 @@ public:
     void setImmunityForType(const std::string& type);
     static int stringToProjectileType(const std::string& type);
     void restoreColor();
+    // Ethereal for 2 s, without the actor's dimming and blinking.
+    void activateEtheral() override;
 
     // ---- transforms, also applied to the flash sprite and trail ----
     void setPosition(CGPoint position) override;

@@ -19,7 +19,7 @@ public:
     void deactivateObject(int callType) override;
     void reactToPlayer() override;
     // Back to patrol from the chase, holding off the next look for the player.
-    void abortChase();
+    void abortChase() override;
     void hitGround() override;
     void liftOff();
     void animationFinished(const std::string& name) override;

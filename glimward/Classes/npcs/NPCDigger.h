@@ -21,7 +21,8 @@ public:
     void deactivateDamage();
     void setupNPCInitialState() override;
     void reactToPlayer() override;
-    void abortChase();
+    // Back to patrol from the chase; unlike the base it leaves the actor's lock alone.
+    void abortChase() override;
     void initiateAttack();
     void deactivateObject(int callType) override;
     void startAttackDelay();

@@ -10,7 +10,7 @@ public:
 
     void reactToPlayer() override;
     // Back to patrol from the chase; unlike the base it leaves the actor's lock alone.
-    void abortChase();
+    void abortChase() override;
     void hitLeft() override;
     void hitRight() override;
 };

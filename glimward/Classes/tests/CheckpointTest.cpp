@@ -104,6 +104,25 @@ TEST_F(CheckpointTest, CheckpointsOfDifferentWidthsKeepTheirOwnBeams) {
     EXPECT_FLOAT_EQ(small->godraySprite()->scaleX(), 4);
 }
 
+TEST_F(CheckpointTest, ItIsCulledByItsBeamsBoxNotItsOwnPicture) {
+    // 40 x 48 at (500, 300): beam 80 wide (full scale 4 of 20), 250 high, its foot at 300 - 24 + 2.
+    CountingCheckpoint* cp = checkpoint("cp_small.png", CGPointMake(500, 300));
+    const CGRect box = cp->viewBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 460);
+    EXPECT_FLOAT_EQ(box.origin.y, 278);
+    EXPECT_FLOAT_EQ(box.size.width, 80);
+    EXPECT_FLOAT_EQ(box.size.height, 250);
+    struct Case { CGRect screen; bool drawn; const char* where; };
+    for (const Case& c : {Case{CGRectMake(0, 0, 465, 320), true, "screen ends inside the beam's left half"},
+                          {CGRectMake(535, 0, 480, 320), true, "screen starts inside the beam's right half"},
+                          {CGRectMake(0, 500, 1000, 320), true, "screen above the picture, inside the beam"},
+                          {CGRectMake(545, 0, 480, 320), false, "screen right of the beam"},
+                          {CGRectMake(0, 540, 1000, 320), false, "screen above the beam"}})
+        EXPECT_EQ(CGRectIntersectsRect(cp->viewBoundingBox(), c.screen), c.drawn) << c.where;
+    cp->setPosition(CGPointMake(700, 300));
+    EXPECT_FLOAT_EQ(cp->viewBoundingBox().origin.x, 660) << "the box follows the checkpoint";
+}
+
 TEST_F(CheckpointTest, ADormantCheckpointResetsAndAPassedOneLoadsLit) {
     ASSERT_NE(player_, nullptr);
     CountingCheckpoint* cp = checkpoint();

@@ -125,20 +125,38 @@ TEST_F(MovableBlockTest, PushDustRunsSixUpdatesAfterTheLastPushAndNeverForPickup
     EXPECT_FALSE(item->pushActive());
 }
 
-TEST_F(MovableBlockTest, AWaitingBlockIgnoresItsSectionAndAResetPutsItBack) {
+TEST_F(MovableBlockTest, ATriggerSpawnedBlockIgnoresItsSectionAndAResetPutsItBack) {
     MovableBlock* block = MovableBlock::blockWithTexture("crate.png");
     block->setStartPosition(CGPointMake(100, 500));
-    block->setActivateByTrigger(true);
+    block->isSpawnedByTrigger(true);
     block->activateObject(kCallSection);
     EXPECT_FALSE(block->activated());
     block->activateObject(kCallDirect);
     EXPECT_TRUE(block->activated());
+    EXPECT_FALSE(block->spawnedByTrigger());
     block->update(kOneFrame);
     block->resetObject();
     EXPECT_FALSE(block->activated());
     EXPECT_EQ(block->yVelocity(), 0);
     EXPECT_EQ(block->position().y, 500);
     EXPECT_FALSE(layer_->collisionReg()->containsObject(block));
+    block->activateObject(kCallSection);
+    EXPECT_FALSE(block->activated()) << "the reset makes it wait for its trigger again";
+}
+
+TEST_F(MovableBlockTest, OnlyTheTriggerSpawnFlagHoldsBackTheSectionsActivation) {
+    struct Case { bool spawned, waitsForTrigger; int callType; bool activated; };
+    for (const Case& c : {Case{true, false, kCallSection, false}, {true, true, kCallSection, false},
+                          {false, true, kCallSection, true}, {false, false, kCallSection, true},
+                          {true, false, kCallDirect, true}, {true, false, kCallGroup, true}}) {
+        MovableBlock* block = MovableBlock::blockWithTexture("crate.png");
+        block->setStartPosition(CGPointMake(100, 500));
+        block->isSpawnedByTrigger(c.spawned);
+        block->setActivateByTrigger(c.waitsForTrigger);
+        block->activateObject(c.callType);
+        EXPECT_EQ(block->activated(), c.activated) << c.spawned << c.waitsForTrigger << " call " << c.callType;
+        block->deactivateObject(kCallDirect);
+    }
 }
 
 }  // namespace

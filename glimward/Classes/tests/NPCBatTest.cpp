@@ -174,5 +174,51 @@ TEST_F(NPCBatTest, PlacingTheBatMovesTheSteeredPosition) {
     EXPECT_EQ(b->position().y, 60);
 }
 
+TEST_F(NPCBatTest, BrakeAndARangedSeekChangeOnlyWhatTheyShould) {
+    // At rest at (100, 100), speed cap 2, force cap 1: any seek is capped to a force of 1.
+    struct Case { const char* what; CGPoint startVelocity; void (*act)(MVSteering&); CGPoint velocity, acceleration; };
+    const Case cases[] = {
+        {"brake a quarter", {4, -2}, [](MVSteering& s) { s.brake(0.25f); }, {3, -1.5f}, {0, 0}},
+        {"brake fully", {4, -2}, [](MVSteering& s) { s.brake(1); }, {0, 0}, {0, 0}},
+        {"target nearer than the range", {0, 0}, [](MVSteering& s) { s.seek(CGPointMake(130, 100), 40, 1); }, {0, 0}, {0, 0}},
+        {"target at the range", {0, 0}, [](MVSteering& s) { s.seek(CGPointMake(140, 100), 40, 1); }, {0, 0}, {1, 0}},
+        {"target beyond, half factor", {0, 0}, [](MVSteering& s) { s.seek(CGPointMake(100, 160), 40, 0.5f); }, {0, 0},
+         {0, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        MVSteering s;
+        s.initSteeringWithTarget(nullptr);
+        s.setSpeedMax(2, 1);
+        s.setPos(CGPointMake(100, 100));
+        s.setVelocity(c.startVelocity);
+        s.setAcceleration(CGPointZero);
+        c.act(s);
+        EXPECT_FLOAT_EQ(s.velocity().x, c.velocity.x) << c.what;
+        EXPECT_FLOAT_EQ(s.velocity().y, c.velocity.y) << c.what;
+        EXPECT_FLOAT_EQ(s.acceleration().x, c.acceleration.x) << c.what;
+        EXPECT_FLOAT_EQ(s.acceleration().y, c.acceleration.y) << c.what;
+    }
+}
+
+TEST_F(NPCBatTest, EveryThirdObstacleTestTurnsAwayFromABlockAhead) {
+    NPCBat* b = bat();  // at (500, 300)
+    ASSERT_NE(b->playLayer(), nullptr);
+    block("wall", CGRectMake(520, 280, 40, 40));
+    MVSteering* s = b->steering();
+    s->setSpeedMax(2, 1);
+    s->setObstacleRadius(30);
+    struct Case { const char* heading; CGPoint velocity; bool avoids; };
+    for (const Case& c : {Case{"towards the wall", {1, 0}, true}, {"away from it", {-1, 0}, false},
+                          {"past it", {0, 1}, false}}) {
+        s->setVelocity(c.velocity);
+        s->setAcceleration(CGPointZero);
+        EXPECT_FALSE(s->avoidObstacles()) << c.heading << ": first call";
+        EXPECT_FALSE(s->avoidObstacles()) << c.heading << ": second call";
+        EXPECT_EQ(s->avoidObstacles(), c.avoids) << c.heading << ": third call";
+        EXPECT_FLOAT_EQ(s->acceleration().x, c.avoids ? -1 : 0) << c.heading;
+        EXPECT_FLOAT_EQ(s->acceleration().y, 0) << c.heading;
+    }
+}
+
 }  // namespace
 }  // namespace glimward::test

@@ -200,6 +200,25 @@ TEST_F(NPCDamageTest, ResetBringsTheEnemyBackInactiveWithFullHealth) {
     EXPECT_EQ(current(npc), NPCPatrolState::instance());
 }
 
+TEST_F(NPCDamageTest, AnEnemyStaysEtherealTwoSecondsWithoutBlinking) {
+    NPCMelee* enemy = spawn("Plain");
+    enemy->activateObject(kCallDirect);
+    ASSERT_TRUE(enemy->visible());
+    Actor* actor = enemy;
+    actor->activateEtheral();
+    EXPECT_TRUE(enemy->etheralMode());
+    EXPECT_EQ(enemy->opacity(), 255) << "not dimmed";
+    int hiddenFrames = 0;
+    for (int frame = 0; frame < 114; ++frame) {
+        tick(1.0f / 60);
+        hiddenFrames += !enemy->visible();
+    }
+    EXPECT_EQ(hiddenFrames, 0) << "no blink";
+    EXPECT_TRUE(enemy->etheralMode()) << "still ethereal after 1.9 s";
+    run(0.15f);
+    EXPECT_FALSE(enemy->etheralMode());
+}
+
 // Armour parts and zombie parts pop out at once with their kind's spread, drawn by a parent that
 // holds their frames; other kinds leave no debris.
 TEST_F(NPCDamageTest, DeathDebrisPopsOutWithTheKindsVelocities) {

@@ -257,6 +257,23 @@ TEST_F(NPCKindsTest, HopperRunningIntoAWallGivesUpTheChaseButKeepsItsLock) {
     EXPECT_EQ(npc->getDirection(), -1);
 }
 
+TEST_F(NPCKindsTest, EachKindGivesUpTheChaseItsOwnWay) {
+    struct Case { const char* kind; const char* how; void (*giveUp)(NPC*); bool keepsLock; };
+    const Case cases[] = {{"Swinger", "abortChase", [](NPC* n) { n->abortChase(); }, false},
+                          {"Hopper", "abortChase", [](NPC* n) { n->abortChase(); }, true},
+                          {"Digger", "abortChase", [](NPC* n) { n->abortChase(); }, true},
+                          {"Digger", "hitLeft", [](NPC* n) { n->hitLeft(); }, true}};
+    for (const Case& c : cases) {
+        NPC* npc = chaser<NPC>(c.kind);
+        ASSERT_NE(npc, nullptr) << c.kind;
+        npc->lockActorForDuration(0);
+        c.giveUp(npc);
+        EXPECT_EQ(current(npc), NPCPatrolState::instance()) << c.kind << " " << c.how;
+        EXPECT_EQ(npc->playerCheckInterval(), -20) << c.kind << " " << c.how;
+        EXPECT_EQ(npc->locked(), c.keepsLock) << c.kind << " " << c.how;
+    }
+}
+
 TEST_F(NPCKindsTest, NoticingThePlayerStartsTheChase) {
     NPCMelee* melee = spawn("Swinger");
     NPCCaster* caster = spawn<NPCCaster>("Caster");

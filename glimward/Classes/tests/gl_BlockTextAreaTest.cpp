@@ -76,5 +76,32 @@ TEST_F(BlockTextAreaTest, TheBubbleSitsBehindFlipsAndHidesAtOnceOnFadeOut) {
     EXPECT_FALSE(bubble->visible()) << "the bubble goes at once while the text fades";
 }
 
+TEST_F(BlockTextAreaTest, OpacityReachesTheBubbleAndTheText) {
+    BlockTextArea* text = make();
+    ASSERT_NE(text, nullptr);
+    CCFileUtils::setBundlePath(GLIMWARD_BUNDLE_DIR);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("BubbleSheet.plist");
+    text->createBubble();
+    CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    CCFileUtils::setBundlePath("");
+    ASSERT_NE(text->bubble(), nullptr);
+    text->showAll();
+    text->setPosition(CGPointMake(32, 40));
+    auto litPixels = [&] {
+        canvas_->resetState();
+        text->visit();
+        canvas_->capture();
+        int lit = 0;
+        for (int y = 0; y < canvas_->height(); ++y)
+            for (int x = 0; x < canvas_->width(); ++x) lit += canvas_->lit(x, y);
+        return lit;
+    };
+    text->setOpacity(255);
+    EXPECT_GT(litPixels(), 100);
+    text->setOpacity(0);
+    EXPECT_EQ(litPixels(), 0) << "neither bubble nor text is drawn";
+    EXPECT_EQ(text->opacity(), 0);
+}
+
 }  // namespace
 }  // namespace glimward::test

@@ -20,9 +20,33 @@
 #include "textures/CCTextureAtlas.h"
 #include "DirectorGL.h"
 #include "MVObjectManager.h"
+#include "NPCWorldTest.h"
+#include "Player.h"
 
 namespace glimward::test {
 namespace {
+
+// w x h: opaque white, or opaque only in its left half.
+CCTexture2D* texture(int w, int h, bool leftHalfOnly = false) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (leftHalfOnly && x >= w / 2) continue;
+            uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+            p[0] = leftHalfOnly ? 40 : 255, p[1] = leftHalfOnly ? 40 : 255, p[2] = leftHalfOnly ? 200 : 255, p[3] = 255;
+        }
+    auto* made = new CCTexture2D();
+    EXPECT_TRUE(made->initWithData(pixels.data(), kPixelFormatRGBA8888, w, h, CGSizeMake(w, h)));
+    made->autorelease();
+    return made;
+}
+
+CCSpritePlus* spriteOf(CCTexture2D* texture) {
+    auto* sprite = new CCSpritePlus();
+    EXPECT_TRUE(sprite->initWithTexture(texture));
+    sprite->autorelease();
+    return sprite;
+}
 
 class StrokeGLTest : public DirectorGLTest {
 protected:
@@ -33,25 +57,14 @@ protected:
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         DirectorGLTest::TearDown();
     }
-    // w x h: opaque white, or opaque only in its left half.
-    static CCTexture2D* texture(int w, int h, bool leftHalfOnly = false) {
-        std::vector<uint8_t> pixels(static_cast<size_t>(w * h * 4), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (leftHalfOnly && x >= w / 2) continue;
-                uint8_t* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
-                p[0] = leftHalfOnly ? 40 : 255, p[1] = leftHalfOnly ? 40 : 255, p[2] = leftHalfOnly ? 200 : 255, p[3] = 255;
-            }
-        auto* made = new CCTexture2D();
-        EXPECT_TRUE(made->initWithData(pixels.data(), kPixelFormatRGBA8888, w, h, CGSizeMake(w, h)));
-        made->autorelease();
-        return made;
-    }
-    static CCSpritePlus* spriteOf(CCTexture2D* texture) {
-        auto* sprite = new CCSpritePlus();
-        EXPECT_TRUE(sprite->initWithTexture(texture));
-        sprite->autorelease();
-        return sprite;
+    // Two parts side by side on the sheet, red on the left and blue on the right, each shown by its
+    // own frame ("showRed", "showBlue").
+    static CCAnimatedSprite* redAndBlueKnight(CCTexture2D* sheet) {
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 0, 16, 16)), "glRed.png");
+        frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(16, 0, 16, 16)), "glBlue.png");
+        CCFileUtils::setBundlePath(std::string(TEST_SOURCE_DIR) + "/fixtures/animation");
+        return CCAnimatedSprite::spriteWithAnimationDescription("redAndBlueParts.plist", sheet);
     }
     // Draws the node alone in a scene; the picture, bottom left first.
     platform::Image draw(CCNode* node) {
@@ -132,11 +145,7 @@ TEST_F(StrokeGLTest, TheManagerRefusesASeventhStrokeWhileSixLive) {
 
 TEST_F(StrokeGLTest, AMultiPartSpriteIsStampedPartByPartAtEveryAngle) {
     CCTexture2D* sheet = texture(32, 16);
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(0, 0, 16, 16)), "glRed.png");
-    frames->addSpriteFrame(CCSpriteFrame::frameWithTexture(sheet, CGRectMake(16, 0, 16, 16)), "glBlue.png");
-    CCFileUtils::setBundlePath(std::string(TEST_SOURCE_DIR) + "/fixtures/animation");
-    CCAnimatedSprite* knight = CCAnimatedSprite::spriteWithAnimationDescription("redAndBlueParts.plist", sheet);
+    CCAnimatedSprite* knight = redAndBlueKnight(sheet);
     ASSERT_NE(knight, nullptr);
     knight->setDisplayFrame("showRed");
     CCStroke* stroke = CCStroke::createStroke(knight, nullptr, 3, ccc3(255, 255, 0), 16, 16);
@@ -154,6 +163,31 @@ TEST_F(StrokeGLTest, AMultiPartSpriteIsStampedPartByPartAtEveryAngle) {
     EXPECT_EQ(drawn, 24);
     EXPECT_EQ(knight->parent(), nullptr);
     EXPECT_EQ(knight->batchNode(), nullptr);
+}
+
+TEST_F(StrokeGLTest, AMultiPartOutlineIsRedrawnForEveryNewFrame) {
+    // The red part is opaque, the blue part clear: only a frame showing red has an outline.
+    CCTexture2D* sheet = texture(32, 16, true);
+    CCAnimatedSprite* knight = redAndBlueKnight(sheet);
+    ASSERT_NE(knight, nullptr);
+    knight->setDisplayFrame("showRed");
+    CCStroke* stroke = CCStroke::createStroke(knight, nullptr, 3, ccc3(255, 255, 255), 16, 16);
+    ASSERT_NE(stroke, nullptr);
+    stroke->setPosition(CGPointMake(80, 120));
+    CCScene* scene = CCScene::node();
+    scene->addChild(stroke);
+    director_->runWithScene(scene);
+    auto outlined = [&] {
+        director_->drawScene();
+        const platform::Image shot = gl_->image();
+        const uint8_t* px = at(shot, 80, 120);
+        return px[0] + px[1] + px[2] > 60;
+    };
+    EXPECT_TRUE(outlined());
+    knight->setDisplayFrame("showBlue");
+    EXPECT_FALSE(outlined()) << "the outline shows the new pose at once";
+    knight->setDisplayFrame("showRed");
+    EXPECT_TRUE(outlined());
 }
 
 TEST_F(StrokeGLTest, AnActorFlashesOneAdditiveOutlineOfItsSprite) {
@@ -188,6 +222,31 @@ TEST_F(StrokeGLTest, ASolidSpriteAddsItsColourWhereTheTextureIsOpaque) {
     EXPECT_GT(opaque[1], 250);
     EXPECT_GT(opaque[2], 250);
     EXPECT_LT(clear[0] + clear[1] + clear[2], 10);
+}
+
+// The play world with a GL context, for the hero's own outline.
+class PlayerStrokeGLTest : public NPCWorldGLTest {
+protected:
+    void TearDown() override {
+        MVObjectManager::purgeSharedState();
+        NPCWorldGLTest::TearDown();
+    }
+};
+
+TEST_F(PlayerStrokeGLTest, TheHerosGlowCountsTowardTheStrokeLimit) {
+    Player* hero = layer_->player();
+    hero->setSprite(spriteOf(texture(10, 10)));
+    hero->showStrokeWithColor(0x0064FF);
+    ASSERT_TRUE(hero->sprite()->hasStroke());
+    MVObjectManager* manager = MVObjectManager::sharedState();
+    EXPECT_EQ(manager->activeStrokeCount(), 1u);
+    CCTexture2D* sheet = texture(8, 8);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(manager->createCCStroke(spriteOf(sheet), spriteOf(sheet), 2, ccc3(0, 255, 0), false), nullptr) << i;
+    EXPECT_EQ(manager->createCCStroke(spriteOf(sheet), spriteOf(sheet), 2, ccc3(0, 255, 0), false), nullptr)
+        << "the hero's glow is one of the six";
+    hero->sprite()->deactivateStroke();
+    EXPECT_EQ(manager->activeStrokeCount(), 5u);
 }
 
 }  // namespace
