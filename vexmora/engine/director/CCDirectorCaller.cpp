@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t quitSignalled = 0;
+// Longest sleep of a loop with nothing to draw: a quit signal is seen within it.
+constexpr double kStoppedWaitSeconds = 0.25;
 }  // namespace
 
 void CCApplicationLifecycle::applicationWillResignActive() { CCDirector::sharedDirector()->pause(); }
@@ -110,7 +112,10 @@ long long CCDirectorCaller::run() {
         ++m_llFrame;
         if (lastFrame)
             break;
-        pace();
+        if (!m_options.fixedStep && animationStopped())
+            platform::InputTranslator::waitForEvents(kStoppedWaitSeconds);
+        else
+            pace();
     }
     // A last frame the director did not draw still leaves a picture behind.
     EAGLView* view = EAGLView::sharedEGLView();
@@ -127,6 +132,11 @@ void CCDirectorCaller::pace() {
     if (view && view->window().hasVsync() && m_nInterval == 1 && m_bDisplayLink)
         return;
     m_pacer.waitForNextFrame();
+}
+
+bool CCDirectorCaller::animationStopped() const {
+    auto* director = dynamic_cast<CCDisplayLinkDirector*>(CCDirector::sharedDirector());
+    return director && director->isInvalid();
 }
 
 void CCDirectorCaller::setLifecycle(CCApplicationLifecycle* lifecycle) {

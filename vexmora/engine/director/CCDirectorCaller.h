@@ -2,7 +2,8 @@
 // Stands in for the display link: runs the director's main loop once per frame. A frame comes
 // from a vsync'd buffer swap, or from a timer when the swap does not wait (or the interval is
 // longer than one refresh). The run loop also delivers window and scripted input and honours
-// the launch options (--frames, --fixed-step, --input, --screenshot, --screenshot-at).
+// the launch options (--frames, --fixed-step, --input, --screenshot, --screenshot-at). While the
+// director's animation is stopped (in the background) the loop sleeps until a window event comes.
 #include "platform/Clock.h"
 #include "platform/FramePacer.h"
 #include "platform/InputEvent.h"
@@ -69,6 +70,8 @@ public:
 private:
     CCDirectorCaller();
     void pace();
+    // Nothing is drawn while the director's animation is stopped (in the background).
+    bool animationStopped() const;
     void resignActive();
     void becomeActive();
     void enterBackground();
