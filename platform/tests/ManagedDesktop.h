@@ -132,11 +132,6 @@ public:
         }
         return false;
     }
-    bool exists() const {
-        for (Window w : desktop_.windowList(atom("_NET_CLIENT_LIST")))
-            if (w == window_) return true;
-        return false;
-    }
 
     void maximise() { changeState(1); }
     void restore() { changeState(0); }
