@@ -182,8 +182,19 @@ void InputTranslator::translateWindow(const SDL_Event& event, std::vector<InputE
             type = InputEvent::Type::FocusLost;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: type = InputEvent::Type::FocusGained; break;
-        case SDL_WINDOWEVENT_MINIMIZED: type = InputEvent::Type::Minimised; break;
-        case SDL_WINDOWEVENT_RESTORED: type = InputEvent::Type::Restored; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (minimised_) return;
+            minimised_ = true;
+            type = InputEvent::Type::Minimised;
+            break;
+        // Leaving maximised is "restored" too, and a maximised window comes back "maximised": only
+        // the way back from a minimise is a return to the foreground.
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            if (!minimised_) return;
+            minimised_ = false;
+            type = InputEvent::Type::Restored;
+            break;
         // SDL sends its quit event only when the last window closes; a hidden loader window may be open.
         case SDL_WINDOWEVENT_CLOSE: type = InputEvent::Type::QuitRequested; break;
         default: return;
@@ -236,6 +247,10 @@ void InputTranslator::translateScripted(const InputEvent& event, std::vector<Inp
     key.type = event.type == InputEvent::Type::KeyDown ? SDL_KEYDOWN : SDL_KEYUP;
     key.key.keysym.sym = code;
     translateKey(key, out);
+}
+
+void InputTranslator::waitForEvents(double seconds) {
+    SDL_WaitEventTimeout(nullptr, seconds > 0 ? static_cast<int>(seconds * 1000.0 + 0.5) : 0);
 }
 
 void InputTranslator::pollEvents(std::vector<InputEvent>& out) {

@@ -6,7 +6,8 @@
 // touch is reported as a KeyDown (text: its SDL key name) when it goes down, repeats left out, so
 // menus can take arrows. While text input is on (a text field has the focus) SDL delivers typed
 // text, and text being composed as TextEditing, and the key-touch bindings and key presses rest,
-// so typing presses no touch. Closing any window is a quit request.
+// so typing presses no touch. Closing any window is a quit request. Restored comes once after each
+// Minimised, never for a window leaving maximised.
 #include "InputEvent.h"
 #include "ViewMapping.h"
 
@@ -47,6 +48,9 @@ public:
     void pollEvents(std::vector<InputEvent>& out);
     // The first half of pollEvents: the touches of bound keys still down, pressed.
     void pressKeysStillDown(std::vector<InputEvent>& out);
+    // Sleeps until the window system has an event for pollEvents (left queued), or `seconds` pass:
+    // for a loop with nothing to draw.
+    static void waitForEvents(double seconds);
     // A scripted KeyDown / KeyUp played as the keyboard's own key event; other events pass through.
     // An unknown key name is logged and dropped.
     void translateScripted(const InputEvent& event, std::vector<InputEvent>& out);
@@ -85,6 +89,7 @@ private:
     bool mouseDown_ = false;
     bool textInput_ = false;
     bool keyPresses_ = false;
+    bool minimised_ = false;
     ViewPoint mouseLast_;
 };
 

@@ -171,11 +171,26 @@ bool LetterboxPresenter::makePresentingContext(GLVersion version) {
 
 void LetterboxPresenter::present() {
     // The engine may have bound either since the last choice: the frame is where it drew.
-    if (api_.currentFramebuffer() == framebuffer_)
-        showPicture();
-    else
+    if (api_.currentFramebuffer() == framebuffer_) {
+        // Another context reads the picture: it must be complete, not only queued.
+        glFinish();
+        showWindow(true);
+    } else {
         SDL_GL_SwapWindow(window_);
+    }
     chooseTarget();
+}
+
+void LetterboxPresenter::windowResized() {
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    void* previousContext = SDL_GL_GetCurrentContext();
+    if (previousContext != context_) SDL_GL_MakeCurrent(window_, context_);
+    // Between frames the picture's framebuffer holds the last frame whenever the engine draws there.
+    const bool withPicture = target_ == framebuffer_;
+    if (withPicture) glFinish();
+    showWindow(withPicture);
+    chooseTarget();
+    if (previousContext != context_) SDL_GL_MakeCurrent(previousWindow, previousContext);
 }
 
 void LetterboxPresenter::chooseTarget() {
@@ -186,19 +201,19 @@ void LetterboxPresenter::chooseTarget() {
     if (api_.currentFramebuffer() != target_) api_.bindFramebuffer(GL_FRAMEBUFFER, target_);
 }
 
-void LetterboxPresenter::showPicture() {
-    // Another context reads the picture: it must be complete, not only queued.
-    glFinish();
+void LetterboxPresenter::showWindow(bool withPicture) {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     SDL_GL_MakeCurrent(window_, presentingContext_);
     const ScreenRect shown = letterbox(pictureWidth_, pictureHeight_, width, height);
     glViewport(0, 0, width, height);
-    if (shown.width != width || shown.height != height) glClear(GL_COLOR_BUFFER_BIT);
-    glViewport(shown.x, height - shown.y - shown.height, shown.width, shown.height);
-    // Bound again each frame: what the other context drew is only certain to be seen after a bind.
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (!withPicture || shown.width != width || shown.height != height) glClear(GL_COLOR_BUFFER_BIT);
+    if (withPicture) {
+        glViewport(shown.x, height - shown.y - shown.height, shown.width, shown.height);
+        // Bound again each frame: what the other context drew is only certain to be seen after a bind.
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
     SDL_GL_SwapWindow(window_);
     SDL_GL_MakeCurrent(window_, context_);
 }

@@ -36,12 +36,17 @@ public:
     void present();
     // Picks the framebuffer for the window's size now and binds it.
     void chooseTarget();
+    // The window has just changed size: paints it at once, the last picture between black bars
+    // where the picture's framebuffer holds it, else all black until the next frame, so no part
+    // the window system exposed is left unpainted. Any context may be current; it stays current.
+    void windowResized();
 
 private:
     LetterboxPresenter() = default;
     bool makePicture(GLVersion version, const GLSurfaceFormat& format, int width, int height);
     bool makePresentingContext(GLVersion version);
-    void showPicture();
+    // Draws the window with the presenting context (the picture letterboxed, or only black) and swaps.
+    void showWindow(bool withPicture);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

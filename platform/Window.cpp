@@ -206,7 +206,17 @@ void Window::openOnDesktop(int pictureWidth, int pictureHeight) {
             SDL_SetWindowPosition(window_, place.x, place.y);
         }
     }
-    if (presenter_) presenter_->chooseTarget();
+    if (!presenter_) return;
+    presenter_->chooseTarget();
+    SDL_AddEventWatch(&Window::watchEvent, this);
+}
+
+int Window::watchEvent(void* window, SDL_Event* event) {
+    auto* self = static_cast<Window*>(window);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event->window.windowID == SDL_GetWindowID(self->window_))
+        self->presenter_->windowResized();
+    return 1;
 }
 
 void Window::startRefreshWait() {
@@ -225,6 +235,7 @@ void Window::startRefreshWait() {
 }
 
 Window::~Window() {
+    if (presenter_) SDL_DelEventWatch(&Window::watchEvent, this);
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         presenter_.reset();

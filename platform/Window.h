@@ -8,7 +8,8 @@
 // The picture always has the device's full resolution. Offscreen the window is the picture. On a
 // desktop the window opens as large as fits the display with its frame (at most the picture's
 // size) and the user may resize it: the engine then draws into `renderFramebuffer()`, which each
-// present shows letterboxed at the window's size (LetterboxPresenter).
+// present shows letterboxed at the window's size (LetterboxPresenter). A resize is painted as soon
+// as the game's loop takes its events, before its next frame is drawn.
 #include "DeviceProfile.h"
 #include "FramePacer.h"
 #include "GLSurfaceFormat.h"
@@ -19,6 +20,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -100,6 +102,8 @@ private:
     void openOnDesktop(int pictureWidth, int pictureHeight);
     void startRefreshWait();
     void waitForRefresh();
+    // SDL's watch over each event as it is queued: a resize of this window is painted there.
+    static int watchEvent(void* window, SDL_Event* event);
 
     WindowOptions options_;
     SDL_Window* window_ = nullptr;

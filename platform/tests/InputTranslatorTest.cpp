@@ -100,7 +100,6 @@ TEST(InputTranslator, KeysAndWindowEventsBecomePlatformEvents) {
         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Type::FocusLost},
         {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Type::FocusGained},
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Type::Minimised},
-        {windowEvent(SDL_WINDOWEVENT_RESTORED), Type::Restored},
         // With a second (hidden) window open SDL sends no quit event for the main window's close.
         {windowEvent(SDL_WINDOWEVENT_CLOSE), Type::QuitRequested},
     };
@@ -141,6 +140,39 @@ TEST(InputTranslator, TextBeingComposedIsReportedApartFromTypedText) {
     EXPECT_EQ(out[0].text, "\xe3\x81\x8b");
     EXPECT_EQ(out[1].type, Type::TextEditing);
     EXPECT_EQ(out[1].text, "") << "an empty composition drops what was being composed";
+}
+
+TEST(InputTranslator, OnlyTheWayBackFromAMinimiseIsARestore) {
+    // The window system's own sequences: leaving maximised reports "restored", and a maximised
+    // window coming back from a minimise reports restored, maximised and restored again.
+    struct Case {
+        const char* what;
+        std::vector<Uint8> events;
+        std::vector<Type> expected;
+    };
+    const Case cases[] = {
+        {"maximised, then restored", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {}},
+        {"minimised, then restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         {Type::Minimised, Type::Restored}},
+        {"maximised, minimised, back maximised",
+         {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_MAXIMIZED,
+          SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_RESTORED},
+         {Type::Minimised, Type::Restored}},
+        {"minimised, back straight to maximised", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MAXIMIZED},
+         {Type::Minimised, Type::Restored}},
+        {"minimised twice over", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                                  SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+         {Type::Minimised, Type::Restored, Type::Minimised, Type::Restored}},
+    };
+    for (const Case& c : cases) {
+        platform::InputTranslator t;
+        std::vector<InputEvent> out;
+        for (Uint8 event : c.events) t.translate(windowEvent(event), out);
+        std::vector<std::string> seen, expected;
+        for (const InputEvent& e : out) seen.push_back(platform::inputEventTypeName(e.type));
+        for (Type type : c.expected) expected.push_back(platform::inputEventTypeName(type));
+        EXPECT_EQ(seen, expected) << c.what;
+    }
 }
 
 TEST(InputTranslator, BoundKeysHoldTouchesTogether) {

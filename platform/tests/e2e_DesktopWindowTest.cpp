@@ -141,6 +141,33 @@ TEST_F(DesktopWindowTest, ALandscapePictureThatFitsOpensAtItsOwnSizeDrawnStraigh
     EXPECT_EQ(shown(*window, 240, 390, kBlack), kBlack);
 }
 
+TEST_F(DesktopWindowTest, AResizedWindowIsPaintedAtOnceBeforeTheNextFrame) {
+    // Letterboxed: the last picture is shown again at the new size, between black bars.
+    auto tall = open(platform::DeviceProfile{"phone", 320, 480, 2, false}, platform::GLVersion::ES2, false);
+    ASSERT_TRUE(tall);
+    drawQuarter(640, 960);
+    tall->present();
+    ASSERT_EQ(shown(*tall, 10, 10, kGreen), kGreen);
+    resize(*tall, 900, 500);
+    EXPECT_EQ(shown(*tall, 100, 250, kBlack), kBlack) << "the new area left of the picture";
+    EXPECT_EQ(shown(*tall, 800, 250, kBlack), kBlack) << "and right of it";
+    EXPECT_EQ(shown(*tall, 290, 10, kGreen), kGreen) << "the last picture, at the new size";
+    EXPECT_EQ(shown(*tall, 460, 260, kBlue), kBlue);
+    tall.reset();
+
+    // Drawn straight into the window at its own size: all black until the next frame.
+    auto fits = open(platform::DeviceProfile{"phone", 320, 480, 2, false}, platform::GLVersion::ES2, true);
+    ASSERT_TRUE(fits);
+    ASSERT_EQ(fits->renderFramebuffer(), 0u);
+    drawQuarter(960, 640);
+    fits->present();
+    ASSERT_EQ(shown(*fits, 10, 10, kGreen), kGreen);
+    resize(*fits, 1200, 760);
+    EXPECT_EQ(shown(*fits, 1100, 700, kBlack), kBlack) << "the new area";
+    EXPECT_EQ(shown(*fits, 10, 10, kBlack), kBlack);
+    EXPECT_NE(fits->renderFramebuffer(), 0u) << "the next frame is drawn into the picture, to be letterboxed";
+}
+
 TEST_F(DesktopWindowTest, ALetterboxedPictureHasTheDepthBufferTheWindowAsksFor) {
     for (const int bits : {16, 24}) {
         auto window = open(platform::DeviceProfile{"phone", 320, 480, 2, false}, platform::GLVersion::ES11, false,

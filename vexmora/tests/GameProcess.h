@@ -35,6 +35,8 @@ public:
     // The game's resident memory in KB while it runs; 0 once it has ended.
     long residentKb() const;
 
+    // The running game's process id; -1 once it has ended.
+    int pid() const { return m_pid; }
     int exitCode() const { return m_exitCode; }
     bool exitedNormally() const { return m_exitedNormally; }
     std::string log() const;

@@ -11,7 +11,23 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t quitSignalled = 0;
+// Longest sleep of a loop with nothing to draw: a quit signal is seen within it.
+constexpr double kStoppedWaitSeconds = 0.25;
 }  // namespace
+
+void CCApplicationLifecycle::applicationWillResignActive() { CCDirector::sharedDirector()->pause(); }
+
+void CCApplicationLifecycle::applicationDidBecomeActive() { CCDirector::sharedDirector()->resume(); }
+
+void CCApplicationLifecycle::applicationDidEnterBackground() {
+    if (CCApplication* application = CCApplication::sharedApplication())
+        application->applicationDidEnterBackground();
+}
+
+void CCApplicationLifecycle::applicationWillEnterForeground() {
+    if (CCApplication* application = CCApplication::sharedApplication())
+        application->applicationWillEnterForeground();
+}
 
 void CCDirectorCaller::requestQuitFromSignal() { quitSignalled = 1; }
 
@@ -96,7 +112,10 @@ long long CCDirectorCaller::run() {
         ++m_llFrame;
         if (lastFrame)
             break;
-        pace();
+        if (!m_options.fixedStep && animationStopped())
+            platform::InputTranslator::waitForEvents(kStoppedWaitSeconds);
+        else
+            pace();
     }
     // A last frame the director did not draw still leaves a picture behind.
     EAGLView* view = EAGLView::sharedEGLView();
@@ -115,10 +134,49 @@ void CCDirectorCaller::pace() {
     m_pacer.waitForNextFrame();
 }
 
+bool CCDirectorCaller::animationStopped() const {
+    auto* director = dynamic_cast<CCDisplayLinkDirector*>(CCDirector::sharedDirector());
+    return director && director->isInvalid();
+}
+
+void CCDirectorCaller::setLifecycle(CCApplicationLifecycle* lifecycle) {
+    m_pLifecycle = lifecycle ? lifecycle : &m_defaultLifecycle;
+}
+
+void CCDirectorCaller::resignActive() {
+    if (!m_bActive)
+        return;
+    m_bActive = false;
+    m_pLifecycle->applicationWillResignActive();
+}
+
+void CCDirectorCaller::becomeActive() {
+    if (m_bActive)
+        return;
+    m_bActive = true;
+    m_pLifecycle->applicationDidBecomeActive();
+}
+
+void CCDirectorCaller::enterBackground() {
+    if (m_bInBackground)
+        return;
+    resignActive();
+    m_bInBackground = true;
+    m_pLifecycle->applicationDidEnterBackground();
+}
+
+void CCDirectorCaller::returnToForeground() {
+    if (m_bInBackground || m_bAwayAtURL) {
+        m_bInBackground = false;
+        m_bAwayAtURL = false;
+        m_pLifecycle->applicationWillEnterForeground();
+    }
+    becomeActive();
+}
+
 void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     using Type = platform::InputEvent::Type;
     CCDirector* director = CCDirector::sharedDirector();
-    CCApplication* application = CCApplication::sharedApplication();
     switch (event.type) {
     case Type::TouchBegan:
     case Type::TouchMoved:
@@ -136,18 +194,14 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
         director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeMenuClicked);
         break;
     case Type::FocusLost:
-        director->pause();
-        break;
-    case Type::FocusGained:
-        director->resume();
+        resignActive();
         break;
     case Type::Minimised:
-        if (application)
-            application->applicationDidEnterBackground();
+        enterBackground();
         break;
+    case Type::FocusGained:
     case Type::Restored:
-        if (application)
-            application->applicationWillEnterForeground();
+        returnToForeground();
         break;
     case Type::QuitRequested:
         m_bQuit = true;

@@ -2,7 +2,8 @@
 // Stands in for the display link: runs the director's main loop once per frame. A frame comes
 // from a vsync'd buffer swap, or from a timer when the swap does not wait (or the interval is
 // longer than one refresh). The run loop also delivers window and scripted input and honours
-// the launch options (--frames, --fixed-step, --input, --screenshot, --screenshot-at).
+// the launch options (--frames, --fixed-step, --input, --screenshot, --screenshot-at). While the
+// director's animation is stopped (in the background) the loop sleeps until a window event comes.
 #include "platform/Clock.h"
 #include "platform/FramePacer.h"
 #include "platform/InputEvent.h"
@@ -15,6 +16,18 @@
 #include <vector>
 
 namespace engine {
+
+// The platform side of the application (the game's controller) answers the window's life-cycle
+// moments. The defaults are the least the engine needs: the director pauses and resumes, and the
+// application object leaves for the background and comes back.
+class CCApplicationLifecycle {
+public:
+    virtual ~CCApplicationLifecycle() = default;
+    virtual void applicationWillResignActive();
+    virtual void applicationDidBecomeActive();
+    virtual void applicationDidEnterBackground();
+    virtual void applicationWillEnterForeground();
+};
 
 class CCDirectorCaller {
 public:
@@ -34,6 +47,16 @@ public:
 
     // Input scripts, frame limit, fixed step and screenshot come from here; call before run().
     void setLaunchOptions(const platform::LaunchOptions& options);
+    // Null gives the defaults back. Not owned.
+    void setLifecycle(CCApplicationLifecycle* lifecycle);
+    CCApplicationLifecycle* getLifecycle() const { return m_pLifecycle; }
+    // The game has handed an address to another application: the window's focus coming back is a
+    // return to the foreground, as when it is restored.
+    void applicationOpenedURL() { m_bAwayAtURL = true; }
+    // What one event of the window or the script does; run() delivers each frame's in order.
+    // Focus and minimising become the life-cycle moments, each told once and in the phone's order:
+    // a return runs will-enter-foreground, then did-become-active.
+    void deliver(const platform::InputEvent& event);
     // Runs frames until quit(), the window is closed, the director ends or --frames is reached.
     // Returns the number of frames run.
     long long run();
@@ -46,8 +69,13 @@ public:
 
 private:
     CCDirectorCaller();
-    void deliver(const platform::InputEvent& event);
     void pace();
+    // Nothing is drawn while the director's animation is stopped (in the background).
+    bool animationStopped() const;
+    void resignActive();
+    void becomeActive();
+    void enterBackground();
+    void returnToForeground();
 
     int m_nInterval = 1;
     bool m_bDisplayLink = false;
@@ -60,6 +88,11 @@ private:
     std::unique_ptr<platform::InputScript> m_pScript;
     std::size_t m_nextTimedShot = 0;
     std::vector<platform::InputEvent> m_events;
+    CCApplicationLifecycle m_defaultLifecycle;
+    CCApplicationLifecycle* m_pLifecycle = &m_defaultLifecycle;
+    bool m_bActive = true;
+    bool m_bInBackground = false;
+    bool m_bAwayAtURL = false;
 };
 
 }  // namespace engine

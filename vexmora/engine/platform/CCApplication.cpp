@@ -111,7 +111,8 @@ void CCApplication::openURL(const char* url) {
         }
     }
     // The platform checks the scheme and starts xdg-open with the link as its one argument.
-    platform::openUrl(url);
+    if (platform::openUrl(url))
+        CCDirectorCaller::sharedDirectorCaller()->applicationOpenedURL();
 }
 
 }  // namespace engine

@@ -59,6 +59,7 @@ public:
     platform::WindowOptions windowOptions(const std::string& title) const;
 
     // Only http, https and mailto links in plain ASCII are opened; others are logged and dropped.
+    // The window's focus coming back after an opened link is a return to the foreground.
     void openURL(const char* url);
 
     // "fr-CA", "fr_CA.UTF-8", "zh-Hans" ... to a language code.

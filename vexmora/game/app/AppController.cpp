@@ -5,6 +5,7 @@
 #include "CCDirectorCaller.h"
 #include "CCLog.h"
 #include "EAGLView.h"
+#include "GameAdManager.h"
 #include "GameSettings.h"
 #include "MainQueue.h"
 #include "PlatformBridge.h"
@@ -91,11 +92,14 @@ int AppController::applicationMain(AppDelegate& application, int argc, const cha
 
 AppController::AppController(AppDelegate& application) : m_application(application) {
     m_application.setLoadingFinishedHandler(&AppController::startupDidFinish);
+    CCDirectorCaller::sharedDirectorCaller()->setLifecycle(this);
 }
 
 AppController::~AppController() {
     setRatingPromptHandler(nullptr);
     m_application.setLoadingFinishedHandler(nullptr);
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+    if (caller->getLifecycle() == this) caller->setLifecycle(nullptr);
 }
 
 const AppController::RatingPromptSettings& AppController::ratingPromptSettings() {
@@ -120,7 +124,10 @@ bool AppController::didFinishLaunching(const platform::LaunchOptions& options) {
 
 void AppController::applicationWillResignActive() { CCDirector::sharedDirector()->pause(); }
 
-void AppController::applicationDidBecomeActive() { CCDirector::sharedDirector()->resume(); }
+void AppController::applicationDidBecomeActive() {
+    CCDirector::sharedDirector()->resume();
+    adsApplicationDidBecomeActive();
+}
 
 void AppController::applicationDidEnterBackground() { m_application.applicationDidEnterBackground(); }
 

@@ -2,6 +2,7 @@
 // The platform side of the game: opens the portrait window and its GL view, hands control to the
 // application's frame loop and carries the life-cycle events to it. It is also the rating prompt's
 // delegate. `applicationMain` is the whole program: main() only calls it.
+#include "CCDirectorCaller.h"
 #include "RootViewController.h"
 
 #include "platform/InstanceLock.h"
@@ -11,7 +12,7 @@
 
 class AppDelegate;
 
-class AppController {
+class AppController : public engine::CCApplicationLifecycle {
 public:
     // How often the game is used before the rating prompt may appear.
     struct RatingPromptSettings {
@@ -30,18 +31,20 @@ public:
     static void installQuitSignalHandlers();
     static void startupDidFinish();
 
+    // The frame loop tells this controller the window's life-cycle moments while it lives.
     explicit AppController(AppDelegate& application);
-    ~AppController();
+    ~AppController() override;
 
     static const RatingPromptSettings& ratingPromptSettings();
 
     // Opens the window and the GL view, then runs the application; false when no view can be made.
     bool didFinishLaunching(const platform::LaunchOptions& options);
 
-    void applicationWillResignActive();
-    void applicationDidBecomeActive();
-    void applicationDidEnterBackground();
-    void applicationWillEnterForeground();
+    void applicationWillResignActive() override;
+    // Also tells the ad glue, which waits for the player's return from a tapped interstitial.
+    void applicationDidBecomeActive() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
     // The program is ending by any road: progress is saved (once loading is done) before it goes.
     void applicationWillTerminate();
     void applicationDidReceiveMemoryWarning();

@@ -15,6 +15,7 @@
 #include "CCTexture2D.h"
 #include "ColorSelectLayer.h"
 #include "EndLevelLayer.h"
+#include "GameAdManager.h"
 #include "GameManager.h"
 #include "GameSoundManager.h"
 #include "LevelSelectLayer.h"
@@ -128,7 +129,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CCContentManager::sharedManager();
     startAnalyticsSession(GameSettings::shared().get("analyticsKey"));
     GameSoundManager::sharedManager()->setupOnce();
-    GameManager::sharedState()->showMainMenuAd();  // the ad glue's set-up: this game shows none
+    setupAds();
     // A finished level ends in its popup over the play layer.
     PlayLayer::setEndLevelHandler(&EndLevelLayer::showOnPlayLayer);
     director->runWithScene(LoadingLayer::scene());
