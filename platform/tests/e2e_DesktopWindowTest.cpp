@@ -5,6 +5,7 @@
 #include "platform/VirtualDisplay.h"
 #include "platform/Window.h"
 #include "platform/tests/QuarterPicture.h"
+#include "platform/tests/RealDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -28,9 +28,7 @@ class DesktopWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        if (!display_.start(1280, 800, error)) GTEST_SKIP() << error << ": no real X server";
-        setenv("DISPLAY", display_.name().c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
+        if (!useRealDisplay(display_, error)) GTEST_SKIP() << error << ": no real X server";
     }
 
     std::unique_ptr<platform::Window> open(platform::DeviceProfile device, platform::GLVersion version,

@@ -46,12 +46,16 @@ CCDirectorIOS* director() { return static_cast<CCDirectorIOS*>(CCDirector::share
 
 AppDelegate* AppDelegate::get() {
     static AppDelegate delegate;
+    static const bool registered = (UIApplication::sharedApplication()->setDelegate(&delegate), true);
+    (void)registered;
     return &delegate;
 }
 
 AppDelegate::AppDelegate() : viewController_(new RootViewController) {}
 
 AppDelegate::~AppDelegate() {
+    UIApplication* application = UIApplication::sharedApplication();
+    if (application->delegate() == this) application->setDelegate(nullptr);
     joinLoader();
     if (HUD_) HUD_->release();
 }

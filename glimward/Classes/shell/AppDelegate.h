@@ -11,6 +11,7 @@
 
 #include "KeyHandlerStack.h"
 #include "base/CGGeometry.h"
+#include "platform/UIApplication.h"
 
 namespace platform {
 class SharedGLContext;
@@ -25,13 +26,13 @@ class LoadingScene;
 class ProgressHUD;
 class RootViewController;
 
-class AppDelegate {
+class AppDelegate : public UIApplicationDelegate {
 public:
-    // The running application's delegate.
+    // The running application's delegate, the one the application reports to.
     static AppDelegate* get();
 
     AppDelegate();
-    ~AppDelegate();
+    ~AppDelegate() override;
 
     // The launch sequence: window, director, overlay, boot scene, loader thread. False (logged)
     // when no window or GL view can be had.
@@ -61,7 +62,8 @@ public:
     void releaseHUD();
     void showHUD();
     void hideHUD();
-    void updateHUDOrientation();
+    // The director calls it after each change of its orientation.
+    void updateHUDOrientation() override;
     // Horizontal offset p.x, vertical offset -p.y.
     void offsetHUD(CGPoint p);
     ProgressHUD* HUD() const { return HUD_; }

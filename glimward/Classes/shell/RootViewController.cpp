@@ -10,7 +10,6 @@ bool RootViewController::shouldAutorotateToInterfaceOrientation(int orientation)
     if (orientation == kLandscapeLeft || orientation == kLandscapeRight) {
         auto* director = static_cast<CCDirectorIOS*>(CCDirector::sharedDirector());
         director->setDeviceOrientation(orientation);
-        AppDelegate::get()->updateHUDOrientation();
     }
     return orientation == kPortrait;
 }

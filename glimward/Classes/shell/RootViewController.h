@@ -10,7 +10,7 @@ public:
     static constexpr int kLandscapeRight = 4;
 
     // With rotation disallowed every request is refused and the director is left alone; a
-    // landscape request turns the director; only portrait is answered true.
+    // landscape request turns the director (which turns the overlay); only portrait is answered true.
     bool shouldAutorotateToInterfaceOrientation(int orientation);
 };
 

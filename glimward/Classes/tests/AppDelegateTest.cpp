@@ -52,6 +52,27 @@ TEST_F(AppDelegateTest, TheOverlayStartsHiddenOffCentreAndOffsetsTurnTheSignOfY)
     director()->setNotificationNode(nullptr);
 }
 
+// The overlay sits at the window's centre: a turn of the director, whoever asks for it, lays it
+// out again in the turned window.
+TEST_F(AppDelegateTest, ATurnOfTheDirectorLaysTheOverlayOutAgain) {
+    AppDelegate* app = AppDelegate::get();
+    director()->reshapeProjection(CGSize{320, 480});
+    app->createHUD();
+    ASSERT_NE(app->HUD(), nullptr);
+    director()->setDeviceOrientation(kCCDeviceOrientationLandscapeLeft);
+    EXPECT_FLOAT_EQ(app->HUD()->position().x, 240 + 202);
+    EXPECT_FLOAT_EQ(app->HUD()->position().y, 160 - 122);
+
+    app->HUD()->setXOffset(0);
+    app->HUD()->setYOffset(0);
+    app->setAllowRotation(true);
+    RootViewController().shouldAutorotateToInterfaceOrientation(kCCDeviceOrientationLandscapeRight);
+    EXPECT_FLOAT_EQ(app->HUD()->position().x, 240);
+    EXPECT_FLOAT_EQ(app->HUD()->position().y, 160);
+    app->releaseHUD();
+    director()->setNotificationNode(nullptr);
+}
+
 // The launch shows and hides the overlay animated: its panel fades in, and out before it hides.
 TEST_F(AppDelegateTest, TheOverlayFadesInAndOutWhenAnimated) {
     ProgressHUD* hud = ProgressHUD::showHUDAddedTo(false);

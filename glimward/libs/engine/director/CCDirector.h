@@ -5,6 +5,7 @@
 // subclasses are the frame drivers.
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "base/CGGeometry.h"
@@ -75,6 +76,8 @@ public:
     // Not owned: the delegate must outlive its use.
     void setProjectionDelegate(CCProjectionProtocol* delegate) { projectionDelegate_ = delegate; }
     float lastFps() const { return lastFps_; }
+    // The thread the director draws on; no thread until a driver's director records it.
+    std::thread::id runningThread() const { return runningThread_; }
     float deltaTime() const { return dt_; }
     const std::vector<CCScene*>& scenesStack() const { return scenesStack_; }
     // The frame clock; null goes back to the director's own monotonic clock. Not owned.
@@ -140,6 +143,7 @@ protected:
     CCProjectionProtocol* projectionDelegate_ = nullptr;
     CGSize winSizeInPoints_{0, 0};
     CGSize winSizeInPixels_{0, 0};
+    std::thread::id runningThread_;
     float lastFps_ = 0;
     bool endPending_ = false;
     platform::Clock* clock_ = nullptr;

@@ -49,13 +49,25 @@ void CCLayer::setIsTouchEnabled(bool enabled) {
         CCTouchDispatcher::sharedDispatcher()->removeDelegate(this);
 }
 
+void CCLayer::setIsAccelerometerEnabled(bool enabled) {
+    if (isAccelerometerEnabled_ == enabled) return;
+    isAccelerometerEnabled_ = enabled;
+    if (isRunning()) UIAccelerometer::sharedAccelerometer()->setDelegate(enabled ? this : nullptr);
+}
+
 void CCLayer::onEnter() {
     if (isTouchEnabled_) registerWithTouchDispatcher();
     CCNode::onEnter();
 }
 
+void CCLayer::onEnterTransitionDidFinish() {
+    if (isAccelerometerEnabled_) UIAccelerometer::sharedAccelerometer()->setDelegate(this);
+    CCNode::onEnterTransitionDidFinish();
+}
+
 void CCLayer::onExit() {
     if (isTouchEnabled_) CCTouchDispatcher::sharedDispatcher()->removeDelegate(this);
+    if (isAccelerometerEnabled_) UIAccelerometer::sharedAccelerometer()->setDelegate(nullptr);
     CCNode::onExit();
 }
 

@@ -1,15 +1,20 @@
 #pragma once
-// Full-window nodes that can take touches: the plain layer and the solid colour layer.
+// Full-window nodes that can take touches and the accelerometer's readings: the plain layer and the
+// solid colour layer.
 #include <initializer_list>
 #include <vector>
 
 #include "nodes/CCNode.h"
 #include "nodes/CCProtocols.h"
 #include "platform/CCTouchDelegateProtocol.h"
+#include "platform/UIAccelerometer.h"
 
 namespace glimward {
 
-class CCLayer : public CCNode, public CCStandardTouchDelegate, public CCTargetedTouchDelegate {
+class CCLayer : public CCNode,
+                public CCStandardTouchDelegate,
+                public CCTargetedTouchDelegate,
+                public UIAccelerometerDelegate {
 public:
     static CCLayer* node();
     bool init() override;
@@ -18,11 +23,13 @@ public:
     virtual void registerWithTouchDispatcher();
     bool isTouchEnabled() const { return isTouchEnabled_; }
     void setIsTouchEnabled(bool enabled);
-    // There is no accelerometer on this platform; the flag is kept for the screens that set it.
+    // Enabled, the layer is the accelerometer's delegate from the end of its scene's transition
+    // until it exits.
     bool isAccelerometerEnabled() const { return isAccelerometerEnabled_; }
-    void setIsAccelerometerEnabled(bool enabled) { isAccelerometerEnabled_ = enabled; }
+    void setIsAccelerometerEnabled(bool enabled);
 
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
     void onExit() override;
 
     // A layer registered as targeted must answer this itself.

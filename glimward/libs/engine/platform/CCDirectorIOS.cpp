@@ -11,6 +11,7 @@
 #include "platform/CCTouchDispatcher.h"
 #include "platform/EAGLView.h"
 #include "platform/ES1Renderer.h"
+#include "platform/UIApplication.h"
 #include "platform/Log.h"
 #include "base/NSAutoreleasePool.h"
 #include "platform/Window.h"
@@ -88,6 +89,7 @@ bool CCDirectorIOS::init() {
     deviceOrientation_ = kCCDeviceOrientationPortrait;
     __ccContentScaleFactor = 1;
     isContentScaleSupported_ = false;
+    runningThread_ = std::this_thread::get_id();
     return true;
 }
 
@@ -252,7 +254,12 @@ CGSize CCDirectorIOS::winSizeInPixels() const {
 void CCDirectorIOS::setDeviceOrientation(int orientation) {
     if (orientation == deviceOrientation_) return;
     deviceOrientation_ = orientation;
-    if (orientation < 1 || orientation > 4) platform::logLine("Director: Unknown device orientation");
+    UIApplication* application = UIApplication::sharedApplication();
+    if (orientation >= kCCDeviceOrientationPortrait && orientation <= kCCDeviceOrientationLandscapeRight)
+        application->setStatusBarOrientation(orientation, false);
+    else
+        platform::logLine("Director: Unknown device orientation");
+    if (UIApplicationDelegate* delegate = application->delegate()) delegate->updateHUDOrientation();
 }
 
 void CCDirectorIOS::applyOrientation() {

@@ -35,6 +35,8 @@ public:
     CGSize winSize() const override;
     CGSize winSizeInPixels() const override;
     int deviceOrientation() const { return deviceOrientation_; }
+    // A new orientation turns the status bar and tells the application's delegate; the current one
+    // changes nothing.
     void setDeviceOrientation(int orientation);
     void applyOrientation();
     void end() override;

@@ -98,6 +98,7 @@ bool ES1Renderer::depthServed() const {
 bool ES1Renderer::resizeFromLayer() {
     backingWidth_ = window_->surfaceWidth();
     backingHeight_ = window_->surfaceHeight();
+    defaultFramebuffer_ = window_->renderFramebuffer();
     if (multiSampling_ && !resizeMultisampleBuffers()) return false;
     if (fbo_.bindFramebuffer) fbo_.bindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer_);
     if (fbo_.checkFramebufferStatus && fbo_.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -127,29 +128,39 @@ bool ES1Renderer::resizeMultisampleBuffers() {
 }
 
 void ES1Renderer::present(bool multiSampling, bool discard) {
+    // A resized desktop window may have switched between its own framebuffer and the letterbox's.
+    defaultFramebuffer_ = window_->renderFramebuffer();
     const bool resolve = multiSampling && msaaFramebuffer_ != 0;
     if (resolve) {
         fbo_.bindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, msaaFramebuffer_);
         fbo_.bindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, defaultFramebuffer_);
         fbo_.resolveMultisampleFramebuffer();
     }
-    const Discard dropped = discardAtPresent(resolve, depthFormat_ != 0, discard && fbo_.discardFramebuffer);
+    const Discard dropped = discardAtPresent(resolve, depthFormat_ != 0, discard && fbo_.discardFramebuffer,
+                                             defaultFramebuffer_ == 0);
     if (dropped.count > 0) fbo_.discardFramebuffer(dropped.target, dropped.count, dropped.attachments);
     window_->present();
     if (resolve) fbo_.bindFramebuffer(GL_FRAMEBUFFER, msaaFramebuffer_);
 }
 
-ES1Renderer::Discard ES1Renderer::discardAtPresent(bool multiSampling, bool depth, bool discardSupported) {
+unsigned ES1Renderer::discardName(bool windowsOwnFramebuffer, bool depth) {
+    // The window's own framebuffer names its buffers; a framebuffer object names attachment points.
+    if (windowsOwnFramebuffer) return depth ? GL_DEPTH_EXT : GL_COLOR_EXT;
+    return depth ? GL_DEPTH_ATTACHMENT_OES : GL_COLOR_ATTACHMENT0_OES;
+}
+
+ES1Renderer::Discard ES1Renderer::discardAtPresent(bool multiSampling, bool depth, bool discardSupported,
+                                                   bool windowsOwnFramebuffer) {
     Discard discard;
     if (!discardSupported) return discard;
     if (multiSampling) {
+        // The multisample framebuffer is always an object of ours.
         discard.target = GL_READ_FRAMEBUFFER_APPLE;
-        discard.attachments[discard.count++] = GL_COLOR_ATTACHMENT0_OES;
-        if (depth) discard.attachments[discard.count++] = GL_DEPTH_ATTACHMENT_OES;
+        discard.attachments[discard.count++] = discardName(false, false);
+        if (depth) discard.attachments[discard.count++] = discardName(false, true);
     } else if (depth) {
-        // The window's own framebuffer names its depth buffer GL_DEPTH_EXT, not by an attachment point.
         discard.target = GL_FRAMEBUFFER_OES;
-        discard.attachments[discard.count++] = GL_DEPTH_EXT;
+        discard.attachments[discard.count++] = discardName(windowsOwnFramebuffer, true);
     }
     return discard;
 }

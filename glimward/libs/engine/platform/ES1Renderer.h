@@ -34,6 +34,7 @@ public:
 
     CGSize backingSize() const { return CGSize{float(backingWidth_), float(backingHeight_)}; }
     platform::Window* context() const { return window_; }
+    // The framebuffer presented: the window's own (0) or its letterbox's, as of the last resize or present.
     unsigned defaultFrameBuffer() const { return defaultFramebuffer_; }
     unsigned msaaFrameBuffer() const { return msaaFramebuffer_; }
     unsigned msaaColorBuffer() const { return msaaColorbuffer_; }
@@ -45,15 +46,19 @@ public:
 
     // Depth bits of a GL depth renderbuffer format; 0 for a format that is not one.
     static int depthBitsOfFormat(unsigned depthFormat);
-    // The attachments a present discards, of `target`; none when `count` is 0.
+    // The attachments a present discards, of `target`; none when `count` is 0. Without multisampling
+    // they belong to the framebuffer presented: the window's own, or the letterbox's (an object).
     struct Discard {
         unsigned target = 0;
         int count = 0;
         unsigned attachments[2] = {0, 0};
     };
-    static Discard discardAtPresent(bool multiSampling, bool depth, bool discardSupported);
+    static Discard discardAtPresent(bool multiSampling, bool depth, bool discardSupported,
+                                    bool windowsOwnFramebuffer);
 
 private:
+    // The name the discard takes for the colour or depth buffer of such a framebuffer.
+    static unsigned discardName(bool windowsOwnFramebuffer, bool depth);
     bool setUpMultisampling(unsigned requestedSamples);
     bool depthServed() const;
     bool resizeMultisampleBuffers();

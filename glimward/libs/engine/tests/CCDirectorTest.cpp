@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "sprites/CCAnimation.h"
 #include "sprites/CCAnimationCache.h"
@@ -10,6 +11,7 @@
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "platform/CCTouchDispatcher.h"
+#include "platform/UIApplication.h"
 #include "EngineTest.h"
 #include "platform/Clock.h"
 #include "platform/LogCapture.h"
@@ -232,6 +234,38 @@ TEST_F(CCDirectorTest, OrientationTurnsTheDrawing) {
     EXPECT_NEAR(right[1], 0, 1e-3);
 }
 
+// The application's delegate, counting the director's reports.
+class RecordingApplicationDelegate : public UIApplicationDelegate {
+public:
+    void updateHUDOrientation() override { ++updates; }
+    int updates = 0;
+};
+
+// A new orientation turns the status bar (when it is one the bar has) and tells the application's
+// delegate; the current orientation again touches neither.
+TEST_F(CCDirectorTest, ANewOrientationTurnsTheStatusBarAndTellsTheApplication) {
+    RecordingApplicationDelegate delegate;
+    UIApplication* application = UIApplication::sharedApplication();
+    application->setDelegate(&delegate);
+    application->setStatusBarOrientation(kCCDeviceOrientationPortrait, false);
+    struct Case {
+        int orientation, statusBar, updates;
+        bool logged;
+    };
+    for (const Case& c : {Case{1, 1, 0, false}, {3, 3, 1, false}, {4, 4, 2, false}, {9, 4, 3, true}, {1, 1, 4, false}}) {
+        platform::LogCapture log;
+        director->setDeviceOrientation(c.orientation);
+        EXPECT_EQ(application->statusBarOrientation(), c.statusBar) << c.orientation;
+        EXPECT_EQ(delegate.updates, c.updates) << c.orientation;
+        EXPECT_EQ(log.contains("Director: Unknown device orientation"), c.logged) << c.orientation;
+    }
+    application->setStatusBarOrientation(kCCDeviceOrientationPortraitUpsideDown, false);
+    director->setDeviceOrientation(kCCDeviceOrientationPortrait);
+    EXPECT_EQ(application->statusBarOrientation(), kCCDeviceOrientationPortraitUpsideDown) << "left alone";
+    EXPECT_EQ(delegate.updates, 4);
+    application->setDelegate(nullptr);
+}
+
 TEST_F(CCDirectorTest, FrameDrainsTheAutoreleasePool) {
     director->runWithScene(CCScene::node());
     CCNode* orphan = CCNode::node();
@@ -286,6 +320,16 @@ TEST_F(CCDriverTest, TimerDriverDrawsWhileStarted) {
     director->stopAnimation();
     director->mainLoop();
     EXPECT_EQ(director->totalFrames(), 2u);
+}
+
+// The thread that made the director, not the one asking.
+TEST_F(CCDriverTest, TheDirectorKnowsTheThreadItRunsOn) {
+    std::thread::id made;
+    std::thread maker([&made] { made = CCDirector::sharedDirector()->runningThread(); });
+    const std::thread::id makerId = maker.get_id();
+    maker.join();
+    EXPECT_EQ(made, makerId);
+    EXPECT_EQ(CCDirector::sharedDirector()->runningThread(), makerId);
 }
 
 TEST_F(CCDriverTest, UnknownOrientationIsLoggedAndKept) {

@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "director/CCConfiguration.h"
 #include "nodes/CCLayer.h"
+#include "nodes/CCScene.h"
 #include "platform/CCTouchDispatcher.h"
+#include "platform/UIAccelerometer.h"
 #include "EngineTest.h"
 #include "base/base64.h"
 #include "platform/LogCapture.h"
@@ -35,6 +38,63 @@ TEST_F(CCLayerTest, TouchRegistrationFollowsRunning) {
     layer->setIsTouchEnabled(true);
     layer->onExit();
     EXPECT_EQ(d->findHandler(layer), nullptr);
+}
+
+// A layer that keeps the readings it hears.
+class TiltLayer : public CCLayer {
+public:
+    static TiltLayer* make() {
+        auto* layer = new TiltLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    void accelerometer(UIAccelerometer*, UIAcceleration* reading) override { readings.push_back(*reading); }
+    std::vector<UIAcceleration> readings;
+};
+
+class CCLayerAccelerometerTest : public DirectorTest {
+protected:
+    void TearDown() override {
+        UIAccelerometer::sharedAccelerometer()->setDelegate(nullptr);
+        DirectorTest::TearDown();
+    }
+    UIAccelerometer* accelerometer = UIAccelerometer::sharedAccelerometer();
+};
+
+// The accelerometer's delegate from the end of its scene's entrance until its exit, and while enabled.
+TEST_F(CCLayerAccelerometerTest, AnEnabledLayerHearsReadingsWhileItsSceneRuns) {
+    TiltLayer* tilt = TiltLayer::make();
+    tilt->retain();  // heard from after its scene has gone
+    tilt->setIsAccelerometerEnabled(true);
+    EXPECT_EQ(accelerometer->delegate(), nullptr) << "not running";
+    tilt->onEnter();
+    EXPECT_EQ(accelerometer->delegate(), nullptr) << "only once a transition has ended";
+    tilt->onExit();
+
+    CCScene* scene = CCScene::node();
+    scene->addChild(tilt);
+    director->runWithScene(scene);
+    frame();
+    EXPECT_EQ(accelerometer->delegate(), tilt);
+    accelerometer->didAccelerate(UIAcceleration{0.5, 0.25, -1, 2.0});
+    ASSERT_EQ(tilt->readings.size(), 1u);
+    EXPECT_DOUBLE_EQ(tilt->readings[0].x, 0.5);
+    EXPECT_DOUBLE_EQ(tilt->readings[0].y, 0.25);
+    EXPECT_DOUBLE_EQ(tilt->readings[0].z, -1);
+    EXPECT_DOUBLE_EQ(tilt->readings[0].timestamp, 2.0);
+
+    tilt->setIsAccelerometerEnabled(false);
+    EXPECT_EQ(accelerometer->delegate(), nullptr);
+    tilt->setIsAccelerometerEnabled(true);
+    EXPECT_EQ(accelerometer->delegate(), tilt);
+
+    director->replaceScene(CCScene::node());
+    frame();
+    EXPECT_EQ(accelerometer->delegate(), nullptr);
+    accelerometer->didAccelerate(UIAcceleration{1, 1, 1, 3.0});
+    EXPECT_EQ(tilt->readings.size(), 1u);
+    tilt->release();
 }
 
 TEST_F(CCLayerTest, ColourLayerVerticesFollowTheContentScale) {
