@@ -1,5 +1,7 @@
 #include "platform/GameService.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/Plist.h"
 
@@ -78,6 +80,21 @@ bool GameService::isAuthenticated() const {
     return m_online && m_authenticated;
 }
 
+bool GameService::loadFriends(std::vector<std::string>& playerIDs, std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    playerIDs.clear();
+    return readyLocked(error);
+}
+
+bool GameService::loadPlayers(const std::vector<std::string>& playerIDs, std::vector<Player>& out, std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    out.clear();
+    if (!readyLocked(error)) return false;
+    for (const std::string& id : playerIDs)
+        if (id == kLocalPlayerID) out.push_back(Player{id, playerAlias()});
+    return true;
+}
+
 bool GameService::readyLocked(std::string& error) const {
     if (!m_online) {
         error = "The game service is not reachable";
@@ -146,6 +163,48 @@ bool GameService::loadScore(const std::string& category, std::int64_t& value, st
     return true;
 }
 
+bool GameService::loadLeaderboard(const LeaderboardQuery& query, std::vector<LeaderboardEntry>& out,
+                                  std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    out.clear();
+    if (!readyLocked(error)) return false;
+    PlistValue store = loadStore(m_folder + "/" + kStoreFile);
+    const PlistValue* best = store.get("scores").find(query.category);
+    if (!best) return true;
+    const std::vector<std::string>& wanted = query.playerIDs;
+    const bool listed = wanted.empty() || std::find(wanted.begin(), wanted.end(), kLocalPlayerID) != wanted.end();
+    // The local player is the only one on the board, so its rank is 1.
+    const std::size_t rank = 1;
+    if (listed && rank >= query.rangeStart && rank - query.rangeStart < query.rangeLength)
+        out.push_back(LeaderboardEntry{kLocalPlayerID, best->asInteger(), rank});
+    return true;
+}
+
+void GameService::setDescriptionFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_descriptionFile = path;
+}
+
+bool GameService::loadAchievementDescriptions(std::vector<AchievementDescription>& out, std::string& error) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    out.clear();
+    if (!readyLocked(error)) return false;
+    PlistValue root;
+    if (m_descriptionFile.empty() || !Plist::readFile(m_descriptionFile, root) || !root.isDict()) {
+        logLine("Game service: no readable achievement descriptions at '" + m_descriptionFile + "'");
+        error = "The game service could not load the achievement descriptions";
+        return false;
+    }
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const PlistValue& entry = root.at(i);
+        if (!entry.isDict()) continue;
+        out.push_back(AchievementDescription{root.keyAt(i), entry.getString("title"),
+                                             entry.getString("achievedDescription"),
+                                             entry.getString("unachievedDescription")});
+    }
+    return true;
+}
+
 std::size_t GameService::achievementReportsReceived() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_reports;
@@ -154,6 +213,7 @@ std::size_t GameService::achievementReportsReceived() const {
 void GameService::resetForTesting() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_folder.clear();
+    m_descriptionFile.clear();
     m_online = true;
     m_authenticated = false;
     m_reports = 0;

@@ -148,6 +148,39 @@ TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {
     EXPECT_GT(arcadeBright[1], arcadeDimmed[1] + 30) << "the arcade button's green";
 }
 
+TEST_F(MainMenuTest, TheBackKeyClosesOnlyThePromptOnTop) {
+    // The first back closes the first-run prompt alone; the next opens the quit prompt, the third
+    // cancels it, and the game goes on.
+    const std::string script = dir + "/back.txt";
+    std::ofstream(script) << "30 key back\n70 key back\n110 key back\n";
+    const std::string afterPrompt = dir + "/after-prompt.png", quitUp = dir + "/quit-up.png",
+                      afterQuit = dir + "/after-quit.png";
+    std::vector<std::string> session = args(150, dir + "/end.png");
+    session.insert(session.end(), {"--input", script, "--screenshot-at", "60:" + afterPrompt, "--screenshot-at",
+                                   "100:" + quitUp, "--screenshot-at", "140:" + afterQuit});
+    GameProcess game;
+    ASSERT_TRUE(game.start(session, dir + "/back.log"));
+    ASSERT_TRUE(game.wait(60));
+    ASSERT_EQ(game.exitCode(), 0) << game.log();
+    EXPECT_NE(game.log().find("EAGLView: screenshot written"), std::string::npos) << "the game ran to its last frame";
+
+    // The arcade button's green, bright with no popup up and dimmed under one.
+    struct Shot {
+        const std::string& file;
+        bool dimmed;
+    };
+    for (const Shot& shot : {Shot{afterPrompt, false}, Shot{quitUp, true}, Shot{afterQuit, false}}) {
+        platform::Image image;
+        ASSERT_TRUE(image.loadPng(shot.file)) << shot.file;
+        const float scale = image.width / 320.0f;
+        const std::uint8_t green = image.pixel(static_cast<int>(230 * scale), static_cast<int>(132 * scale))[1];
+        if (shot.dimmed)
+            EXPECT_LT(green, 120) << shot.file;
+        else
+            EXPECT_GT(green, 150) << shot.file;
+    }
+}
+
 TEST_F(MainMenuTest, TrophyAndMoreGamesButtonsOpenTheirPanels) {
     // After the first-run prompt's NO, one button; the panel is up when the picture is taken.
     struct Case { const char* name; const char* press; int x, y; std::uint8_t r, g, b; };

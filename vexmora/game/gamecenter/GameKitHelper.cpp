@@ -39,6 +39,7 @@ void GameKitHelper::resetForTesting() {
 
 GameKitHelper::GameKitHelper() {
     service().setStoreFolder(GameFolders::libraryDirectory());
+    service().setDescriptionFile(GameFolders::bundleDirectory() + "/AchievementsDesc.plist");
     if (!GameSettings::shared().getBool("gameService", true)) service().setOnline(false);
     // The local service is always there; the game manager's switch decides the rest.
     m_isGameCenterSupported = true;
@@ -77,7 +78,7 @@ void GameKitHelper::authenticateLocalPlayer() {
     if (!isGameCenterAvailable() || service().isAuthenticated()) return;
     std::string error;
     bool signedIn = service().authenticate(error);
-    setLastError(signedIn ? std::string() : error);
+    completed(signedIn, error);
     if (!signedIn) return;
     if (m_delegate) m_delegate->onLocalPlayerAuthenticationChanged();
     reportCachedAchievements();
@@ -106,7 +107,7 @@ void GameKitHelper::reportAchievementWithID(const std::string& identifier, float
 
     std::string error;
     bool sent = service().reportAchievement(achievement->identifier, achievement->percentComplete, error);
-    setLastError(sent ? std::string() : error);
+    completed(sent, error);
     if (!sent && cachedPercentFor(identifier) < achievement->percentComplete) cacheAchievement(*achievement);
 }
 
@@ -117,7 +118,7 @@ void GameKitHelper::reportCachedAchievements() {
     for (const GKAchievement& achievement : pending) {
         std::string error;
         bool sent = service().reportAchievement(achievement.identifier, achievement.percentComplete, error);
-        setLastError(sent ? std::string() : error);
+        completed(sent, error);
         if (sent) uncacheAchievement(achievement);
     }
 }
@@ -127,7 +128,7 @@ void GameKitHelper::loadAchievements() {
     std::map<std::string, double> loaded;
     std::string error;
     bool ok = service().loadAchievements(loaded, error);
-    setLastError(ok ? std::string() : error);
+    completed(ok, error);
     if (!m_achievements) m_achievements.reset(new std::map<std::string, GKAchievement>());
     m_achievements->clear();
     for (const auto& entry : loaded) (*m_achievements)[entry.first] = GKAchievement{entry.first, entry.second};
@@ -156,11 +157,25 @@ void GameKitHelper::showLeaderboard() {
 
 void GameKitHelper::submitScore(std::int64_t value, const std::string& category, std::uint64_t context) {
     if (!isGameCenterAvailable()) return;
-    GKScore score{category, value, context};
+    if (std::optional<GKScore> score = getGKScore(value, category, context)) sendScore(*score);
+}
+
+void GameKitHelper::retrySubmitScore(const GKScore& score) {
+    if (!isGameCenterAvailable()) return;
+    sendScore(score);
+}
+
+void GameKitHelper::sendScore(const GKScore& score) {
     std::string error;
-    bool sent = service().reportScore(category, value, error);
-    setLastError(sent ? std::string() : error);
+    bool sent = service().reportScore(score.category, score.value, error);
+    completed(sent, error);
     if (m_delegate) m_delegate->onScoresSubmitted(sent, score);
+}
+
+std::optional<GKScore> GameKitHelper::getGKScore(std::int64_t value, const std::string& category,
+                                                 std::uint64_t context) const {
+    if (!m_isGameCenterSupported) return std::nullopt;
+    return GKScore{category, value, context, platform::GameService::kLocalPlayerID, 0};
 }
 
 void GameKitHelper::resetAchievements() {
@@ -170,8 +185,84 @@ void GameKitHelper::resetAchievements() {
     writeCache();
     std::string error;
     bool reset = service().resetAchievements(error);
-    setLastError(reset ? std::string() : error);
+    completed(reset, error);
     if (m_delegate) m_delegate->onResetAchievements(reset);
+}
+
+void GameKitHelper::getLocalPlayerFriends() {
+    if (!isGameCenterAvailable()) return;
+    std::vector<std::string> friendIDs;
+    std::string error;
+    completed(service().loadFriends(friendIDs, error), error);
+    if (m_delegate) m_delegate->onFriendListReceived(friendIDs);
+}
+
+void GameKitHelper::getPlayerInfo(const std::vector<std::string>& playerIDs) {
+    if (!isGameCenterAvailable() || playerIDs.empty()) return;
+    std::vector<platform::GameService::Player> loaded;
+    std::string error;
+    completed(service().loadPlayers(playerIDs, loaded, error), error);
+    std::vector<GKPlayer> players;
+    for (const auto& player : loaded) players.push_back(GKPlayer{player.playerID, player.alias});
+    if (m_delegate) m_delegate->onPlayerInfoReceived(players);
+}
+
+namespace {
+
+// The board's entries as scores of the category.
+std::vector<GKScore> loadScores(const platform::GameService::LeaderboardQuery& query, bool& ok, std::string& error) {
+    std::vector<platform::GameService::LeaderboardEntry> entries;
+    ok = service().loadLeaderboard(query, entries, error);
+    std::vector<GKScore> scores;
+    for (const auto& entry : entries)
+        scores.push_back(GKScore{query.category, entry.value, 0, entry.playerID, entry.rank});
+    return scores;
+}
+
+}  // namespace
+
+void GameKitHelper::retrieveScoresForPlayers(const std::vector<std::string>& playerIDs, const std::string& category,
+                                             GKScoreRange range, GKLeaderboardPlayerScope playerScope,
+                                             GKLeaderboardTimeScope timeScope) {
+    if (!isGameCenterAvailable()) return;
+    platform::GameService::LeaderboardQuery query{category, playerIDs, range.location, range.length};
+    bool ok = false;
+    std::string error;
+    // The friends scope holds the player's friends and the player; a failure here fails the load too.
+    if (playerIDs.empty() && playerScope == GKLeaderboardPlayerScope::FriendsOnly) {
+        service().loadFriends(query.playerIDs, error);
+        query.playerIDs.push_back(platform::GameService::kLocalPlayerID);
+    }
+    std::vector<GKScore> scores = loadScores(query, ok, error);
+    completed(ok, error);
+    const int scoreType = playerScope == GKLeaderboardPlayerScope::FriendsOnly
+                              ? kScoreTypeFriends
+                              : kScoreTypeToday + static_cast<int>(timeScope);
+    if (m_delegate) m_delegate->onScoresReceived(scores, ok, scoreType);
+}
+
+void GameKitHelper::retrievePlayerHighscoreForCategory(const std::string& category) {
+    if (!isGameCenterAvailable()) return;
+    platform::GameService::LeaderboardQuery query;
+    query.category = category;
+    query.playerIDs.push_back(platform::GameService::kLocalPlayerID);
+    bool ok = false;
+    std::string error;
+    std::vector<GKScore> scores = loadScores(query, ok, error);
+    completed(ok, error);
+    if (m_delegate) m_delegate->onLeaderboardScoresRecieved(scores);
+}
+
+void GameKitHelper::loadAchievementsWithDesc() {
+    if (!isGameCenterAvailable()) return;
+    std::vector<platform::GameService::AchievementDescription> loaded;
+    std::string error;
+    completed(service().loadAchievementDescriptions(loaded, error), error);
+    std::vector<GKAchievementDescription> descriptions;
+    for (const auto& d : loaded)
+        descriptions.push_back(
+            GKAchievementDescription{d.identifier, d.title, d.achievedDescription, d.unachievedDescription});
+    if (m_delegate) m_delegate->onAchievementsDescLoaded(descriptions);
 }
 
 void GameKitHelper::setLastError(const std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
-// The frame and the two volume sliders with their labels that the options and pause panels share.
+// The frame and the two volume sliders with their labels that the options and pause panels share;
+// the support panel has the same frame.
 // The music volume lives in the sound manager, the effects volume in the audio engine; the game
 // manager saves both.
 #include "CCMenuItem.h"
@@ -16,7 +17,7 @@ class Slider;
 
 class PanelVolumeControls {
 public:
-    // The framed area of the options and pause panels, behind their content.
+    // The framed area of the options, pause and support panels, behind their content.
     static void addFrame(engine::CCLayer* layer);
     // "Music, 55%": the value times 100, truncated.
     static std::string volumeText(const char* name, float value);

@@ -6,16 +6,15 @@
 #include "CCDirector.h"
 #include "CCMenu.h"
 #include "CCMenuItemSpriteExtra.h"
-#include "CCScale9Sprite.h"
 #include "CCSprite.h"
 #include "PlatformBridge.h"
 #include "GameSettings.h"
+#include "PanelVolumeControls.h"
 #include "Toolbox.h"
 
 #include <cstdio>
 
 using namespace engine;
-using engine::extension::CCScale9Sprite;
 
 SupportLayer* SupportLayer::create() { return createPanel<SupportLayer>("SupportLayer"); }
 
@@ -25,12 +24,8 @@ void SupportLayer::customSetup() {
     const float f = director->getIPadScaleFactor();
     CCLayer* inner = getInternalLayer();
 
-    if (CCScale9Sprite* frame = CCScale9Sprite::create("square02_001.png", CCRect(0, 0, 80, 80))) {
-        frame->setOpacity(150);
-        frame->setContentSize(CCSize(260 * f, 370 * f));
-        frame->setPosition(CCPoint(win.width / 2, win.height / 2 - 25 * f));
-        inner->addChild(frame, -1);
-    }
+    // The options panel's frame: its art's corners in points times f, so the pad's frame is whole too.
+    PanelVolumeControls::addFrame(inner);
 
     m_mailMenu = CCMenu::create();
     if (ButtonSprite* label = ButtonSprite::create("E-Mail Support", static_cast<int>(200 * f), 0, 1.0f, true))

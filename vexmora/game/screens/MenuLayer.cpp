@@ -43,6 +43,9 @@ CCScene* MenuLayer::scene() {
     CCScene* scene = CCScene::create();
     if (AppServices* app = AppServices::get()) app->setScenePointer(scene);
     if (MenuLayer* layer = MenuLayer::create()) scene->addChild(layer);
+    // The first-run prompt joined the scene before the layer; entering in drawing order makes the
+    // prompt the newer keypad delegate, so the back key closes it instead of reaching the menu.
+    scene->sortAllChildren();
     return scene;
 }
 

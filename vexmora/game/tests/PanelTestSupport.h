@@ -71,6 +71,10 @@ protected:
         reattach(pad);
         loadSheets();
     }
+    void reattachPanels(int width, int height, bool pad) {
+        reattach(width, height, pad);
+        loadSheets();
+    }
     void loadSheets() {
         for (const char* sheet : {"VX_GameSheet.plist", "VX_GameSheet2.plist"})
             engine::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(sheet);

@@ -34,8 +34,10 @@ protected:
     void TearDown() override { detach(); }
 
     // A phone (320 x 480) or a pad (768 x 1024) with a running empty scene.
-    void attach(bool pad) {
-        director = gameviewtest::attachView(app, clock, "widget test", pad ? 768 : 320, pad ? 1024 : 480, pad);
+    void attach(bool pad) { attach(pad ? 768 : 320, pad ? 1024 : 480, pad); }
+    // Any screen of the device, such as the taller phones.
+    void attach(int width, int height, bool pad) {
+        director = gameviewtest::attachView(app, clock, "widget test", width, height, pad);
         ASSERT_NE(director, nullptr);
         scene = engine::CCScene::create();
         if (director->getRunningScene())
@@ -48,6 +50,10 @@ protected:
     void reattach(bool pad) {
         detach();
         attach(pad);
+    }
+    void reattach(int width, int height, bool pad) {
+        detach();
+        attach(width, height, pad);
     }
 
     void frame(double seconds = 1.0 / 60.0) {

@@ -2,6 +2,7 @@
 // switches, the tutorial reset question, the hand-over to the support panel, the support mail, and
 // options that survive a restart of the game.
 #include "PanelTestSupport.h"
+#include "ScreenPixels.h"
 
 #include "ButtonSprite.h"
 #include "CCArray.h"
@@ -15,6 +16,7 @@
 #include "Slider.h"
 #include "SupportLayer.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +148,36 @@ TEST_F(OptionsLayerTest, SupportWaitsForTheOptionsToSlideOutThenSlidesIn) {
     EXPECT_FALSE(forcePriorityOn());
     advance(0.6);
     EXPECT_EQ(childOfKind<SupportLayer>(scene), nullptr);
+}
+
+TEST_F(OptionsLayerTest, TheSupportFrameIsWholeOnThePhoneAndThePad) {
+    for (bool pad : {false, true}) {
+        SCOPED_TRACE(pad ? "pad" : "phone");
+        reattachPanels(pad);
+        SupportLayer* support = SupportLayer::create();
+        ASSERT_NE(support, nullptr);
+        SlideInLayer::openPanel(support, scene);
+        advance(0.6);
+        const ScreenPixels screen = ScreenPixels::grab(director);
+        // The frame is 260 x 370 points times f, centred 25 f under the window's middle: its
+        // borders match their mirror images across the frame's middle.
+        CCLayer* inner = support->getInternalLayer();
+        const float cx = win().width / 2, cy = win().height / 2 - 25 * f();
+        const float hw = 130 * f(), hh = 185 * f();
+        auto pixel = [&](float x, float y) {
+            const CCPoint at = inner->convertToWorldSpace(CCPoint(x, y));
+            return screen.at(static_cast<int>(at.x), static_cast<int>(at.y));
+        };
+        auto same = [](ScreenPixels::Rgb a, ScreenPixels::Rgb b) {
+            return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+        };
+        // The border lies in the outer 4 points of the art (the inside shades from top to bottom).
+        for (float d = 0.5f; d < 4 * f(); d += 1) {
+            EXPECT_TRUE(same(pixel(cx - hw + d, cy), pixel(cx + hw - d, cy))) << "left and right sides, " << d << " in";
+            EXPECT_TRUE(same(pixel(cx, cy - hh + d), pixel(cx, cy + hh - d))) << "bottom and top, " << d << " in";
+        }
+        scene->removeAllChildrenWithCleanup(true);
+    }
 }
 
 TEST_F(OptionsLayerTest, SupportMailFileHoldsTheBody) {
