@@ -371,6 +371,12 @@ TEST_F(ControlLayerTest, EveryDefaultKeyBindingLandsInItsTouchArea) {
     EXPECT_TRUE(director_->openGLView()->keyBindings().empty()) << "off screen, the keys press nothing";
 }
 
+TEST_F(ControlLayerTest, TheHoldTimerPressesOnceAndStops) {
+    hud_->schedule(&ControlLayer::buttonHeldDown, 0.1f);
+    wait(1.0f);
+    EXPECT_EQ(log_, (Log{"push:6"}));
+}
+
 TEST_F(ControlLayerTest, GoldCountsUpOneByOneAndDropsAtOnce) {
     game()->withdrawGold(game()->playerCoins());
     game()->addGoldToPlayer(10);
