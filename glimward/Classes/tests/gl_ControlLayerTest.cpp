@@ -394,9 +394,9 @@ TEST_F(ControlLayerTest, GoldCountsUpOneByOneAndDropsAtOnce) {
     EXPECT_EQ(hud_->goldCounter()->string(), "8");
 }
 
-TEST_F(ControlLayerTest, GoldIsWrittenAsTheShopWritesIt) {
+TEST_F(ControlLayerTest, GoldIsWrittenAsAPlainCountWithoutGrouping) {
     game()->withdrawGold(game()->playerCoins());
-    for (const auto& [coins, text] : {std::pair<int, const char*>{999, "999"}, {1000, "1,000"}, {12345, "12,345"}}) {
+    for (const auto& [coins, text] : {std::pair<int, const char*>{999, "999"}, {1000, "1000"}, {12345, "12345"}}) {
         game()->withdrawGold(game()->playerCoins());
         game()->addGoldToPlayer(coins);
         hud_->fastUpdateGoldCounter();
