@@ -487,8 +487,9 @@ PlayLayer::~PlayLayer() {
     for (const std::string& picture : lessonPictures_)
         CCTextureCache::sharedTextureCache()->removeTextureForKey(picture);
     game->printContents();
-    // What the level gave (gold, items, uniques, events) is kept even if the game dies before the next save point.
-    game->saveCurrentState();
+    // What the level gave (gold, items, uniques, events) is kept even if the game dies before the
+    // next save point; a level whose load failed or was cancelled gave nothing, and a quit stays quick.
+    if (loadOutcome() != LoadOutcome::kFailed) game->saveCurrentState();
     // Another level may already have registered itself: only this layer's links are cleared.
     if (game->playLayer() == this) {
         disconnectItemHooks();
