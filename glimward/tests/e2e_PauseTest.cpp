@@ -4,6 +4,8 @@
 // confirmation, and level 1 is entered again. Level 1 is the short fixture level.
 #include "ScriptedPlayer.h"
 
+#include <signal.h>
+
 namespace glimward::e2e {
 namespace {
 
@@ -78,6 +80,60 @@ TEST_F(ScriptedPlayer, PausesChangesOptionsAndItemsQuitsToTheMapAndPlaysAgain) {
     ASSERT_TRUE(effects) << "no effects volume in the general file";
     EXPECT_LT(effects->asFloat(1), 0.9f);
     EXPECT_GT(effects->asFloat(0), 0.1f);
+}
+
+// Gold picked up and the level quit from the pause menu: the game is killed on the map (no exit
+// save), and the slot file the next start reads still holds the gold.
+TEST_F(ScriptedPlayer, GoldOfALevelQuitFromThePauseMenuSurvivesAKillOnTheMap) {
+    platform::PlistValue level;
+    ASSERT_TRUE(platform::Plist::readFile((fs::path(TEST_SOURCE_DIR) / "fixtures" / "LevelShortWalk.plist").string(),
+                                          level));
+    platform::PlistValue& coin = level.set("itemContainer", platform::PlistValue::dict())
+                                     .set("walkGold", platform::PlistValue::dict());
+    coin.set("itemType", platform::PlistValue::string("kItemCoin10"));
+    coin.set("uniqueID", platform::PlistValue::string("walk_gold"));
+    coin.set("position", platform::PlistValue::string("{260, 90}"));
+    coin.set("p_uID", platform::PlistValue::string("901"));
+    const fs::path levelFile = dir_ / "LevelGold.plist";
+    ASSERT_TRUE(platform::Plist::writeFile(levelFile.string(), level));
+    useBundleWith({{"Level001.plist", levelFile}});
+
+    Script script;
+    script.tap(360, kPlay).tap(450, kTopSlot).type(545, "Ab1").enter(560).tap(660, kLevelOne).tap(900, kContinue);
+    script.hold(1150, "Right", 90).tap(1300, kPause).tap(1360, kQuit).tap(1420, kQuitYes);
+    const fs::path scriptFile = dir_ / "gold.txt";
+    std::ofstream(scriptFile) << script.text();
+    const fs::path mapShot = shotFile("gold", "map"), logFile = dir_ / "gold.log";
+    const std::vector<std::string> args{GLIMWARD_BINARY, "--headless", "--fixed-step", "--seed", std::to_string(kSeed),
+                                        "--home", home().string(), "--frames", "100000", "--input",
+                                        scriptFile.string(), "--screenshot-at=1600:" + mapShot.string()};
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("GLIMWARD_BUNDLE", bundle_.c_str(), 1);
+    // Killed a moment after the map's picture is written: the map is up, the level torn down.
+    double shotAt = -1;
+    bool killed = false;
+    auto poll = [&](int pid, double seconds) {
+        if (shotAt < 0 && fs::exists(mapShot)) shotAt = seconds;
+        if (!killed && shotAt >= 0 && seconds > shotAt + 0.2) {
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+    };
+    platform::runChild(args, logFile.string(), poll, maxSeconds_);
+    unsetenv("GLIMWARD_BUNDLE");
+    std::stringstream log;
+    log << std::ifstream(logFile).rdbuf();
+    ASSERT_TRUE(killed) << "the map never came\n" << log.str();
+    EXPECT_TRUE(isGreen(pixel("gold", "map", {110, 140}))) << "the map with level 1 green";
+
+    const platform::PlistValue archive = slot(1);
+    const platform::PlistValue* top = archive.isDict() ? archive.find("$top") : nullptr;
+    ASSERT_TRUE(top && top->isDict()) << "no readable slot\n" << log.str();
+    const platform::PlistValue* coins = top->find("playerCoins");
+    ASSERT_TRUE(coins);
+    EXPECT_EQ(coins->asInt(-1), 1010) << "a new slot's 1000 and the 10 picked up";
 }
 
 }  // namespace

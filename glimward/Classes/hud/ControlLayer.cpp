@@ -522,8 +522,10 @@ void ControlLayer::resetUI() {
     if (player_) player_->releaseButton(kCodeDpad);
 }
 
+// A one-shot timer: the hold is pressed once, however long the timer was left scheduled.
 void ControlLayer::buttonHeldDown(float) {
     if (player_) player_->pushButton(kCodeHeld);
+    unschedule(&ControlLayer::buttonHeldDown);
 }
 
 void ControlLayer::unlockPlayer() {

@@ -18,7 +18,6 @@
 #include "sprites/CCSpriteBatchNode.h"
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
-#include "NumberFormatter.h"
 #include "textures/CCTexture2D.h"
 #include "textures/CCTextureCache.h"
 #include "ControlLayer.h"
@@ -104,8 +103,12 @@ bool ControlLayer::buildDisplays() {
 // ---- gold and lives ----
 
 namespace {
-// Grouped as the shop shows the same gold ("1,000"), so the two never disagree.
-void showCount(CCLabelBMFont* label, int count) { label->setString(NumberFormatter().stringFromNumber(count)); }
+// The HUD's narrow corner shows the bare count ("1000"); only the shop groups its digits.
+void showCount(CCLabelBMFont* label, int count) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", count);
+    label->setString(text);
+}
 }  // namespace
 
 void ControlLayer::updateGoldCounter() {

@@ -251,10 +251,10 @@ void connectLevelObjectKinds(LevelKindTable& table) {
 
 // Level effects: water and lava surfaces, bouncy and timer blocks.
 void connectLevelEffectKinds(LevelKindTable& table) {
-    table.setCreator("BlockTimer", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+    table.setCreator("BlockTimer", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          return BlockTimer::createBlockTimer(element);
                      }));
-    table.setCreator("bouncy", objectKind(true, [](PlayLayer*, const PlistValue& element) -> Block* {
+    table.setCreator("bouncy", objectKind(false, [](PlayLayer*, const PlistValue& element) -> Block* {
                          BlockBouncy* block = BlockBouncy::blockWithTexture(levelString(element, "texture"));
                          if (!block) return nullptr;
                          block->setBounceX(levelReal(element, "bounceX"));

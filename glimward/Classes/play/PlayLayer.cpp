@@ -32,6 +32,7 @@
 #include "LevelValues.h"
 #include "base/NSAutoreleasePool.h"
 #include "MVObjectManager.h"
+#include "NPCManager.h"
 #include "ObjectAnimationManager.h"
 #include "ProjectileAnimationManager.h"
 #include "Player.h"
@@ -480,11 +481,15 @@ PlayLayer::~PlayLayer() {
     ProjectileAnimationManager::purgeSharedState();
     MVObjectManager::purgeSharedState();
     CCAnimationCache::purgeSharedAnimationCache();
+    // The enemy manager goes with the level, unless a newer level is already building its enemies.
+    if (!game->playLayer() || game->playLayer() == this) NPCManager::purgeSharedManager();
     if (!bgName_.empty()) CCTextureCache::sharedTextureCache()->removeTextureForKey(bgName_);
     for (const std::string& picture : lessonPictures_)
         CCTextureCache::sharedTextureCache()->removeTextureForKey(picture);
-    // The slot's save at teardown comes with the save files.
     game->printContents();
+    // What the level gave (gold, items, uniques, events) is kept even if the game dies before the
+    // next save point; a level whose load failed or was cancelled gave nothing, and a quit stays quick.
+    if (loadOutcome() != LoadOutcome::kFailed) game->saveCurrentState();
     // Another level may already have registered itself: only this layer's links are cleared.
     if (game->playLayer() == this) {
         disconnectItemHooks();

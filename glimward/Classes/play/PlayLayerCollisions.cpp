@@ -438,21 +438,10 @@ void PlayLayer::collideWithBlock(BaseGameEntity* object, Block* block, float fra
     }
 }
 
-// Beams are cut by solid blocks, extenders, destructibles and locks, and feed extenders and
-// receivers; they pass through switches, buttons, traps and triggers.
+// Beams feed extenders and receivers and follow curves by their own test; every other block meets
+// a beam as it meets any mover (solid and bouncy blocks cut it, one-way platforms from above only).
 void PlayLayer::laserMeetsBlock(LaserBeam* beam, Block* block, float frameFactor) {
     switch (block->type()) {
-        case kBlockSolid:
-        case kBlockMovable:
-        case kBlockMoving:
-        case kBlockShaky:
-            if (!block->passable()) {
-                beam->collisionReact(frameFactor, block);
-            } else {
-                const float top = block->position().y + block->rect().size.height / 2;
-                if (beam->position().y > top) beam->collideWithGround(frameFactor, top, true, block);
-            }
-            break;
         case kBlockLaserExtender:
             if (auto* extender = dynamic_cast<BlockLaserExtender*>(block)) extender->hitByLaser(beam);
             beam->collisionReact(frameFactor, block);
@@ -461,14 +450,11 @@ void PlayLayer::laserMeetsBlock(LaserBeam* beam, Block* block, float frameFactor
             if (auto* reciever = dynamic_cast<BlockLaserReciever*>(block)) reciever->hitByLaser(beam);
             beam->collisionReact(frameFactor, block);
             break;
-        case kBlockDestructible:
-        case kBlockCombinationLock:
-            beam->collisionReact(frameFactor, block);
-            break;
         case kBlockCurved:
             beam->doGroundCheck(block);
             break;
         default:
+            collideWithBlock(beam, block, frameFactor);
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "LevelObjectTest.h"
 #include "MovingBlockGate.h"
 #include "platform/Plist.h"
+#include "TeleportTrigger.h"
 #include "TrapLaser.h"
 
 namespace glimward::test {
@@ -109,6 +110,65 @@ TEST_F(LaserTest, EachDirectionIsCutAtTheNearEdge) {
         EXPECT_FLOAT_EQ(b->length(), c.length) << "direction " << c.direction;
         b->deactivateObject(kCallDirect);
         wall->setInactive(true);
+    }
+}
+
+TEST_F(LaserTest, BouncyBlocksCutBeamsAndInstantTeleportsCarryThem) {
+    struct Case { int type; bool instant; float length; CGPoint start; };
+    const CGPoint from = CGPointMake(100, 500), away = CGPointMake(900, 700);
+    const Case cases[] = {{kBlockBouncy, false, 120, from}, {kBlockTeleport, true, 500, away},
+                          {kBlockTeleport, false, 500, from}};
+    for (const Case& c : cases) {
+        Block* obstacle = nullptr;
+        if (c.type == kBlockTeleport) {
+            platform::PlistValue element = platform::PlistValue::dict();
+            element.set("targetPosition", point(away.x, away.y));
+            element.set("isInstant", platform::PlistValue::string(c.instant ? "1" : "0"));
+            obstacle = TeleportTrigger::createTeleport(element);
+            obstacle->setSpriteWidth(20);
+            obstacle->setSpriteHeight(40);
+            obstacle->setStartPosition(CGPointMake(230, 500));
+            layer_->addToSection(obstacle, false);
+        } else {
+            obstacle = block("bouncy", CGRectMake(220, 480, 20, 40), c.type);
+        }
+        LaserBeam* b = beam("Fire", from, 500, kLaserRight);
+        frame({b}, 60);
+        EXPECT_FLOAT_EQ(b->length(), c.length) << "type " << c.type << " instant " << c.instant;
+        EXPECT_FLOAT_EQ(b->position().x, c.start.x) << "type " << c.type << " instant " << c.instant;
+        EXPECT_FLOAT_EQ(b->position().y, c.start.y) << "type " << c.type << " instant " << c.instant;
+        b->deactivateObject(kCallDirect);
+        obstacle->setInactive(true);
+    }
+}
+
+// A beam's bottom is its position less half its box, as for any mover: a one-way platform holds it
+// from above within ten units a frame (it rides a moving one), and lets it through from below.
+TEST_F(LaserTest, OneWayPlatformsCatchBeamsFromAboveWithinTenUnitsAFrame) {
+    struct Case { float below, f; bool caught; };
+    for (const Case& c : {Case{5, 1, true}, {15, 1, false}, {15, 2, true}, {25, 2, false}}) {
+        log_.clear();
+        RecordingBlock* platform = block("p", CGRectMake(340, 180, 60, 20));  // top at 200
+        platform->setPassable(true);
+        platform->setM_pID(1);
+        LaserBeam* b = beam("Fire", CGPointMake(300, 0), 500, kLaserRight);
+        b->setPosition(CGPointMake(300, 200 - c.below + b->rect().size.height / 2));
+        for (int i = 0; i < 10; ++i) b->update(kOneFrame);
+        layer_->checkCollisions(c.f);
+        EXPECT_EQ(log_ == CallLog{"p.sticky"}, c.caught) << c.below << " below at f " << c.f;
+        b->deactivateObject(kCallDirect);
+        platform->setInactive(true);
+    }
+    struct Vertical { int direction; CGPoint start; float length; };
+    const CGRect shelf = CGRectMake(480, 380, 40, 20);  // top at 400
+    for (const Vertical& v : {Vertical{kLaserDown, CGPointMake(500, 500), 100}, {kLaserUp, CGPointMake(500, 300), 500}}) {
+        RecordingBlock* platform = block("p", shelf);
+        platform->setPassable(true);
+        LaserBeam* b = beam("Fire", v.start, 500, v.direction);
+        frame({b}, 60);
+        EXPECT_FLOAT_EQ(b->length(), v.length) << "direction " << v.direction;
+        b->deactivateObject(kCallDirect);
+        platform->setInactive(true);
     }
 }
 

@@ -96,6 +96,7 @@ TEST_F(LevelFactoryTest, BlocksTakeTheirKindsSettingsAndFiling) {
         {"dark1", kBlockSolid, false, false, false, 125},
         {"dark2", kBlockSolid, false, false, false, 255},
         {"spikes", kBlockDamaging, false, false, false, 255},
+        {"bouncy", kBlockBouncy, false, false, false, 255},
     };
     for (const Case& c : cases) {
         Block* b = named(c.name);

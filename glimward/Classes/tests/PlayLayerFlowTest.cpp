@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "AICommand.h"
+#include "NPCManager.h"
 #include "PlayWorldTest.h"
+#include "SaveTestHome.h"
 #include "TeleportTrigger.h"
+#include "support/KeyedUnarchiver.h"
 
 namespace glimward::test {
 namespace {
@@ -54,6 +57,26 @@ TEST_F(PlayLayerFlowTest, TheExitWalksOnAndEndsTheLevelThreeSecondsLater) {
     EXPECT_FALSE(AppDelegate::get()->paused());
     run(0.1f);
     EXPECT_TRUE(AppDelegate::get()->paused()) << "endLevel stops the layer";
+}
+
+TEST_F(PlayLayerFlowTest, ALevelTornDownSavesTheSlotAndLetsTheEnemyManagerGo) {
+    SaveTestHome home;
+    GameManager* game = GameManager::sharedState();
+    game->setCurrentSaveGame(2);
+    game->setPlayerCoins(1234);
+    NPCManager* enemies = NPCManager::instance();
+    enemies->retain();
+    auto* level = new PlayLayer();
+    level->init();
+    level->release();
+    KeyedUnarchiver slot;
+    ASSERT_TRUE(slot.initForReadingWithFile(home.path("GameSave_002.dat"))) << "the teardown wrote the slot";
+    EXPECT_EQ(slot.decodeIntForKey("playerCoins"), 1234);
+    EXPECT_TRUE(home.exists("GameManager.dat"));
+    EXPECT_EQ(enemies->retainCount(), 1u) << "the shared enemy manager was let go";
+    enemies->release();
+    game->setCurrentSaveGame(0);
+    game->setPlayerCoins(0);
 }
 
 TEST_F(PlayLayerFlowTest, ASecondTeleportWhileOneRunsIsIgnored) {

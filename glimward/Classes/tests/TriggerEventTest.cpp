@@ -33,8 +33,11 @@ protected:
     void TearDown() override {
         setWeatherRequests({});
         TriggerLevelTest::TearDown();
+        // The level's teardown saves and asks the sound engine its volume: the engine goes after it.
+        if (endAudio_) audio::SimpleAudioEngine::end();
     }
     void record(const std::string& call, bool fade) { log_.push_back(call + (fade ? " fading" : "")); }
+    bool endAudio_ = false;
     // Sets the event off, then lets its cooldown run out.
     void fire(TriggerEvent* event) {
         event->executeTrigger();
@@ -139,7 +142,7 @@ TEST_F(TriggerEventTest, ALoopedSoundIsNotStartedTwiceAndPausedMusicStaysOffUnti
     EXPECT_TRUE(layer_->BGMusicOn());
     EXPECT_FALSE(sound->isLoopedSoundPlaying("hum")) << "a death stops the loops";
     sound->stopAllLoopedSounds();
-    audio::SimpleAudioEngine::end();
+    endAudio_ = true;
     CCFileUtils::setBundlePath("");
 }
 

@@ -371,6 +371,12 @@ TEST_F(ControlLayerTest, EveryDefaultKeyBindingLandsInItsTouchArea) {
     EXPECT_TRUE(director_->openGLView()->keyBindings().empty()) << "off screen, the keys press nothing";
 }
 
+TEST_F(ControlLayerTest, TheHoldTimerPressesOnceAndStops) {
+    hud_->schedule(&ControlLayer::buttonHeldDown, 0.1f);
+    wait(1.0f);
+    EXPECT_EQ(log_, (Log{"push:6"}));
+}
+
 TEST_F(ControlLayerTest, GoldCountsUpOneByOneAndDropsAtOnce) {
     game()->withdrawGold(game()->playerCoins());
     game()->addGoldToPlayer(10);
@@ -388,9 +394,9 @@ TEST_F(ControlLayerTest, GoldCountsUpOneByOneAndDropsAtOnce) {
     EXPECT_EQ(hud_->goldCounter()->string(), "8");
 }
 
-TEST_F(ControlLayerTest, GoldIsWrittenAsTheShopWritesIt) {
+TEST_F(ControlLayerTest, GoldIsWrittenAsAPlainCountWithoutGrouping) {
     game()->withdrawGold(game()->playerCoins());
-    for (const auto& [coins, text] : {std::pair<int, const char*>{999, "999"}, {1000, "1,000"}, {12345, "12,345"}}) {
+    for (const auto& [coins, text] : {std::pair<int, const char*>{999, "999"}, {1000, "1000"}, {12345, "12345"}}) {
         game()->withdrawGold(game()->playerCoins());
         game()->addGoldToPlayer(coins);
         hud_->fastUpdateGoldCounter();

@@ -64,9 +64,12 @@ protected:
         layer_->onExit();
         layer_->cleanup();
         layer_->release();
+        // The level's teardown saves and asks the sound engine its volume: the engine goes after it.
+        if (endAudio_) audio::SimpleAudioEngine::end();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         DirectorGLTest::TearDown();
     }
+    bool endAudio_ = false;
     void run(float seconds, float dt = 1.0f / 60) {
         for (int frame = 0; frame < int(seconds / dt + 0.5f); ++frame) tick(dt);
     }
@@ -175,7 +178,7 @@ TEST_F(PlayerEffectsGLTest, StepsSoundAfterATenthThenEveryThirtyTwoHundredthsNev
     effects_->stopFootsteps();
     effects_->update(1);
     EXPECT_EQ(effects_->lastStep(), previous) << "stopped steps stay silent";
-    audio::SimpleAudioEngine::end();
+    endAudio_ = true;
 }
 
 TEST_F(PlayerEffectsGLTest, DustFollowsTheFeetAndLandingsAlternateEmitters) {

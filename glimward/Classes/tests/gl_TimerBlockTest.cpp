@@ -6,7 +6,9 @@
 #include "actions/CCActionManager.h"
 #include "nodes/CCProgressTimer.h"
 #include "DirectorGL.h"
+#include "GameManager.h"
 #include "MVTimerObject.h"
+#include "PlayLayer.h"
 
 namespace glimward::test {
 namespace {
@@ -53,6 +55,29 @@ TEST_F(TimerBlockTest, AZeroCountdownFinishesOnTheNextUpdateAndARestartBeginsAt1
     EXPECT_NEAR(ring->percentage(), 50, 1.0f);
     EXPECT_EQ(finish_.calls, 1);
     CCActionManager::sharedManager()->removeAllActionsFromTarget(ring);
+}
+
+// A level's timer keeps its state through the level's resets: one that ran out stays so after a death.
+TEST_F(TimerBlockTest, ALevelsTimerTakesNoPartInTheLevelReset) {
+    auto* layer = new PlayLayer();
+    layer->init();
+    layer->initVarsWithScreenSize(CGSizeMake(480, 320));
+    GameManager::sharedState()->setPlayLayer(layer);
+    layer->createLevelLayers();
+    platform::PlistValue level = platform::PlistValue::dict();
+    level.set("levelSize", platform::PlistValue::string("{2000, 800}"));
+    ASSERT_TRUE(layer->readPlist(level));
+    platform::PlistValue element = platform::PlistValue::dict();
+    element.set("type", platform::PlistValue::string("BlockTimer"));
+    element.set("position", platform::PlistValue::string("{300, 200}"));
+    element.set("timerDuration", platform::PlistValue::string("5"));
+    auto* timer = dynamic_cast<BlockTimer*>(layer->createBlock("BlockTimer", element));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->resetByLevel());
+    EXPECT_FALSE(layer->refereceContainer()->containsObject(timer));
+    GameManager::sharedState()->setPlayLayer(nullptr);
+    layer->cleanup();
+    layer->release();
 }
 
 }  // namespace

@@ -30,6 +30,29 @@ bool isColorOpen(const std::u32string& text, size_t at) {
     return (letter >= U'a' && letter <= U'z') || (letter >= U'A' && letter <= U'Z');
 }
 
+// The right edge of the line's ink in the label's points: spaces and a glyph's advance leave none.
+float inkRight(CCLabelBMFont* label) {
+    float right = 0;
+    CCArray* glyphs = label->children();
+    for (uint32_t i = 0; glyphs && i < glyphs->count(); ++i) {
+        auto* glyph = static_cast<CCSprite*>(glyphs->objectAtIndex(i));
+        const CGRect box = glyph->boundingBox();
+        if (glyph->visible() && box.size.width > 0) right = std::max(right, box.origin.x + box.size.width);
+    }
+    return right;
+}
+
+// Gives the line's last word back to the text (the space before it stays); false when the line
+// has one word only.
+bool dropLastWord(std::u32string& line) {
+    const size_t lastInk = line.find_last_not_of(U' ');
+    if (lastInk == std::u32string::npos) return false;
+    const size_t space = line.find_last_of(U' ', lastInk);
+    if (space == std::u32string::npos) return false;
+    line.erase(space + 1);
+    return true;
+}
+
 }  // namespace
 
 ccColor3B MultilineBitmapFont::colorForLetter(char32_t letter) {
@@ -130,9 +153,13 @@ bool MultilineBitmapFont::initWithFont(const std::string& fntFile, const std::st
     const float widthInPixels = width * __ccContentScaleFactor;
     int lines = 0;
     for (size_t consumed = 0; consumed < plain.size(); ++lines) {
-        const std::u32string line =
+        std::u32string line =
             stringWithMaxWidth(std::u32string_view(plain).substr(consumed), widthInPixels, scale, fontWidths_);
-        layOutLine(line, lines, static_cast<int32_t>(consumed), fntFile, scale, align, lineSpace, colorDescArray);
+        // The measures only estimate the glyphs' advances: a line whose ink would run past the
+        // width gives its last words to the next line.
+        CCLabelBMFont* label = lineLabel(line, fntFile);
+        while (label && inkRight(label) * scale > width && dropLastWord(line)) label = lineLabel(line, fntFile);
+        layOutLine(label, line, lines, static_cast<int32_t>(consumed), scale, align, lineSpace, colorDescArray);
         consumed += line.size();
     }
     textHeight_ = lineSpace * (lines - 1);
@@ -142,10 +169,13 @@ bool MultilineBitmapFont::initWithFont(const std::string& fntFile, const std::st
     return true;
 }
 
-void MultilineBitmapFont::layOutLine(const std::u32string& line, int lineIndex, int32_t firstPosition,
-                                     const std::string& fntFile, float scale, CGPoint align, int32_t lineSpace,
+CCLabelBMFont* MultilineBitmapFont::lineLabel(const std::u32string& line, const std::string& fntFile) {
+    return CCLabelBMFont::labelWithString(platform::encodeUtf8(line), fntFile);
+}
+
+void MultilineBitmapFont::layOutLine(CCLabelBMFont* label, const std::u32string& line, int lineIndex,
+                                     int32_t firstPosition, float scale, CGPoint align, int32_t lineSpace,
                                      CCArray* colorDescArray) {
-    CCLabelBMFont* label = CCLabelBMFont::labelWithString(platform::encodeUtf8(line), fntFile);
     if (!label) return;
     CGPoint position{0, -static_cast<float>(lineIndex * lineSpace)};
     CGPoint anchor = align;

@@ -7,7 +7,9 @@
 // and a colour tag inside an open colour span stay plain text.
 // Lines: a line takes characters while its width in font pixels x scale is below twice the width
 // given (the width is in pixels); a newline ends a line as a space; a line cut by the width goes
-// back to its last space, or breaks inside a word wider than the line. U+2019 shows as "'", codes
+// back to its last space, or breaks inside a word wider than the line. The widths are an estimate:
+// a line whose glyphs would reach past the width gives up words until they do not (a single word
+// wider than the line stays). U+2019 shows as "'", codes
 // from 2048 (beyond the label's font table) as spaces.
 #include <cstdint>
 #include <string>
@@ -19,6 +21,7 @@
 namespace glimward {
 
 class CCArray;
+class CCLabelBMFont;
 
 class MultilineBitmapFont : public CCSprite {
 public:
@@ -56,8 +59,9 @@ public:
     ~MultilineBitmapFont() override;
 
 private:
-    void layOutLine(const std::u32string& line, int lineIndex, int32_t firstPosition, const std::string& fntFile,
-                    float scale, CGPoint align, int32_t lineSpace, CCArray* colorDescArray);
+    static CCLabelBMFont* lineLabel(const std::u32string& line, const std::string& fntFile);
+    void layOutLine(CCLabelBMFont* label, const std::u32string& line, int lineIndex, int32_t firstPosition, float scale,
+                    CGPoint align, int32_t lineSpace, CCArray* colorDescArray);
 
     FontObject::Measures fontWidths_{};
     CCArray* objectArray_ = nullptr;  // retained
