@@ -3,8 +3,9 @@
 // (loading screen, loader thread), taps "Touch to continue" as soon as it shows and runs paced frames
 // (1/60 s) until the level's first played frame. The figure is the game's own logged load time:
 // load start to first played frame, less the wait for the tap. Every campaign level the bundle
-// holds, a generated level of 500 objects drawn from the campaign's own sheets and blocks, and a
-// hostile one: the first level with 5,000 crates crowded into two sections, each locked to the next.
+// holds, a generated level of 500 objects drawn from the campaign's own sheets and blocks, and
+// hostile ones: the first level with 5,000 crates each locked to the next, spread along the level,
+// crowded into two sections, or stacked in one place.
 // BM_MemoryInPlay plays each level 3,000 frames further and reads the resident memory beside the
 // bare ES 1.1 program's peak (BareGLES1Floor.cpp), and the main thread's CPU per played frame.
 // GLIMWARD_LEVEL_BENCH_OTHER names another build of this program to time in the same iterations,
@@ -50,8 +51,19 @@ namespace {
 
 const char kGeneratedLevel[] = "BenchGenerated500.plist";
 constexpr int kGeneratedObjects = 500;
-const char kCrowdedLevel[] = "BenchLockedCrates5000.plist";
 constexpr int kCrowdedObjects = 5000;
+// Three arrangements of the same 5,000 locked crates.
+enum class Crowd { kSpread, kTwoSections, kStacked };
+struct CrowdedLevel {
+    const char* benchmark;
+    const char* file;
+    Crowd crowd;
+};
+const CrowdedLevel kCrowdedLevels[] = {
+    {"Generated5000SpreadCrates", "BenchSpreadCrates5000.plist", Crowd::kSpread},
+    {"Generated5000LockedCrates", "BenchLockedCrates5000.plist", Crowd::kTwoSections},
+    {"Generated5000StackedCrates", "BenchStackedCrates5000.plist", Crowd::kStacked},
+};
 constexpr double kTargetMs = 150;
 constexpr double kCrowdedTargetMs = 1000;
 constexpr double kFrameCpuTargetMs = 16;
@@ -107,15 +119,18 @@ PlistValue generatedLevel() {
     return level;
 }
 
-// The first campaign level with 5,000 crates at x = 300 + (i mod 50), y = 200, crate i locked to
-// crate i + 1: as the hostile level was written, with no "scale", so each crate's box is a point.
-PlistValue crowdedLevel() {
+// The first campaign level with 5,000 crates, crate i locked to crate i + 1. Two sections: at
+// x = 300 + (i mod 50), y = 200, with no "scale" (as the hostile level was written), so each box is a
+// point. Stacked: the same places with a box of one unit, so each crate overlaps the 99 others at its
+// x. Spread: whole crates 40 units apart along a level 200,000 units long.
+PlistValue crowdedLevel(Crowd crowd) {
     PlistValue level;
     if (!platform::Plist::readFile((fs::path(GLIMWARD_BUNDLE_DIR) / "Level001.plist").string(), level) ||
         !level.isDict())
         return PlistValue();
     if (!level.find("sheetContainer")) level.set("sheetContainer", PlistValue::dict());
     if (!level.find("blockContainer")) level.set("blockContainer", PlistValue::dict());
+    if (crowd == Crowd::kSpread) level.set("levelSize", point(201000, 700));
     PlistValue& sheets = *level.find("sheetContainer");
     PlistValue& blocks = *level.find("blockContainer");
     PlistValue common = PlistValue::dict();
@@ -128,7 +143,13 @@ PlistValue crowdedLevel() {
         crate.set("texture", PlistValue::string("crate.png"));
         crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
         crate.set("sheetType", PlistValue::string("B1"));
-        crate.set("position", point(300.0f + float(i % 50), 200));
+        if (crowd == Crowd::kSpread) {
+            crate.set("position", point(300.0f + 40.0f * float(i), 200));
+            crate.set("scale", point(1, 1));
+        } else {
+            crate.set("position", point(300.0f + float(i % 50), 200));
+            if (crowd == Crowd::kStacked) crate.set("scale", point(1.0f / 32, 1.0f / 32));
+        }
         crate.set("ID", PlistValue::string(std::to_string(i + 1)));
         crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
         blocks.set("benchCrate" + std::to_string(i), std::move(crate));
@@ -148,8 +169,10 @@ bool prepareBundle() {
     }
     if (error) return false;
     if (!platform::Plist::writeFile(g_bundle + "/" + kGeneratedLevel, generatedLevel(), 0644)) return false;
-    const PlistValue crowded = crowdedLevel();
-    if (!crowded.isDict() || !platform::Plist::writeFile(g_bundle + "/" + kCrowdedLevel, crowded, 0644)) return false;
+    for (const CrowdedLevel& crowded : kCrowdedLevels) {
+        const PlistValue level = crowdedLevel(crowded.crowd);
+        if (!level.isDict() || !platform::Plist::writeFile(g_bundle + "/" + crowded.file, level, 0644)) return false;
+    }
     ::setenv("GLIMWARD_BUNDLE", g_bundle.c_str(), 1);
     return true;
 }
@@ -298,7 +321,11 @@ std::string selfProgram() {
     return error ? std::string() : self.string();
 }
 
-double loadTargetMs(const std::string& level) { return level == kCrowdedLevel ? kCrowdedTargetMs : kTargetMs; }
+double loadTargetMs(const std::string& level) {
+    for (const CrowdedLevel& crowded : kCrowdedLevels)
+        if (level == crowded.file) return kCrowdedTargetMs;
+    return kTargetMs;
+}
 
 void BM_ColdEntry(benchmark::State& state, std::string level) {
     const std::string self = selfProgram();
@@ -372,7 +399,7 @@ void registerLevels() {
         if (fs::exists(fs::path(GLIMWARD_BUNDLE_DIR) / name)) levels.emplace_back(name, name);
     }
     levels.emplace_back("Generated500Objects", kGeneratedLevel);
-    levels.emplace_back("Generated5000LockedCrates", kCrowdedLevel);
+    for (const CrowdedLevel& crowded : kCrowdedLevels) levels.emplace_back(crowded.benchmark, crowded.file);
     for (const auto& level : levels)
         benchmark::RegisterBenchmark(("BM_ColdEntry/" + level.first).c_str(), BM_ColdEntry, level.second)
             ->UseManualTime()

@@ -137,17 +137,11 @@ void MovableBlock::applySticky() {
 }
 
 bool MovableBlock::checkForCollisionWithMovable(float dx) {
-    CCArray* movers = playWorld() ? playWorld()->movingBlocks() : nullptr;
-    if (!movers) return false;
+    if (!playWorld()) return false;
     CGRect probe = rect();
     probe.origin.x += dx;
     probe.size.height -= 1;
-    for (uint32_t i = 0; i < movers->count(); ++i) {
-        auto* other = static_cast<Block*>(movers->objectAtIndex(i));
-        if (other == this || other == baseParentBlock()) continue;
-        if (CGRectIntersectsRect(probe, other->rect())) return true;
-    }
-    return false;
+    return playWorld()->movingBlockMeets(probe, this, baseParentBlock());
 }
 
 // ---- push dust ----

@@ -272,7 +272,7 @@ void BaseGameEntity::setPos(CGPoint position) {
 }
 
 void BaseGameEntity::boxChanged() {
-    if (currentSection_ >= 0 && playWorld_) playWorld_->sectionObjectMoved(this);
+    if (playWorld_) playWorld_->sectionObjectMoved(this);
 }
 
 void BaseGameEntity::setRotation(float rotation) {

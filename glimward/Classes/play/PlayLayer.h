@@ -69,6 +69,9 @@ public:
     enum class LoadOutcome { kLoading, kLoaded, kFailed };
     // Objects in the longest chain of locks a level may make: each moving link moves those below it.
     static constexpr int kMaxLockDepth = 16;
+    // A level whose movable blocks overlap more objects than this is refused: a frame meets each
+    // overlap, and this many stay well within a frame's time.
+    static constexpr uint64_t kMostMoverOverlaps = 20000;
 
     // ---- construction and loading ----
     // Autoreleased; the loader thread is already running. Null when the layer cannot be made.
@@ -207,6 +210,7 @@ public:
     void addMovableBlock(Block* block) override;
     void removeMovableBlock(Block* block) override;
     CCArray* movingBlocks() const override { return movingBlocks_; }
+    bool movingBlockMeets(CGRect box, const Block* except, const Block* alsoExcept) override;
     void addStanceSensitiveBlock(Block* block) override;
     void removeStanceSensitiveBlock(Block* block) override;
     void updateStanceSensitiveBlocks(int stance) override;
@@ -556,6 +560,10 @@ private:
                            float frameFactor);
     // This pass's index of the section, built when it has none or its list changed.
     SectionIndex* sectionIndex(int section);
+    static void addToIndex(SectionIndex* index, CCArray* list);
+    static CGRect entityRect(const void* entity);
+    // How many objects the movable blocks' boxes overlap, added up over the level, counted up to cap.
+    uint64_t moverOverlaps(uint64_t cap) const;
     void endIndexedPass();
 
     // The pass's reactions.
@@ -702,7 +710,9 @@ private:
     std::vector<int> indexedSections_;     // the sections indexed in this pass
     bool indexingPass_ = false;
     bool walkingIndex_ = false;           // a walk through an index is under way
-    std::vector<uint32_t> offers_;
+    // movingBlocks_ by their boxes, built when first asked after the list changed.
+    SectionIndex movingIndex_{&entityRect};
+    bool movingIndexed_ = false;
 
     // Flow.
     bool enterCameraActive_ = false;

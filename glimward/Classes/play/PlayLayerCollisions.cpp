@@ -103,11 +103,39 @@ void PlayLayer::unregisterFromPeriodicUpdate(Block* block) {
 }
 
 void PlayLayer::addMovableBlock(Block* block) {
-    if (block && movingBlocks_ && !movingBlocks_->containsObject(block)) movingBlocks_->addObject(block);
+    if (block && movingBlocks_ && !movingBlocks_->containsObject(block)) {
+        movingBlocks_->addObject(block);
+        movingIndexed_ = false;
+    }
 }
 
 void PlayLayer::removeMovableBlock(Block* block) {
     if (block && movingBlocks_) movingBlocks_->removeObject(block);
+    movingIndexed_ = false;
+}
+
+// Riders ask this every frame: a long list is asked through its index, as a crowd of crates does.
+bool PlayLayer::movingBlockMeets(CGRect box, const Block* except, const Block* alsoExcept) {
+    if (!movingBlocks_) return false;
+    auto meets = [&](uint32_t i) {
+        auto* other = static_cast<Block*>(movingBlocks_->objectAtIndex(i));
+        return other != except && other != alsoExcept && CGRectIntersectsRect(box, other->rect());
+    };
+    if (movingBlocks_->count() < g_indexedSectionLength.load(std::memory_order_relaxed)) {
+        for (uint32_t i = 0; i < movingBlocks_->count(); ++i)
+            if (meets(i)) return true;
+        return false;
+    }
+    if (!movingIndexed_) {
+        movingIndex_.clear();
+        addToIndex(&movingIndex_, movingBlocks_);
+        movingIndex_.finish();
+        movingIndexed_ = true;
+    }
+    movingIndex_.begin(box, 0);
+    for (uint32_t at = 0; movingIndex_.next(&at);)
+        if (meets(at)) return true;
+    return false;
 }
 
 void PlayLayer::addStanceSensitiveBlock(Block* block) {
@@ -226,8 +254,8 @@ void PlayLayer::walkSectionList(CCArray* list, uint32_t from, uint32_t count, Ba
         meetSectionObject(object, beam, static_cast<BaseGameEntity*>(list->objectAtIndex(i)), rect, frameFactor);
 }
 
-// Only the objects the index offers are met, in list order; when a reaction moves an object of the
-// section the offers are asked for again, and when it changes the list the rest is walked object by
+// Only the objects the index offers are met, in list order; an object that a reaction moves is
+// offered from where it is then, and when a reaction changes the list the rest is walked object by
 // object, as the plain walk would go on from there.
 void PlayLayer::walkIndexedSection(int section, CCArray* list, BaseGameEntity* object, const CGRect& rect,
                                    float frameFactor) {
@@ -235,24 +263,13 @@ void PlayLayer::walkIndexedSection(int section, CCArray* list, BaseGameEntity* o
     uint32_t from = 0;
     SectionIndex* index = sectionIndex(section);
     walkingIndex_ = true;
-    bool walked = false;
-    while (!walked && index->valid()) {
-        index->offers(rect, from, &offers_);
-        const uint32_t changes = index->changes();
-        walked = true;
-        for (const uint32_t at : offers_) {
-            if (at >= count) break;
-            from = at + 1;
-            meetSectionObject(object, nullptr, static_cast<BaseGameEntity*>(list->objectAtIndex(at)), rect,
-                              frameFactor);
-            if (!index->valid() || index->changes() != changes) {
-                walked = false;
-                break;
-            }
-        }
+    index->begin(rect, 0);
+    for (uint32_t at = 0; index->valid() && index->next(&at) && at < count;) {
+        from = at + 1;
+        meetSectionObject(object, nullptr, static_cast<BaseGameEntity*>(list->objectAtIndex(at)), rect, frameFactor);
     }
     walkingIndex_ = false;
-    if (!walked) walkSectionList(list, from, count, object, nullptr, rect, frameFactor);
+    if (!index->valid()) walkSectionList(list, from, count, object, nullptr, rect, frameFactor);
 }
 
 void PlayLayer::meetSectionObject(BaseGameEntity* object, LaserBeam* beam, BaseGameEntity* other, const CGRect& rect,
@@ -276,15 +293,21 @@ void PlayLayer::meetSectionObject(BaseGameEntity* object, LaserBeam* beam, BaseG
 SectionIndex* PlayLayer::sectionIndex(int section) {
     int32_t& slot = sectionIndexOf_[static_cast<size_t>(section)];
     if (slot < 0) {
-        if (sectionIndexesUsed_ == sectionIndexes_.size()) sectionIndexes_.push_back(std::make_unique<SectionIndex>());
+        if (sectionIndexesUsed_ == sectionIndexes_.size())
+            sectionIndexes_.push_back(std::make_unique<SectionIndex>(&entityRect));
         slot = static_cast<int32_t>(sectionIndexesUsed_++);
         indexedSections_.push_back(section);
     } else if (sectionIndexes_[static_cast<size_t>(slot)]->valid()) {
         return sectionIndexes_[static_cast<size_t>(slot)].get();
     }
     SectionIndex* index = sectionIndexes_[static_cast<size_t>(slot)].get();
-    CCArray* list = sections_[static_cast<size_t>(section)];
     index->clear();
+    addToIndex(index, sections_[static_cast<size_t>(section)]);
+    index->finish();
+    return index;
+}
+
+void PlayLayer::addToIndex(SectionIndex* index, CCArray* list) {
     for (uint32_t i = 0; i < list->count(); ++i) {
         BaseGameEntity* other = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
         if (other->hasPlainRect()) {
@@ -293,12 +316,39 @@ SectionIndex* PlayLayer::sectionIndex(int section) {
             index->addUntracked(other);
         }
     }
-    index->finish();
-    return index;
+}
+
+// Each movable block meets every object its box overlaps in every frame its section is in view.
+uint64_t PlayLayer::moverOverlaps(uint64_t cap) const {
+    SectionIndex index(&entityRect);
+    index.clear();
+    for (CCArray* list : sections_)
+        for (uint32_t i = 0; i < list->count(); ++i) {
+            BaseGameEntity* object = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
+            index.add(object, object->rect());
+        }
+    index.finish();
+    uint64_t overlaps = 0;
+    uint32_t position = 0;
+    for (CCArray* list : sections_)
+        for (uint32_t i = 0; i < list->count(); ++i, ++position) {
+            BaseGameEntity* object = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
+            if (!dynamic_cast<MovableBlock*>(object)) continue;
+            index.begin(object->rect(), 0);
+            for (uint32_t at = 0; index.next(&at);) overlaps += at != position ? 1 : 0;
+            if (overlaps >= cap) return cap;
+        }
+    return overlaps;
+}
+
+CGRect PlayLayer::entityRect(const void* entity) {
+    return static_cast<BaseGameEntity*>(const_cast<void*>(entity))->rect();
 }
 
 void PlayLayer::sectionObjectMoved(BaseGameEntity* object) {
-    if (!indexingPass_ || !object) return;
+    if (!object) return;
+    if (movingIndexed_) movingIndex_.moved(object);
+    if (!indexingPass_) return;
     const int32_t section = object->currentSection();
     if (section < 0 || static_cast<size_t>(section) >= sectionIndexOf_.size()) return;
     if (const int32_t slot = sectionIndexOf_[static_cast<size_t>(section)]; slot >= 0)

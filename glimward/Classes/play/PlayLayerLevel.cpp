@@ -141,6 +141,11 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
     if (loadingFailed_) return false;
 
     connectLockedObjects(locked, byID);
+    if (moverOverlaps(kMostMoverOverlaps + 1) > kMostMoverOverlaps) {
+        fail("too crowded to play: its movable blocks overlap other objects more than " +
+             std::to_string(kMostMoverOverlaps) + " times");
+        return false;
+    }
     handleItemSensitivity();
     if (game->savedLevelDataExists())
         for (uint32_t i = 0; i < refereceContainer_->count(); ++i)
@@ -164,6 +169,7 @@ void PlayLayer::createSectionGrid() {
     if (movingBlocks_) movingBlocks_->release();
     triggerContainer_ = newList();
     movingBlocks_ = newList();
+    movingIndexed_ = false;
     sectionIndexOf_.assign(static_cast<size_t>(grid_.total), -1);
     for (int i = 0; i < grid_.total; ++i)
         for (std::vector<CCArray*>* list :

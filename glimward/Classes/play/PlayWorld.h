@@ -89,6 +89,8 @@ public:
     virtual void addMovableBlock(Block* block) = 0;
     virtual void removeMovableBlock(Block* block) = 0;
     virtual CCArray* movingBlocks() const = 0;
+    // Whether the box meets a block of movingBlocks() other than the two given.
+    virtual bool movingBlockMeets(CGRect box, const Block* except, const Block* alsoExcept) = 0;
     virtual void addStanceSensitiveBlock(Block* block) = 0;
     virtual void removeStanceSensitiveBlock(Block* block) = 0;
     virtual void updateStanceSensitiveBlocks(int stance) = 0;
@@ -109,8 +111,8 @@ public:
     virtual void addToSection(BaseGameEntity* object, bool activate) = 0;
     virtual bool isSectionActive(int index) const = 0;
     virtual bool isSectionInView(int index) const = 0;
-    // An object filed in a section changed its collision box; a section's list changed. The
-    // collision pass keeps its index of crowded sections (SectionIndex) true by these.
+    // An object changed its collision box; a section's list changed. The indexes of crowded
+    // sections and of the moving blocks (SectionIndex) are kept true by these.
     virtual void sectionObjectMoved(BaseGameEntity* object) = 0;
     virtual void sectionListChanged(int index) = 0;
     virtual void toggleBackground(bool visible) = 0;

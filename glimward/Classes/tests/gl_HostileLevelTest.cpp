@@ -282,6 +282,43 @@ TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlaySixHund
     discard(scene);
 }
 
+// The same 5,000 locked crates stacked in one place, each box one unit square, so that each crate
+// overlaps the 99 others at its x: every frame would meet each overlap, about half a million, so the
+// level is refused as too crowded with one line, at once, where it used to load for seconds and
+// play a few frames a second.
+TEST_F(HostileLevelTest, FiveThousandCratesStackedInOnePlaceAreRefusedAsTooCrowded) {
+    constexpr double kBoundSeconds = 20;
+    PlistValue level = base_;
+    PlistValue common = PlistValue::dict();
+    common.set("texture", PlistValue::string("CommonSheet_01"));
+    common.set("type", PlistValue::string("B1"));
+    level.find("sheetContainer")->set("crowdSheet", common);
+    PlistValue* blocks = level.find("blockContainer");
+    for (int i = 0; i < 5000; ++i) {
+        PlistValue crate = PlistValue::dict();
+        crate.set("type", PlistValue::string("movable"));
+        crate.set("texture", PlistValue::string("crate.png"));
+        crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
+        crate.set("sheetType", PlistValue::string("B1"));
+        crate.set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
+        crate.set("scale", PlistValue::string("{0.03125, 0.03125}"));
+        crate.set("ID", PlistValue::string(std::to_string(i + 1)));
+        crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
+        blocks->set("stack" + std::to_string(i), crate);
+    }
+    write("LevelStack.plist", level);
+    platform::LogCapture log;
+    const Clock::time_point start = Clock::now();
+    double slowest = 0;
+    PlayScene* scene = load("LevelStack.plist", &slowest);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kFailed) << log.all().substr(0, 2000);
+    EXPECT_EQ(log.count("too crowded to play"), 1) << log.all().substr(0, 2000);
+    EXPECT_LT(seconds, kBoundSeconds);
+    EXPECT_LT(slowest, kLongestLoadingFrame);
+    discard(scene);
+}
+
 // From the developer's address: 100,000 objects load within the file cap without holding a
 // frame; garbage and a file over the cap report that loading failed.
 TEST_F(HostileLevelTest, DeveloperLevelsLoadWithinTheirCapsOrFail) {
