@@ -139,6 +139,14 @@ void AppController::takeScreenshots(long long frame, bool lastFrame) {
     if (lastFrame && !options_.screenshotFile.empty()) window->saveScreenshot(options_.screenshotFile);
 }
 
+void AppController::applicationWillResignActive() { application_.applicationWillResignActive(); }
+
+void AppController::applicationDidBecomeActive() { application_.applicationDidBecomeActive(); }
+
+void AppController::applicationDidEnterBackground() { application_.applicationDidEnterBackground(); }
+
+void AppController::applicationWillEnterForeground() { application_.applicationWillEnterForeground(); }
+
 void AppController::deliver(const platform::InputEvent& event) {
     using Type = platform::InputEvent::Type;
     switch (event.type) {
@@ -149,10 +157,10 @@ void AppController::deliver(const platform::InputEvent& event) {
             if (EAGLView* view = CCDirector::sharedDirector()->openGLView()) view->handleInputEvent(event);
             break;
         case Type::BackKey: application_.backKeyPressed(); break;
-        case Type::FocusLost: application_.applicationWillResignActive(); break;
-        case Type::FocusGained: application_.applicationDidBecomeActive(); break;
-        case Type::Minimised: application_.applicationDidEnterBackground(); break;
-        case Type::Restored: application_.applicationWillEnterForeground(); break;
+        case Type::FocusLost:
+        case Type::FocusGained:
+        case Type::Minimised:
+        case Type::Restored: lifecycle_.deliver(event, *this); break;
         case Type::QuitRequested: closed_ = true; break;
         case Type::Text:
             if (TextField* field = TextField::firstResponder()) field->insertText(event.text);

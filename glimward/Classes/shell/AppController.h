@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/AppLifecycle.h"
 #include "platform/Clock.h"
 #include "platform/InputEvent.h"
 #include "platform/InputScript.h"
@@ -16,7 +17,7 @@ namespace glimward {
 
 class AppDelegate;
 
-class AppController {
+class AppController : private platform::AppMoments {
 public:
     // The exit status: 0 after any normal way out, kUsageExitCode for a bad command line,
     // kHomeInUseExitCode when another instance holds the home, 1 when nothing could be shown.
@@ -33,11 +34,17 @@ public:
 private:
     static void configureFolders(const platform::LaunchOptions& options);
     void takeScreenshots(long long frame, bool lastFrame);
+    // The window's focus and minimise reach the delegate as the phone's moments, in the phone's order.
+    void applicationWillResignActive() override;
+    void applicationDidBecomeActive() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 
     AppDelegate& application_;
     platform::LaunchOptions options_;
     std::unique_ptr<platform::Clock> clock_;
     platform::InputTranslator translator_;
+    platform::AppLifecycle lifecycle_;
     std::unique_ptr<platform::InputScript> script_;
     std::vector<platform::InputEvent> events_;
     std::vector<platform::InputEvent> scripted_;

@@ -143,37 +143,6 @@ void CCDirectorCaller::setLifecycle(CCApplicationLifecycle* lifecycle) {
     m_pLifecycle = lifecycle ? lifecycle : &m_defaultLifecycle;
 }
 
-void CCDirectorCaller::resignActive() {
-    if (!m_bActive)
-        return;
-    m_bActive = false;
-    m_pLifecycle->applicationWillResignActive();
-}
-
-void CCDirectorCaller::becomeActive() {
-    if (m_bActive)
-        return;
-    m_bActive = true;
-    m_pLifecycle->applicationDidBecomeActive();
-}
-
-void CCDirectorCaller::enterBackground() {
-    if (m_bInBackground)
-        return;
-    resignActive();
-    m_bInBackground = true;
-    m_pLifecycle->applicationDidEnterBackground();
-}
-
-void CCDirectorCaller::returnToForeground() {
-    if (m_bInBackground || m_bAwayAtURL) {
-        m_bInBackground = false;
-        m_bAwayAtURL = false;
-        m_pLifecycle->applicationWillEnterForeground();
-    }
-    becomeActive();
-}
-
 void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     using Type = platform::InputEvent::Type;
     CCDirector* director = CCDirector::sharedDirector();
@@ -194,14 +163,10 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
         director->getKeypadDispatcher()->dispatchKeypadMSG(kTypeMenuClicked);
         break;
     case Type::FocusLost:
-        resignActive();
-        break;
     case Type::Minimised:
-        enterBackground();
-        break;
     case Type::FocusGained:
     case Type::Restored:
-        returnToForeground();
+        m_lifecycleState.deliver(event, *m_pLifecycle);
         break;
     case Type::QuitRequested:
         m_bQuit = true;

@@ -4,6 +4,7 @@
 // longer than one refresh). The run loop also delivers window and scripted input and honours
 // the launch options (--frames, --fixed-step, --input, --screenshot, --screenshot-at). While the
 // director's animation is stopped (in the background) the loop sleeps until a window event comes.
+#include "platform/AppLifecycle.h"
 #include "platform/Clock.h"
 #include "platform/FramePacer.h"
 #include "platform/InputEvent.h"
@@ -20,13 +21,12 @@ namespace engine {
 // The platform side of the application (the game's controller) answers the window's life-cycle
 // moments. The defaults are the least the engine needs: the director pauses and resumes, and the
 // application object leaves for the background and comes back.
-class CCApplicationLifecycle {
+class CCApplicationLifecycle : public platform::AppMoments {
 public:
-    virtual ~CCApplicationLifecycle() = default;
-    virtual void applicationWillResignActive();
-    virtual void applicationDidBecomeActive();
-    virtual void applicationDidEnterBackground();
-    virtual void applicationWillEnterForeground();
+    void applicationWillResignActive() override;
+    void applicationDidBecomeActive() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 };
 
 class CCDirectorCaller {
@@ -52,7 +52,7 @@ public:
     CCApplicationLifecycle* getLifecycle() const { return m_pLifecycle; }
     // The game has handed an address to another application: the window's focus coming back is a
     // return to the foreground, as when it is restored.
-    void applicationOpenedURL() { m_bAwayAtURL = true; }
+    void applicationOpenedURL() { m_lifecycleState.openedURL(); }
     // What one event of the window or the script does; run() delivers each frame's in order.
     // Focus and minimising become the life-cycle moments, each told once and in the phone's order:
     // a return runs will-enter-foreground, then did-become-active.
@@ -72,10 +72,6 @@ private:
     void pace();
     // Nothing is drawn while the director's animation is stopped (in the background).
     bool animationStopped() const;
-    void resignActive();
-    void becomeActive();
-    void enterBackground();
-    void returnToForeground();
 
     int m_nInterval = 1;
     bool m_bDisplayLink = false;
@@ -90,9 +86,7 @@ private:
     std::vector<platform::InputEvent> m_events;
     CCApplicationLifecycle m_defaultLifecycle;
     CCApplicationLifecycle* m_pLifecycle = &m_defaultLifecycle;
-    bool m_bActive = true;
-    bool m_bInBackground = false;
-    bool m_bAwayAtURL = false;
+    platform::AppLifecycle m_lifecycleState;
 };
 
 }  // namespace engine

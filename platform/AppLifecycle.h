@@ -1,0 +1,44 @@
+#pragma once
+// The phone's application moments, made from what a desktop window reports. Focus lost is
+// will-resign-active; a minimise is will-resign-active (when still active), then
+// did-enter-background; coming back (focus gained or restored) is will-enter-foreground (only after
+// a minimise, or after the game handed an address to another program), then did-become-active.
+// Each moment is told once, in that order, whatever order the window system sends its events in,
+// so a game never starts its frame loop twice.
+#include "InputEvent.h"
+
+namespace platform {
+
+// What the game does at each moment.
+class AppMoments {
+public:
+    virtual ~AppMoments() = default;
+    virtual void applicationWillResignActive() = 0;
+    virtual void applicationDidBecomeActive() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+class AppLifecycle {
+public:
+    // Tells `moments` what a focus or minimise event means; false (and nothing told) for any other event.
+    bool deliver(const InputEvent& event, AppMoments& moments);
+    // The game handed an address to another program: the window's focus coming back is a return to
+    // the foreground, as when it is restored.
+    void openedURL() { awayAtURL_ = true; }
+
+    bool active() const { return active_; }
+    bool inBackground() const { return inBackground_; }
+
+private:
+    void resignActive(AppMoments& moments);
+    void becomeActive(AppMoments& moments);
+    void enterBackground(AppMoments& moments);
+    void returnToForeground(AppMoments& moments);
+
+    bool active_ = true;
+    bool inBackground_ = false;
+    bool awayAtURL_ = false;
+};
+
+}  // namespace platform

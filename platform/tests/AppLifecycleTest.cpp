@@ -1,0 +1,69 @@
+#include "platform/AppLifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Type = platform::InputEvent::Type;
+
+struct Recorder : platform::AppMoments {
+    std::vector<std::string> told;
+    void applicationWillResignActive() override { told.push_back("resign"); }
+    void applicationDidBecomeActive() override { told.push_back("active"); }
+    void applicationDidEnterBackground() override { told.push_back("background"); }
+    void applicationWillEnterForeground() override { told.push_back("foreground"); }
+};
+
+platform::InputEvent event(Type type) {
+    platform::InputEvent e;
+    e.type = type;
+    return e;
+}
+
+}  // namespace
+
+TEST(AppLifecycle, WindowEventsInAnyOrderTellEachMomentOnceInThePhonesOrder) {
+    struct Case {
+        const char* what;
+        std::vector<Type> events;
+        bool openedURL;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"focus gained at start", {Type::FocusGained}, false, {}},
+        {"focus away and back", {Type::FocusLost, Type::FocusGained}, false, {"resign", "active"}},
+        {"minimised, then restored and focused",
+         {Type::FocusLost, Type::Minimised, Type::Restored, Type::FocusGained},
+         false,
+         {"resign", "background", "foreground", "active"}},
+        {"minimised without losing focus first, focus back before the restore",
+         {Type::Minimised, Type::FocusGained, Type::Restored},
+         false,
+         {"resign", "background", "foreground", "active"}},
+        {"minimised twice over", {Type::Minimised, Type::Minimised, Type::Restored, Type::Restored},
+         false,
+         {"resign", "background", "foreground", "active"}},
+        {"back from an opened address", {Type::FocusLost, Type::FocusGained}, true,
+         {"resign", "foreground", "active"}},
+    };
+    for (const Case& c : cases) {
+        platform::AppLifecycle lifecycle;
+        Recorder recorder;
+        if (c.openedURL) lifecycle.openedURL();
+        for (Type type : c.events) EXPECT_TRUE(lifecycle.deliver(event(type), recorder)) << c.what;
+        EXPECT_EQ(recorder.told, c.expected) << c.what;
+        EXPECT_TRUE(lifecycle.active()) << c.what;
+        EXPECT_FALSE(lifecycle.inBackground()) << c.what;
+    }
+}
+
+TEST(AppLifecycle, OtherEventsAreNotItsOwn) {
+    platform::AppLifecycle lifecycle;
+    Recorder recorder;
+    for (Type type : {Type::TouchBegan, Type::BackKey, Type::QuitRequested, Type::KeyDown})
+        EXPECT_FALSE(lifecycle.deliver(event(type), recorder));
+    EXPECT_TRUE(recorder.told.empty());
+}
