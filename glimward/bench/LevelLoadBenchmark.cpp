@@ -5,7 +5,7 @@
 // load start to first played frame, less the wait for the tap. Every campaign level the bundle
 // holds, a generated level of 500 objects drawn from the campaign's own sheets and blocks, and
 // hostile ones: the first level with 5,000 crates each locked to the next, spread along the level,
-// crowded into two sections, or stacked in one place.
+// crowded into two sections, stacked in one place, or small and in stacks of five above each other.
 // BM_MemoryInPlay plays each level 3,000 frames further and reads the resident memory beside the
 // bare ES 1.1 program's peak (BareGLES1Floor.cpp), and the main thread's CPU per played frame.
 // GLIMWARD_LEVEL_BENCH_OTHER names another build of this program to time in the same iterations,
@@ -52,8 +52,8 @@ namespace {
 const char kGeneratedLevel[] = "BenchGenerated500.plist";
 constexpr int kGeneratedObjects = 500;
 constexpr int kCrowdedObjects = 5000;
-// Three arrangements of the same 5,000 locked crates.
-enum class Crowd { kSpread, kTwoSections, kStacked };
+// Four arrangements of the same 5,000 locked crates.
+enum class Crowd { kSpread, kTwoSections, kStacked, kSmallStacks };
 struct CrowdedLevel {
     const char* benchmark;
     const char* file;
@@ -63,6 +63,7 @@ const CrowdedLevel kCrowdedLevels[] = {
     {"Generated5000SpreadCrates", "BenchSpreadCrates5000.plist", Crowd::kSpread},
     {"Generated5000LockedCrates", "BenchLockedCrates5000.plist", Crowd::kTwoSections},
     {"Generated5000StackedCrates", "BenchStackedCrates5000.plist", Crowd::kStacked},
+    {"Generated5000SmallCrates", "BenchSmallCrates5000.plist", Crowd::kSmallStacks},
 };
 constexpr double kTargetMs = 150;
 constexpr double kCrowdedTargetMs = 1000;
@@ -122,7 +123,9 @@ PlistValue generatedLevel() {
 // The first campaign level with 5,000 crates, crate i locked to crate i + 1. Two sections: at
 // x = 300 + (i mod 50), y = 200, with no "scale" (as the hostile level was written), so each box is a
 // point. Stacked: the same places with a box of one unit, so each crate overlaps the 99 others at its
-// x. Spread: whole crates 40 units apart along a level 200,000 units long.
+// x. Spread: whole crates 40 units apart along a level 200,000 units long. Small stacks: crates of
+// 8 units, five in each place (each overlaps only its four mates at load), the places 9 units apart
+// in 50 columns and 20 rows, so that each falls onto the one below it and the rows pile up.
 PlistValue crowdedLevel(Crowd crowd) {
     PlistValue level;
     if (!platform::Plist::readFile((fs::path(GLIMWARD_BUNDLE_DIR) / "Level001.plist").string(), level) ||
@@ -146,6 +149,10 @@ PlistValue crowdedLevel(Crowd crowd) {
         if (crowd == Crowd::kSpread) {
             crate.set("position", point(300.0f + 40.0f * float(i), 200));
             crate.set("scale", point(1, 1));
+        } else if (crowd == Crowd::kSmallStacks) {
+            const int place = i / 5;
+            crate.set("position", point(300.0f + 9.0f * float(place % 50), 200.0f + 9.0f * float(place / 50)));
+            crate.set("scale", point(0.25f, 0.25f));
         } else {
             crate.set("position", point(300.0f + float(i % 50), 200));
             if (crowd == Crowd::kStacked) crate.set("scale", point(1.0f / 32, 1.0f / 32));
