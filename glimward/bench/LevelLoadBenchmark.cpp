@@ -5,7 +5,9 @@
 // load start to first played frame, less the wait for the tap. Every campaign level the bundle
 // holds, a generated level of 500 objects drawn from the campaign's own sheets and blocks, and
 // hostile ones: the first level with 5,000 crates each locked to the next, spread along the level,
-// crowded into two sections, or stacked in one place.
+// crowded into two sections, stacked in one place, small and in stacks of five above each other, or
+// spread with 141 in one place (as many overlaps as a level may hold). A level the game refuses
+// reports the time to the refusal and "refused".
 // BM_MemoryInPlay plays each level 3,000 frames further and reads the resident memory beside the
 // bare ES 1.1 program's peak (BareGLES1Floor.cpp), and the main thread's CPU per played frame.
 // GLIMWARD_LEVEL_BENCH_OTHER names another build of this program to time in the same iterations,
@@ -52,8 +54,10 @@ namespace {
 const char kGeneratedLevel[] = "BenchGenerated500.plist";
 constexpr int kGeneratedObjects = 500;
 constexpr int kCrowdedObjects = 5000;
-// Three arrangements of the same 5,000 locked crates.
-enum class Crowd { kSpread, kTwoSections, kStacked };
+// Whole crates in one place, each overlapping all the others: as many overlaps as a level may hold.
+constexpr int kCratesAtTheLimit = 141;
+// Four arrangements of the same 5,000 locked crates.
+enum class Crowd { kSpread, kTwoSections, kStacked, kSmallStacks, kAtTheLimit };
 struct CrowdedLevel {
     const char* benchmark;
     const char* file;
@@ -63,6 +67,8 @@ const CrowdedLevel kCrowdedLevels[] = {
     {"Generated5000SpreadCrates", "BenchSpreadCrates5000.plist", Crowd::kSpread},
     {"Generated5000LockedCrates", "BenchLockedCrates5000.plist", Crowd::kTwoSections},
     {"Generated5000StackedCrates", "BenchStackedCrates5000.plist", Crowd::kStacked},
+    {"Generated5000SmallCrates", "BenchSmallCrates5000.plist", Crowd::kSmallStacks},
+    {"Generated5000CratesAtTheLimit", "BenchLimitCrates5000.plist", Crowd::kAtTheLimit},
 };
 constexpr double kTargetMs = 150;
 constexpr double kCrowdedTargetMs = 1000;
@@ -122,7 +128,10 @@ PlistValue generatedLevel() {
 // The first campaign level with 5,000 crates, crate i locked to crate i + 1. Two sections: at
 // x = 300 + (i mod 50), y = 200, with no "scale" (as the hostile level was written), so each box is a
 // point. Stacked: the same places with a box of one unit, so each crate overlaps the 99 others at its
-// x. Spread: whole crates 40 units apart along a level 200,000 units long.
+// x. Spread: whole crates 40 units apart along a level 200,000 units long. Small stacks: crates of
+// 8 units, five in each place (each overlaps only its four mates at load), the places 9 units apart
+// in 50 columns and 20 rows, so that each falls onto the one below it and the rows pile up. At the
+// limit: spread, but the first 141 whole crates in one place.
 PlistValue crowdedLevel(Crowd crowd) {
     PlistValue level;
     if (!platform::Plist::readFile((fs::path(GLIMWARD_BUNDLE_DIR) / "Level001.plist").string(), level) ||
@@ -130,7 +139,7 @@ PlistValue crowdedLevel(Crowd crowd) {
         return PlistValue();
     if (!level.find("sheetContainer")) level.set("sheetContainer", PlistValue::dict());
     if (!level.find("blockContainer")) level.set("blockContainer", PlistValue::dict());
-    if (crowd == Crowd::kSpread) level.set("levelSize", point(201000, 700));
+    if (crowd == Crowd::kSpread || crowd == Crowd::kAtTheLimit) level.set("levelSize", point(201000, 700));
     PlistValue& sheets = *level.find("sheetContainer");
     PlistValue& blocks = *level.find("blockContainer");
     PlistValue common = PlistValue::dict();
@@ -143,9 +152,16 @@ PlistValue crowdedLevel(Crowd crowd) {
         crate.set("texture", PlistValue::string("crate.png"));
         crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
         crate.set("sheetType", PlistValue::string("B1"));
-        if (crowd == Crowd::kSpread) {
+        if (crowd == Crowd::kAtTheLimit && i < kCratesAtTheLimit) {
+            crate.set("position", point(300, 200));
+            crate.set("scale", point(1, 1));
+        } else if (crowd == Crowd::kSpread || crowd == Crowd::kAtTheLimit) {
             crate.set("position", point(300.0f + 40.0f * float(i), 200));
             crate.set("scale", point(1, 1));
+        } else if (crowd == Crowd::kSmallStacks) {
+            const int place = i / 5;
+            crate.set("position", point(300.0f + 9.0f * float(place % 50), 200.0f + 9.0f * float(place / 50)));
+            crate.set("scale", point(0.25f, 0.25f));
         } else {
             crate.set("position", point(300.0f + float(i % 50), 200));
             if (crowd == Crowd::kStacked) crate.set("scale", point(1.0f / 32, 1.0f / 32));
@@ -238,7 +254,8 @@ double mainThreadCpuMilliseconds() {
 // The child: title, map, the level's first entry. Prints "cold-entry <load ms> <process cpu ms>
 // <loading cpu ms>", the CPU from the pick on the map to the first played frame. With `playFrames`,
 // plays that many more frames and prints "in-play <kb at the first played frame> <kb after 1,000
-// frames> <kb at the end> <main thread cpu ms per frame>", the process's resident memory.
+// frames> <kb at the end> <main thread cpu ms per frame>", the process's resident memory. A refused
+// level prints "refused <ms from the pick to the refusal>" instead.
 int coldEntry(const std::string& level, int playFrames) {
     // The heap set up as the game's main sets it.
     platform::useOneHeapArena();
@@ -255,6 +272,7 @@ int coldEntry(const std::string& level, int playFrames) {
     int number = 0;
     if (std::sscanf(level.c_str(), "Level%d.plist", &number) == 1) manager->setCurrentLevel(number);
     const double cpuStart = cpuMilliseconds(), drawingStart = drawingCpuMilliseconds();
+    const auto loadStart = std::chrono::steady_clock::now();
     AppDelegate::get()->setReadyToLoad(true);
     AppDelegate::get()->runLoadingScene(level);
     PlayLayer* layer = nullptr;
@@ -264,7 +282,11 @@ int coldEntry(const std::string& level, int playFrames) {
         if (!layer) layer = manager->playLayer();
         if (!layer) continue;
         scene = dynamic_cast<PlayScene*>(layer->parent());
-        if (layer->loadOutcome() == PlayLayer::LoadOutcome::kFailed) return 4;
+        if (layer->loadOutcome() == PlayLayer::LoadOutcome::kFailed) {
+            const auto refused = std::chrono::steady_clock::now() - loadStart;
+            std::printf("refused %.3f\n", std::chrono::duration<double, std::milli>(refused).count());
+            return 0;
+        }
         if (scene && scene->loadMilliseconds() >= 0) break;
         if (layer->loadOutcome() == PlayLayer::LoadOutcome::kLoaded &&
             dynamic_cast<LoadingScene*>(CCDirector::sharedDirector()->runningScene()))
@@ -293,6 +315,7 @@ struct Sample {
     long firstKb = 0, earlyKb = 0, playedKb = 0;  // with played frames only
     double frameCpuMs = 0;                         // likewise
     bool ok = false;
+    bool refused = false;  // the level was refused; loadMs is the time to the refusal
 };
 
 Sample runColdEntry(const std::string& program, const std::string& level, int playFrames = 0) {
@@ -307,11 +330,13 @@ Sample runColdEntry(const std::string& program, const std::string& level, int pl
         std::string tag;
         if (words >> tag && tag == "cold-entry" && words >> sample.loadMs >> sample.cpuMs >> sample.loadingCpuMs)
             sample.ok = run.status == 0;
+        else if (tag == "refused" && words >> sample.loadMs)
+            sample.ok = sample.refused = run.status == 0;
         else if (tag == "in-play" &&
                  !(words >> sample.firstKb >> sample.earlyKb >> sample.playedKb >> sample.frameCpuMs))
             sample.ok = false;
     }
-    if (playFrames > 0 && sample.playedKb == 0) sample.ok = false;
+    if (playFrames > 0 && sample.playedKb == 0 && !sample.refused) sample.ok = false;
     return sample;
 }
 
@@ -332,6 +357,7 @@ void BM_ColdEntry(benchmark::State& state, std::string level) {
     const char* other = std::getenv("GLIMWARD_LEVEL_BENCH_OTHER");
     double cpu = 0, loading = 0, otherLoad = 0, otherCpu = 0, otherLoading = 0;
     int otherRuns = 0;
+    bool refused = false;
     for (auto _ : state) {
         const Sample sample = runColdEntry(self, level);
         if (!sample.ok) {
@@ -339,6 +365,7 @@ void BM_ColdEntry(benchmark::State& state, std::string level) {
             break;
         }
         state.SetIterationTime(sample.loadMs / 1e3);
+        refused = sample.refused;
         cpu += sample.cpuMs;
         loading += sample.loadingCpuMs;
         if (other && *other) {
@@ -355,6 +382,7 @@ void BM_ColdEntry(benchmark::State& state, std::string level) {
     state.counters["cpu_ms"] = cpu / n;
     state.counters["loading_cpu_ms"] = loading / n;
     state.counters["target_ms"] = loadTargetMs(level);
+    if (refused) state.counters["refused"] = 1;
     if (otherRuns > 0) {
         state.counters["other_ms"] = otherLoad / otherRuns;
         state.counters["other_cpu_ms"] = otherCpu / otherRuns;
@@ -380,6 +408,10 @@ void BM_MemoryInPlay(benchmark::State& state, std::string level) {
             break;
         }
         state.SetIterationTime(sample.loadMs / 1e3);
+    }
+    if (sample.refused) {
+        state.counters["refused"] = 1;
+        return;
     }
     constexpr double kMB = 1024.0;
     state.counters["floor_mb"] = floorKb() / kMB;

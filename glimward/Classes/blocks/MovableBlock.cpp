@@ -1,5 +1,8 @@
 #include "MovableBlock.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/CCArray.h"
 #include "CCParticleSystemQuadExtra.h"
 #include "GameManager.h"
@@ -13,6 +16,9 @@ namespace {
 constexpr float kMaxFallSpeed = -7.0f;
 constexpr float kHardLandingSpeed = -4.0f;
 constexpr int32_t kPushDustFrames = 5;
+// A landing is resolved while the block's centre stays above the top it fell onto, so one update
+// falls less than half the block's height: a short block never falls through the floor under it.
+constexpr float kLongestFallShare = 31.0f / 64;
 
 CCParticleSystem* dustSystem(PlayWorld* layer, const char* file, int positionType, float spreadX) {
     CCParticleSystemQuadExtra* system = CCParticleSystemQuadExtra::particleWithFile(file);
@@ -68,7 +74,10 @@ void MovableBlock::update(float dt) {
     if (lockedToY()) {
         applySticky();
     } else {
-        setPosition(CGPointMake(p.x, p.y + d * yVelocity_));
+        // A box without height lands on nothing: its fall is not cut.
+        const float height = std::fabs(rect().size.height);
+        const float fall = height > 0 ? std::max(d * yVelocity_, -height * kLongestFallShare) : d * yVelocity_;
+        setPosition(CGPointMake(p.x, p.y + fall));
     }
     if (position().y < -rect().size.height) {
         setPosition(spawnPosition());

@@ -28,6 +28,10 @@ public:
     // The two dust systems, filed with the play layer's "P1" particles.
     virtual void setupCustomAttributes();
 
+    // A movable block shorter than four of its fastest falls per frame can be carried into another
+    // in its column as the pass resolves them one by one, and the two then stay together.
+    static constexpr float kShortestKeptApart = 28;
+
     void activateObject(int callType) override;
     void deactivateObject(int callType) override;
     void resetObject() override;

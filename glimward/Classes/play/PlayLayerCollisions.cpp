@@ -1,5 +1,8 @@
 // PlayLayer: the collision registries and the once-per-frame collision pass.
+#include <algorithm>
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <memory>
 
 #include "ActionButton.h"
@@ -318,26 +321,39 @@ void PlayLayer::addToIndex(SectionIndex* index, CCArray* list) {
     }
 }
 
-// Each movable block meets every object its box overlaps in every frame its section is in view.
+// Each movable block meets every object its box overlaps in every frame its section is in view; a
+// short one may also come to lie in every other movable block of its column.
 uint64_t PlayLayer::moverOverlaps(uint64_t cap) const {
     SectionIndex index(&entityRect);
     index.clear();
+    struct Filed {
+        CGRect box;
+        bool movable;
+    };
+    std::vector<Filed> filed;
     for (CCArray* list : sections_)
         for (uint32_t i = 0; i < list->count(); ++i) {
             BaseGameEntity* object = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
-            index.add(object, object->rect());
+            filed.push_back({object->rect(), dynamic_cast<MovableBlock*>(object) != nullptr});
+            index.add(object, filed.back().box);
         }
     index.finish();
     uint64_t overlaps = 0;
-    uint32_t position = 0;
-    for (CCArray* list : sections_)
-        for (uint32_t i = 0; i < list->count(); ++i, ++position) {
-            BaseGameEntity* object = static_cast<BaseGameEntity*>(list->objectAtIndex(i));
-            if (!dynamic_cast<MovableBlock*>(object)) continue;
-            index.begin(object->rect(), 0);
+    for (uint32_t position = 0; position < filed.size(); ++position) {
+        if (!filed[position].movable) continue;
+        const CGRect box = filed[position].box;
+        const float width = std::fabs(box.size.width), height = std::fabs(box.size.height);
+        if (!(width > 0 && height > 0 && height < MovableBlock::kShortestKeptApart)) {
+            index.begin(box, 0);
             for (uint32_t at = 0; index.next(&at);) overlaps += at != position ? 1 : 0;
-            if (overlaps >= cap) return cap;
+        } else {
+            const float left = std::min(box.origin.x, box.origin.x + box.size.width);
+            index.begin(CGRectMake(left, -FLT_MAX / 2, width, FLT_MAX), 0);
+            for (uint32_t at = 0; index.next(&at);)
+                if (at != position && (filed[at].movable || CGRectIntersectsRect(box, filed[at].box))) ++overlaps;
         }
+        if (overlaps >= cap) return cap;
+    }
     return overlaps;
 }
 

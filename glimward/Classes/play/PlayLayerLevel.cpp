@@ -142,7 +142,7 @@ bool PlayLayer::readPlist(const platform::PlistValue& level) {
 
     connectLockedObjects(locked, byID);
     if (moverOverlaps(kMostMoverOverlaps + 1) > kMostMoverOverlaps) {
-        fail("too crowded to play: its movable blocks overlap other objects more than " +
+        fail("too crowded to play: its movable blocks overlap other objects, or may pile into one another, more than " +
              std::to_string(kMostMoverOverlaps) + " times");
         return false;
     }

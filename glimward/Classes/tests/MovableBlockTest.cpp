@@ -80,6 +80,26 @@ TEST_F(MovableBlockTest, OnlyTheFirstLandingOfAPassCountsAndLandingStopsTheFall)
     EXPECT_TRUE(block->hitTop());
 }
 
+// A crate at its fall limit half a unit above a floor: one update and the pass land it on the floor
+// however short the crate or long the frame, where a fall past its own half height carried it through.
+TEST_F(MovableBlockTest, AFallNeverCarriesACrateThroughTheFloorItLandsOn) {
+    struct Case { float scale; float frames; };
+    // The crate is 20 units: 8 units at a normal frame, and 20 units at the longest frame counted.
+    float x = 100;
+    for (const Case c : {Case{0.4f, 1}, Case{1, 3}}) {
+        floor(CGRectMake(x - 100, 0, 200, 100));
+        MovableBlock* block = crate(CGPointMake(x, 500));
+        block->setScale(c.scale);
+        const float half = block->rect().size.height / 2;
+        block->setPosition(CGPointMake(x, 100.5f + half));
+        block->setYVelocity(-7.2f);
+        block->update(kOneFrame * c.frames);
+        layer_->checkCollisions(1);
+        EXPECT_FLOAT_EQ(block->position().y, 100 + half) << "scale " << c.scale << ", frames " << c.frames;
+        x += 1000;
+    }
+}
+
 TEST_F(MovableBlockTest, FallingOutOfTheLevelReturnsToTheSpawnPosition) {
     MovableBlock* block = crate(CGPointMake(300, 5));
     for (int frame = 0; frame < 30 && block->position().y > 0; ++frame) block->update(kOneFrame);

@@ -116,6 +116,28 @@ protected:
         director_->replaceScene(CCScene::node());
         director_->drawScene();
     }
+    // The first level with 5,000 crates, crate i locked to crate i + 1, written as `file`; `place`
+    // sets each crate's position (and scale).
+    void writeCrateLevel(const std::string& file, const std::function<void(int, PlistValue*)>& place) {
+        PlistValue level = base_;
+        PlistValue common = PlistValue::dict();
+        common.set("texture", PlistValue::string("CommonSheet_01"));
+        common.set("type", PlistValue::string("B1"));
+        level.find("sheetContainer")->set("crowdSheet", common);
+        PlistValue* blocks = level.find("blockContainer");
+        for (int i = 0; i < 5000; ++i) {
+            PlistValue crate = PlistValue::dict();
+            crate.set("type", PlistValue::string("movable"));
+            crate.set("texture", PlistValue::string("crate.png"));
+            crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
+            crate.set("sheetType", PlistValue::string("B1"));
+            place(i, &crate);
+            crate.set("ID", PlistValue::string(std::to_string(i + 1)));
+            crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
+            blocks->set("crate" + std::to_string(i), crate);
+        }
+        write(file, level);
+    }
     void discard(PlayScene* scene) {
         scene->release();
         NSAutoreleasePool::currentPool()->drain();
@@ -246,24 +268,9 @@ TEST_F(HostileLevelTest, AThousandsLongLockChainPlaysInBoundedTime) {
 TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlaySixHundredFrames) {
     constexpr double kBoundSeconds = 150;
     constexpr int kFrames = 600;
-    PlistValue level = base_;
-    PlistValue common = PlistValue::dict();
-    common.set("texture", PlistValue::string("CommonSheet_01"));
-    common.set("type", PlistValue::string("B1"));
-    level.find("sheetContainer")->set("crowdSheet", common);
-    PlistValue* blocks = level.find("blockContainer");
-    for (int i = 0; i < 5000; ++i) {
-        PlistValue crate = PlistValue::dict();
-        crate.set("type", PlistValue::string("movable"));
-        crate.set("texture", PlistValue::string("crate.png"));
-        crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
-        crate.set("sheetType", PlistValue::string("B1"));
-        crate.set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
-        crate.set("ID", PlistValue::string(std::to_string(i + 1)));
-        crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
-        blocks->set("crowd" + std::to_string(i), crate);
-    }
-    write("LevelCrowd.plist", level);
+    writeCrateLevel("LevelCrowd.plist", [](int i, PlistValue* crate) {
+        crate->set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
+    });
     platform::LogCapture log;
     const Clock::time_point start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
@@ -283,40 +290,45 @@ TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlaySixHund
 }
 
 // The same 5,000 locked crates stacked in one place, each box one unit square, so that each crate
-// overlaps the 99 others at its x: every frame would meet each overlap, about half a million, so the
-// level is refused as too crowded with one line, at once, where it used to load for seconds and
-// play a few frames a second.
-TEST_F(HostileLevelTest, FiveThousandCratesStackedInOnePlaceAreRefusedAsTooCrowded) {
+// overlaps the 99 others at its x: every frame would meet each overlap, about half a million. Or
+// crates of 8 units, five in each place, the places 9 units apart in 50 columns and 20 rows: they
+// overlap only their four mates at load, but each falls onto the one below it and the rows pile
+// into one another, a few hundred thousand meetings a frame. Each level is refused as too crowded
+// with one line, at once, where it used to load and then play a few frames a second.
+TEST_F(HostileLevelTest, FiveThousandCratesStackedOrPilingAreRefusedAsTooCrowded) {
     constexpr double kBoundSeconds = 20;
-    PlistValue level = base_;
-    PlistValue common = PlistValue::dict();
-    common.set("texture", PlistValue::string("CommonSheet_01"));
-    common.set("type", PlistValue::string("B1"));
-    level.find("sheetContainer")->set("crowdSheet", common);
-    PlistValue* blocks = level.find("blockContainer");
-    for (int i = 0; i < 5000; ++i) {
-        PlistValue crate = PlistValue::dict();
-        crate.set("type", PlistValue::string("movable"));
-        crate.set("texture", PlistValue::string("crate.png"));
-        crate.set("spriteSheet", PlistValue::string("CommonSheet_01"));
-        crate.set("sheetType", PlistValue::string("B1"));
-        crate.set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
-        crate.set("scale", PlistValue::string("{0.03125, 0.03125}"));
-        crate.set("ID", PlistValue::string(std::to_string(i + 1)));
-        crate.set("lockedTo", PlistValue::string(std::to_string(i + 2)));
-        blocks->set("stack" + std::to_string(i), crate);
+    struct Case {
+        const char* file;
+        std::function<void(int, PlistValue*)> place;
+    };
+    const Case cases[] = {
+        {"LevelStack.plist",
+         [](int i, PlistValue* crate) {
+             crate->set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
+             crate->set("scale", PlistValue::string("{0.03125, 0.03125}"));
+         }},
+        {"LevelSmallStacks.plist",
+         [](int i, PlistValue* crate) {
+             const int place = i / 5;
+             crate->set("position", PlistValue::string("{" + std::to_string(300 + 9 * (place % 50)) + ", " +
+                                                       std::to_string(200 + 9 * (place / 50)) + "}"));
+             crate->set("scale", PlistValue::string("{0.25, 0.25}"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeCrateLevel(c.file, c.place);
+        platform::LogCapture log;
+        const Clock::time_point start = Clock::now();
+        double slowest = 0;
+        PlayScene* scene = load(c.file, &slowest);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kFailed) << log.all().substr(0, 2000);
+        EXPECT_EQ(log.count("too crowded to play"), 1) << log.all().substr(0, 2000);
+        EXPECT_LT(seconds, kBoundSeconds);
+        EXPECT_LT(slowest, kLongestLoadingFrame);
+        discard(scene);
     }
-    write("LevelStack.plist", level);
-    platform::LogCapture log;
-    const Clock::time_point start = Clock::now();
-    double slowest = 0;
-    PlayScene* scene = load("LevelStack.plist", &slowest);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kFailed) << log.all().substr(0, 2000);
-    EXPECT_EQ(log.count("too crowded to play"), 1) << log.all().substr(0, 2000);
-    EXPECT_LT(seconds, kBoundSeconds);
-    EXPECT_LT(slowest, kLongestLoadingFrame);
-    discard(scene);
 }
 
 // From the developer's address: 100,000 objects load within the file cap without holding a
