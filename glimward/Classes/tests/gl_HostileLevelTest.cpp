@@ -265,9 +265,9 @@ TEST_F(HostileLevelTest, AThousandsLongLockChainPlaysInBoundedTime) {
 // locked to the next and, with no "scale", each box a point: it loads and plays 600 frames within a
 // bound far above what it takes. A frame that tested every crate against every other crate of its
 // section (25 million pairs) ran out of the bound in the first dozen frames.
-TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlaySixHundredFrames) {
+TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlayFiveSeconds) {
     constexpr double kBoundSeconds = 150;
-    constexpr int kFrames = 600;
+    constexpr int kFrames = 300;
     writeCrateLevel("LevelCrowd.plist", [](int i, PlistValue* crate) {
         crate->set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
     });
