@@ -9,6 +9,7 @@ bool AppLifecycle::deliver(const InputEvent& event, AppMoments& moments) {
         case Type::Minimised: enterBackground(moments); return true;
         case Type::FocusGained:
         case Type::Restored: returnToForeground(moments); return true;
+        case Type::LowMemory: moments.applicationDidReceiveMemoryWarning(); return true;
         default: return false;
     }
 }

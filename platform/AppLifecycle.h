@@ -4,7 +4,7 @@
 // did-enter-background; coming back (focus gained or restored) is will-enter-foreground (only after
 // a minimise, or after the game handed an address to another program), then did-become-active.
 // Each moment is told once, in that order, whatever order the window system sends its events in,
-// so a game never starts its frame loop twice.
+// so a game never starts its frame loop twice. The system's low-memory notice is the memory warning.
 #include "InputEvent.h"
 
 namespace platform {
@@ -17,11 +17,13 @@ public:
     virtual void applicationDidBecomeActive() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    virtual void applicationDidReceiveMemoryWarning() = 0;
 };
 
 class AppLifecycle {
 public:
-    // Tells `moments` what a focus or minimise event means; false (and nothing told) for any other event.
+    // Tells `moments` what a focus, minimise or low-memory event means; false (and nothing told) for
+    // any other event.
     bool deliver(const InputEvent& event, AppMoments& moments);
     // The game handed an address to another program: the window's focus coming back is a return to
     // the foreground, as when it is restored.

@@ -21,6 +21,7 @@ const char* inputEventTypeName(InputEvent::Type type) {
         case InputEvent::Type::KeyDown: return "press";
         case InputEvent::Type::KeyUp: return "release";
         case InputEvent::Type::TextEditing: return "composing";
+        case InputEvent::Type::LowMemory: return "low-memory";
     }
     return "?";
 }

@@ -24,6 +24,7 @@ struct InputEvent {
         KeyDown,  // a key press (text: the key's name); a scripted one is played through the key bindings
         KeyUp,
         TextEditing,  // text being composed (UTF-8), not yet typed; empty when the composition is dropped
+        LowMemory,    // the system is short of memory (SDL_APP_LOWMEMORY, where the system sends one)
     };
 
     Type type = Type::TouchBegan;

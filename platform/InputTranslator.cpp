@@ -74,6 +74,10 @@ void InputTranslator::translate(const SDL_Event& event, std::vector<InputEvent>&
             out.emplace_back();
             out.back().type = InputEvent::Type::QuitRequested;
             return;
+        case SDL_APP_LOWMEMORY:
+            out.emplace_back();
+            out.back().type = InputEvent::Type::LowMemory;
+            return;
         default:
             return;
     }

@@ -15,6 +15,7 @@ struct Recorder : platform::AppMoments {
     void applicationDidBecomeActive() override { told.push_back("active"); }
     void applicationDidEnterBackground() override { told.push_back("background"); }
     void applicationWillEnterForeground() override { told.push_back("foreground"); }
+    void applicationDidReceiveMemoryWarning() override { told.push_back("memory"); }
 };
 
 platform::InputEvent event(Type type) {
@@ -48,6 +49,8 @@ TEST(AppLifecycle, WindowEventsInAnyOrderTellEachMomentOnceInThePhonesOrder) {
          {"resign", "background", "foreground", "active"}},
         {"back from an opened address", {Type::FocusLost, Type::FocusGained}, true,
          {"resign", "foreground", "active"}},
+        {"short of memory in the background", {Type::Minimised, Type::LowMemory, Type::Restored}, false,
+         {"resign", "background", "memory", "foreground", "active"}},
     };
     for (const Case& c : cases) {
         platform::AppLifecycle lifecycle;

@@ -45,6 +45,12 @@ SDL_Event windowEvent(Uint8 what) {
     e.window.event = what;
     return e;
 }
+SDL_Event appEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
 }  // namespace
 
 TEST(InputTranslator, MouseIsTouchZeroInViewPointsOfALandscapeWindow) {
@@ -102,6 +108,7 @@ TEST(InputTranslator, KeysAndWindowEventsBecomePlatformEvents) {
         {windowEvent(SDL_WINDOWEVENT_MINIMIZED), Type::Minimised},
         // With a second (hidden) window open SDL sends no quit event for the main window's close.
         {windowEvent(SDL_WINDOWEVENT_CLOSE), Type::QuitRequested},
+        {appEvent(SDL_APP_LOWMEMORY), Type::LowMemory},
     };
     for (const Case& c : cases) {
         platform::InputTranslator t;

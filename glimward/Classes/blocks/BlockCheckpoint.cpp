@@ -152,6 +152,12 @@ CGRect BlockCheckpoint::boundingBox() {
     return godraySprite_ ? godrayBox(godraySprite_, beamFullScaleX_, position().x) : Block::boundingBox();
 }
 
+CGRect BlockCheckpoint::viewBoundingBox() {
+    // The engine's boundingBox is not virtual: the turned case would take the picture's box.
+    if (rotation() == 0 || !godraySprite_) return Block::viewBoundingBox();
+    return boundingBox();
+}
+
 void BlockCheckpoint::calculateViewBoundingBox() {
     if (godraySprite_) {
         setViewBoundingBox(boundingBox());

@@ -42,6 +42,8 @@ public:
     // of its beam is on screen; the plain box without a beam.
     CGRect boundingBox();
     void calculateViewBoundingBox() override;
+    // A turned sprite is culled by its node's box, which for the checkpoint is the beam's too.
+    CGRect viewBoundingBox() override;
     void saveObject() override;
     void loadObject() override;
 

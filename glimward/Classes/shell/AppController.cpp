@@ -147,6 +147,8 @@ void AppController::applicationDidEnterBackground() { application_.applicationDi
 
 void AppController::applicationWillEnterForeground() { application_.applicationWillEnterForeground(); }
 
+void AppController::applicationDidReceiveMemoryWarning() { application_.applicationDidReceiveMemoryWarning(); }
+
 void AppController::deliver(const platform::InputEvent& event) {
     using Type = platform::InputEvent::Type;
     switch (event.type) {
@@ -160,7 +162,8 @@ void AppController::deliver(const platform::InputEvent& event) {
         case Type::FocusLost:
         case Type::FocusGained:
         case Type::Minimised:
-        case Type::Restored: lifecycle_.deliver(event, *this); break;
+        case Type::Restored:
+        case Type::LowMemory: lifecycle_.deliver(event, *this); break;
         case Type::QuitRequested: closed_ = true; break;
         case Type::Text:
             if (TextField* field = TextField::firstResponder()) field->insertText(event.text);

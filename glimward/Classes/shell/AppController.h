@@ -34,11 +34,13 @@ public:
 private:
     static void configureFolders(const platform::LaunchOptions& options);
     void takeScreenshots(long long frame, bool lastFrame);
-    // The window's focus and minimise reach the delegate as the phone's moments, in the phone's order.
+    // The window's focus and minimise reach the delegate as the phone's moments, in the phone's order;
+    // the system's low-memory notice as its memory warning.
     void applicationWillResignActive() override;
     void applicationDidBecomeActive() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationDidReceiveMemoryWarning() override;
 
     AppDelegate& application_;
     platform::LaunchOptions options_;

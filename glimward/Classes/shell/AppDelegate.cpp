@@ -66,6 +66,10 @@ void AppDelegate::startBetaClient() {
     (void)token;
 }
 
+void AppDelegate::chooseDirectorType() {
+    if (!CCDirector::setDirectorType(kCCDirectorTypeDisplayLink)) CCDirector::setDirectorType(kCCDirectorTypeNSTimer);
+}
+
 bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& options) {
     startBetaClient();
     // The font search reads the system's font configuration: done meanwhile, the first label waits
@@ -88,7 +92,7 @@ bool AppDelegate::applicationDidFinishLaunching(const platform::LaunchOptions& o
         platform::logLine("Morvane: no window could be opened");
         return false;
     }
-    if (!CCDirector::setDirectorType(kCCDirectorTypeDisplayLink)) CCDirector::setDirectorType(kCCDirectorTypeNSTimer);
+    chooseDirectorType();
     allowRotation_ = true;
     if (!configureDirector(options)) return false;
     CCTexture2D::setDefaultAlphaPixelFormat(kPixelFormatRGBA4444);

@@ -123,6 +123,9 @@ public:
     CCScene* menuScene() const { return menuScene_; }
     void setMenuScene(CCScene* scene) { menuScene_ = scene; }
 
+    // The launch's driver: the display link, or the timer where the engine refuses the display link.
+    static void chooseDirectorType();
+
 private:
     void startBetaClient();
     bool configureDirector(const platform::LaunchOptions& options);

@@ -8,6 +8,7 @@
 #include "ProgressHUD.h"
 #include "RootViewController.h"
 #include "SaveTestHome.h"
+#include "platform/SystemVersion.h"
 
 namespace glimward {
 namespace {
@@ -35,6 +36,22 @@ TEST_F(AppDelegateTest, OnlyPortraitIsAnsweredAndLandscapeRequestsTurnTheDirecto
         EXPECT_FALSE(controller.shouldAutorotateToInterfaceOrientation(orientation)) << orientation;
         EXPECT_EQ(director()->deviceOrientation(), 4) << orientation;
     }
+}
+
+TEST_F(AppDelegateTest, AnOlderSystemGetsTheTimerDriver) {
+    struct Case {
+        const char* version;
+        bool displayLink;
+    };
+    for (const Case& c : {Case{"3.0.1", false}, {"6.1.0-18-amd64", true}}) {
+        platform::setSystemVersionOverride(c.version);
+        AppDelegate::chooseDirectorType();
+        CCDirector* made = CCDirector::existingDirector();
+        EXPECT_EQ(dynamic_cast<CCDirectorDisplayLink*>(made) != nullptr, c.displayLink) << c.version;
+        EXPECT_EQ(dynamic_cast<CCDirectorTimer*>(made) != nullptr, !c.displayLink) << c.version;
+        CCDirector::purgeSharedDirector();
+    }
+    platform::setSystemVersionOverride("");
 }
 
 TEST_F(AppDelegateTest, TheOverlayStartsHiddenOffCentreAndOffsetsTurnTheSignOfY) {

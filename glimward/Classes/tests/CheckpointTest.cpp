@@ -123,6 +123,16 @@ TEST_F(CheckpointTest, ItIsCulledByItsBeamsBoxNotItsOwnPicture) {
     EXPECT_FLOAT_EQ(cp->viewBoundingBox().origin.x, 660) << "the box follows the checkpoint";
 }
 
+TEST_F(CheckpointTest, ATurnedCheckpointIsStillCulledByItsBeamsBox) {
+    CountingCheckpoint* cp = checkpoint("cp_small.png", CGPointMake(500, 300));
+    cp->setRotation(30);
+    const CGRect box = cp->viewBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 460);
+    EXPECT_FLOAT_EQ(box.size.height, 250);
+    EXPECT_TRUE(CGRectIntersectsRect(box, CGRectMake(0, 500, 1000, 320)))
+        << "the body is off screen, its beam on it: drawn";
+}
+
 TEST_F(CheckpointTest, ADormantCheckpointResetsAndAPassedOneLoadsLit) {
     ASSERT_NE(player_, nullptr);
     CountingCheckpoint* cp = checkpoint();

@@ -61,6 +61,32 @@ TEST_F(TextAreaTest, ColourSpansFollowTheirTextAcrossLineBreaks) {
     EXPECT_EQ(glyphColor(area, 0, 0).r, 0);
 }
 
+// Each span colours exactly its characters however the lines fall: 'r' red, 'w' white.
+TEST_F(TextAreaTest, SpansAtTheEdgesOfLinesColourExactlyTheirCharacters) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> colours;
+    };
+    const Case cases[] = {
+        {"a<cr>bc</c>d", {"wrrw"}},                                        // from the first line's second
+        {"aaaa b<cr>bbb</c> cc", {"wwwww", "wrrrw", "ww"}},                // from a wrapped line's second
+        {"aa<cr>aa b</c>bbb cc", {"wwrrr", "rwwww", "ww"}},                // ending on the next line's first
+        {"aaaa <cr>b</c>bbb cc", {"wwwww", "rwwww", "ww"}},                // one character, a line's first
+    };
+    for (const Case& c : cases) {
+        TextArea* area = TextArea::createTextAreaWithString(c.text, 30, 0, CGPoint{0, 1}, kMono);
+        ASSERT_EQ(area->textArea()->objectArray()->count(), c.colours.size()) << c.text;
+        for (uint32_t l = 0; l < c.colours.size(); ++l) {
+            std::string seen;
+            for (size_t i = 0; i < c.colours[l].size(); ++i) {
+                const ccColor3B colour = glyphColor(area, l, static_cast<int>(i));
+                seen += isRed(colour) ? 'r' : isWhite(colour) ? 'w' : '?';
+            }
+            EXPECT_EQ(seen, c.colours[l]) << c.text << ", line " << l;
+        }
+    }
+}
+
 TEST_F(TextAreaTest, MeasuresOfEmptyOneLineAndBrokenTexts) {
     struct Case { std::string text; float width; CGPoint align; size_t lines; int height; float x; };
     for (const Case& c : {Case{"", 210.7f, {0.5f, 0.5f}, 0, -20, 105},

@@ -193,7 +193,10 @@ void MultilineBitmapFont::layOutLine(CCLabelBMFont* label, const std::u32string&
     label->setAnchorPoint(anchor);
     label->setPosition(position);
 
-    // The line covers text positions first .. last; a span running past it goes on at the next line.
+    // The line covers text positions first .. last; a span running past it goes on at the next line's
+    // first position itself. Carrying it on one past that and reading a relative start of 1 as 0
+    // would colour a line's first character when a span starts at its second, and would lose a
+    // span's character that falls on the first position of the next line.
     const auto last = firstPosition + static_cast<int32_t>(line.size()) - 1;
     while (colorDescArray->count() > 0) {
         auto* span = static_cast<ColoredSection*>(colorDescArray->objectAtIndex(0));

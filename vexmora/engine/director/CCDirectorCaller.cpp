@@ -153,6 +153,7 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     case Type::TouchCancelled:
     case Type::Text:
     case Type::TextEditing:
+    case Type::BackspaceKey:
         if (EAGLView* view = EAGLView::sharedEGLView())
             view->handleInputEvent(event);
         break;
@@ -166,13 +167,13 @@ void CCDirectorCaller::deliver(const platform::InputEvent& event) {
     case Type::Minimised:
     case Type::FocusGained:
     case Type::Restored:
+    case Type::LowMemory:
         m_lifecycleState.deliver(event, *m_pLifecycle);
         break;
     case Type::QuitRequested:
         m_bQuit = true;
         break;
     case Type::ReturnKey:
-    case Type::BackspaceKey:
     case Type::KeyDown:
     case Type::KeyUp:
         break;

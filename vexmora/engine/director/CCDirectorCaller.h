@@ -19,14 +19,15 @@
 namespace engine {
 
 // The platform side of the application (the game's controller) answers the window's life-cycle
-// moments. The defaults are the least the engine needs: the director pauses and resumes, and the
-// application object leaves for the background and comes back.
+// moments. The defaults are the least the engine needs: the director pauses and resumes, the
+// application object leaves for the background and comes back, and a memory warning is let be.
 class CCApplicationLifecycle : public platform::AppMoments {
 public:
     void applicationWillResignActive() override;
     void applicationDidBecomeActive() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationDidReceiveMemoryWarning() override {}
 };
 
 class CCDirectorCaller {
@@ -55,7 +56,7 @@ public:
     void applicationOpenedURL() { m_lifecycleState.openedURL(); }
     // What one event of the window or the script does; run() delivers each frame's in order.
     // Focus and minimising become the life-cycle moments, each told once and in the phone's order:
-    // a return runs will-enter-foreground, then did-become-active.
+    // a return runs will-enter-foreground, then did-become-active. Low memory is the memory warning.
     void deliver(const platform::InputEvent& event);
     // Runs frames until quit(), the window is closed, the director ends or --frames is reached.
     // Returns the number of frames run.

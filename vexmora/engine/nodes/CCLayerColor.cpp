@@ -60,7 +60,7 @@ bool CCLayerColor::initWithColor(const ccColor4B& color, float width, float heig
     setContentSize(CCSize(width, height));
     // Programs need the GL context, which exists once the director has a view.
     if (CCDirector::sharedDirector()->getOpenGLView())
-        m_pShaderProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor);
+        setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor));
     return true;
 }
 
@@ -88,11 +88,12 @@ void CCLayerColor::updateColor() {
 }
 
 void CCLayerColor::draw() {
-    if (!m_pShaderProgram)
+    CCGLProgram* program = getShaderProgram();
+    if (!program)
         return;
     ccGLEnable(m_nGLServerState);
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformForModelViewProjectionMatrix();
+    program->use();
+    program->setUniformForModelViewProjectionMatrix();
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color);
     glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);

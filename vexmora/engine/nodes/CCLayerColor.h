@@ -52,7 +52,6 @@ protected:
     ccColor3B m_tColor{0, 0, 0};
     unsigned char m_cOpacity = 0;
     ccBlendFunc m_tBlendFunc;
-    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine

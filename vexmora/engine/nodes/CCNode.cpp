@@ -9,6 +9,7 @@
 #include "CCGridBase.h"
 #include "CCTouch.h"
 #include "CCEngineServices.h"
+#include "CCGLProgram.h"
 #include "CCMacros.h"
 #include "CCMatrixStack.h"
 #include "CCScheduler.h"
@@ -41,6 +42,7 @@ CCNode::~CCNode() {
     CC_SAFE_RELEASE(m_pScheduler);
     CC_SAFE_RELEASE(m_pCamera);
     CC_SAFE_RELEASE(m_pGrid);
+    CC_SAFE_RELEASE(m_pShaderProgram);
     CC_SAFE_RELEASE(m_pUserObject);
     if (m_pChildren) {
         CCObject* child = nullptr;
@@ -133,6 +135,14 @@ void CCNode::setUserObject(CCObject* object) {
     CC_SAFE_RETAIN(object);
     CC_SAFE_RELEASE(m_pUserObject);
     m_pUserObject = object;
+}
+
+void CCNode::setShaderProgram(CCGLProgram* program) {
+    if (program == m_pShaderProgram)
+        return;
+    CC_SAFE_RETAIN(program);
+    CC_SAFE_RELEASE(m_pShaderProgram);
+    m_pShaderProgram = program;
 }
 
 void CCNode::setActionManager(CCActionManager* manager) {

@@ -11,6 +11,7 @@ namespace engine {
 
 class CCAction;
 class CCActionManager;
+class CCGLProgram;
 class CCCamera;
 class CCGridBase;
 class CCTouch;
@@ -59,6 +60,9 @@ public:
     virtual void setUserData(void* data) { m_pUserData = data; }
     virtual CCObject* getUserObject() { return m_pUserObject; }
     virtual void setUserObject(CCObject* object);
+    // The program this node draws with, retained; drawing subclasses set theirs at init.
+    virtual CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
+    virtual void setShaderProgram(CCGLProgram* program);
     virtual unsigned int getOrderOfArrival() { return m_uOrderOfArrival; }
     virtual void setOrderOfArrival(unsigned int order) { m_uOrderOfArrival = order; }
     virtual int getGLServerState() { return m_nGLServerState; }
@@ -171,6 +175,7 @@ protected:
     int m_nTag = -1;
     void* m_pUserData = nullptr;
     CCObject* m_pUserObject = nullptr;
+    CCGLProgram* m_pShaderProgram = nullptr;
     unsigned int m_uOrderOfArrival = 0;
     int m_nGLServerState = 8;
     CCActionManager* m_pActionManager = nullptr;

@@ -62,7 +62,6 @@ CCParticleSystemQuad::~CCParticleSystemQuad() {
     }
     if (m_bObserving)
         CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kForegroundEvent);
-    CC_SAFE_RELEASE(m_pShaderProgram);
 }
 
 bool CCParticleSystemQuad::initWithTotalParticles(unsigned int numberOfParticles) {
@@ -160,12 +159,6 @@ void CCParticleSystemQuad::deleteBuffers() {
 }
 
 void CCParticleSystemQuad::listenBackToForeground(CCObject*) { setupBuffers(); }
-
-void CCParticleSystemQuad::setShaderProgram(CCGLProgram* program) {
-    CC_SAFE_RETAIN(program);
-    CC_SAFE_RELEASE(m_pShaderProgram);
-    m_pShaderProgram = program;
-}
 
 void CCParticleSystemQuad::setTotalParticles(unsigned int total) {
     if (total > kMaxParticles) {
@@ -279,11 +272,12 @@ void CCParticleSystemQuad::postStep() {
 }
 
 void CCParticleSystemQuad::draw() {
-    if (!m_pShaderProgram)
+    CCGLProgram* program = getShaderProgram();
+    if (!program)
         return;
     ccGLEnable(m_nGLServerState);
-    m_pShaderProgram->use();
-    m_pShaderProgram->setUniformForModelViewProjectionMatrix();
+    program->use();
+    program->setUniformForModelViewProjectionMatrix();
     ccGLBindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
     ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
     const GLsizei indexCount = static_cast<GLsizei>(m_uParticleIdx * 6);

@@ -28,8 +28,6 @@ public:
     void postStep() override;
     void draw() override;
 
-    CCGLProgram* getShaderProgram() { return m_pShaderProgram; }
-    void setShaderProgram(CCGLProgram* program);
     const ccV3F_C4B_T2F_Quad* getQuads() const { return m_pQuads; }
     const GLushort* getIndices() const { return m_pIndices; }
     GLuint getVertexBuffer() const { return m_pBuffersVBO[0]; }
@@ -50,7 +48,6 @@ private:
     GLuint m_pBuffersVBO[2] = {0, 0};
     bool m_bUseVAO = false;
     bool m_bObserving = false;
-    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine

@@ -261,6 +261,11 @@ void EAGLView::handleInputEvent(const platform::InputEvent& event) {
     case platform::InputEvent::Type::TextEditing:
         setMarkedText(event.text);
         break;
+    case platform::InputEvent::Type::BackspaceKey:
+        // Only while the keyboard is up: a backspace is the keyboard's key, not the game's.
+        if (m_bFirstResponder)
+            deleteBackward();
+        break;
     default:
         break;
     }

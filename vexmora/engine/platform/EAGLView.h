@@ -91,7 +91,8 @@ public:
     void touchesMoved(const EAGLTouch* touches, int count);
     void touchesEnded(const EAGLTouch* touches, int count);
     void touchesCancelled(const EAGLTouch* touches, int count);
-    // A touch or typed-text event from the window or an input script; other kinds are ignored.
+    // A touch, typed-text or (while the keyboard is up) backspace event from the window or an input
+    // script; other kinds are ignored.
     void handleInputEvent(const platform::InputEvent& event);
 
     // Typed text (UTF-8) and the backspace, for the text-input dispatcher.

@@ -11,7 +11,6 @@ namespace engine {
 
 CCAtlasNode::~CCAtlasNode() {
     CC_SAFE_RELEASE(m_pTextureAtlas);
-    CC_SAFE_RELEASE(m_pShaderProgram);
 }
 
 void CCAtlasNode::setTextureAtlas(CCTextureAtlas* atlas) {
@@ -41,8 +40,7 @@ bool CCAtlasNode::initWithTileFile(const char* tile, unsigned int tileWidth, uns
     m_uQuadsToDraw = itemsToRender;
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture_uColor);
     m_nUniformColor = program ? program->getUniformLocationForName("u_color") : -1;
-    CC_SAFE_RETAIN(program);
-    m_pShaderProgram = program;
+    setShaderProgram(program);
     return true;
 }
 
@@ -85,7 +83,7 @@ void CCAtlasNode::setTexture(CCTexture2D* texture) {
 }
 
 void CCAtlasNode::draw() {
-    CCGLProgram* program = m_pShaderProgram;
+    CCGLProgram* program = getShaderProgram();
     if (!program || !m_pTextureAtlas)
         return;
     ccGLEnable(m_nGLServerState);

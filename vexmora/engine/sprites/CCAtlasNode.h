@@ -52,7 +52,6 @@ protected:
     ccColor3B m_tColor = {255, 255, 255};
     unsigned int m_uQuadsToDraw = 0;
     GLint m_nUniformColor = -1;
-    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine

@@ -41,7 +41,6 @@ CCSprite::CCSprite() = default;
 
 CCSprite::~CCSprite() {
     CC_SAFE_RELEASE(m_pobTexture);
-    CC_SAFE_RELEASE(m_pShaderProgram);
 }
 
 CCSprite* CCSprite::create() {
@@ -88,10 +87,7 @@ bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect) {
 
 bool CCSprite::initWithTexture(CCTexture2D* texture, const CCRect& rect, bool rotated) {
     m_pobBatchNode = nullptr;
-    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
-    CC_SAFE_RETAIN(program);
-    CC_SAFE_RELEASE(m_pShaderProgram);
-    m_pShaderProgram = program;
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     m_bRecursiveDirty = false;
     setDirty(false);
     m_bOpacityModifyRGB = true;
@@ -244,7 +240,7 @@ void CCSprite::updateTransform() {
 }
 
 void CCSprite::draw() {
-    CCGLProgram* program = m_pShaderProgram;
+    CCGLProgram* program = getShaderProgram();
     // A quad without area shows nothing, yet the driver would build a pipeline for its state.
     if (!program || m_obRect.size.width == 0 || m_obRect.size.height == 0)
         return;

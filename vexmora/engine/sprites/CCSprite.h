@@ -126,8 +126,6 @@ protected:
     bool m_bOpacityModifyRGB = true;
     bool m_bFlipX = false;
     bool m_bFlipY = false;
-    // Retained, so a draw needs no lookup by name.
-    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine

@@ -21,7 +21,6 @@ CCSpriteBatchNode::~CCSpriteBatchNode() {
     }
     CC_SAFE_RELEASE(m_pobTextureAtlas);
     CC_SAFE_RELEASE(m_pobDescendants);
-    CC_SAFE_RELEASE(m_pShaderProgram);
 }
 
 CCSpriteBatchNode* CCSpriteBatchNode::createWithTexture(CCTexture2D* texture, unsigned int capacity) {
@@ -58,8 +57,7 @@ bool CCSpriteBatchNode::initWithTexture(CCTexture2D* texture, unsigned int capac
     m_pChildren->initWithCapacity(capacity);
     m_pobDescendants = new CCArray();
     m_pobDescendants->initWithCapacity(capacity);
-    m_pShaderProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
-    CC_SAFE_RETAIN(m_pShaderProgram);
+    setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor));
     return true;
 }
 
@@ -234,7 +232,7 @@ void CCSpriteBatchNode::visit() {
 void CCSpriteBatchNode::draw() {
     if (m_pobTextureAtlas->getTotalQuads() == 0)
         return;
-    CCGLProgram* program = m_pShaderProgram;
+    CCGLProgram* program = getShaderProgram();
     if (!program)
         return;
     ccGLEnable(m_nGLServerState);

@@ -54,7 +54,6 @@ private:
     CCTextureAtlas* m_pobTextureAtlas = nullptr;
     ccBlendFunc m_blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     CCArray* m_pobDescendants = nullptr;
-    CCGLProgram* m_pShaderProgram = nullptr;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "DirectorTestSupport.h"
 
 #include "AccelerometerDispatcher.h"
+#include "CCDirectorCaller.h"
 #include "CCTextInputDispatcher.h"
 
 #include <cstdio>
@@ -21,6 +22,7 @@ std::string rect(const CCRect& r) {
 class Listener : public CCTextInputDelegate {
 public:
     void insertText(const char* text, int length) override { heard.push_back("insert " + std::string(text, length)); }
+    void deleteBackward() override { heard.push_back("delete"); }
     void keyboardWillShow(CCKeyboardNotificationInfo& info) override { note("will show", info); }
     void keyboardDidShow(CCKeyboardNotificationInfo& info) override { note("did show", info); }
     void keyboardWillHide(CCKeyboardNotificationInfo& info) override { note("will hide", info); }
@@ -139,6 +141,23 @@ TEST_F(TextInputViewTest, ComposedTextIsMarkedUntilItIsTypedOrDropped) {
     EXPECT_EQ(listener.heard[1], "insert y");
     EXPECT_EQ(listener.heard[2], "insert z") << "hiding the keyboard keeps what was being composed";
     EXPECT_EQ(listener.heard.size(), 5u) << "then the two hide notices";
+}
+
+TEST_F(TextInputViewTest, BackspaceDeletesBackwardOnlyWhileTheKeyboardIsUp) {
+    platform::InputEvent backspace;
+    backspace.type = platform::InputEvent::Type::BackspaceKey;
+    CCDirectorCaller* caller = CCDirectorCaller::sharedDirectorCaller();
+
+    caller->deliver(backspace);
+    EXPECT_TRUE(listener.heard.empty()) << "no keyboard, no text to delete from";
+
+    CCEGLView::sharedOpenGLView()->setIMEKeyboardState(true);
+    listener.heard.clear();
+    view->handleInputEvent(composing("k"));
+    caller->deliver(backspace);
+    EXPECT_EQ(view->markedText(), "");
+    EXPECT_EQ(listener.heard, std::vector<std::string>{"delete"});
+    CCEGLView::sharedOpenGLView()->setIMEKeyboardState(false);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ public:
     void applicationWillEnterForeground() override;
     // The program is ending by any road: progress is saved (once loading is done) before it goes.
     void applicationWillTerminate();
-    void applicationDidReceiveMemoryWarning();
+    // Parsed fonts and looked-up paths are forgotten; they are read again when next asked for.
+    void applicationDidReceiveMemoryWarning() override;
 
     // The bridge's rating prompt reaches the game here.
     void promptForRating();

@@ -1,11 +1,12 @@
 // The application's life cycle on a real view, with the window's events delivered as the frame loop
 // delivers them: the launch sets up the ad glue, and the window coming back (its focus regained
 // after the game opened a link, or a restore after a minimise) is a return to the foreground that
-// reaches the ads and the level select.
+// reaches the ads and the level select; the system's low-memory notice is a memory warning.
 #include "ScreenTestFixture.h"
 
 #include "AppController.h"
 #include "AppDelegate.h"
+#include "CCBMFontConfiguration.h"
 #include "CCDirectorCaller.h"
 #include "CCLayerColor.h"
 #include "CCMenu.h"
@@ -123,6 +124,19 @@ TEST_F(AppLifecycleTest, RatingFromTheLevelSelectOpensItsPagesWhenTheWindowComes
     deliver(Type::FocusGained);
     runFor(0.1);
     EXPECT_EQ(game.getLevelSelectRefreshes(), 1);
+}
+
+TEST_F(AppLifecycleTest, AMemoryWarningForgetsTheParsedFonts) {
+    AppDelegate game;
+    AppController controller(game);
+    ASSERT_TRUE(game.applicationDidFinishLaunching());
+    CCBMFontConfiguration* font = FNTConfigLoadFile("goldFont.fnt");
+    ASSERT_NE(font, nullptr);
+    font->retain();
+    ASSERT_EQ(FNTConfigLoadFile("goldFont.fnt"), font) << "kept while memory lasts";
+    deliver(Type::LowMemory);
+    EXPECT_NE(FNTConfigLoadFile("goldFont.fnt"), font) << "parsed again after the warning";
+    font->release();
 }
 
 }  // namespace

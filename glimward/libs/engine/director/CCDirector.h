@@ -41,6 +41,9 @@ class CCDirector : public NSObject {
 public:
     // Made on first use (a CCDirectorTimer unless setDirectorType chose another driver).
     static CCDirector* sharedDirector();
+    // Makes the director of the type (0 timer, 1 fast, 2 threaded, 3 display link); true. The display
+    // link needs a system of version 3.1 or later: on an older one nothing is made and false answered.
+    // An existing director stays, whatever its type.
     static bool setDirectorType(int type);
     // Destroys the director (process exit and tests); the next sharedDirector makes a new one.
     static void purgeSharedDirector();

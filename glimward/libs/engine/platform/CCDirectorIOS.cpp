@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "director/CCConfiguration.h"
 #include "support/CCFileUtils.h"
 #include "nodes/CCScene.h"
 #include "director/CCScheduler.h"
@@ -13,6 +14,7 @@
 #include "platform/ES1Renderer.h"
 #include "platform/UIApplication.h"
 #include "platform/Log.h"
+#include "platform/SystemVersion.h"
 #include "base/NSAutoreleasePool.h"
 #include "platform/Window.h"
 #include "director/ccDirectorServices.h"
@@ -62,6 +64,10 @@ CCDirector* CCDirector::sharedDirector() {
 
 bool CCDirector::setDirectorType(int type) {
     NSAssert(type >= 0 && type <= 3, "Unknown director type");
+    // Compared as numbers, component by component: "10.0" is newer than "3.1", "3.0.1" older.
+    if (type == kCCDirectorTypeDisplayLink &&
+        CCConfiguration::packSystemVersion(platform::systemVersion()) < CCConfiguration::packSystemVersion("3.1"))
+        return false;
     if (sharedDirector_) return true;
     switch (type) {
         case kCCDirectorTypeNSTimer: sharedDirector_ = makeDirector<CCDirectorTimer>(); break;

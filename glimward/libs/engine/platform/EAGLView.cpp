@@ -17,7 +17,18 @@ const char* const kEAGLColorFormatRGB565 = "EAGLColorFormat565";
 const char* const kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
 
 EAGLView* EAGLView::viewWithWindow(platform::Window* window) {
-    return viewWithWindow(window, kEAGLColorFormatRGB565, 0, false, false, 0);
+    auto* view = new EAGLView();
+    return ccAutoreleased(view, view->initWithWindow(window));
+}
+
+EAGLView* EAGLView::viewWithWindow(platform::Window* window, const std::string& pixelFormat) {
+    auto* view = new EAGLView();
+    return ccAutoreleased(view, view->initWithWindow(window, pixelFormat));
+}
+
+EAGLView* EAGLView::viewWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat) {
+    auto* view = new EAGLView();
+    return ccAutoreleased(view, view->initWithWindow(window, pixelFormat, depthFormat));
 }
 
 EAGLView* EAGLView::viewWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
@@ -25,6 +36,16 @@ EAGLView* EAGLView::viewWithWindow(platform::Window* window, const std::string& 
     auto* view = new EAGLView();
     return ccAutoreleased(view, view->initWithWindow(window, pixelFormat, depthFormat, preserveBackbuffer,
                                                      multiSampling, numberOfSamples));
+}
+
+bool EAGLView::initWithWindow(platform::Window* window) { return initWithWindow(window, kEAGLColorFormatRGB565); }
+
+bool EAGLView::initWithWindow(platform::Window* window, const std::string& pixelFormat) {
+    return initWithWindow(window, pixelFormat, 0);
+}
+
+bool EAGLView::initWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat) {
+    return initWithWindow(window, pixelFormat, depthFormat, false, false, 0);
 }
 
 bool EAGLView::initWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,

@@ -26,12 +26,18 @@ extern const char* const kEAGLColorFormatRGBA8;
 
 class EAGLView : public NSObject {
 public:
-    // The window is not owned and must outlive the view.
-    static EAGLView* viewWithWindow(platform::Window* window);
+    // The window is not owned and must outlive the view. What a shorter form leaves out is RGB565,
+    // no depth buffer, no retained backing, no multisampling and 0 samples.
     // A depth format (GL_DEPTH_COMPONENT16_OES, ...) is drawn with the window's depth buffer: the
     // window is made with at least its bits (WindowOptions::depthBits), else the view has none.
+    static EAGLView* viewWithWindow(platform::Window* window);
+    static EAGLView* viewWithWindow(platform::Window* window, const std::string& pixelFormat);
+    static EAGLView* viewWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat);
     static EAGLView* viewWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
                                     bool preserveBackbuffer, bool multiSampling, unsigned numberOfSamples);
+    bool initWithWindow(platform::Window* window);
+    bool initWithWindow(platform::Window* window, const std::string& pixelFormat);
+    bool initWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat);
     bool initWithWindow(platform::Window* window, const std::string& pixelFormat, unsigned depthFormat,
                         bool preserveBackbuffer, bool multiSampling, unsigned numberOfSamples);
     ~EAGLView() override;

@@ -15,6 +15,7 @@
 #include "EngineTest.h"
 #include "platform/Clock.h"
 #include "platform/LogCapture.h"
+#include "platform/SystemVersion.h"
 
 namespace glimward::test {
 namespace {
@@ -290,6 +291,25 @@ protected:
         EngineTest::TearDown();
     }
 };
+
+TEST_F(CCDriverTest, TheDisplayLinkIsRefusedOnSystemsOlderThanThreeOne) {
+    struct Case {
+        const char* version;
+        bool made;
+    };
+    for (const Case& c : {Case{"3.0.1", false}, {"3.1", true}, {"10.0", true}}) {
+        platform::setSystemVersionOverride(c.version);
+        EXPECT_EQ(CCDirector::setDirectorType(kCCDirectorTypeDisplayLink), c.made) << c.version;
+        EXPECT_EQ(dynamic_cast<CCDirectorDisplayLink*>(CCDirector::existingDirector()) != nullptr, c.made)
+            << c.version;
+        CCDirector::purgeSharedDirector();
+    }
+    // An older system still has the other drivers.
+    platform::setSystemVersionOverride("3.0.1");
+    EXPECT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeNSTimer));
+    EXPECT_NE(dynamic_cast<CCDirectorTimer*>(CCDirector::existingDirector()), nullptr);
+    platform::setSystemVersionOverride("");
+}
 
 TEST_F(CCDriverTest, ThreadedWorkerHasTheMainThreadDrawAndStopsWithTheDirector) {
     ASSERT_TRUE(CCDirector::setDirectorType(kCCDirectorTypeThreadMainLoop));

@@ -66,6 +66,39 @@ TEST_F(ES1RendererGLTest, AskedDepthFormatGetsTheWindowsDepthBufferAndHidesTheFa
     }
 }
 
+// The shorter forms of the view take RGB565, no depth, no retained backing and no multisampling
+// for what they leave out.
+TEST_F(ES1RendererGLTest, EachFormOfTheViewEndsWithItsFormatDepthAndMultisampling) {
+    ASSERT_TRUE(startWithDepth(16, 0));
+    const bool offered =
+        CCConfiguration::sharedConfiguration()->checkForGLExtension("GL_APPLE_framebuffer_multisample");
+    platform::Window* window = &gl_->window();
+    const std::string rgba8 = kEAGLColorFormatRGBA8;
+    const unsigned depth16 = GL_DEPTH_COMPONENT16_OES;
+    struct Case {
+        const char* form;
+        EAGLView* view;
+        const char* format;
+        unsigned depth;
+        bool multiSampling;
+    };
+    const Case cases[] = {
+        {"window", EAGLView::viewWithWindow(window), kEAGLColorFormatRGB565, 0, false},
+        {"window, format", EAGLView::viewWithWindow(window, rgba8), kEAGLColorFormatRGBA8, 0, false},
+        {"window, format, depth", EAGLView::viewWithWindow(window, rgba8, depth16), kEAGLColorFormatRGBA8, depth16,
+         false},
+        {"all values", EAGLView::viewWithWindow(window, rgba8, depth16, false, true, 4), kEAGLColorFormatRGBA8,
+         depth16, offered},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.view, nullptr) << c.form;
+        EXPECT_EQ(c.view->pixelFormat(), c.format) << c.form;
+        EXPECT_EQ(c.view->depthFormat(), c.depth) << c.form;
+        EXPECT_EQ(c.view->multiSampling(), c.multiSampling) << c.form;
+        EXPECT_EQ(c.view->renderer()->multiSampling(), c.multiSampling) << c.form;
+    }
+}
+
 // Multisampling is drawn only where the driver offers Apple's multisample framebuffers; elsewhere
 // it is refused with one log line however many views ask.
 TEST_F(ES1RendererGLTest, MultisamplingFollowsTheDriversExtension) {
