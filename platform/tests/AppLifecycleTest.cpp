@@ -1,4 +1,5 @@
 #include "platform/AppLifecycle.h"
+#include "platform/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +70,48 @@ TEST(AppLifecycle, OtherEventsAreNotItsOwn) {
     for (Type type : {Type::TouchBegan, Type::BackKey, Type::QuitRequested, Type::KeyDown})
         EXPECT_FALSE(lifecycle.deliver(event(type), recorder));
     EXPECT_TRUE(recorder.told.empty());
+}
+
+TEST(AppLifecycle, SleepersSleepAfterTheGamesBackgroundStepsAndWakeBeforeItsReturn) {
+    platform::AppLifecycle lifecycle;
+    Recorder recorder;
+    const int id = platform::addBackgroundSleeper([&](bool asleep) { recorder.told.push_back(asleep ? "sleep" : "wake"); });
+    for (Type type : {Type::FocusLost, Type::Minimised, Type::Minimised, Type::Restored, Type::FocusGained})
+        lifecycle.deliver(event(type), recorder);
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"resign", "background", "sleep", "wake", "foreground", "active"}));
+
+    // One added in the background sleeps at once; one removed is told nothing more.
+    recorder.told.clear();
+    lifecycle.deliver(event(Type::Minimised), recorder);
+    std::vector<std::string> late;
+    const int lateId = platform::addBackgroundSleeper([&](bool asleep) { late.push_back(asleep ? "sleep" : "wake"); });
+    EXPECT_EQ(late, std::vector<std::string>{"sleep"});
+    platform::removeBackgroundSleeper(id);
+    lifecycle.deliver(event(Type::Restored), recorder);
+    EXPECT_EQ(recorder.told, (std::vector<std::string>{"resign", "background", "sleep", "foreground", "active"}));
+    EXPECT_EQ(late, (std::vector<std::string>{"sleep", "wake"}));
+
+    // A lifecycle that goes while in the background wakes them.
+    {
+        platform::AppLifecycle gone;
+        gone.deliver(event(Type::Minimised), recorder);
+    }
+    EXPECT_EQ(late, (std::vector<std::string>{"sleep", "wake", "sleep", "wake"}));
+    platform::removeBackgroundSleeper(lateId);
+}
+
+TEST(AppLifecycle, EachMoveToAndFromTheBackgroundLogsTheFramesDrawn) {
+    struct Counting : Recorder {
+        long long frames = 0;
+        long long framesDrawn() const override { return frames; }
+    };
+    platform::LogCapture log;
+    platform::AppLifecycle lifecycle;
+    Counting game;
+    game.frames = 812;
+    lifecycle.deliver(event(Type::Minimised), game);
+    game.frames = 813;
+    lifecycle.deliver(event(Type::Restored), game);
+    EXPECT_TRUE(log.contains("lifecycle: entered the background after 812 frames drawn")) << log.all();
+    EXPECT_TRUE(log.contains("lifecycle: returning to the foreground after 813 frames drawn")) << log.all();
 }

@@ -149,6 +149,8 @@ void AppController::applicationWillEnterForeground() { application_.applicationW
 
 void AppController::applicationDidReceiveMemoryWarning() { application_.applicationDidReceiveMemoryWarning(); }
 
+long long AppController::framesDrawn() const { return CCDirector::sharedDirector()->totalFrames(); }
+
 void AppController::deliver(const platform::InputEvent& event) {
     using Type = platform::InputEvent::Type;
     switch (event.type) {

@@ -41,6 +41,7 @@ private:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationDidReceiveMemoryWarning() override;
+    long long framesDrawn() const override;
 
     AppDelegate& application_;
     platform::LaunchOptions options_;

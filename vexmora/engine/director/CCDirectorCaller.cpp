@@ -29,6 +29,8 @@ void CCApplicationLifecycle::applicationWillEnterForeground() {
         application->applicationWillEnterForeground();
 }
 
+long long CCApplicationLifecycle::framesDrawn() const { return CCDirector::sharedDirector()->getTotalFrames(); }
+
 void CCDirectorCaller::requestQuitFromSignal() { quitSignalled = 1; }
 
 CCDirectorCaller* CCDirectorCaller::sharedDirectorCaller() {

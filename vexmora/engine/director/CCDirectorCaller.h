@@ -28,6 +28,8 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void applicationDidReceiveMemoryWarning() override {}
+    // The director's frames, as the log of each move to and from the background gives them.
+    long long framesDrawn() const override;
 };
 
 class CCDirectorCaller {
