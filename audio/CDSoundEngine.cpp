@@ -2,16 +2,21 @@
 
 #include "audio/AudioHooks.h"
 #include "audio/CDBufferManager.h"
+#include "audio/CDMixClock.h"
 #include "audio/CDSoundSource.h"
 #include "audio/CDSourceStopper.h"
 #include "audio/CDUtilities.h"
+#include "platform/AppLifecycle.h"
 #include "platform/Log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/efx.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace audio {
 namespace {
@@ -63,7 +68,31 @@ bool CDSoundEngine::openDevice() {
     generateBuffers(0, buffers_.size());
     generateSources();
     alGetError();
+    sleepInTheBackground();
     return true;
+}
+
+void CDSoundEngine::sleepInTheBackground() {
+    ALCdevice* device = asDevice(device_);
+    auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        alcIsExtensionPresent(device, "ALC_SOFT_pause_device") ? alcGetProcAddress(device, "alcDevicePauseSOFT") : nullptr);
+    auto resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(pause ? alcGetProcAddress(device, "alcDeviceResumeSOFT") : nullptr);
+    if (!pause || !resume) {
+        platform::logLine("audio: the sound device cannot pause; it keeps mixing while the game is in the background");
+        return;
+    }
+    backgroundSleeper_ = platform::addBackgroundSleeper([device, pause, resume](bool asleep) {
+        if (!asleep) {
+            resume(device);
+            return;
+        }
+        // The fades the game's own background steps just began are mixed out first: a device paused
+        // mid-fade clicks, and leaves the workers waiting on its stopped clock.
+        const CDMixClock clock(device);
+        const CDMixClock::Deadline faded = clock.afterNextUpdate();
+        while (!clock.passed(faded)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pause(device);
+    });
 }
 
 void CDSoundEngine::generateBuffers(size_t first, size_t last) {
@@ -110,6 +139,7 @@ void CDSoundEngine::testGainReadBack() {
 CDSoundEngine::~CDSoundEngine() {
     self_.reset();
     joinLoader();
+    if (backgroundSleeper_) platform::removeBackgroundSleeper(backgroundSleeper_);
     if (!functioning_) return;
     // Going now: sources still fading out stop at once, and so does every other.
     stopper_.reset();

@@ -32,7 +32,9 @@ public:
     static void setMixerSampleRate(float rate);
 
     // Opens the default OpenAL device. Without one the engine still exists but is not
-    // functioning: every play answers kCDMuteResult and loads fail.
+    // functioning: every play answers kCDMuteResult and loads fail. While the game is in the
+    // background the device is paused, where OpenAL Soft can pause it: it mixes nothing until the
+    // game returns, and then goes on from where it stopped.
     CDSoundEngine();
     ~CDSoundEngine() override;
     CDSoundEngine(const CDSoundEngine&) = delete;
@@ -115,6 +117,7 @@ private:
     };
 
     bool openDevice();
+    void sleepInTheBackground();
     void generateBuffers(size_t first, size_t last);
     void generateSources();
     void testGainReadBack();
@@ -150,6 +153,7 @@ private:
     float masterGain_ = 1.0f;
     bool mute_ = false;
     bool enabled_ = true;
+    int backgroundSleeper_ = 0;  // 0 while none is registered
     // Sources handed out hold a weak reference, so one outliving the engine stays harmless.
     std::shared_ptr<CDSoundEngine*> self_;
 };

@@ -59,6 +59,22 @@ inline bool writeTone(const std::string& path, int format, double seconds, int c
     return true;
 }
 
+// Writes a sound whose every sample tells where it is: a level rising evenly from `from` to `to`.
+inline bool writeRamp(const std::string& path, double seconds, double from, double to, int rate = 22050) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file) return false;
+    const int frames = static_cast<int>(seconds * rate);
+    std::vector<float> samples(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) samples[size_t(i)] = float(from + (to - from) * i / frames);
+    sf_writef_float(file, samples.data(), frames);
+    sf_close(file);
+    return true;
+}
+
 inline std::string scratchFile(const std::string& name) { return scratchDir() + "/" + name; }
 
 // Sound names resolve into the scratch folder, as a bundle lookup would.
@@ -95,6 +111,44 @@ inline std::vector<float> firstChannelOf(const std::string& path) {
     sf_close(file);
     std::vector<float> channel(size_t(std::max<sf_count_t>(got, 0)));
     for (size_t i = 0; i < channel.size(); ++i) channel[i] = frames[i * size_t(info.channels)];
+    return channel;
+}
+
+// What the wave output held while its device was paused, and the first channel of what the device
+// wrote after it resumed. OpenAL Soft 1.19's wave back end completes the file's header when its
+// device pauses and, resumed, writes on from byte 8, over the header and the older samples; a back
+// end that appends instead leaves "WAVE" there and writes on from the paused file's end.
+struct PausedRecording {
+    long long bytes = 0;
+    int channels = 0;
+    bool floats = false;  // the back end writes 32-bit float samples
+    std::vector<float> firstChannel;
+};
+inline PausedRecording pausedRecordingOf(const std::string& path) {
+    PausedRecording recording;
+    std::error_code error;
+    recording.bytes = static_cast<long long>(std::filesystem::file_size(path, error));
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return recording;
+    sf_close(file);
+    recording.channels = info.channels;
+    recording.floats = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT;
+    recording.firstChannel = firstChannelOf(path);
+    return recording;
+}
+// Up to `frames` frames written since the resume, read raw as float frames of the paused format.
+inline std::vector<float> firstChannelSinceResume(const std::string& path, const PausedRecording& paused,
+                                                  size_t frames) {
+    std::ifstream in(path, std::ios::binary);
+    char tag[4] = {};
+    in.seekg(8);
+    in.read(tag, 4);
+    in.seekg(std::string(tag, 4) == "WAVE" ? paused.bytes : 8);
+    std::vector<float> frame(size_t(std::max(paused.channels, 1)));
+    std::vector<float> channel;
+    while (channel.size() < frames && in.read(reinterpret_cast<char*>(frame.data()), std::streamsize(frame.size() * 4)))
+        channel.push_back(frame[0]);
     return channel;
 }
 
@@ -151,6 +205,20 @@ inline void sleepMixed(double seconds) {
     const long long until = clock.now() + static_cast<long long>(seconds * 1e9);
     const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (clock.now() < until && std::chrono::steady_clock::now() < latest) sleepMs(2);
+}
+
+// Waits, at most 30 s, until the wave output holds `seconds` from its first sound on: a loaded machine
+// can start a music worker late, and what counts is what was recorded.
+inline bool recordedSound(double seconds) {
+    const auto latest = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        const std::vector<float> samples = firstChannelOf(waveOutputPath());
+        size_t first = 0;
+        while (first < samples.size() && std::fabs(samples[first]) <= 1e-4f) ++first;
+        if (first < samples.size() && samples.size() - first >= size_t(seconds * 22050)) return true;
+        if (std::chrono::steady_clock::now() > latest) return false;
+        sleepMs(20);
+    }
 }
 
 }  // namespace audiotest
