@@ -50,9 +50,12 @@ void CDSourceStopper::stop(unsigned source) {
         alSourceStop(source);
         return;
     }
-    Fading fading{source, 1.0f, clock_->afterNextUpdate()};
+    Fading fading{source, 1.0f, {}};
     alGetSourcef(source, AL_GAIN, &fading.gain);
     alSourcef(source, AL_GAIN, 0.0f);
+    // Timed from after the change: an update the device began between a reading before it and the
+    // change would not carry it.
+    fading.mixed = clock_->afterNextUpdate();
     fading_.push_back(fading);
     wake_.notify_all();
 }
