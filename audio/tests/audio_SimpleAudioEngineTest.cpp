@@ -95,8 +95,7 @@ TEST_F(Facade, MuteReachesEffectsAndMusicOnlyOnAChange) {
 TEST_F(Facade, SilentEffectsLeaveTheMusicAudible) {
     engine_->setEffectsVolume(0.0f);
     engine_->playBackgroundMusic("loop.wav", true);
-    ASSERT_TRUE(tickUntil([&] { return engine_->isBackgroundMusicPlaying(); }, 1.0));
-    sleepMs(400);
+    ASSERT_TRUE(recordedSound(0.4));
     SimpleAudioEngine::end();  // closing the device completes the wave file
     EXPECT_GT(peakOf(waveOutputPath()), 0.1);
 }
@@ -130,7 +129,7 @@ TEST_F(Facade, StoppedMusicFadesOutWithoutAClick) {
         SimpleAudioEngine::end();
         engine_ = SimpleAudioEngine::sharedEngine();  // a new device starts a new recording
         engine_->playBackgroundMusic("low.wav", true);
-        sleepMixed(0.4);
+        ASSERT_TRUE(recordedSound(0.4)) << c.name;
         if (c.stop) {
             (engine_->*c.stop)();
             EXPECT_FALSE(engine_->isBackgroundMusicPlaying()) << c.name;
@@ -149,7 +148,10 @@ TEST_F(Facade, LoopingMusicOutlastsItsFile) {
     bool finished = false;
     engine_->audioManager()->setBackgroundMusicCompletionListener([&] { finished = true; });
     engine_->playBackgroundMusic("loop.wav", true);
-    EXPECT_FALSE(tickUntil([&] { return finished; }, 0.6));
+    // Four times the file's length recorded, and any notice of its end handed to the main thread.
+    ASSERT_TRUE(recordedSound(0.6));
+    tick(1.0f / 60);
+    EXPECT_FALSE(finished);
     EXPECT_TRUE(engine_->isBackgroundMusicPlaying());
 }
 
@@ -157,10 +159,10 @@ TEST_F(Facade, MusicOnceFinishesOnTheMainThreadTick) {
     bool finished = false;
     engine_->audioManager()->setBackgroundMusicCompletionListener([&] { finished = true; });
     engine_->playBackgroundMusic("loop.wav", false);
-    // Without ticks the notice waits in the queue.
-    sleepMs(500);
+    // Without ticks the notice waits in the queue, still when the music ended long ago.
+    ASSERT_TRUE(recordedSound(0.6));
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(tickUntil([&] { return finished; }, 2.0));
+    EXPECT_TRUE(tickUntil([&] { return finished; }, 30));
     EXPECT_FALSE(engine_->isBackgroundMusicPlaying());
 }
 

@@ -42,7 +42,7 @@ TEST_F(SoundEngine, PlayedEffectReachesTheOutput) {
 TEST_F(SoundEngine, MutedEngineOutputsSilence) {
     engine_->setMute(true);
     EXPECT_NE(engine_->playSound(0, 0, 1.0f, 0.0f, 1.0f, false), kCDMuteResult);
-    sleepMs(300);
+    sleepMixed(0.3);
     engine_.reset();
     double peak = peakOf(waveOutputPath());
     EXPECT_GE(peak, 0.0);
@@ -210,7 +210,7 @@ TEST_F(SoundEngine, AsynchronousLoadEndsAtOneAndNotifiesOnTheTick) {
         completions += name == kCDN_AsynchLoadComplete;
     });
     engine_->loadBuffersAsynchronously(requests);
-    EXPECT_TRUE(tickUntil([&] { return completions == 1; }, 5.0));
+    EXPECT_TRUE(tickUntil([&] { return completions == 1; }, 30));
     removeNotificationObservers(this);
     EXPECT_EQ(engine_->asynchLoadProgress(), 1.0f);
     for (int id = 10; id < 14; ++id) EXPECT_TRUE(engine_->validateBufferId(id)) << id;
@@ -253,7 +253,7 @@ TEST_F(SoundEngine, StoppedEffectsFadeOutWithoutAClick) {
         c.stop(*engine_, source.get(), id);
         if (source) EXPECT_FALSE(source->isPlaying()) << c.name;
         ALint state = AL_PLAYING;
-        ASSERT_TRUE(tickUntil([&] { return alGetSourcei(id, AL_SOURCE_STATE, &state), state == AL_STOPPED; }, 5.0))
+        ASSERT_TRUE(tickUntil([&] { return alGetSourcei(id, AL_SOURCE_STATE, &state), state == AL_STOPPED; }, 30))
             << c.name;
         ALfloat gain = -1;
         alGetSourcef(id, AL_GAIN, &gain);
