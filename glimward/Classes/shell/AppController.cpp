@@ -1,9 +1,9 @@
 #include "AppController.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "AppDelegate.h"
 #include "platform/CCDirectorIOS.h"
@@ -25,6 +25,8 @@ namespace {
 const char kGameName[] = "glimward";
 
 volatile std::sig_atomic_t quitSignalled = 0;
+// Longest wait of a loop with nothing to draw: a quit signal is seen within it.
+constexpr double kStoppedWaitSeconds = 0.25;
 
 // Only a flag: the frame loop stops and the way out saves on the main thread.
 void quitOnSignal(int) { quitSignalled = 1; }
@@ -123,11 +125,18 @@ long long AppController::run() {
         takeScreenshots(frame, lastFrame);
         ++frame;
         if (lastFrame) break;
-        // In the background nothing draws; the loop only waits for the window to come back.
-        if (!drawing && !options_.fixedStep) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        // In the background nothing draws; the loop only waits for the window to come back, or to close.
+        if (!drawing && !options_.fixedStep) platform::InputTranslator::waitForEvents(stoppedWaitSeconds());
     }
     if (EAGLView* view = director->openGLView()) view->setInputTranslator(nullptr);
     return frame;
+}
+
+double AppController::stoppedWaitSeconds() const {
+    // A timer falling due ends the wait, so it runs on time.
+    const double timer = application_.nextTimerAt();
+    if (timer < 0) return kStoppedWaitSeconds;
+    return std::clamp(timer - clock_->now(), 0.0, kStoppedWaitSeconds);
 }
 
 void AppController::takeScreenshots(long long frame, bool lastFrame) {

@@ -34,6 +34,8 @@ public:
 private:
     static void configureFolders(const platform::LaunchOptions& options);
     void takeScreenshots(long long frame, bool lastFrame);
+    // How long a loop with nothing to draw waits for the window's events.
+    double stoppedWaitSeconds() const;
     // The window's focus and minimise reach the delegate as the phone's moments, in the phone's order;
     // the system's low-memory notice as its memory warning.
     void applicationWillResignActive() override;

@@ -93,6 +93,8 @@ public:
     // The audio comes back this long after the picture.
     static constexpr double kAudioResumeDelay = 1.0;
     bool audioResumePending() const { return audioResumeAt_ >= 0; }
+    // When the next timer is due, on the frame loop's clock; negative while none is.
+    double nextTimerAt() const { return audioResumeAt_; }
 
     // ---- back key ----
     BackKeyStack& backKeys() { return backKeys_; }

@@ -125,10 +125,12 @@ TEST_F(AppDelegateTest, ThePictureComesBackAtOnceAndTheSoundASecondLater) {
     app.applicationDidBecomeActive();
     EXPECT_FALSE(director()->isPaused());
     EXPECT_TRUE(director()->isAnimating());
+    EXPECT_DOUBLE_EQ(app.nextTimerAt(), 11.0);
     app.runTimers(10.99);
     EXPECT_TRUE(app.audioResumePending());
     app.runTimers(11.0);
     EXPECT_FALSE(app.audioResumePending());
+    EXPECT_LT(app.nextTimerAt(), 0);
 }
 
 TEST_F(AppDelegateTest, LeavingBeforeStartUpIsDoneSavesNothing) {
