@@ -96,7 +96,11 @@ void CDStreamingPlayer::run(void* contextPointer) {
             lock.lock();
             continue;
         }
-        wake_.wait_for(lock, std::chrono::milliseconds(wantPlaying_ || fadingOut_ ? 10 : 100));
+        // Music at rest has nothing to do until a call wakes the worker.
+        if (wantPlaying_ || fadingOut_)
+            wake_.wait_for(lock, std::chrono::milliseconds(10));
+        else
+            wake_.wait(lock);
     }
 
     // The device closes right after: sounding music fades out first, so quitting never clicks. A
