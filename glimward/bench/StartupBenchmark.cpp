@@ -6,7 +6,8 @@
 // The game runs paced as a player's run (a frame every 1/60 s) and gets the back key on every frame:
 // only the title answers it (by ending the game), so the run ends right after the first title
 // frame. Its way out saves; the home sits on /dev/shm where there is one, so the end costs no disk
-// syncs. Last, the title's frame rate and CPU in a real X11 window beside the bare program's window.
+// syncs. Last, the title's frame rate and CPU in a real X11 window beside the bare program's window,
+// and what the game costs minimised at its title on a desktop of the benchmark's own.
 #include <benchmark/benchmark.h>
 
 #include "platform/ChildProcess.h"
@@ -22,6 +23,9 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+// Last: X11's macros would rename parts of what follows them.
+#include "platform/tests/MinimisedRun.h"
 
 namespace {
 
@@ -208,11 +212,40 @@ void BM_WindowedTitle(benchmark::State& state) {
     state.counters["floor_cores"] = floorCores;
 }
 
+// Minimised once the title is up (the windowed run's first measured frame): the whole process's
+// processor time while it sits in the background, as a share of one core, and its busiest threads in
+// the label. A frame drawn while minimised fails the run.
+constexpr double kMinimisedSeconds = 10;
+
+void BM_Minimised(benchmark::State& state) {
+    setHeadlessEnvironment();
+    desktoptest::MinimisedRun run;
+    for (auto _ : state) {
+        const std::string home = makeTempDir("glimward-bench-minimised");
+        const std::string title = home + "/title.png";
+        const std::vector<std::string> args = {gameBinary(), "--home", home + "/home", "--seed", "1", "--frames",
+                                               std::to_string(kMaxFrames),
+                                               "--screenshot-at=" + std::to_string(kWindowedFirstFrame) + ":" + title};
+        run = desktoptest::measureMinimised(args, home + "/run.log", "Morvane", [&title] { return fileExists(title); },
+                                            kMinimisedSeconds);
+        removeTree(home);
+        const std::string failure = desktoptest::minimisedRunFailure(run);
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        state.SetIterationTime(kMinimisedSeconds);
+    }
+    state.counters["minimised_cores"] = run.cores;
+    state.SetLabel(desktoptest::busiestThreads(run));
+}
+
 // One launch per repetition, so the mean and stddev rows are over single launches.
 BENCHMARK(BM_BareFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(8);
 BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(8);
 BENCHMARK(BM_MemoryAtTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_WindowedTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Minimised)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Start-up and memory of the real release game from a fresh home, beside the floor every such
 // program stands on: a bare SDL program with the same offscreen OpenGL ES 2.0 window
 // (BareGLFloor.cpp). Both are launched and timed from outside, so loading the binary, its
-// libraries, the GL context and (for the game) the bundle all count.
+// libraries, the GL context and (for the game) the bundle all count. Last, what the game costs
+// minimised at its main menu, in a real window on a desktop of the benchmark's own.
 #include <benchmark/benchmark.h>
 
 #include "platform/ChildProcess.h"
@@ -15,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// Last: X11's macros would rename parts of what follows them.
+#include "platform/tests/MinimisedRun.h"
 
 namespace {
 
@@ -165,10 +169,35 @@ void BM_MemoryAtMainMenu(benchmark::State& state) {
     state.counters["menu_frames_peak_above_floor_mb"] = (game.menuPeakKb - floor.peakKb) / kMB;
 }
 
+// Minimised once its main menu is up: the whole process's processor time while it sits in the
+// background, as a share of one core, and its busiest threads in the label. A frame drawn while
+// minimised fails the run.
+constexpr double kMinimisedSeconds = 10;
+
+void BM_Minimised(benchmark::State& state) {
+    desktoptest::MinimisedRun run;
+    for (auto _ : state) {
+        const std::string home = makeFreshHome();
+        const std::string log = home + "/run.log";
+        run = desktoptest::measureMinimised({gameBinary(), "--home", home, "--seed", "1"}, log, "Vexmora",
+                                            [&log] { return logHasLine(log); }, kMinimisedSeconds);
+        removeTree(home);
+        const std::string failure = desktoptest::minimisedRunFailure(run);
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        state.SetIterationTime(kMinimisedSeconds);
+    }
+    state.counters["minimised_cores"] = run.cores;
+    state.SetLabel(desktoptest::busiestThreads(run));
+}
+
 // One launch per repetition, so the mean and stddev rows are over single launches.
 BENCHMARK(BM_BareFloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(6);
 BENCHMARK(BM_StartupToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(6);
 BENCHMARK(BM_MemoryAtMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Minimised)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 
