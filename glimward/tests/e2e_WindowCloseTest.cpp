@@ -148,8 +148,9 @@ protected:
         const fs::path scriptFile = dir_ / (name + ".txt");
         std::ofstream(scriptFile) << script.text();
         const fs::path shot = shotFile(name, trigger.name);
+        // Frames wait for the loaders, so the script reaches play however long the level takes to load.
         const std::vector<std::string> args{GLIMWARD_BINARY, "--seed", std::to_string(kSeed), "--home", home().string(),
-                                            "--input", scriptFile.string(), "--frames", "100000",
+                                            "--input", scriptFile.string(), "--frames", "100000", "--fixed-step",
                                             "--screenshot-at=" + std::to_string(trigger.frame) + ":" + shot.string()};
         WindowRun result;
         WindowWatcher watcher(server_.name());
