@@ -16,8 +16,8 @@ namespace {
 const char kLevelBuilt[] = "PlayLayer: locking object 77 to 77 would close a cycle";
 
 // The short walk with a thousand free-floating signs of long text before its last piece: a small file
-// (well within the level size cap) whose labels take ten seconds to build on an idle machine in the
-// sanitizer build, one sign at a time, against a fraction of a second for the quit.
+// (well within the level size cap) whose labels take some nine seconds to build on an idle machine in
+// the sanitizer build, one sign at a time, against a fraction of a second for the quit.
 void writeBigLevel(const fs::path& file, int signs) {
     platform::PlistValue level;
     ASSERT_TRUE(platform::Plist::readFile((fs::path(TEST_SOURCE_DIR) / "fixtures" / "LevelShortWalk.plist").string(),
