@@ -323,6 +323,10 @@ void Window::setTextInput(bool on) {
     else SDL_StopTextInput();
 }
 
+void Window::hide() {
+    if (window_) SDL_HideWindow(window_);
+}
+
 bool Window::readPixels(Image& out) {
     GLFramebufferApi api;
     const bool haveApi = api.load(options_.glVersion);

@@ -90,6 +90,8 @@ public:
 
     // Typed and composed text from the keyboard, on or off: what stands in for an on-screen keyboard.
     void setTextInput(bool on);
+    // Takes the window off the screen at once; its context lives on until the window is destroyed.
+    void hide();
 
     // The picture at its full resolution, top row first. Call after drawing and before present();
     // the window's context must be current.

@@ -90,7 +90,9 @@ struct PlayerRun {
 class ScriptedPlayer : public ::testing::Test {
 protected:
     static constexpr int kSeed = 7;
-    static constexpr double kMaxSeconds = 300;
+    // A run still going after this is taken for hung: minutes of play on a loaded machine fit, and
+    // a hung run is killed inside the end-to-end tests' ctest timeout (900 s) with its log shown.
+    static constexpr double kMaxSeconds = 840;
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -181,7 +183,7 @@ protected:
 
     fs::path dir_;
     fs::path bundle_;
-    double maxSeconds_ = kMaxSeconds;  // a run still going after this is killed
+    double maxSeconds_ = kMaxSeconds;
 
 private:
     PlayerRun launch(const std::vector<std::string>& args, const fs::path& logFile) {

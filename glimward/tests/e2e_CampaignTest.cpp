@@ -13,10 +13,7 @@ TEST_F(CampaignPlayer, Level004IsFinishedFromTheSaveThatReachesIt) { playLevel(4
 
 // Past the knight, the bunny boss beaten, with the save's own health (a new slot's twelve): the walk
 // is beaten once by the boss and wins from the checkpoint before it.
-TEST_F(CampaignPlayer, Level005TheKnightAndTheBossAreBeatenFromTheSaveThatReachesIt) {
-    maxSeconds_ = 600;  // minutes of play: the boss fight is long
-    playLevel(5);
-}
+TEST_F(CampaignPlayer, Level005TheKnightAndTheBossAreBeatenFromTheSaveThatReachesIt) { playLevel(5); }
 
 }  // namespace
 }  // namespace glimward::e2e

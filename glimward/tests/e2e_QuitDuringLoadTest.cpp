@@ -1,7 +1,9 @@
-// A quit (SIGTERM) while a big level loads (seconds of building on the sanitizer build) ends the game
-// within a second, in a fixed-step run (whose frames wait for the loader) as in a real-time one: the
-// loader stops at its next step rather than building the rest of the level, and the slot and the
-// general save are still there and readable.
+// A quit (SIGTERM) while a big level loads ends the game before the loader has built the level, in a
+// fixed-step run (whose frames wait for the loader) as in a real-time one: the loader stops at its
+// next step rather than building the rest of the level, and the slot and the general save are still
+// there and readable. The order is read from the game's log rather than from a clock (the level's
+// last piece logs a line once the loader gets past the signs), so a loaded machine, which slows the
+// quit and the load alike, is not taken for a quit that waits for the load.
 #include "ScriptedPlayer.h"
 
 #include <signal.h>
@@ -9,10 +11,13 @@
 namespace glimward::e2e {
 namespace {
 
-constexpr double kQuitSeconds = 1.0;
+// Logged when the level's last piece, a block locked to itself, is connected after every container
+// has been built.
+const char kLevelBuilt[] = "PlayLayer: locking object 77 to 77 would close a cycle";
 
-// The short walk with hundreds of free-floating signs of long text: a small file (well within the
-// level size cap) whose labels take seconds to build, one sign at a time.
+// The short walk with a thousand free-floating signs of long text before its last piece: a small file
+// (well within the level size cap) whose labels take some nine seconds to build on an idle machine in
+// the sanitizer build, one sign at a time, against a fraction of a second for the quit.
 void writeBigLevel(const fs::path& file, int signs) {
     platform::PlistValue level;
     ASSERT_TRUE(platform::Plist::readFile((fs::path(TEST_SOURCE_DIR) / "fixtures" / "LevelShortWalk.plist").string(),
@@ -25,18 +30,24 @@ void writeBigLevel(const fs::path& file, int signs) {
         sign.set("textString", platform::PlistValue::string(words));
         sign.set("freeFloating", platform::PlistValue::boolean(true));
         sign.set("order", platform::PlistValue::string(std::to_string(i)));
-        sign.set("position", platform::PlistValue::string("{" + std::to_string(100 + (i % 50) * 300) + ", " +
-                                                          std::to_string(200 + (i / 50) * 200) + "}"));
+        sign.set("position", platform::PlistValue::string("{" + std::to_string(100 + (i % 100) * 150) + ", " +
+                                                          std::to_string(200 + (i / 100) * 250) + "}"));
     }
+    // Blocks are built after the signs; their locks are connected last.
+    platform::PlistValue* blocks = level.find("blockContainer");
+    ASSERT_TRUE(blocks && blocks->isDict());
+    platform::PlistValue last = blocks->get("ground01");
+    for (const char* key : {"p_uID", "ID", "lockedTo"}) last.set(key, platform::PlistValue::string("77"));
+    blocks->set("lastPiece", std::move(last));
     level.set("levelSize", platform::PlistValue::string("{16000, 3000}"));
     ASSERT_TRUE(platform::Plist::writeFile(file.string(), level));
 }
 
 class QuitDuringLoadTest : public ScriptedPlayer {};
 
-TEST_F(QuitDuringLoadTest, ASignalDuringALevelLoadEndsTheGameWithinASecondWithTheSavesIntact) {
+TEST_F(QuitDuringLoadTest, ASignalDuringALevelLoadEndsTheGameBeforeTheLevelIsBuiltWithTheSavesIntact) {
     const fs::path level = dir_ / "LevelBig.plist";
-    writeBigLevel(level, 500);
+    writeBigLevel(level, 1000);
     useBundleWith({{"Level001.plist", level}});
     Script script;
     script.tap(360, kPlay).tap(450, kTopSlot).type(545, "Ab1").enter(560).tap(660, kLevelOne);
@@ -55,7 +66,7 @@ TEST_F(QuitDuringLoadTest, ASignalDuringALevelLoadEndsTheGameWithinASecondWithTh
         if (fixedStep) args.push_back("--fixed-step");
         const fs::path logFile = dir_ / (name + ".log");
         // Signalled half a second after the loader says it has begun: a fixed-step frame is then
-        // waiting for it (the level takes seconds to build).
+        // waiting for it.
         double loadingAt = -1, signalledAt = -1;
         auto poll = [&](int pid, double seconds) {
             if (loadingAt < 0) {
@@ -76,7 +87,7 @@ TEST_F(QuitDuringLoadTest, ASignalDuringALevelLoadEndsTheGameWithinASecondWithTh
         std::printf("%s: signalled at %.3f s, ended at %.3f s\n", name.c_str(), signalledAt, child.seconds);
         ASSERT_GE(signalledAt, 0) << "the level load was never reached\n" << log;
         EXPECT_EQ(child.status, 0) << log;
-        EXPECT_LT(child.seconds - signalledAt, kQuitSeconds) << log;
+        EXPECT_EQ(log.find(kLevelBuilt), std::string::npos) << "the game waited for the level to be built\n" << log;
         EXPECT_EQ(slot(1).get("$top").getString("saveName"), "Ab1") << "the slot is kept";
         platform::PlistValue general;
         EXPECT_TRUE(platform::Plist::readFile((documents() / "GameManager.dat").string(), general));

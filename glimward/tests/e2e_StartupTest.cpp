@@ -21,8 +21,9 @@ struct GameRun {
     std::string log;
 };
 
-// The game with `args`, its output kept; killed (exit code -1) when it runs past `seconds`.
-GameRun runGame(const std::vector<std::string>& args, const fs::path& logFile, double seconds = 120) {
+// The game with `args`, its output kept; killed (exit code -1) when it runs past `seconds`, several
+// times what a run takes on a loaded machine: it is taken for hung.
+GameRun runGame(const std::vector<std::string>& args, const fs::path& logFile, double seconds = 420) {
     std::vector<std::string> argv{GLIMWARD_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     // The system libraries' leaks at exit are no concern of these checks.
@@ -45,7 +46,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     GameRun start(std::vector<std::string> args) {
-        // Paced frames, as a player's run: 300 of them last five seconds, past the start-up.
+        // Paced frames, as a player's run: 300 of them last five seconds or more, far past the
+        // start-up, which is over within the first few frames on a loaded machine too.
         std::vector<std::string> all{"--headless", "--home", (dir_ / "home").string()};
         all.insert(all.end(), args.begin(), args.end());
         return runGame(all, dir_ / ("run" + std::to_string(++runs_) + ".log"));
@@ -143,7 +145,9 @@ TEST_F(StartupTest, APlayerGoesFromTheTitleThroughANewSlotAndTheMapIntoTheFirstL
                           << "560 key return\n"
                           << tap(660, 90, 100)        // level 1 on the map
                           << tap(900, 240, 160);      // touch to continue
-    std::vector<std::string> args{"--frames", "1210", "--input", script.string()};
+    // Frames wait for the level's loader, so "touch to continue" is up at frame 890 however long the
+    // load takes on a loaded machine.
+    std::vector<std::string> args{"--frames", "1210", "--fixed-step", "--input", script.string()};
     for (const char* shot : {"440:slots", "550:name", "640:map", "890:loading", "1205:play"}) {
         const std::string text = shot;
         const std::string frame = text.substr(0, text.find(':'));

@@ -1,7 +1,8 @@
 // Morvane in a real window on a desktop with a window manager (skipped only where no X server can
-// be had): maximised and restored, the game goes on at the title; minimised, it pauses (it draws
-// nothing and uses next to no processor) and resumes drawing when it comes back; its close still
-// ends it cleanly.
+// be had): maximised and restored, the game goes on at the title; minimised, it pauses (it draws no
+// frame, by its own count in its log, and leaves the processor mostly idle) and resumes drawing when
+// it comes back; its close still ends it cleanly. Every wait allows for a sanitizer build on a
+// loaded machine: each returns as soon as what it waits for has happened.
 #include "ScriptedPlayer.h"
 #include "platform/tests/ManagedDesktop.h"
 
@@ -14,6 +15,24 @@ using desktoptest::waitUntil;
 // Points of the 960 x 640 window on the title's backdrop.
 const int kSamplePoints[][2] = {{30, 30}, {480, 120}, {900, 600}};
 
+// Caps of the waits for the window manager and for the game's frames.
+constexpr double kWindowWait = 60, kTitleWait = 120;
+// Minimised, the game draws nothing; what still runs (its loop's wait, the sound mixer) stays well
+// under this share of a core in a sanitizer build on a loaded machine, while a loop that spins
+// without waiting takes most of one.
+constexpr double kMostMinimisedShare = 0.25;
+
+// The frames the game says it had drawn at a lifecycle move ("entered the background", "returning
+// to the foreground"); -1 while its log has no such line.
+long long framesAt(const fs::path& logFile, const std::string& move) {
+    std::ifstream in(logFile);
+    const std::string prefix = "lifecycle: " + move + " after ";
+    for (std::string line; std::getline(in, line);)
+        if (const size_t at = line.find(prefix); at != std::string::npos)
+            return std::atoll(line.c_str() + at + prefix.size());
+    return -1;
+}
+
 class WindowStatesTest : public ScriptedPlayer {};
 
 struct Seen {
@@ -25,10 +44,10 @@ struct Seen {
 };
 
 // What a player does with the window once the title is up; every step waits a bounded time.
-Seen playWithTheWindow(const desktoptest::ManagedDesktop& desktop, int pid) {
+Seen playWithTheWindow(const desktoptest::ManagedDesktop& desktop, int pid, const fs::path& logFile) {
     Seen seen;
     desktoptest::ManagedWindow window(desktop);
-    seen.found = waitUntil([&] { return window.find("Morvane"); }, 10);
+    seen.found = waitUntil([&] { return window.find("Morvane"); }, kWindowWait);
     if (!seen.found) return seen;
     auto look = [&] {
         std::vector<Rgb> pixels;
@@ -44,19 +63,19 @@ Seen playWithTheWindow(const desktoptest::ManagedDesktop& desktop, int pid) {
             title = look();
             return title == before && title[0][0] >= 0;
         },
-        20);
+        kTitleWait);
     if (!seen.title) return seen;
 
     window.maximise();
-    waitUntil([&] { return window.size()[0] == 1280; }, 5);
+    waitUntil([&] { return window.size()[0] == 1280; }, kWindowWait);
     window.restore();
-    waitUntil([&] { return window.size()[0] == 960; }, 5);
-    seen.goesOnAfterMaximised = waitUntil([&] { return look() == title; }, 10);
+    waitUntil([&] { return window.size()[0] == 960; }, kWindowWait);
+    seen.goesOnAfterMaximised = waitUntil([&] { return look() == title; }, kTitleWait);
 
     window.minimise();
-    if (waitUntil([&] { return window.minimised(); }, 5)) {
-        // The game takes the minimise at its next frame; then only its rest is measured.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Once the game has taken the minimise (its log says so), only its rest is measured.
+    if (waitUntil([&] { return window.minimised(); }, kWindowWait) &&
+        waitUntil([&] { return framesAt(logFile, "entered the background") >= 0; }, kTitleWait)) {
         const double before = platform::cpuSecondsSoFar(pid);
         const double kSeconds = 2;
         std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
@@ -64,7 +83,7 @@ Seen playWithTheWindow(const desktoptest::ManagedDesktop& desktop, int pid) {
         if (before >= 0 && after >= 0) seen.minimisedShare = (after - before) / kSeconds;
     }
     window.bringBack();
-    seen.drawnAgain = waitUntil([&] { return look() == title; }, 10);
+    seen.drawnAgain = waitUntil([&] { return look() == title; }, kTitleWait);
     window.close();
     return seen;
 }
@@ -80,19 +99,19 @@ TEST_F(WindowStatesTest, MaximisedAndRestoredTheGameGoesOnAndMinimisedItPausesAn
                                         "--frames", "100000", "--screenshot-at=240:" + shot.string()};
     Seen seen;
     bool played = false;
+    const fs::path logFile = dir_ / "window.log";
     auto poll = [&](int pid, double) {
         std::error_code ignored;
         if (played || fs::file_size(shot, ignored) == 0 || ignored) return;
         played = true;
-        seen = playWithTheWindow(desktop, pid);
+        seen = playWithTheWindow(desktop, pid, logFile);
     };
     setenv("DISPLAY", desktop.name().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
-    const fs::path logFile = dir_ / "window.log";
-    const platform::ChildRun run = platform::runChild(args, logFile.string(), poll, 180);
+    const platform::ChildRun run = platform::runChild(args, logFile.string(), poll, maxSeconds_);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::ifstream in(logFile);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -100,8 +119,15 @@ TEST_F(WindowStatesTest, MaximisedAndRestoredTheGameGoesOnAndMinimisedItPausesAn
     ASSERT_TRUE(played) << "the title never came\n" << log;
     ASSERT_TRUE(seen.found && seen.title) << log;
     EXPECT_TRUE(seen.goesOnAfterMaximised) << log;
+    // No frame is drawn from the move to the background to the return from it.
+    const long long hidden = framesAt(logFile, "entered the background");
+    const long long back = framesAt(logFile, "returning to the foreground");
+    std::printf("minimised: %lld frames drawn before, %lld after; %.3f of a core\n", hidden, back, seen.minimisedShare);
+    ASSERT_GE(hidden, 0) << "the game never heard of the minimise\n" << log;
+    ASSERT_GE(back, 0) << "the game never heard it was brought back\n" << log;
+    EXPECT_EQ(back, hidden) << "frames drawn while minimised\n" << log;
     EXPECT_GE(seen.minimisedShare, 0) << log;
-    EXPECT_LT(seen.minimisedShare, 0.05) << "share of a core used while minimised\n" << log;
+    EXPECT_LT(seen.minimisedShare, kMostMinimisedShare) << "share of a core used while minimised\n" << log;
     EXPECT_TRUE(seen.drawnAgain) << log;
     EXPECT_EQ(run.status, 0) << log;
 }

@@ -63,6 +63,9 @@ int AppController::applicationMain(int argc, const char* const* argv) {
         AppController controller(application, options);
         controller.run();
     }
+    // The window goes as the quit is taken, as a phone takes the screen away; the way out (the
+    // loader's stop, the save, the teardown, the music's fade) follows unseen.
+    if (platform::Window* window = application.window()) window->hide();
     application.applicationWillTerminate();
     return launched ? 0 : 1;
 }

@@ -11,14 +11,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -132,10 +130,7 @@ protected:
         scene_->retain();
         layer_ = scene_->playLayer();
         // The loader thread needs time, not frames: a busy machine gives it little of either.
-        for (int frame = 0; frame < 3000 && layer_->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
-            director_->drawScene();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        drawUntil([this] { return layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoading; });
         if (layer_->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return false;
         scene_->initLevel();
         director_->replaceScene(scene_);

@@ -144,19 +144,22 @@ TEST_F(GameSoundManagerTest, AnAudioManagerThatNeverGetsReadyFailsAfterTheBound)
     GameSoundManager::AudioStartup neverReady;
     neverReady.start = [] {};
     neverReady.managerState = [] { return int(audio::kCDManagerInitialising); };
-    neverReady.poll = std::chrono::milliseconds(5);
+    // Polls long enough that a call still waiting them out (two seconds) stands far above one that
+    // returns at once on a loaded machine.
+    neverReady.poll = std::chrono::milliseconds(200);
     neverReady.maxPolls = 10;
     manager_ = new GameSoundManager(neverReady);
     manager_->init();
     manager_->setup();
     EXPECT_EQ(manager_->soundEngine(), nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (manager_->state() != GameSoundManager::kStateFailed && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(manager_->state(), GameSoundManager::kStateFailed);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(manager_->soundEngine(), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5)
+        << "seconds: the failed engine is waited for";
     EXPECT_EQ(log.lines.size(), 1u);
     manager_->playLoopedSound("gem01.caf", "x", 0, 1, false, false, false);
     EXPECT_FALSE(manager_->isLoopedSoundPlaying("x"));

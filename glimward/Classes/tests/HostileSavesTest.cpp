@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -222,6 +223,16 @@ TEST_F(HostileSavesTest, AFileThatCannotBeReadIsLeftAsItIsAndNotSavedOver) {
     }
 }
 
+// The saves the statistics store's file counts now; -1 while it cannot be read.
+int savesOnDisk(GameStatsManager& stats) {
+    std::string plain;
+    KeyedUnarchiver coder;
+    if (!stats.getDataForFile(GameStatsManager::kDataFile, plain) || !coder.initForReadingWithData(plain, "stats"))
+        return -1;
+    const platform::PlistValue* statistics = coder.decodeObjectForKey("gameStatistics");
+    return statistics ? statistics->getInt("saves", -1) : -1;
+}
+
 // Saves of a store and of the general file, killed at random instants: each file read afterwards
 // is the last whole save before the kill or the one after it, never less.
 TEST_F(HostileSavesTest, AStoreKilledAtAnyInstantOfASaveKeepsTheOldOrTheNewFile) {
@@ -250,8 +261,13 @@ TEST_F(HostileSavesTest, AStoreKilledAtAnyInstantOfASaveKeepsTheOldOrTheNewFile)
                 game.saveGeneralInfo();
             }
         }
-        // Every tenth child gets long enough to save many times even on a busy machine.
-        usleep(static_cast<useconds_t>(round % 10 == 9 ? 300000 : instant(random)));
+        if (round % 10 == 9) {
+            // Every tenth child is killed only once it has saved, however busy the machine.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (savesOnDisk(stats) <= lastSaves && std::chrono::steady_clock::now() < giveUp) usleep(1000);
+        } else {
+            usleep(static_cast<useconds_t>(instant(random)));
+        }
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         SCOPED_TRACE("round " + std::to_string(round));

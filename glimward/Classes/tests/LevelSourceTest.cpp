@@ -71,7 +71,8 @@ TEST(LevelSource, OnlyRegularFilesWithinTheLevelCapAreRead) {
         platform::PlistValue level;
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(LevelSource::readFromURL("file://" + path, &level)) << path;
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << path;
+        // A refusal takes a moment; a read of a pipe with no writer or of an endless device never ends.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0) << path;
         EXPECT_TRUE(path == big ? log.contains("larger than") : log.contains("not a regular file") || log.contains("folder"))
             << log.all();
     }

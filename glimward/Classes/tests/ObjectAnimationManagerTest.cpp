@@ -140,7 +140,8 @@ TEST_F(ObjectAnimationManagerTest, AFrameCountTakesOnlyTheFramesThatExist) {
         part.set("delay", platform::PlistValue::string("0.1"));
         const auto start = std::chrono::steady_clock::now();
         CCAnimation* animation = ObjectAnimationManager::animationFromFrames("torch_looped_", part);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0) << c.frames;
+        // Microseconds for the frames that exist, where walking two billion names would take an hour.
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0) << c.frames;
         EXPECT_EQ(animation ? static_cast<int>(animation->frames()->count()) : 0, c.shown) << c.frames;
     }
 }

@@ -5,13 +5,11 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "AppDelegate.h"
 #include "Block.h"
@@ -68,10 +66,7 @@ protected:
         scene_ = PlayScene::sceneWithLevel("Level005.plist");
         scene_->retain();
         PlayLayer* layer = scene_->playLayer();
-        for (int frame = 0; frame < 3000 && layer->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
-            director_->drawScene();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        drawUntil([layer] { return layer->loadOutcome() != PlayLayer::LoadOutcome::kLoading; });
         return layer;
     }
     void frame() {

@@ -8,10 +8,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameManager.h"
@@ -134,10 +132,7 @@ private:
         PlayLayer::setLevelSeed(7);
         PlayScene* scene = PlayScene::sceneWithLevel("Level001.plist");
         PlayLayer* layer = scene->playLayer();
-        for (int i = 0; i < 3000 && layer->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++i) {
-            director_->drawScene();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        drawUntil([layer] { return layer->loadOutcome() != PlayLayer::LoadOutcome::kLoading; });
         if (layer->loadOutcome() != PlayLayer::LoadOutcome::kLoaded) return;
         scene->initLevel();
         director_->replaceScene(scene);

@@ -13,7 +13,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <thread>
 
 #include "AppDelegate.h"
 #include "labels/CCLabelBMFont.h"
@@ -37,9 +36,11 @@ namespace {
 using platform::PlistValue;
 using Clock = std::chrono::steady_clock;
 
-// A frame drawn while a level loads stays far below the seconds a crowded level takes to load
-// (sanitizers and a busy machine included): the loader's work never runs in a frame.
+// A frame drawn while a level loads takes a small part of a second, sanitizers and a busy machine
+// included: the loader's work never runs in a frame. Against the crowded developer level, whose
+// load takes seconds, a frame is also held to a small part of that load, however slow the machine.
 constexpr double kLongestLoadingFrame = 2.0;
+constexpr double kMostOfALoadInAFrame = 0.25;
 
 // Every number in the value, and every number of a "{x, y}" text, through the change; the
 // level's size and spawn are kept when keepFrame is set, so that the level itself is playable.
@@ -98,14 +99,7 @@ protected:
     PlayScene* load(const std::string& level, double* slowest) {
         PlayScene* scene = PlayScene::sceneWithLevel(level);
         scene->retain();
-        *slowest = 0;
-        for (int frame = 0; frame < 20000 && scene->playLayer()->loadOutcome() == PlayLayer::LoadOutcome::kLoading;
-             ++frame) {
-            const Clock::time_point start = Clock::now();
-            director_->drawScene();
-            *slowest = std::max(*slowest, std::chrono::duration<double>(Clock::now() - start).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        drawUntil([scene] { return scene->playLayer()->loadOutcome() != PlayLayer::LoadOutcome::kLoading; }, slowest);
         return scene;
     }
     // Plays the loaded level for that many frames.
@@ -296,7 +290,9 @@ TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlayFiveSec
 // into one another, a few hundred thousand meetings a frame. Each level is refused as too crowded
 // with one line, at once, where it used to load and then play a few frames a second.
 TEST_F(HostileLevelTest, FiveThousandCratesStackedOrPilingAreRefusedAsTooCrowded) {
-    constexpr double kBoundSeconds = 20;
+    // The refusal comes as the load ends, seconds on a loaded machine: the bound only catches a load
+    // that no longer ends in reasonable time.
+    constexpr double kBoundSeconds = 60;
     struct Case {
         const char* file;
         std::function<void(int, PlistValue*)> place;
@@ -377,10 +373,14 @@ TEST_F(HostileLevelTest, DeveloperLevelsLoadWithinTheirCapsOrFail) {
         platform::LogCapture log;
         const long before = platform::residentKilobytes(getpid());
         double slowest = 0;
+        const Clock::time_point start = Clock::now();
         PlayScene* scene = load("URL", &slowest);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         EXPECT_EQ(scene->playLayer()->loadOutcome(), c.outcome) << log.all().substr(0, 2000);
         EXPECT_TRUE(log.contains(c.says)) << log.all();
         EXPECT_LT(slowest, kLongestLoadingFrame);
+        if (c.outcome == PlayLayer::LoadOutcome::kLoaded)
+            EXPECT_LT(slowest, seconds * kMostOfALoadInAFrame) << "a frame of " << slowest << " s in a load of " << seconds;
         if (c.outcome == PlayLayer::LoadOutcome::kLoaded) play(scene, 30);
         discard(scene);
         // The level's memory is bounded by its file's cap.

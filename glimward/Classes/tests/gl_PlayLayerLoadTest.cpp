@@ -4,11 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "ActionButton.h"
 #include "AppDelegate.h"
@@ -73,10 +71,7 @@ protected:
     }
     // Frames of the main thread until the loader has reported.
     PlayLayer::LoadOutcome loadFinished(PlayLayer* layer) {
-        for (int frame = 0; frame < 3000 && layer->loadOutcome() == PlayLayer::LoadOutcome::kLoading; ++frame) {
-            director_->drawScene();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        drawUntil([layer] { return layer->loadOutcome() != PlayLayer::LoadOutcome::kLoading; });
         return layer->loadOutcome();
     }
     PlayScene* load(const std::string& level) {

@@ -43,11 +43,25 @@ public:
     }
     ~HostileServer() {
         stop_ = true;
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
         ::close(listen_);
     }
     std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/Level001.plist"; }
     int connections() const { return connections_; }
+    // Stops serving and counts, with the connections taken, those still waiting to be: a client
+    // that has returned from connecting is in one or the other, however slow this thread was.
+    int connectionsWhenStopped() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        pollfd fd{listen_, POLLIN, 0};
+        while (::poll(&fd, 1, 0) > 0) {
+            const int client = ::accept(listen_, nullptr, nullptr);
+            if (client < 0) break;
+            ++connections_;
+            ::close(client);
+        }
+        return connections_;
+    }
     std::size_t bytesSent() const { return sent_; }
 
 private:
@@ -155,8 +169,7 @@ TEST(LevelSourceNet, WithoutTheDeveloperSettingNoConnectionIsMade) {
     HostileServer server(HostileServer::Mode::kGarbage);
     platform::PlistValue level;
     EXPECT_FALSE(LevelSource::readFromURL(server.url(), &level));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(server.connectionsWhenStopped(), 0);
 }
 
 }  // namespace

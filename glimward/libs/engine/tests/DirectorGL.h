@@ -3,7 +3,10 @@
 // the 2D projection and the Morvane bundle, for GL tests of nodes that need the director.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "director/CCConfiguration.h"
 #include "platform/CCDirectorIOS.h"
@@ -17,6 +20,10 @@
 #include "platform/OffscreenGL.h"
 
 namespace glimward::test {
+
+// A loader thread gets this long to finish in a sanitizer build on a loaded machine; a wait for it
+// ends as soon as it is done.
+constexpr double kLoaderWaitSeconds = 120;
 
 inline platform::WindowOptions es1WindowOptions(int widthPoints, int heightPoints, int scale, bool landscape = false) {
     platform::WindowOptions options;
@@ -57,6 +64,23 @@ protected:
         if (!gl_) return false;
         director_ = startDirectorOnWindow(gl_->window(), &clock_);
         return director_ != nullptr;
+    }
+    // Frames drawn, the clock not stepped, while a loader thread works, until `done` holds or
+    // kLoaderWaitSeconds pass; each frame takes what the loader handed back. The longest frame's
+    // seconds go to *slowestFrame when given.
+    template <class Done>
+    void drawUntil(Done done, double* slowestFrame = nullptr) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point giveUp = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                             std::chrono::duration<double>(kLoaderWaitSeconds));
+        if (slowestFrame) *slowestFrame = 0;
+        while (!done() && Clock::now() < giveUp) {
+            const Clock::time_point start = Clock::now();
+            director_->drawScene();
+            if (slowestFrame)
+                *slowestFrame = std::max(*slowestFrame, std::chrono::duration<double>(Clock::now() - start).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
     // `count` frames of the fixed-step clock, each drawn and its autoreleased objects freed.
     void frames(int count) {

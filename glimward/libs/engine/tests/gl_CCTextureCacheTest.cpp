@@ -1,5 +1,6 @@
 #include <GLES/gl.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/CCDirectorIOS.h"
@@ -190,9 +191,11 @@ protected:
         receiver_->release();
         TextureGLTest::TearDown();
     }
-    // Frames until the receiver heard of `count` loads, at most 200.
+    // Frames until the receiver heard of `count` loads, for as long as the loader may take in a
+    // sanitizer build on a loaded machine (a minute); it is done at once when the loads are.
     void drawUntil(size_t count) {
-        for (int frame = 0; frame < 200 && receiver_->textures.size() < count; ++frame) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (receiver_->textures.size() < count && std::chrono::steady_clock::now() < giveUp) {
             director_->drawScene();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
