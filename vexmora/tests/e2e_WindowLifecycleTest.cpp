@@ -29,6 +29,9 @@ const int kSamplePoints[][2] = {{20, 20}, {260, 150}, {500, 700}};
 constexpr double kDesktopSeconds = 60;
 // A real window draws in real time on the software GL, through the X server.
 constexpr double kWindowLoadSeconds = 300;
+// Past loading (17 frames), the menu scene's fade and the first run's prompt: at full speed animations
+// still run then, and on a loaded machine, where a frame may take seconds, each frame's step ends them.
+constexpr int kSettledFrame = 30;
 
 // A move of the game to or from the background, as its log gives it: "lifecycle: entered the
 // background after N frames drawn" or "lifecycle: returning to the foreground after N frames drawn".
@@ -83,12 +86,17 @@ TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::string> environment = desktop.clientEnvironment();
     environment.push_back("SDL_VIDEODRIVER=x11");
-    ASSERT_TRUE(game.start({"--home", dir + "/home", "--seed", "3"}, dir + "/game.log", environment));
+    // A picture of a later frame marks when the game has drawn that many.
+    const std::string settled = dir + "/frame" + std::to_string(kSettledFrame) + ".png";
+    ASSERT_TRUE(game.start({"--home", dir + "/home", "--seed", "3", "--screenshot-at",
+                            std::to_string(kSettledFrame) + ":" + settled},
+                           dir + "/game.log", environment));
     ASSERT_TRUE(game.waitForLog("Loading finished", kWindowLoadSeconds)) << game.log();
     const double loaded = desktoptest::secondsSince(started);
     desktoptest::ManagedWindow window(desktop);
     ASSERT_TRUE(waitUntil([&] { return window.find("Vexmora"); }, kDesktopSeconds)) << game.log();
-    // The menu and the first run's prompt over it are up once two looks two seconds apart agree.
+    ASSERT_TRUE(game.waitForLog("written to " + settled, kWindowLoadSeconds)) << game.log();
+    // The menu and the first run's prompt over it are up once, past that frame, two looks two seconds apart agree.
     std::vector<Rgb> menu;
     auto look = [&] {
         std::vector<Rgb> seen;
