@@ -418,8 +418,9 @@ protected:
     // keeps up to 256 MiB of freed blocks resident, more of them the more frames a loaded machine runs
     // (145 MiB seen); an endless body read without a cap grows by gigabytes within the check's timeout.
     static constexpr std::size_t kMaxResidentGrowth = 512u << 20;
-    // The check's transfers may take this long here; the client's own default is a minute.
-    static constexpr int kCheckTimeoutSeconds = 2;
+    // The check's transfers may take this long here, room for a loaded machine to answer a normal one;
+    // the client's own default is a minute.
+    static constexpr int kCheckTimeoutSeconds = 5;
     // Socket buffers on both ends of a loopback connection may hold this much beyond what the client read.
     static constexpr std::size_t kSocketSlack = 16u << 20;
 
@@ -475,6 +476,12 @@ protected:
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
+    std::string allLogged() {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        std::string text;
+        for (const std::string& line : logged) text += line + "\n";
+        return text;
+    }
     void clearLog() {
         std::lock_guard<std::mutex> lock(m_logMutex);
         logged.clear();
@@ -516,8 +523,9 @@ protected:
     // A normal day first: the client, the downloader and their threads are up before anything is measured.
     void warmUp() {
         MoreGamesManager::sharedState()->checkMoreGames();
-        ASSERT_TRUE(runFramesUntil([&] { return loggedLine("Downloaded wu"); }, 60.0));
-        ASSERT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 60.0));
+        ASSERT_TRUE(runFramesUntil([&] { return loggedLine("Downloaded wu"); }, 60.0)) << allLogged();
+        ASSERT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 60.0))
+            << allLogged();
         ASSERT_TRUE(fs::exists(library() + "/promo_wu.png"));
         MoreGamesManager::setTodayForTesting(15, 11);
         clearLog();
@@ -565,8 +573,9 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
     frame([] { MoreGamesManager::sharedState()->checkMoreGames(); });
     // The check's own timeout with room for a loaded machine; the client's default minute would pass it.
     const double checkLimit = kCheckTimeoutSeconds + 13.0;
-    ASSERT_TRUE(runFramesUntil([&] { return checkFinished(); }, checkLimit)) << "the check never ended";
-    if (!checkTarget) ASSERT_TRUE(loggedLine("Starting download promo_cd.png"));
+    ASSERT_TRUE(runFramesUntil([&] { return checkFinished(); }, checkLimit)) << "the check never ended\n"
+                                                                             << allLogged();
+    if (!checkTarget) ASSERT_TRUE(loggedLine("Starting download promo_cd.png")) << allLogged();
     bool stoppedServer = false;
     if (c.needsServerStop) {
         // The picture transfer has no timeout shorter than a minute: frames go on while it hangs,
