@@ -60,7 +60,8 @@ TEST(FileRead, RefusesAnythingButASmallRegularFileAtOnce) {
     {
         int fd = ::open((dir + "/sparse").c_str(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, 4LL << 30), 0);
+        // 64 GB that take no disk: read whole, it would take far longer than the bound below, or fail.
+        ASSERT_EQ(::ftruncate(fd, 64LL << 30), 0);
         ::close(fd);
     }
     struct Case {

@@ -5,6 +5,7 @@
 // are children of the test and stop with these objects. Header-only: each e2e test binary that
 // links X11 uses it.
 #include "platform/VirtualDisplay.h"
+#include "platform/tests/RealDisplay.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -88,11 +89,16 @@ public:
             return error = "openbox cannot be started (scripts/bootstrap installs it)", false;
         }
         const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-        if (!waitUntil([&] { return !windowList(check).empty(); }, 10))
+        // Generous: openbox starts beside the tests on a machine they may load twice over.
+        if (!waitUntil([&] { return !windowList(check).empty(); }, 60))
             return error = "openbox did not take the screen", false;
         return true;
     }
     const std::string& name() const { return server_.name(); }
+    // What a program needs to open its windows here: the display, and no session bus.
+    std::vector<std::string> clientEnvironment() const {
+        return {"DISPLAY=" + name(), std::string(kSessionBusVariable) + "=" + kNoSessionBus};
+    }
     Display* display() const { return display_; }
 
     // A root window property of window ids (the managed clients, the manager's check window).

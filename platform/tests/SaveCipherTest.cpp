@@ -156,11 +156,18 @@ TEST(AtomicWrite, ReaderAndCrashSeeEitherOldOrNewFile) {
         if (child == 0) {
             for (int i = 0;; ++i) platform::writeFileAtomically(path, i % 2 ? a : b);
         }
+        // The reader races the writer through twenty replacements, however slowly a loaded machine runs the writer.
         bool allWhole = true;
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-        while (allWhole && std::chrono::steady_clock::now() < until) {
+        int replacements = 0;
+        std::string previous;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (allWhole && replacements < 20 && std::chrono::steady_clock::now() < until) {
             std::string seen;
             allWhole = platform::readFile(path, seen, platform::kMaxSaveFileBytes) && (seen == a || seen == b);
+            if (allWhole && seen != previous) {
+                replacements += !previous.empty();
+                previous = std::move(seen);
+            }
         }
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);

@@ -37,8 +37,9 @@ public:
     UrlOpenerStandIn(const UrlOpenerStandIn&) = delete;
     UrlOpenerStandIn& operator=(const UrlOpenerStandIn&) = delete;
 
-    // The recorded arguments once the stand-in has run; "" when it has not run within `seconds`.
-    std::string arguments(double seconds = 10) const {
+    // The recorded arguments once the stand-in has run; "" when it has not run within `seconds`, which
+    // leave room for a loaded machine.
+    std::string arguments(double seconds = 60) const {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         for (;;) {
             std::ifstream in(m_record);

@@ -54,22 +54,25 @@ protected:
         return s;
     }
 
-    // The pixel the X server shows at a point of the window; it may take a moment to arrive.
+    // The pixel the X server shows at a point of the window; it may take a moment to arrive, and the
+    // server shares a loaded machine with the tests: up to ten seconds, however soon it arrives.
     static Rgb shown(platform::Window& window, int x, int y, const Rgb& awaited) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(window.sdlWindow(), &info) || info.subsystem != SDL_SYSWM_X11) return {-1, -1, -1};
         Rgb seen{-1, -1, -1};
-        for (int attempt = 0; attempt < 100 && seen != awaited; ++attempt) {
-            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
             XSync(info.info.x11.display, False);
-            XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
-            if (!image) continue;
-            const unsigned long pixel = XGetPixel(image, 0, 0);
-            seen = {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
-            XDestroyImage(image);
+            if (XImage* image =
+                    XGetImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap)) {
+                const unsigned long pixel = XGetPixel(image, 0, 0);
+                seen = {int((pixel >> 16) & 0xff), int((pixel >> 8) & 0xff), int(pixel & 0xff)};
+                XDestroyImage(image);
+            }
+            if (seen == awaited || std::chrono::steady_clock::now() > deadline) return seen;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return seen;
     }
 
     platform::VirtualDisplay display_;

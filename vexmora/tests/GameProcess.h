@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -15,6 +18,15 @@
 #include <vector>
 
 namespace vexmoratest {
+
+// Caps on the waits for the game. The tests run as many at a time as there are cores, twice as many
+// on a shared CI machine, on a sanitizer build that draws with the software GL: a start-up of two
+// seconds alone takes twenty there, a headless frame a tenth of a second. A wait ends as soon as the
+// game gets there, so a generous cap costs nothing; it only turns a hang into a failure with a log.
+constexpr double kLoadSeconds = 120;  // launch to "Loading finished", or a run of a few frames to its end
+constexpr double kQuitSeconds = 120;  // a quit (signal, window close, refusal) to the exit
+// A headless run of `frames` frames to its end.
+inline double runSeconds(int frames) { return kLoadSeconds + 0.25 * frames; }
 
 class GameProcess {
 public:
@@ -34,6 +46,8 @@ public:
 
     // The game's resident memory in KB while it runs; 0 once it has ended.
     long residentKb() const;
+    // Each thread's user + system seconds so far, keyed "name/id"; empty once the game has ended.
+    std::map<std::string, double> threadCpuSeconds() const;
 
     // The running game's process id; -1 once it has ended.
     int pid() const { return m_pid; }
@@ -128,6 +142,33 @@ inline bool GameProcess::waitForLog(const std::string& text, double seconds) {
 }
 
 inline long GameProcess::residentKb() const { return m_pid > 0 ? platform::residentKilobytes(m_pid) : 0; }
+
+inline std::map<std::string, double> GameProcess::threadCpuSeconds() const {
+    std::map<std::string, double> threads;
+    const std::string tasks = "/proc/" + std::to_string(m_pid) + "/task";
+    DIR* dir = m_pid > 0 ? ::opendir(tasks.c_str()) : nullptr;
+    if (!dir)
+        return threads;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream file(tasks + "/" + entry->d_name + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The name in parentheses may hold spaces; user and system time are fields 14 and 15 of the line.
+        const std::size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string field;
+        double ticks = 0;
+        for (int number = 3; number <= 15 && fields >> field; ++number)
+            if (number >= 14)
+                ticks += std::strtod(field.c_str(), nullptr);
+        threads[stat.substr(open + 1, close - open - 1) + "/" + entry->d_name] = ticks / ::sysconf(_SC_CLK_TCK);
+    }
+    ::closedir(dir);
+    return threads;
+}
 
 inline void GameProcess::sendSignal(int signal) {
     if (m_pid > 0)

@@ -101,7 +101,7 @@ TEST_F(MainMenuTest, EveryButtonAnswersAndTheQuitPromptSavesAndEnds) {
     session.insert(session.end(), {"--input", script});
     GameProcess game;
     ASSERT_TRUE(game.start(session, dir + "/session.log"));
-    ASSERT_TRUE(game.wait(120));
+    ASSERT_TRUE(game.wait(runSeconds(950)));
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
 
@@ -123,7 +123,7 @@ TEST_F(MainMenuTest, ArcadeOpensItsLevelSelectWhoseFirstLevelStartsPlay) {
     run.insert(run.end(), {"--input", script});
     GameProcess game;
     ASSERT_TRUE(game.start(run, dir + "/arcade.log"));
-    ASSERT_TRUE(game.wait(60));
+    ASSERT_TRUE(game.wait(runSeconds(160)));
     const std::string log = game.log();
     ASSERT_EQ(game.exitCode(), 0) << log;
     EXPECT_NE(log.find("Touched: 1001"), std::string::npos) << log;
@@ -136,7 +136,7 @@ TEST_F(MainMenuTest, SecondStartSkipsTheFirstRunPrompt) {
     for (const std::string& shot : {first, second}) {
         GameProcess game;
         ASSERT_TRUE(game.start(args(60, shot), shot + ".log"));
-        ASSERT_TRUE(game.wait(60));
+        ASSERT_TRUE(game.wait(runSeconds(60)));
         ASSERT_EQ(game.exitCode(), 0) << game.log();
     }
     // The first run's prompt dims the whole screen; the second run shows the bright menu.
@@ -160,7 +160,7 @@ TEST_F(MainMenuTest, TheBackKeyClosesOnlyThePromptOnTop) {
                                    "100:" + quitUp, "--screenshot-at", "140:" + afterQuit});
     GameProcess game;
     ASSERT_TRUE(game.start(session, dir + "/back.log"));
-    ASSERT_TRUE(game.wait(60));
+    ASSERT_TRUE(game.wait(runSeconds(150)));
     ASSERT_EQ(game.exitCode(), 0) << game.log();
     EXPECT_NE(game.log().find("EAGLView: screenshot written"), std::string::npos) << "the game ran to its last frame";
 
@@ -199,7 +199,7 @@ TEST_F(MainMenuTest, TrophyAndMoreGamesButtonsOpenTheirPanels) {
         session.insert(session.end(), {"--input", script});
         GameProcess game;
         ASSERT_TRUE(game.start(session, run + ".log"));
-        ASSERT_TRUE(game.wait(120));
+        ASSERT_TRUE(game.wait(runSeconds(100)));
         ASSERT_EQ(game.exitCode(), 0) << game.log();
         platform::Image image;
         ASSERT_TRUE(image.loadPng(shot));

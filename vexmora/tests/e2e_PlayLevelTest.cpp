@@ -77,7 +77,7 @@ protected:
             args.insert(args.end(), {"--screenshot-at", std::to_string(picture.first - 1) + ":" + shot(picture.second)});
         GameProcess game;
         EXPECT_TRUE(game.start(args, dir + "/" + name + ".log"));
-        EXPECT_TRUE(game.wait(240)) << name;
+        EXPECT_TRUE(game.wait(runSeconds(frames))) << name;
         EXPECT_EQ(game.exitCode(), 0) << game.log();
         return game.log();
     }

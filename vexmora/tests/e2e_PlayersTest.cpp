@@ -143,7 +143,7 @@ protected:
             args.push_back("--screenshot-at=" + std::to_string(shot.frame) + ":" + shotPath(name, shot.name));
         GameProcess game;
         EXPECT_TRUE(game.start(args, dir + "/" + name + ".log"));
-        EXPECT_TRUE(game.wait(240)) << name;
+        EXPECT_TRUE(game.wait(runSeconds(frames))) << name;
         EXPECT_EQ(game.exitCode(), 0) << game.log();
         const std::string log = game.log();
         EXPECT_EQ(log.find("could not be set up"), std::string::npos) << log;

@@ -60,7 +60,7 @@ TEST_F(StartupTest, FreshHomeReachesTheMainMenuAndSavesOnTheWayOut) {
     GameProcess game;
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(game.start(args, dir + "/log.txt"));
-    ASSERT_TRUE(game.wait(60));
+    ASSERT_TRUE(game.wait(runSeconds(kFramesToMenu + 3)));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[ timing ] start-up to the main menu and out again: %.0f ms (%d frames)\n", seconds * 1000,
                 kFramesToMenu + 3);
@@ -93,11 +93,11 @@ TEST_F(StartupTest, ThreeThousandFixedStepFramesKeepMemoryFlat) {
     // Freed memory goes straight back to the allocator, so the sanitizer's quarantine does not grow
     // the game the way a queue of unfinished frames would.
     ASSERT_TRUE(game.start(args, dir + "/log.txt", {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"}));
-    ASSERT_TRUE(game.waitForLog("written to " + early, 120)) << game.log();
+    ASSERT_TRUE(game.waitForLog("written to " + early, runSeconds(400))) << game.log();
     const long atFrame400 = game.residentKb();
-    ASSERT_TRUE(game.waitForLog("written to " + late, 280)) << game.log();
+    ASSERT_TRUE(game.waitForLog("written to " + late, runSeconds(2990 - 400))) << game.log();
     const long atFrame2990 = game.residentKb();
-    ASSERT_TRUE(game.wait(60));
+    ASSERT_TRUE(game.wait(runSeconds(10)));
     EXPECT_EQ(game.exitCode(), 0) << game.log();
     std::printf("[ memory ] main menu at frame 400: %ld KB, at frame 2990: %ld KB\n", atFrame400, atFrame2990);
     ASSERT_GT(atFrame400, 0);
@@ -107,7 +107,7 @@ TEST_F(StartupTest, ThreeThousandFixedStepFramesKeepMemoryFlat) {
 TEST_F(StartupTest, LeavingDuringTheLoadingScreenSavesNothing) {
     GameProcess game;
     ASSERT_TRUE(game.start(headless(3), dir + "/log.txt"));
-    ASSERT_TRUE(game.wait(60));
+    ASSERT_TRUE(game.wait(runSeconds(3)));
     EXPECT_EQ(game.exitCode(), 0) << game.log();
     EXPECT_EQ(game.log().find("Loading finished"), std::string::npos);
     EXPECT_FALSE(fileExists(savePath()));
@@ -120,10 +120,10 @@ TEST_F(StartupTest, QuitSignalsSaveBeforeTheProcessEnds) {
         const std::string logPath = dir + "/log-" + std::to_string(signal) + ".txt";
         GameProcess game;
         ASSERT_TRUE(game.start(headless(0), logPath));
-        ASSERT_TRUE(game.waitForLog("Loading finished", 60)) << game.log();
+        ASSERT_TRUE(game.waitForLog("Loading finished", kLoadSeconds)) << game.log();
         EXPECT_FALSE(fileExists(savePath()));
         game.sendSignal(signal);
-        ASSERT_TRUE(game.wait(30)) << "signal " << signal;
+        ASSERT_TRUE(game.wait(kQuitSeconds)) << "signal " << signal;
         EXPECT_TRUE(game.exitedNormally()) << "signal " << signal << "\n" << game.log();
         EXPECT_EQ(game.exitCode(), 0);
         EXPECT_TRUE(fileExists(savePath())) << "signal " << signal;
@@ -134,7 +134,7 @@ TEST_F(StartupTest, SecondStartLoadsTheSavedGame) {
     {
         GameProcess first;
         ASSERT_TRUE(first.start(headless(kFramesToMenu + 2), dir + "/log1.txt"));
-        ASSERT_TRUE(first.wait(60));
+        ASSERT_TRUE(first.wait(runSeconds(kFramesToMenu + 2)));
         ASSERT_TRUE(fileExists(savePath()));
     }
     setenv("VEXMORA_HOME", home.c_str(), 1);
@@ -144,7 +144,7 @@ TEST_F(StartupTest, SecondStartLoadsTheSavedGame) {
 
     GameProcess second;
     ASSERT_TRUE(second.start(headless(5), dir + "/log2.txt"));
-    ASSERT_TRUE(second.wait(60));
+    ASSERT_TRUE(second.wait(runSeconds(5)));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_NE(second.log().find("Loaded CCGameManager.dat"), std::string::npos) << second.log();
 }
@@ -152,21 +152,21 @@ TEST_F(StartupTest, SecondStartLoadsTheSavedGame) {
 TEST_F(StartupTest, SecondInstanceOnTheSameHomeIsRefused) {
     GameProcess first;
     ASSERT_TRUE(first.start(headless(0), dir + "/first.txt"));
-    ASSERT_TRUE(first.waitForLog("Loading finished", 60)) << first.log();
+    ASSERT_TRUE(first.waitForLog("Loading finished", kLoadSeconds)) << first.log();
 
     GameProcess second;
     ASSERT_TRUE(second.start(headless(5), dir + "/second.txt"));
-    ASSERT_TRUE(second.wait(30));
+    ASSERT_TRUE(second.wait(kQuitSeconds));
     EXPECT_EQ(second.exitCode(), platform::kHomeInUseExitCode) << second.log();
     EXPECT_NE(second.log().find("Another instance of the game is running with the home " + home), std::string::npos)
         << second.log();
 
     first.sendSignal(SIGTERM);
-    ASSERT_TRUE(first.wait(30));
+    ASSERT_TRUE(first.wait(kQuitSeconds));
     EXPECT_EQ(first.exitCode(), 0);
     GameProcess third;
     ASSERT_TRUE(third.start(headless(3), dir + "/third.txt"));
-    ASSERT_TRUE(third.wait(60));
+    ASSERT_TRUE(third.wait(runSeconds(3)));
     EXPECT_EQ(third.exitCode(), 0) << "the home is free once the first has gone\n" << third.log();
 }
 
@@ -178,7 +178,7 @@ TEST_F(StartupTest, FifoAsTheSaveNeitherBlocksNorIsSavedOver) {
         std::ofstream(left) << "";
     GameProcess game;
     ASSERT_TRUE(game.start(headless(kFramesToMenu + 3), dir + "/log.txt"));
-    ASSERT_TRUE(game.wait(60)) << "start-up blocked";
+    ASSERT_TRUE(game.wait(runSeconds(kFramesToMenu + 3))) << "start-up blocked";
     EXPECT_EQ(game.exitCode(), 0) << game.log();
     const std::string log = game.log();
     EXPECT_NE(log.find("it is not a regular file"), std::string::npos) << log;
@@ -196,14 +196,14 @@ TEST(Startup, BadCommandLineExitsWithUsage) {
     GameProcess game;
     const std::string log = std::string(TEST_BINARY_DIR) + "/e2e_usage.txt";
     ASSERT_TRUE(game.start({"--frames", "zero"}, log));
-    ASSERT_TRUE(game.wait(30));
+    ASSERT_TRUE(game.wait(kQuitSeconds));
     EXPECT_EQ(game.exitCode(), 2);
     EXPECT_NE(game.log().find("usage"), std::string::npos) << game.log();
 
     for (const char* script : {"/no/such/script.txt", "/dev/zero", "/"}) {
         GameProcess refused;
         ASSERT_TRUE(refused.start({"--headless", "--frames", "3", "--input", script}, log));
-        ASSERT_TRUE(refused.wait(30)) << script;
+        ASSERT_TRUE(refused.wait(kQuitSeconds)) << script;
         EXPECT_EQ(refused.exitCode(), 2) << script;
         EXPECT_NE(refused.log().find(std::string("--input: ")), std::string::npos) << refused.log();
     }

@@ -1,13 +1,17 @@
 // Vexmora in a real window on a desktop with a window manager (skipped only where no X server can be
-// had): minimised, the game sleeps until its window comes back, then draws again; maximised and
-// restored it goes on; its close still ends it cleanly.
+// had): minimised, the game draws no frame and sleeps until its window comes back, then draws again;
+// maximised and restored it goes on; its close still ends it cleanly.
 #include "GameProcess.h"
 
 #include "platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 // Last: X11's macros would rename parts of the test framework.
 #include "platform/tests/ManagedDesktop.h"
@@ -21,6 +25,54 @@ using desktoptest::waitUntil;
 // Points of the window (533 x 800 or a little less under the frame) on the main menu's backdrop.
 const int kSamplePoints[][2] = {{20, 20}, {260, 150}, {500, 700}};
 
+// Waits for the window manager and the X server, which share the machine with the game and the tests.
+constexpr double kDesktopSeconds = 60;
+// A real window draws in real time on the software GL, through the X server.
+constexpr double kWindowLoadSeconds = 300;
+// Past loading (17 frames), the menu scene's fade and the first run's prompt: at full speed animations
+// still run then, and on a loaded machine, where a frame may take seconds, each frame's step ends them.
+constexpr int kSettledFrame = 30;
+
+// A move of the game to or from the background, as its log gives it: "lifecycle: entered the
+// background after N frames drawn" or "lifecycle: returning to the foreground after N frames drawn".
+struct Move {
+    bool away;
+    long long frames;
+};
+std::vector<Move> lifecycleMoves(const std::string& log) {
+    std::vector<Move> moves;
+    for (std::size_t at = log.find("lifecycle: "); at != std::string::npos; at = log.find("lifecycle: ", at + 1)) {
+        const bool away = log.compare(at, 33, "lifecycle: entered the background") == 0;
+        const std::size_t count = log.find(" after ", at);
+        if (count != std::string::npos) moves.push_back({away, std::strtoll(log.c_str() + count + 7, nullptr, 10)});
+    }
+    return moves;
+}
+
+// The frames drawn in the background: at each return, those drawn since the move away before it.
+long long framesDrawnAway(const std::vector<Move>& moves) {
+    long long drawn = 0;
+    for (std::size_t i = 1; i < moves.size(); ++i)
+        if (moves[i - 1].away && !moves[i].away) drawn += moves[i].frames - moves[i - 1].frames;
+    return drawn;
+}
+
+// Each thread's share of a core between two readings, for a failure's message.
+std::string threadShares(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
+                         double seconds) {
+    std::string text;
+    for (const auto& [thread, cpu] : after) {
+        const auto earlier = before.find(thread);
+        const double used = cpu - (earlier == before.end() ? 0 : earlier->second);
+        if (used <= 0)
+            continue;
+        char share[96];
+        std::snprintf(share, sizeof share, " %s %.3f", thread.c_str(), used / seconds);
+        text += share;
+    }
+    return text;
+}
+
 TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
     desktoptest::ManagedDesktop desktop;
     std::string error;
@@ -31,12 +83,20 @@ TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir + "/home");
     GameProcess game;
-    ASSERT_TRUE(game.start({"--home", dir + "/home", "--seed", "3"}, dir + "/game.log",
-                           {"DISPLAY=" + desktop.name(), "SDL_VIDEODRIVER=x11"}));
-    ASSERT_TRUE(game.waitForLog("Loading finished", 120)) << game.log();
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::string> environment = desktop.clientEnvironment();
+    environment.push_back("SDL_VIDEODRIVER=x11");
+    // A picture of a later frame marks when the game has drawn that many.
+    const std::string settled = dir + "/frame" + std::to_string(kSettledFrame) + ".png";
+    ASSERT_TRUE(game.start({"--home", dir + "/home", "--seed", "3", "--screenshot-at",
+                            std::to_string(kSettledFrame) + ":" + settled},
+                           dir + "/game.log", environment));
+    ASSERT_TRUE(game.waitForLog("Loading finished", kWindowLoadSeconds)) << game.log();
+    const double loaded = desktoptest::secondsSince(started);
     desktoptest::ManagedWindow window(desktop);
-    ASSERT_TRUE(waitUntil([&] { return window.find("Vexmora"); }, 10)) << game.log();
-    // The menu and the first run's prompt over it are up once two looks two seconds apart agree.
+    ASSERT_TRUE(waitUntil([&] { return window.find("Vexmora"); }, kDesktopSeconds)) << game.log();
+    ASSERT_TRUE(game.waitForLog("written to " + settled, kWindowLoadSeconds)) << game.log();
+    // The menu and the first run's prompt over it are up once, past that frame, two looks two seconds apart agree.
     std::vector<Rgb> menu;
     auto look = [&] {
         std::vector<Rgb> seen;
@@ -50,8 +110,10 @@ TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
             menu = look();
             return menu == before && menu[0][0] >= 0;
         },
-        20))
+        kWindowLoadSeconds))
         << game.log();
+    std::printf("[ timing ] loaded after %.1f s, the menu still after %.1f s\n", loaded,
+                desktoptest::secondsSince(started));
 
     auto describe = [&] {
         std::string text = "window " + std::to_string(window.size()[0]) + "x" + std::to_string(window.size()[1]);
@@ -60,29 +122,56 @@ TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
             for (int c = 0; c < 3; ++c) text += " " + std::to_string(now[i][c]) + "/" + std::to_string(menu[i][c]);
         return text + "\n";
     };
-    window.minimise();
-    ASSERT_TRUE(waitUntil([&] { return window.minimised(); }, 5));
-    // The game takes the minimise at its next frame; then only its sleep is measured.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Asks the window manager to move the window away or back; true once the game has logged the move,
+    // which it takes at its next frame.
+    auto move = [&](bool away, const std::function<void()>& ask) {
+        const std::size_t before = lifecycleMoves(game.log()).size();
+        ask();
+        return waitUntil(
+            [&] {
+                const std::vector<Move> moves = lifecycleMoves(game.log());
+                return moves.size() > before && moves.back().away == away;
+            },
+            kDesktopSeconds);
+    };
+    ASSERT_TRUE(move(true, [&] { window.minimise(); })) << game.log();
+    EXPECT_TRUE(window.minimised());
+    // It sleeps: its threads wake now and then (the sound device's mixer, the music's streamer, the
+    // event wait) for about a fiftieth of a core under the sanitizers; one that goes on drawing, even
+    // at a paused director's four frames a second, uses a quarter or more. The frames drawn are the
+    // exact check; this bound is loose, for a loaded machine.
+    const auto threadsBefore = game.threadCpuSeconds();
     const double cpuBefore = platform::cpuSecondsSoFar(game.pid());
     const double kSeconds = 3;
     std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
     const double cpuAfter = platform::cpuSecondsSoFar(game.pid());
     ASSERT_GE(cpuBefore, 0);
-    EXPECT_LT((cpuAfter - cpuBefore) / kSeconds, 0.05) << "share of a core used while minimised";
+    EXPECT_LT((cpuAfter - cpuBefore) / kSeconds, 0.25)
+        << "share of a core used while minimised, by thread:"
+        << threadShares(threadsBefore, game.threadCpuSeconds(), kSeconds);
 
-    window.bringBack();
-    EXPECT_TRUE(waitUntil([&] { return look() == menu; }, 10)) << "the menu is drawn again: " << describe() << game.log();
+    ASSERT_TRUE(move(false, [&] { window.bringBack(); })) << game.log();
+    EXPECT_EQ(framesDrawnAway(lifecycleMoves(game.log())), 0) << "frames drawn while minimised\n" << game.log();
+    const long long cameBackAt = lifecycleMoves(game.log()).back().frames;
+    EXPECT_TRUE(waitUntil([&] { return look() == menu; }, kDesktopSeconds))
+        << "the menu is drawn again: " << describe() << game.log();
 
     // Leaving maximised is no return to the foreground: the game goes on drawing the same menu.
     window.maximise();
-    ASSERT_TRUE(waitUntil([&] { return window.size()[0] == 1280; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return window.size()[0] == 1280; }, kDesktopSeconds));
     window.restore();
-    ASSERT_TRUE(waitUntil([&] { return window.size()[0] < 1280; }, 5));
-    EXPECT_TRUE(waitUntil([&] { return look() == menu; }, 10)) << describe() << game.log();
+    ASSERT_TRUE(waitUntil([&] { return window.size()[0] < 1280; }, kDesktopSeconds));
+    EXPECT_TRUE(waitUntil([&] { return look() == menu; }, kDesktopSeconds)) << describe() << game.log();
+
+    // The frames at the next minimise show that the game drew after it came back, whatever the window showed.
+    ASSERT_TRUE(move(true, [&] { window.minimise(); })) << game.log();
+    EXPECT_GT(lifecycleMoves(game.log()).back().frames, cameBackAt) << "no frame drawn since it came back\n"
+                                                                     << game.log();
+    ASSERT_TRUE(move(false, [&] { window.bringBack(); })) << game.log();
+    EXPECT_EQ(framesDrawnAway(lifecycleMoves(game.log())), 0) << "frames drawn while minimised\n" << game.log();
 
     window.close();
-    ASSERT_TRUE(game.wait(60)) << game.log();
+    ASSERT_TRUE(game.wait(kQuitSeconds)) << game.log();
     EXPECT_EQ(game.exitCode(), 0) << game.log();
 }
 

@@ -4,7 +4,6 @@
 #include "CCSprite.h"
 #include "LabelGLSupport.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -225,11 +224,12 @@ TEST_F(LabelBMFontTest, TextLongerThanTheCapIsCutWithALogLine) {
                           {euros, CCLabelBMFont::kMaxTextLength - 2},
                           {std::string(CCLabelBMFont::kMaxTextLength, 'a'), CCLabelBMFont::kMaxTextLength}}) {
         platform::LogCapture log;
-        const auto started = std::chrono::steady_clock::now();
+        // Processor time, so other work on the machine does not count: about half a second under the sanitizers.
+        const std::clock_t started = std::clock();
         CCLabelBMFont* label = CCLabelBMFont::create(c.text.c_str(), font.c_str());
         ASSERT_NE(label, nullptr);
         label->setString(c.text.c_str());  // the same text again reuses the glyphs
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
         EXPECT_LT(seconds, 10.0) << c.text.size() << " bytes";
         EXPECT_EQ(std::string(label->getString()), c.text.substr(0, c.kept));
         EXPECT_LE(label->getChildrenCount(), CCLabelBMFont::kMaxTextLength);

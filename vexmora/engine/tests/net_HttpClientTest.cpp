@@ -24,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The slow route answers this late: plainly longer than a frame or a quit may take on a loaded machine.
+constexpr double kSlowAnswerSeconds = 4;
+// Caps on waits for answers, which come as soon as the server gives them.
+constexpr auto kAnswerWait = std::chrono::seconds(60);
+
+double secondsOf(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
 struct ServerRequest {
     std::string method, path, body, headers;
 };
@@ -72,6 +79,8 @@ private:
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_seen.push_back(request);
             }
+            if (request.path == "/slow")
+                holdAnswer(client);
             std::string answer = m_handler(request);
             for (size_t sent = 0; sent < answer.size();) {
                 ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
@@ -81,6 +90,17 @@ private:
             }
             close(client);
             ++m_answered;
+        }
+    }
+
+    // Waits kSlowAnswerSeconds, or less once the client has hung up or the server stops.
+    void holdAnswer(int client) {
+        const auto until = Clock::now() + std::chrono::duration<double>(kSlowAnswerSeconds);
+        while (!m_stop && Clock::now() < until) {
+            pollfd fd{client, POLLIN, 0};
+            char byte;
+            if (poll(&fd, 1, 20) > 0 && recv(client, &byte, 1, MSG_PEEK) <= 0)
+                return;
         }
     }
 
@@ -136,10 +156,8 @@ std::string route(const ServerRequest& request) {
         return answer(302, "Found", "", "Location: /ok\r\n");
     if (request.path == "/echo")
         return answer(200, "OK", request.body);
-    if (request.path == "/slow") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    if (request.path == "/slow")
         return answer(200, "OK", "late");
-    }
     if (request.path == "/huge")
         return answer(200, "OK", std::string(CCHttpClient::kMaxResponseDataSize + 1024, 'x'));
     return answer(404, "Not Found", "nope");
@@ -204,9 +222,9 @@ protected:
         return Clock::now() - start;
     }
 
-    // Frames until `count` answers arrived, or a 10 s guard.
+    // Frames until `count` answers arrived.
     void runUntil(size_t count) {
-        auto deadline = Clock::now() + std::chrono::seconds(10);
+        auto deadline = Clock::now() + kAnswerWait;
         while (received.size() < count && Clock::now() < deadline) {
             slowestTick = std::max(slowestTick, tick());
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -264,7 +282,7 @@ TEST_F(HttpClientTest, TwoRequestsAreDeliveredInTwoFrames) {
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/ok"), "first", receiver));
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/missing"), "second", receiver));
     // Let both transfers finish before the first frame, so both answers wait in the queue together.
-    auto deadline = Clock::now() + std::chrono::seconds(5);
+    auto deadline = Clock::now() + kAnswerWait;
     while (server.answered() < 2 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -316,22 +334,23 @@ TEST_F(HttpClientTest, SlowServerNeverStallsAFrame) {
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/slow"), "slow", receiver));
     runUntil(1);
     EXPECT_EQ(received[0].body, "late");
-    EXPECT_GT(received[0].frame, 20);  // frames kept coming while the server slept
-    EXPECT_LT(slowestTick, std::chrono::milliseconds(50));  // the server sleeps 400 ms
+    EXPECT_GT(received[0].frame, 20);  // frames kept coming while the server held its answer
+    // A frame that waited on the transfer would take the whole hold; a loaded machine delays one by far less.
+    EXPECT_LT(secondsOf(slowestTick), kSlowAnswerSeconds / 4);
     receiver->release();
 }
 
 TEST_F(HttpClientTest, QuittingEndsTheWorkerAndALaterSendStartsItAgain) {
     auto* receiver = new Receiver(&received, &frame);
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/slow"), "slow", receiver));
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + kAnswerWait;
     while (server.seen().empty() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(server.seen().size(), 1u);
-    // The transfer is under way (the server sleeps 400 ms); quitting waits for the worker to end.
+    // The transfer is under way (the server holds its answer); quitting cancels it and waits for the worker to end.
     const auto start = Clock::now();
     CCHttpClient::finishAtQuit();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(secondsOf(Clock::now() - start), kSlowAnswerSeconds / 2);
     runUntil(1);
     EXPECT_EQ(received[0].tag, "slow");
     sendAndRelease(makeRequest(CCHttpRequest::kHttpGet, server.url("/ok"), "after", receiver));

@@ -114,7 +114,8 @@ TEST_F(HttpClientTlsTest, UntrustedCertificateIsRefused) {
     CCHttpClient::getInstance()->send(request);
     request->release();
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The refusal comes as soon as the handshake fails; the cap is for a loaded machine.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (listener->calls == 0 && std::chrono::steady_clock::now() < deadline) {
         CCEngineServices::sharedScheduler()->update(1.0f / 60);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

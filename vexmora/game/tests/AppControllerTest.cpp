@@ -13,6 +13,10 @@
 
 namespace {
 
+// A stuck start-up ends two seconds after the signal; a child left running would run for ever. The
+// room between is for a loaded machine.
+constexpr double kChildSeconds = 60;
+
 // Runs `body` in a child; its wait status, or -1 when it is still running after `seconds`.
 template <typename Body>
 int statusOfChild(Body body, double seconds) {
@@ -49,7 +53,7 @@ TEST(QuitSignal, EndsAStartUpStuckInACall) {
                 (void)::read(fds[0], &byte, 1);
                 ::_exit(4);
             },
-            10);
+            kChildSeconds);
         ASSERT_NE(status, -1) << "still running after the signal " << signal;
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << " status " << status;
     }
@@ -64,7 +68,7 @@ TEST(QuitSignal, AfterLoadingOnlyAsksTheFrameLoopToStop) {
             // No alarm may be pending: the way out saves, however long that takes.
             ::_exit(::alarm(0) == 0 ? 0 : 5);
         },
-        10);
+        kChildSeconds);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

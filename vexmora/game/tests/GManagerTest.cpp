@@ -298,11 +298,12 @@ TEST_F(GManagerTest, SaveThatIsNoReadableFileIsLeftAloneWithinASecond) {
     }
     EXPECT_EQ(fileBytes(elsewhere), linkedProgress);
 
-    // 4 GB that take no disk: refused by its size at once, and set aside like a damaged save.
+    // 64 GB that take no disk: refused by its size at once (read whole, far longer than a second, or a
+    // failed allocation), and set aside like a damaged save.
     {
         int fd = ::open(savePath().c_str(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, 4LL << 30), 0);
+        ASSERT_EQ(::ftruncate(fd, 64LL << 30), 0);
         ::close(fd);
     }
     logged.clear();

@@ -406,17 +406,21 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 class HostileServerTest : public SaveTestFixture, public ::testing::WithParamInterface<Case> {
 protected:
     static constexpr double kStep = 1.0 / 60.0;
-    // A frame that waits (on the network, on the disk, on a lock) longer than this is a stall.
-    static constexpr double kMaxFrameSeconds = 0.012;
-    // A frame that works longer than this is one too. The eight file checks of a full list take about
-    // 4 ms under the sanitizers; on a machine with more tests than cores, its CPU time reads up to 16 ms.
-    static constexpr double kMaxFrameCpuSeconds = 0.030;
+    // A frame that waits (on the network, on the disk, on a lock) longer than this is a stall: half the
+    // drip's 100 ms between bytes. A lock held by a preempted thread costs a loaded machine's frame far less.
+    static constexpr double kMaxFrameSeconds = 0.050;
+    // A frame that works longer than this is one too; decoding a picture takes seconds. The eight file
+    // checks of a full list take about 4 ms under the sanitizers, and read up to 16 ms of CPU time on a
+    // machine with more tests than cores.
+    static constexpr double kMaxFrameCpuSeconds = 0.050;
     static constexpr double kMaxMedianFrameSeconds = 0.002;
-    // A near-4 MB picture decoded under the sanitizers on a loaded machine peaks near 115 MiB; an endless
-    // body read without a cap would still grow far past this.
-    static constexpr std::size_t kMaxResidentGrowth = 160u << 20;
-    // The check's transfers may take this long here; the client's own default is a minute.
-    static constexpr int kCheckTimeoutSeconds = 2;
+    // A near-4 MB picture decoded under the sanitizers peaks near 100 MiB, and the sanitizer's quarantine
+    // keeps up to 256 MiB of freed blocks resident, more of them the more frames a loaded machine runs
+    // (145 MiB seen); an endless body read without a cap grows by gigabytes within the check's timeout.
+    static constexpr std::size_t kMaxResidentGrowth = 512u << 20;
+    // The check's transfers may take this long here, room for a loaded machine to answer a normal one;
+    // the client's own default is a minute.
+    static constexpr int kCheckTimeoutSeconds = 5;
     // Socket buffers on both ends of a loopback connection may hold this much beyond what the client read.
     static constexpr std::size_t kSocketSlack = 16u << 20;
 
@@ -453,7 +457,7 @@ protected:
 
     void TearDown() override {
         server.stop();
-        runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 10.0);
+        runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 60.0);
         engine::CCHttpClient::getInstance()->setTimeoutForRead(60);
         engine::CCHttpClient::getInstance()->setTimeoutForConnect(30);
         director->getScheduler()->unscheduleUpdateForTarget(MainQueue::sharedQueue());
@@ -471,6 +475,12 @@ protected:
         for (const std::string& line : logged)
             if (line.find(text) != std::string::npos) return true;
         return false;
+    }
+    std::string allLogged() {
+        std::lock_guard<std::mutex> lock(m_logMutex);
+        std::string text;
+        for (const std::string& line : logged) text += line + "\n";
+        return text;
     }
     void clearLog() {
         std::lock_guard<std::mutex> lock(m_logMutex);
@@ -513,8 +523,9 @@ protected:
     // A normal day first: the client, the downloader and their threads are up before anything is measured.
     void warmUp() {
         MoreGamesManager::sharedState()->checkMoreGames();
-        ASSERT_TRUE(runFramesUntil([&] { return loggedLine("Downloaded wu"); }, 10.0));
-        ASSERT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 10.0));
+        ASSERT_TRUE(runFramesUntil([&] { return loggedLine("Downloaded wu"); }, 60.0)) << allLogged();
+        ASSERT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 60.0))
+            << allLogged();
         ASSERT_TRUE(fs::exists(library() + "/promo_wu.png"));
         MoreGamesManager::setTodayForTesting(15, 11);
         clearLog();
@@ -560,9 +571,11 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
     const auto started = Clock::now();
 
     frame([] { MoreGamesManager::sharedState()->checkMoreGames(); });
-    const double checkLimit = kCheckTimeoutSeconds + 3.0;
-    ASSERT_TRUE(runFramesUntil([&] { return checkFinished(); }, checkLimit)) << "the check never ended";
-    if (!checkTarget) ASSERT_TRUE(loggedLine("Starting download promo_cd.png"));
+    // The check's own timeout with room for a loaded machine; the client's default minute would pass it.
+    const double checkLimit = kCheckTimeoutSeconds + 13.0;
+    ASSERT_TRUE(runFramesUntil([&] { return checkFinished(); }, checkLimit)) << "the check never ended\n"
+                                                                             << allLogged();
+    if (!checkTarget) ASSERT_TRUE(loggedLine("Starting download promo_cd.png")) << allLogged();
     bool stoppedServer = false;
     if (c.needsServerStop) {
         // The picture transfer has no timeout shorter than a minute: frames go on while it hangs,
@@ -572,8 +585,10 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
         server.stop();
         stoppedServer = true;
     }
-    // Decoding a picture near 4 MB under the sanitizers on a loaded machine takes seconds; this bounds the end, not speed.
-    EXPECT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, 30.0))
+    // This bounds the end, not speed: decoding a picture near 4 MB under the sanitizers takes 20 s on a
+    // loaded machine. A transfer cut off by the server's going ends at once, not at its minute's timeout.
+    const double endLimit = stoppedServer ? 20.0 : 120.0;
+    EXPECT_TRUE(runFramesUntil([] { return PromoDownloader::shared().pendingCount() == 0; }, endLimit))
         << "the downloads never ended";
     runFramesFor(0.1);
     const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();

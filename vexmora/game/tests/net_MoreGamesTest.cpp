@@ -12,6 +12,7 @@
 
 #include "TestPictures.h"
 #include "CCEngineServices.h"
+#include "CCHttpClient.h"
 #include "CCScheduler.h"
 #include "platform/tests/LocalHttpServer.h"
 #include "MainQueue.h"
@@ -42,9 +43,10 @@ protected:
         SaveTestFixture::TearDown();
     }
 
-    // Frames as the game runs them (scheduler and main queue) until the condition holds.
+    // Frames as the game runs them (scheduler and main queue) until the condition holds; the cap is
+    // for a loaded machine, as the local server answers at once.
     bool runUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             engine::CCEngineServices::sharedScheduler()->update(1.0f / 60);
@@ -53,10 +55,22 @@ protected:
         }
         return true;
     }
-    std::size_t checkRequests() {
+    std::size_t requestsFor(const std::string& wanted) {
         std::size_t n = 0;
-        for (const std::string& path : server.paths()) n += path == "/checkMoreGames.php";
+        for (const std::string& path : server.paths()) n += path == wanted;
         return n;
+    }
+    std::size_t checkRequests() { return requestsFor("/checkMoreGames.php"); }
+    // Sends a request through the game's HTTP client and waits until the server has it: the client
+    // sends one request at a time, in order, so whatever the game asked before has arrived by then.
+    bool everythingSentHasArrived() {
+        const std::size_t markers = requestsFor("/marker");
+        auto* request = new engine::CCHttpRequest();
+        request->setRequestType(engine::CCHttpRequest::kHttpGet);
+        request->setUrl((server.url() + "/marker").c_str());
+        engine::CCHttpClient::getInstance()->send(request);
+        request->release();
+        return runUntil([&] { return requestsFor("/marker") > markers; });
     }
 
     bool online = true;
@@ -90,11 +104,7 @@ TEST_F(MoreGamesCheckTest, OneRequestPerNewDayAndNoneOffline) {
         logged.clear();
         manager->checkMoreGames();
         ASSERT_TRUE(runUntil([&] { return checkRequests() == step.requests; })) << step.day;
-        if (step.requests == asked) {
-            // Nothing should be sent: give a stray request time to arrive.
-            auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
-            runUntil([&] { return std::chrono::steady_clock::now() > until; });
-        }
+        if (step.requests == asked) ASSERT_TRUE(everythingSentHasArrived()) << step.day;
         if (step.requests > asked) ASSERT_TRUE(runUntil([&] { return loggedContaining("File "); })) << step.day;
         asked = step.requests;
         EXPECT_EQ(checkRequests(), step.requests) << step.day << "/" << step.month;

@@ -80,7 +80,8 @@ protected:
     }
     // Runs the main queue as frames would until every download has finished.
     void runFramesUntilIdle() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // The downloads end as soon as the local server has answered; the cap is for a loaded machine.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (PromoDownloader::shared().pendingCount() > 0 && std::chrono::steady_clock::now() < deadline) {
             MainQueue::sharedQueue()->drain();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
