@@ -7,6 +7,7 @@
 // is still as it was at the close, and one that waits is seen gone only after the file changed.
 #include "ScriptedPlayer.h"
 #include "platform/VirtualDisplay.h"
+#include "platform/tests/RealDisplay.h"
 
 #include <X11/Xlib.h>
 
@@ -171,6 +172,7 @@ protected:
             (void)pid;
         };
         setenv("DISPLAY", server_.name().c_str(), 1);
+        setenv(kSessionBusVariable, kNoSessionBus, 1);
         unsetenv("SDL_VIDEODRIVER");
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -107,6 +107,7 @@ TEST_F(WindowStatesTest, MaximisedAndRestoredTheGameGoesOnAndMinimisedItPausesAn
         seen = playWithTheWindow(desktop, pid, logFile);
     };
     setenv("DISPLAY", desktop.name().c_str(), 1);
+    setenv(kSessionBusVariable, kNoSessionBus, 1);
     unsetenv("SDL_VIDEODRIVER");
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
