@@ -219,25 +219,18 @@ constexpr double kMinimisedSeconds = 10;
 
 void BM_Minimised(benchmark::State& state) {
     setHeadlessEnvironment();
-    desktoptest::MinimisedRun run;
-    for (auto _ : state) {
+    auto runOnce = [] {
         const std::string home = makeTempDir("glimward-bench-minimised");
         const std::string title = home + "/title.png";
         const std::vector<std::string> args = {gameBinary(), "--home", home + "/home", "--seed", "1", "--frames",
                                                std::to_string(kMaxFrames),
                                                "--screenshot-at=" + std::to_string(kWindowedFirstFrame) + ":" + title};
-        run = desktoptest::measureMinimised(args, home + "/run.log", "Morvane", [&title] { return fileExists(title); },
-                                            kMinimisedSeconds);
+        const desktoptest::MinimisedRun run = desktoptest::measureMinimised(
+            args, home + "/run.log", "Morvane", [&title] { return fileExists(title); }, kMinimisedSeconds);
         removeTree(home);
-        const std::string failure = desktoptest::minimisedRunFailure(run);
-        if (!failure.empty()) {
-            state.SkipWithError(failure.c_str());
-            break;
-        }
-        state.SetIterationTime(kMinimisedSeconds);
-    }
-    state.counters["minimised_cores"] = run.cores;
-    state.SetLabel(desktoptest::busiestThreads(run));
+        return run;
+    };
+    desktoptest::benchmarkMinimised(state, runOnce, kMinimisedSeconds);
 }
 
 // One launch per repetition, so the mean and stddev rows are over single launches.

@@ -28,7 +28,7 @@ struct ThreadShare {
 
 struct MinimisedRun {
     std::string error;                 // why nothing was measured; empty when measured
-    double cores = -1;                 // the whole process, share of one core
+    double cores = -1;                 // the whole process (its threads summed), share of one core
     std::vector<ThreadShare> threads;  // busiest first
     long long framesEntering = -1;     // frames drawn when the game entered the background
     long long framesReturning = -1;    // and when it returned to the foreground
@@ -105,6 +105,12 @@ inline MinimisedRun measureMinimised(const std::vector<std::string>& args, const
             const std::string name = tid == pid ? "main" : after.first + "/" + std::to_string(tid);
             result.threads.push_back({name, ns / 1e9 / span});
         }
+        // The scheduler's nanoseconds, where the process's own count moves in 10 ms ticks: a tick in
+        // ten seconds is already a fifth of the target.
+        if (!result.threads.empty()) {
+            result.cores = 0;
+            for (const ThreadShare& thread : result.threads) result.cores += thread.cores;
+        }
         std::sort(result.threads.begin(), result.threads.end(),
                   [](const ThreadShare& a, const ThreadShare& b) { return a.cores > b.cores; });
         window.bringBack();
@@ -155,6 +161,24 @@ inline std::string busiestThreads(const MinimisedRun& run, std::size_t count = 3
         text += (i ? ", " : "") + run.threads[i].name + " " + share.str() + "%";
     }
     return text;
+}
+
+// A benchmark's iterations, each one minimised run of `runOnce` measured over `seconds`: the figure
+// `minimised_cores` and the busiest threads of the last run; a run that does not count ends it.
+template <typename State, typename RunOnce>
+void benchmarkMinimised(State& state, RunOnce runOnce, double seconds) {
+    MinimisedRun run;
+    for (auto _ : state) {
+        run = runOnce();
+        const std::string failure = minimisedRunFailure(run);
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["minimised_cores"] = run.cores;
+    state.SetLabel(busiestThreads(run));
 }
 
 }  // namespace desktoptest

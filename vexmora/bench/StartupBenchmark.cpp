@@ -175,22 +175,16 @@ void BM_MemoryAtMainMenu(benchmark::State& state) {
 constexpr double kMinimisedSeconds = 10;
 
 void BM_Minimised(benchmark::State& state) {
-    desktoptest::MinimisedRun run;
-    for (auto _ : state) {
+    auto runOnce = [] {
         const std::string home = makeFreshHome();
         const std::string log = home + "/run.log";
-        run = desktoptest::measureMinimised({gameBinary(), "--home", home, "--seed", "1"}, log, "Vexmora",
-                                            [&log] { return logHasLine(log); }, kMinimisedSeconds);
+        const desktoptest::MinimisedRun run = desktoptest::measureMinimised(
+            {gameBinary(), "--home", home, "--seed", "1"}, log, "Vexmora", [&log] { return logHasLine(log); },
+            kMinimisedSeconds);
         removeTree(home);
-        const std::string failure = desktoptest::minimisedRunFailure(run);
-        if (!failure.empty()) {
-            state.SkipWithError(failure.c_str());
-            break;
-        }
-        state.SetIterationTime(kMinimisedSeconds);
-    }
-    state.counters["minimised_cores"] = run.cores;
-    state.SetLabel(desktoptest::busiestThreads(run));
+        return run;
+    };
+    desktoptest::benchmarkMinimised(state, runOnce, kMinimisedSeconds);
 }
 
 // One launch per repetition, so the mean and stddev rows are over single launches.
