@@ -3,8 +3,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -61,9 +59,21 @@ ChildRun runChild(const std::vector<std::string>& args, const std::string& outpu
     return run;
 }
 
+std::string procText(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char block[4096];
+    ssize_t got;
+    while ((got = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
+    ::close(fd);
+    // Gone while being read (ESRCH): what was read may be cut short.
+    if (got < 0) text.clear();
+    return text;
+}
+
 double cpuSecondsSoFar(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string stat = procText("/proc/" + std::to_string(pid) + "/stat");
     // The command name in parentheses may hold spaces: the fields are counted after its end.
     const std::size_t nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos) return -1;

@@ -23,4 +23,8 @@ ChildRun runChild(const std::vector<std::string>& args, const std::string& outpu
 // The user + system time a running process has used so far, from /proc; -1 when it cannot be read.
 double cpuSecondsSoFar(int pid);
 
+// The text of a process's or thread's file under /proc; empty once it has gone (a thread listed a
+// moment ago may have ended before it is read).
+std::string procText(const std::string& path);
+
 }  // namespace platform

@@ -60,10 +60,10 @@ inline std::map<int, std::pair<std::string, long long>> threadTimes(int pid) {
     while (const dirent* entry = ::readdir(dir)) {
         const int tid = std::atoi(entry->d_name);
         if (tid <= 0) continue;
-        std::string name = fileText(tasks + "/" + entry->d_name + "/comm");
+        std::string name = platform::procText(tasks + "/" + entry->d_name + "/comm");
         if (!name.empty() && name.back() == '\n') name.pop_back();
         long long ns = -1;
-        std::istringstream(fileText(tasks + "/" + entry->d_name + "/schedstat")) >> ns;
+        std::istringstream(platform::procText(tasks + "/" + entry->d_name + "/schedstat")) >> ns;
         if (ns >= 0) times[tid] = {name, ns};
     }
     ::closedir(dir);

@@ -1,6 +1,7 @@
 #pragma once
 // Starts the real game binary with its own home and log file, and watches it from outside.
 // Header-only, so every e2e test file can use it.
+#include "platform/ChildProcess.h"
 #include "platform/ProcessMemory.h"
 
 #include <chrono>
@@ -152,8 +153,7 @@ inline std::map<std::string, double> GameProcess::threadCpuSeconds() const {
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
-        std::ifstream file(tasks + "/" + entry->d_name + "/stat");
-        const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string stat = platform::procText(tasks + "/" + entry->d_name + "/stat");
         // The name in parentheses may hold spaces; user and system time are fields 14 and 15 of the line.
         const std::size_t open = stat.find('('), close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos)
