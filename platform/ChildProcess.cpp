@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -87,6 +88,24 @@ double cpuSecondsSoFar(int pid) {
     }
     if (!fields) return -1;
     return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+std::map<int, ThreadCpu> threadCpuSeconds(int pid) {
+    std::map<int, ThreadCpu> threads;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    DIR* dir = ::opendir(tasks.c_str());
+    if (!dir) return threads;
+    while (const dirent* entry = ::readdir(dir)) {
+        const int tid = std::atoi(entry->d_name);
+        if (tid <= 0) continue;
+        std::string name = procText(tasks + entry->d_name + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        long long ns = -1;
+        std::istringstream(procText(tasks + entry->d_name + "/schedstat")) >> ns;
+        if (ns >= 0) threads[tid] = {name, ns / 1e9};
+    }
+    ::closedir(dir);
+    return threads;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Runs a program as a child and watches it from outside until it ends: for the benchmarks and
 // tests that time a game's launch or read its memory while it runs.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ ChildRun runChild(const std::vector<std::string>& args, const std::string& outpu
 
 // The user + system time a running process has used so far, from /proc; -1 when it cannot be read.
 double cpuSecondsSoFar(int pid);
+
+// A thread's name and the time it has spent on a processor so far, in the scheduler's own
+// nanoseconds (finer than the process's 10 ms ticks).
+struct ThreadCpu {
+    std::string name;
+    double seconds = 0;
+};
+// Every thread of a running process, by thread id; empty once it has ended.
+std::map<int, ThreadCpu> threadCpuSeconds(int pid);
 
 // The text of a process's or thread's file under /proc; empty once it has gone (a thread listed a
 // moment ago may have ended before it is read).

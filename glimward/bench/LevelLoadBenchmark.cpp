@@ -206,24 +206,8 @@ double drawingCpuMilliseconds() {
     timespec own{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);
     double total = own.tv_sec * 1e3 + own.tv_nsec / 1e6;
-    const double tick = 1e3 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator("/proc/self/task", error)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (!std::getline(comm, name) || name.rfind("llvmpipe", 0) != 0) continue;
-        const std::string text = platform::procText((task.path() / "stat").string());
-        const size_t close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        double user = 0, system = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14) user = std::atof(field.c_str());
-            if (i == 15) system = std::atof(field.c_str());
-        }
-        total += (user + system) * tick;
-    }
+    for (const auto& [tid, thread] : platform::threadCpuSeconds(::getpid()))
+        if (thread.name.rfind("llvmpipe", 0) == 0) total += thread.seconds * 1e3;
     return total;
 }
 

@@ -4,7 +4,7 @@
 // it comes back; its close still ends it cleanly. Every wait allows for a sanitizer build on a
 // loaded machine: each returns as soon as what it waits for has happened.
 #include "ScriptedPlayer.h"
-#include "platform/tests/ManagedDesktop.h"
+#include "platform/tests/MinimisedRun.h"
 
 namespace glimward::e2e {
 namespace {
@@ -22,24 +22,13 @@ constexpr double kWindowWait = 60, kTitleWait = 120;
 // without waiting takes most of one.
 constexpr double kMostMinimisedShare = 0.25;
 
-// The frames the game says it had drawn at a lifecycle move ("entered the background", "returning
-// to the foreground"); -1 while its log has no such line.
-long long framesAt(const fs::path& logFile, const std::string& move) {
-    std::ifstream in(logFile);
-    const std::string prefix = "lifecycle: " + move + " after ";
-    for (std::string line; std::getline(in, line);)
-        if (const size_t at = line.find(prefix); at != std::string::npos)
-            return std::atoll(line.c_str() + at + prefix.size());
-    return -1;
-}
-
 class WindowStatesTest : public ScriptedPlayer {};
 
 struct Seen {
     bool found = false;
     bool title = false;
     bool goesOnAfterMaximised = false;
-    double minimisedShare = -1;  // of a core, while minimised
+    desktoptest::ProcessShare minimised;
     bool drawnAgain = false;
 };
 
@@ -75,13 +64,8 @@ Seen playWithTheWindow(const desktoptest::ManagedDesktop& desktop, int pid, cons
     window.minimise();
     // Once the game has taken the minimise (its log says so), only its rest is measured.
     if (waitUntil([&] { return window.minimised(); }, kWindowWait) &&
-        waitUntil([&] { return framesAt(logFile, "entered the background") >= 0; }, kTitleWait)) {
-        const double before = platform::cpuSecondsSoFar(pid);
-        const double kSeconds = 2;
-        std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-        const double after = platform::cpuSecondsSoFar(pid);
-        if (before >= 0 && after >= 0) seen.minimisedShare = (after - before) / kSeconds;
-    }
+        waitUntil([&] { return !desktoptest::lifecycleMovesIn(logFile).empty(); }, kTitleWait))
+        seen.minimised = desktoptest::measureShare(pid, 2);
     window.bringBack();
     seen.drawnAgain = waitUntil([&] { return look() == title; }, kTitleWait);
     window.close();
@@ -121,14 +105,14 @@ TEST_F(WindowStatesTest, MaximisedAndRestoredTheGameGoesOnAndMinimisedItPausesAn
     ASSERT_TRUE(seen.found && seen.title) << log;
     EXPECT_TRUE(seen.goesOnAfterMaximised) << log;
     // No frame is drawn from the move to the background to the return from it.
-    const long long hidden = framesAt(logFile, "entered the background");
-    const long long back = framesAt(logFile, "returning to the foreground");
-    std::printf("minimised: %lld frames drawn before, %lld after; %.3f of a core\n", hidden, back, seen.minimisedShare);
-    ASSERT_GE(hidden, 0) << "the game never heard of the minimise\n" << log;
-    ASSERT_GE(back, 0) << "the game never heard it was brought back\n" << log;
-    EXPECT_EQ(back, hidden) << "frames drawn while minimised\n" << log;
-    EXPECT_GE(seen.minimisedShare, 0) << log;
-    EXPECT_LT(seen.minimisedShare, kMostMinimisedShare) << "share of a core used while minimised\n" << log;
+    const std::vector<desktoptest::LifecycleMove> moves = desktoptest::lifecycleMoves(log);
+    ASSERT_GE(moves.size(), 2u) << "the game never heard of the minimise and the return\n" << log;
+    std::printf("minimised: %lld frames drawn before, %lld after; %.3f of a core\n", moves[0].frames, moves[1].frames,
+                seen.minimised.cores);
+    EXPECT_EQ(desktoptest::framesDrawnAway(moves), 0) << "frames drawn while minimised\n" << log;
+    EXPECT_GE(seen.minimised.cores, 0) << log;
+    EXPECT_LT(seen.minimised.cores, kMostMinimisedShare)
+        << "share of a core used while minimised: " << desktoptest::busiestThreads(seen.minimised) << "\n" << log;
     EXPECT_TRUE(seen.drawnAgain) << log;
     EXPECT_EQ(run.status, 0) << log;
 }

@@ -1,19 +1,20 @@
 #pragma once
-// What a minimised game costs, for the games' benchmarks: the game runs in a real window on a
-// desktop of its own (ManagedDesktop.h), is brought to its first screen and minimised, and once its
-// log says it entered the background and it has settled, its processor time is read over a span,
-// for the whole process and for each of its threads. It is then brought back and closed; its log's
-// two lifecycle lines tell how many frames it drew while minimised. Header-only, like the desktop.
+// What a minimised game costs, for the games' benchmarks and window tests: the game runs in a real
+// window on a desktop of its own (ManagedDesktop.h), is brought to its first screen and minimised,
+// and once its log says it entered the background and it has settled, its processor time is read
+// over a span, for each of its threads and summed. It is then brought back and closed; its log's
+// lifecycle lines tell how many frames it drew while minimised. Header-only, like the desktop.
 #include "platform/ChildProcess.h"
-
-#include <dirent.h>
+#include "platform/tests/LifecycleMoves.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
-#include <map>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Last: X11's macros would rename parts of what follows them.
@@ -26,12 +27,50 @@ struct ThreadShare {
     double cores = 0;  // share of one core over the measured span
 };
 
+// A process's processor time over a span, as a share of one core.
+struct ProcessShare {
+    double cores = -1;                 // its threads summed; -1 when they could not be read
+    std::vector<ThreadShare> threads;  // busiest first
+};
+
+// Measures `pid` for `seconds`, from its threads' scheduler nanoseconds: the process's own count
+// moves in 10 ms ticks, and a tick in ten seconds is already a fifth of a tenth of a percent.
+inline ProcessShare measureShare(int pid, double seconds) {
+    const auto before = platform::threadCpuSeconds(pid);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const auto after = platform::threadCpuSeconds(pid);
+    const double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ProcessShare share;
+    if (after.empty()) return share;
+    share.cores = 0;
+    for (const auto& [tid, thread] : after) {
+        const auto earlier = before.find(tid);
+        const double used = thread.seconds - (earlier == before.end() ? 0 : earlier->second.seconds);
+        share.threads.push_back({tid == pid ? "main" : thread.name + "/" + std::to_string(tid), used / span});
+        share.cores += used / span;
+    }
+    std::sort(share.threads.begin(), share.threads.end(),
+              [](const ThreadShare& a, const ThreadShare& b) { return a.cores > b.cores; });
+    return share;
+}
+
+// The busiest threads as "main 0.12%, name/tid 0.03%, ...", for a label or a failure's message.
+inline std::string busiestThreads(const ProcessShare& share, std::size_t count = 3) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(count, share.threads.size()); ++i) {
+        std::ostringstream line;
+        line.precision(2);
+        line << std::fixed << share.threads[i].cores * 100;
+        text += (i ? ", " : "") + share.threads[i].name + " " + line.str() + "%";
+    }
+    return text;
+}
+
 struct MinimisedRun {
     std::string error;                 // why nothing was measured; empty when measured
-    double cores = -1;                 // the whole process (its threads summed), share of one core
-    std::vector<ThreadShare> threads;  // busiest first
-    long long framesEntering = -1;     // frames drawn when the game entered the background
-    long long framesReturning = -1;    // and when it returned to the foreground
+    ProcessShare share;                // while minimised
+    std::vector<LifecycleMove> moves;  // to the background and back, from the game's log
     int status = -1;                   // the game's exit status
 };
 
@@ -39,35 +78,6 @@ struct MinimisedRun {
 inline std::string fileText(const std::string& path) {
     std::ifstream in(path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The frame count of the log line "lifecycle: <move> after N frames drawn", or -1 without one.
-inline long long framesLogged(const std::string& log, const std::string& move) {
-    const std::string mark = "lifecycle: " + move + " after ";
-    const std::size_t at = log.find(mark);
-    if (at == std::string::npos) return -1;
-    std::istringstream number(log.substr(at + mark.size()));
-    long long frames = -1;
-    return number >> frames ? frames : -1;
-}
-
-// Each thread's name and run time so far (ns, from the scheduler's own count), by thread id.
-inline std::map<int, std::pair<std::string, long long>> threadTimes(int pid) {
-    std::map<int, std::pair<std::string, long long>> times;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* dir = ::opendir(tasks.c_str());
-    if (!dir) return times;
-    while (const dirent* entry = ::readdir(dir)) {
-        const int tid = std::atoi(entry->d_name);
-        if (tid <= 0) continue;
-        std::string name = platform::procText(tasks + "/" + entry->d_name + "/comm");
-        if (!name.empty() && name.back() == '\n') name.pop_back();
-        long long ns = -1;
-        std::istringstream(platform::procText(tasks + "/" + entry->d_name + "/schedstat")) >> ns;
-        if (ns >= 0) times[tid] = {name, ns};
-    }
-    ::closedir(dir);
-    return times;
 }
 
 // Starts `args` (a game whose window is titled `title`) on a desktop of its own with OpenAL Soft's
@@ -91,28 +101,7 @@ inline MinimisedRun measureMinimised(const std::vector<std::string>& args, const
         if (!waitUntil([&] { return logged("lifecycle: entered the background"); }, 10))
             return void(result.error = "the game never entered the background");
         std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds));
-        const double cpuBefore = platform::cpuSecondsSoFar(pid);
-        const auto threadsBefore = threadTimes(pid);
-        const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        const double cpuAfter = platform::cpuSecondsSoFar(pid);
-        const auto threadsAfter = threadTimes(pid);
-        const double span = secondsSince(start);
-        if (cpuBefore >= 0 && cpuAfter >= 0) result.cores = (cpuAfter - cpuBefore) / span;
-        for (const auto& [tid, after] : threadsAfter) {
-            const auto before = threadsBefore.find(tid);
-            const long long ns = after.second - (before == threadsBefore.end() ? 0 : before->second.second);
-            const std::string name = tid == pid ? "main" : after.first + "/" + std::to_string(tid);
-            result.threads.push_back({name, ns / 1e9 / span});
-        }
-        // The scheduler's nanoseconds, where the process's own count moves in 10 ms ticks: a tick in
-        // ten seconds is already a fifth of the target.
-        if (!result.threads.empty()) {
-            result.cores = 0;
-            for (const ThreadShare& thread : result.threads) result.cores += thread.cores;
-        }
-        std::sort(result.threads.begin(), result.threads.end(),
-                  [](const ThreadShare& a, const ThreadShare& b) { return a.cores > b.cores; });
+        result.share = measureShare(pid, seconds);
         window.bringBack();
         if (!waitUntil([&] { return logged("lifecycle: returning to the foreground"); }, 10))
             result.error = "the game never came back to the foreground";
@@ -133,9 +122,7 @@ inline MinimisedRun measureMinimised(const std::vector<std::string>& args, const
     }, timeoutSeconds);
     if (driver) ::setenv("SDL_VIDEODRIVER", savedDriver.c_str(), 1);
     result.status = run.status;
-    const std::string log = fileText(logPath);
-    result.framesEntering = framesLogged(log, "entered the background");
-    result.framesReturning = framesLogged(log, "returning to the foreground");
+    result.moves = lifecycleMovesIn(logPath);
     if (!played && result.error.empty()) result.error = "the game never reached its first screen";
     return result;
 }
@@ -144,23 +131,12 @@ inline MinimisedRun measureMinimised(const std::vector<std::string>& args, const
 // not end cleanly; empty when it counts.
 inline std::string minimisedRunFailure(const MinimisedRun& run) {
     if (!run.error.empty()) return run.error;
-    if (run.framesEntering < 0 || run.framesReturning < 0) return "the game's log has no lifecycle lines";
-    if (run.framesEntering != run.framesReturning)
-        return "the game drew " + std::to_string(run.framesReturning - run.framesEntering) + " frames while minimised";
+    if (run.moves.size() < 2) return "the game's log has no lifecycle lines";
+    if (const long long drawn = framesDrawnAway(run.moves))
+        return "the game drew " + std::to_string(drawn) + " frames while minimised";
+    if (run.share.threads.empty()) return "the game's threads could not be read";
     if (run.status != 0) return "the game exited with status " + std::to_string(run.status);
     return "";
-}
-
-// The busiest threads as "main 0.12%, name/tid 0.03%, ...", for a benchmark's label.
-inline std::string busiestThreads(const MinimisedRun& run, std::size_t count = 3) {
-    std::string text;
-    for (std::size_t i = 0; i < std::min(count, run.threads.size()); ++i) {
-        std::ostringstream share;
-        share.precision(2);
-        share << std::fixed << run.threads[i].cores * 100;
-        text += (i ? ", " : "") + run.threads[i].name + " " + share.str() + "%";
-    }
-    return text;
 }
 
 // A benchmark's iterations, each one minimised run of `runOnce` measured over `seconds`: the figure
@@ -177,8 +153,8 @@ void benchmarkMinimised(State& state, RunOnce runOnce, double seconds) {
         }
         state.SetIterationTime(seconds);
     }
-    state.counters["minimised_cores"] = run.cores;
-    state.SetLabel(busiestThreads(run));
+    state.counters["minimised_cores"] = run.share.cores;
+    state.SetLabel(busiestThreads(run.share));
 }
 
 }  // namespace desktoptest

@@ -1,16 +1,13 @@
 #pragma once
 // Starts the real game binary with its own home and log file, and watches it from outside.
 // Header-only, so every e2e test file can use it.
-#include "platform/ChildProcess.h"
 #include "platform/ProcessMemory.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -47,8 +44,6 @@ public:
 
     // The game's resident memory in KB while it runs; 0 once it has ended.
     long residentKb() const;
-    // Each thread's user + system seconds so far, keyed "name/id"; empty once the game has ended.
-    std::map<std::string, double> threadCpuSeconds() const;
 
     // The running game's process id; -1 once it has ended.
     int pid() const { return m_pid; }
@@ -143,32 +138,6 @@ inline bool GameProcess::waitForLog(const std::string& text, double seconds) {
 }
 
 inline long GameProcess::residentKb() const { return m_pid > 0 ? platform::residentKilobytes(m_pid) : 0; }
-
-inline std::map<std::string, double> GameProcess::threadCpuSeconds() const {
-    std::map<std::string, double> threads;
-    const std::string tasks = "/proc/" + std::to_string(m_pid) + "/task";
-    DIR* dir = m_pid > 0 ? ::opendir(tasks.c_str()) : nullptr;
-    if (!dir)
-        return threads;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::string stat = platform::procText(tasks + "/" + entry->d_name + "/stat");
-        // The name in parentheses may hold spaces; user and system time are fields 14 and 15 of the line.
-        const std::size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(close + 1));
-        std::string field;
-        double ticks = 0;
-        for (int number = 3; number <= 15 && fields >> field; ++number)
-            if (number >= 14)
-                ticks += std::strtod(field.c_str(), nullptr);
-        threads[stat.substr(open + 1, close - open - 1) + "/" + entry->d_name] = ticks / ::sysconf(_SC_CLK_TCK);
-    }
-    ::closedir(dir);
-    return threads;
-}
 
 inline void GameProcess::sendSignal(int signal) {
     if (m_pid > 0)

@@ -14,11 +14,13 @@
 #include <vector>
 
 // Last: X11's macros would rename parts of the test framework.
-#include "platform/tests/ManagedDesktop.h"
+#include "platform/tests/MinimisedRun.h"
 
 namespace vexmoratest {
 namespace {
 
+using desktoptest::framesDrawnAway;
+using desktoptest::lifecycleMoves;
 using desktoptest::Rgb;
 using desktoptest::waitUntil;
 
@@ -33,45 +35,6 @@ constexpr double kWindowLoadSeconds = 300;
 // still run then, and on a loaded machine, where a frame may take seconds, each frame's step ends them.
 constexpr int kSettledFrame = 30;
 
-// A move of the game to or from the background, as its log gives it: "lifecycle: entered the
-// background after N frames drawn" or "lifecycle: returning to the foreground after N frames drawn".
-struct Move {
-    bool away;
-    long long frames;
-};
-std::vector<Move> lifecycleMoves(const std::string& log) {
-    std::vector<Move> moves;
-    for (std::size_t at = log.find("lifecycle: "); at != std::string::npos; at = log.find("lifecycle: ", at + 1)) {
-        const bool away = log.compare(at, 33, "lifecycle: entered the background") == 0;
-        const std::size_t count = log.find(" after ", at);
-        if (count != std::string::npos) moves.push_back({away, std::strtoll(log.c_str() + count + 7, nullptr, 10)});
-    }
-    return moves;
-}
-
-// The frames drawn in the background: at each return, those drawn since the move away before it.
-long long framesDrawnAway(const std::vector<Move>& moves) {
-    long long drawn = 0;
-    for (std::size_t i = 1; i < moves.size(); ++i)
-        if (moves[i - 1].away && !moves[i].away) drawn += moves[i].frames - moves[i - 1].frames;
-    return drawn;
-}
-
-// Each thread's share of a core between two readings, for a failure's message.
-std::string threadShares(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
-                         double seconds) {
-    std::string text;
-    for (const auto& [thread, cpu] : after) {
-        const auto earlier = before.find(thread);
-        const double used = cpu - (earlier == before.end() ? 0 : earlier->second);
-        if (used <= 0)
-            continue;
-        char share[96];
-        std::snprintf(share, sizeof share, " %s %.3f", thread.c_str(), used / seconds);
-        text += share;
-    }
-    return text;
-}
 
 TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
     desktoptest::ManagedDesktop desktop;
@@ -129,7 +92,7 @@ TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
         ask();
         return waitUntil(
             [&] {
-                const std::vector<Move> moves = lifecycleMoves(game.log());
+                const std::vector<desktoptest::LifecycleMove> moves = lifecycleMoves(game.log());
                 return moves.size() > before && moves.back().away == away;
             },
             kDesktopSeconds);
@@ -140,15 +103,10 @@ TEST(WindowLifecycle, AMinimisedGameSleepsAndDrawsAgainWhenItComesBack) {
     // event wait) for about a fiftieth of a core under the sanitizers; one that goes on drawing, even
     // at a paused director's four frames a second, uses a quarter or more. The frames drawn are the
     // exact check; this bound is loose, for a loaded machine.
-    const auto threadsBefore = game.threadCpuSeconds();
-    const double cpuBefore = platform::cpuSecondsSoFar(game.pid());
-    const double kSeconds = 3;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-    const double cpuAfter = platform::cpuSecondsSoFar(game.pid());
-    ASSERT_GE(cpuBefore, 0);
-    EXPECT_LT((cpuAfter - cpuBefore) / kSeconds, 0.25)
-        << "share of a core used while minimised, by thread:"
-        << threadShares(threadsBefore, game.threadCpuSeconds(), kSeconds);
+    const desktoptest::ProcessShare minimised = desktoptest::measureShare(game.pid(), 3);
+    ASSERT_FALSE(minimised.threads.empty());
+    EXPECT_LT(minimised.cores, 0.25) << "share of a core used while minimised, by thread: "
+                                     << desktoptest::busiestThreads(minimised, minimised.threads.size());
 
     ASSERT_TRUE(move(false, [&] { window.bringBack(); })) << game.log();
     EXPECT_EQ(framesDrawnAway(lifecycleMoves(game.log())), 0) << "frames drawn while minimised\n" << game.log();
