@@ -30,8 +30,23 @@ struct ThreadCpu {
     std::string name;
     double seconds = 0;
 };
-// Every thread of a running process, by thread id; empty once it has ended.
+// Every thread of a running process, by thread id; empty once it has ended. The scheduler books a
+// thread's time only at a tick or a switch: a thread on a processor at the reading shows up to a tick
+// less than it has used, as the process's own figure does. A span of seconds reads well from them, and
+// a thread's use over a span is never more than the span; a frame's span needs thisThreadTimes.
 std::map<int, ThreadCpu> threadCpuSeconds(int pid);
+
+// The calling thread's figures: its time on a processor, from its CPU clock, which the kernel brings
+// up to date on each read; its time runnable but waiting for one, booked each time it gets one back
+// (so complete while it runs, though a virtual machine whose processors' clocks disagree can book more
+// than passed); and how often it gave its processor up to wait (on I/O, a lock, a timer). Time the
+// host of a virtual machine took the processor away for is in neither figure.
+struct ThreadTimes {
+    double onCpu = 0;
+    double queued = 0;
+    long waits = 0;
+};
+ThreadTimes thisThreadTimes();
 
 // The text of a process's or thread's file under /proc; empty once it has gone (a thread listed a
 // moment ago may have ended before it is read).

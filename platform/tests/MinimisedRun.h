@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -34,10 +35,13 @@ struct ProcessShare {
 };
 
 // Measures `pid` for `seconds`, from its threads' scheduler nanoseconds: the process's own count
-// moves in 10 ms ticks, and a tick in ten seconds is already a fifth of a tenth of a percent.
+// moves in 10 ms ticks, and a tick in ten seconds is already a fifth of a tenth of a percent. The
+// span is timed from before the first reading to after the last, and no thread can have used more
+// of it than all: a figure over that, or under nothing, is the scheduler's late booking (a thread
+// on a processor at a reading), logged and held to what is possible.
 inline ProcessShare measureShare(int pid, double seconds) {
-    const auto before = platform::threadCpuSeconds(pid);
     const auto start = std::chrono::steady_clock::now();
+    const auto before = platform::threadCpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const auto after = platform::threadCpuSeconds(pid);
     const double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -46,7 +50,12 @@ inline ProcessShare measureShare(int pid, double seconds) {
     share.cores = 0;
     for (const auto& [tid, thread] : after) {
         const auto earlier = before.find(tid);
-        const double used = thread.seconds - (earlier == before.end() ? 0 : earlier->second.seconds);
+        double used = thread.seconds - (earlier == before.end() ? 0 : earlier->second.seconds);
+        if (used < 0 || used > span) {
+            std::fprintf(stderr, "[ machine ] thread %d read %.3f s on a processor over %.3f s; counted as %s\n", tid,
+                         used, span, used < 0 ? "none" : "all of it");
+            used = std::clamp(used, 0.0, span);
+        }
         share.threads.push_back({tid == pid ? "main" : thread.name + "/" + std::to_string(tid), used / span});
         share.cores += used / span;
     }

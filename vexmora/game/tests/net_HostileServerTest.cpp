@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +36,7 @@
 #include "PlatformBridge.h"
 #include "PromoDownloader.h"
 #include "SaveTestFixture.h"
+#include "platform/ChildProcess.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 
@@ -354,19 +356,6 @@ std::size_t residentBytes() {
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-// Time this thread has spent on a CPU and runnable but waiting for one: on a loaded machine a frame
-// may be preempted, and that is the machine, not the game.
-struct ThreadTimes {
-    double onCpu = 0;
-    double queued = 0;
-};
-ThreadTimes threadTimes() {
-    std::ifstream schedstat("/proc/thread-self/schedstat");
-    unsigned long long onCpu = 0, waiting = 0;
-    schedstat >> onCpu >> waiting;
-    return {onCpu / 1e9, waiting / 1e9};
-}
-
 // Every regular file and folder under root, with size and change time, so a new or changed entry shows.
 std::map<std::string, std::pair<std::uintmax_t, long long>> snapshot(const std::string& root) {
     std::map<std::string, std::pair<std::uintmax_t, long long>> entries;
@@ -410,8 +399,7 @@ protected:
     // drip's 100 ms between bytes. A lock held by a preempted thread costs a loaded machine's frame far less.
     static constexpr double kMaxFrameSeconds = 0.050;
     // A frame that works longer than this is one too; decoding a picture takes seconds. The eight file
-    // checks of a full list take about 4 ms under the sanitizers, and read up to 16 ms of CPU time on a
-    // machine with more tests than cores.
+    // checks of a full list take about 4 ms under the sanitizers.
     static constexpr double kMaxFrameCpuSeconds = 0.050;
     static constexpr double kMaxMedianFrameSeconds = 0.002;
     // A near-4 MB picture decoded under the sanitizers peaks near 100 MiB, and the sanitizer's quarantine
@@ -490,20 +478,38 @@ protected:
     // One frame of the game at the fixed step, timed on the wall clock; `before` runs inside it.
     void frame(const std::function<void()>& before = nullptr) {
         clock.advance(kStep);
-        const ThreadTimes startTimes = threadTimes();
         const auto start = Clock::now();
+        const platform::ThreadTimes startTimes = platform::thisThreadTimes();
         if (before) before();
         director->mainLoop();
+        const platform::ThreadTimes endTimes = platform::thisThreadTimes();
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        // What the frame took by itself: working, or waiting on something other than a CPU.
-        const ThreadTimes endTimes = threadTimes();
-        const double own = wall - (endTimes.queued - startTimes.queued);
-        const double worked = endTimes.onCpu - startTimes.onCpu;
         frameSeconds.push_back(wall);
-        if (own - worked > kMaxFrameSeconds || worked > kMaxFrameCpuSeconds) stalls.push_back(own);
-        if (wall > kMaxFrameSeconds && own <= kMaxFrameSeconds) ++preempted;
+        if (wall > kMaxFrameSeconds)
+            judgeLongFrame(wall, {endTimes.onCpu - startTimes.onCpu, endTimes.queued - startTimes.queued,
+                                  endTimes.waits - startTimes.waits});
         peakResident = std::max(peakResident, residentBytes());
         std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    // A frame over the bound on the wall clock stalled if it worked too long, or waited too long on
+    // something other than a processor: its wall time less its time on a processor and queued for one,
+    // when it did give its processor up to wait (a frame that never did was kept from running by the
+    // machine). Its time on a processor and its time queued each fit in its wall time; a reading that
+    // does not is the machine's (a host that took the processor away, booked late), and is only logged.
+    void judgeLongFrame(double wall, const platform::ThreadTimes& spent) {
+        constexpr double kClockSlack = 0.001;
+        auto fits = [&](double figure) { return figure >= 0 && figure <= wall + kClockSlack; };
+        if (!fits(spent.onCpu) || !fits(spent.queued)) {
+            std::printf("[ machine ] a %.3f ms frame read %.3f ms on a processor and %.3f ms queued: not judged\n",
+                        wall * 1000, spent.onCpu * 1000, spent.queued * 1000);
+            ++misread;
+            return;
+        }
+        const double waited = wall - spent.onCpu - spent.queued;
+        if (spent.onCpu > kMaxFrameCpuSeconds || (spent.waits > 0 && waited > kMaxFrameSeconds))
+            stalls.push_back({wall, spent.onCpu, waited});
+        else
+            ++preempted;
     }
     bool runFramesUntil(const std::function<bool()>& done, double seconds) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
@@ -532,6 +538,7 @@ protected:
         frameSeconds.clear();
         stalls.clear();
         preempted = 0;
+        misread = 0;
     }
 
     std::string libraryPrefix() const { return library() + "/"; }
@@ -540,8 +547,12 @@ protected:
     engine::CCDirector* director = nullptr;
     platform::ManualClock clock;
     std::vector<double> frameSeconds;
-    std::vector<double> stalls;
-    int preempted = 0;
+    struct Stall {
+        double wall, worked, waited;
+    };
+    std::vector<Stall> stalls;
+    int preempted = 0;  // frames over the bound that the machine, not the game, held up
+    int misread = 0;    // frames over the bound whose thread figures the machine made impossible
     std::size_t peakResident = 0;
     // The tests run in a folder of their own home, so a file written by a relative name shows.
     fs::path m_oldCwd;
@@ -599,12 +610,19 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
     std::sort(sorted.begin(), sorted.end());
     ASSERT_FALSE(sorted.empty());
     const double median = sorted[sorted.size() / 2];
-    EXPECT_TRUE(stalls.empty()) << stalls.size() << " frames stalled, the longest "
-                                << *std::max_element(stalls.begin(), stalls.end()) * 1000 << " ms";
+    if (!stalls.empty()) {
+        const Stall& longest = *std::max_element(stalls.begin(), stalls.end(),
+                                                 [](const Stall& a, const Stall& b) { return a.wall < b.wall; });
+        char detail[160];
+        std::snprintf(detail, sizeof detail, "the longest %.1f ms, of which %.1f ms on a processor and %.1f ms waiting",
+                      longest.wall * 1000, longest.worked * 1000, longest.waited * 1000);
+        ADD_FAILURE() << stalls.size() << " frames stalled, " << detail;
+    }
     EXPECT_LT(median, kMaxMedianFrameSeconds) << "median frame " << median * 1000 << " ms";
-    std::printf("[ %s ] %zu frames in %.2f s, median %.3f ms, longest %.3f ms (%d preempted), resident +%zu KiB\n",
+    std::printf("[ %s ] %zu frames in %.2f s, median %.3f ms, longest %.3f ms (%d held up by the machine, %d misread), "
+                "resident +%zu KiB\n",
                 caseName({c, 0}).c_str(), sorted.size(), elapsed, median * 1000, sorted.back() * 1000, preempted,
-                (peakResident - std::min(peakResident, startResident)) >> 10);
+                misread, (peakResident - std::min(peakResident, startResident)) >> 10);
 
     // Memory: bounded while the server streams, and the client hung up at its cap.
     EXPECT_LT(peakResident - std::min(peakResident, startResident), kMaxResidentGrowth);
