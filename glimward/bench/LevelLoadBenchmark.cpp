@@ -201,7 +201,9 @@ double cpuMilliseconds() {
 
 // CPU of the main thread and of the GL driver's rasteriser threads: what draws the frames, not
 // what loads. The process's CPU less this is the loader's and its workers' (threads that have ended
-// by then still count in the process's figure).
+// by then still count in the process's figure). The rasterisers are read from the scheduler's
+// figures, which lag a running thread's use by up to a tick as the process's figure does, so over a
+// span as short as a level's entry the lag comes off with them; the main thread reads exactly in both.
 double drawingCpuMilliseconds() {
     timespec own{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &own);

@@ -26,6 +26,7 @@
 #include "PlayLayer.h"
 #include "PlayScene.h"
 #include "TestBundle.h"
+#include "platform/ChildProcess.h"
 #include "platform/LogCapture.h"
 #include "platform/Plist.h"
 #include "platform/ProcessMemory.h"
@@ -256,30 +257,32 @@ TEST_F(HostileLevelTest, AThousandsLongLockChainPlaysInBoundedTime) {
 }
 
 // The first level with 5,000 crates crowded into two sections (x = 300 + (i mod 50), y = 200), each
-// locked to the next and, with no "scale", each box a point: it loads and plays 600 frames within a
-// bound far above what it takes. A frame that tested every crate against every other crate of its
-// section (25 million pairs) ran out of the bound in the first dozen frames.
+// locked to the next and, with no "scale", each box a point: it loads and plays 300 frames within a
+// bound of the main thread's processor time far above what they take (read from its own clock: a
+// loaded machine stretches the wall clock's count, and the driver's threads draw, not this one). A
+// frame that tested every crate against every other crate of its section (25 million pairs) used up
+// the bound in the first few frames.
 TEST_F(HostileLevelTest, FiveThousandLockedCratesInTwoSectionsLoadAndPlayFiveSeconds) {
-    constexpr double kBoundSeconds = 150;
+    constexpr double kBoundCpuSeconds = 60;
     constexpr int kFrames = 300;
     writeCrateLevel("LevelCrowd.plist", [](int i, PlistValue* crate) {
         crate->set("position", PlistValue::string("{" + std::to_string(300 + i % 50) + ", 200}"));
     });
     platform::LogCapture log;
-    const Clock::time_point start = Clock::now();
-    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    const double cpuStart = platform::thisThreadTimes().onCpu;
+    auto cpuUsed = [&] { return platform::thisThreadTimes().onCpu - cpuStart; };
     double slowest = 0;
     PlayScene* scene = load("LevelCrowd.plist", &slowest);
     ASSERT_EQ(scene->playLayer()->loadOutcome(), PlayLayer::LoadOutcome::kLoaded) << log.all().substr(0, 2000);
     scene->initLevel();
     director_->replaceScene(scene);
     int played = 0;
-    for (; played < kFrames && elapsed() < kBoundSeconds; ++played) director_->drawScene();
-    const double seconds = elapsed();
+    for (; played < kFrames && cpuUsed() < kBoundCpuSeconds; ++played) director_->drawScene();
+    const double cpu = cpuUsed();
     director_->replaceScene(CCScene::node());
     director_->drawScene();
-    EXPECT_EQ(played, kFrames) << "frames played within " << kBoundSeconds << " s";
-    std::printf("5,000 crates: loaded and played %d frames in %.1f s\n", played, seconds);
+    EXPECT_EQ(played, kFrames) << "frames played within " << kBoundCpuSeconds << " s of the main thread's time";
+    std::printf("5,000 crates: loaded and played %d frames in %.1f s of the main thread's time\n", played, cpu);
     discard(scene);
 }
 
