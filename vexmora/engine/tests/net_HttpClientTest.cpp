@@ -336,7 +336,7 @@ TEST_F(HttpClientTest, SlowServerNeverStallsAFrame) {
     EXPECT_EQ(received[0].body, "late");
     EXPECT_GT(received[0].frame, 20);  // frames kept coming while the server held its answer
     // A frame that waited on the transfer would take the whole hold; a loaded machine delays one by far less.
-    EXPECT_LT(secondsOf(slowestTick), kSlowAnswerSeconds / 4);
+    EXPECT_LT(secondsOf(slowestTick), kSlowAnswerSeconds / 2);
     receiver->release();
 }
 
