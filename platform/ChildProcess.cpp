@@ -3,10 +3,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ctime>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -115,7 +115,8 @@ ThreadTimes thisThreadTimes() {
     if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0) times.onCpu = cpu.tv_sec + cpu.tv_nsec / 1e9;
     // The second figure, the time spent runnable on a queue; the first is the lazily updated CPU time.
     unsigned long long lazyCpu = 0, queuedNs = 0;
-    if (std::istringstream(procText("/proc/thread-self/schedstat")) >> lazyCpu >> queuedNs) times.queued = queuedNs / 1e9;
+    if (std::istringstream(procText("/proc/thread-self/schedstat")) >> lazyCpu >> queuedNs)
+        times.queued = queuedNs / 1e9;
     rusage usage{};
     if (::getrusage(RUSAGE_THREAD, &usage) == 0) times.waits = usage.ru_nvcsw;
     return times;

@@ -619,10 +619,11 @@ TEST_P(HostileServerTest, NoStallBoundedMemoryWorkEndsAndNothingWrittenOutsideLi
         ADD_FAILURE() << stalls.size() << " frames stalled, " << detail;
     }
     EXPECT_LT(median, kMaxMedianFrameSeconds) << "median frame " << median * 1000 << " ms";
-    std::printf("[ %s ] %zu frames in %.2f s, median %.3f ms, longest %.3f ms (%d held up by the machine, %d misread), "
-                "resident +%zu KiB\n",
-                caseName({c, 0}).c_str(), sorted.size(), elapsed, median * 1000, sorted.back() * 1000, preempted,
-                misread, (peakResident - std::min(peakResident, startResident)) >> 10);
+    std::printf(
+        "[ %s ] %zu frames in %.2f s, median %.3f ms, longest %.3f ms (%d held up by the machine, %d misread), "
+        "resident +%zu KiB\n",
+        caseName({c, 0}).c_str(), sorted.size(), elapsed, median * 1000, sorted.back() * 1000, preempted, misread,
+        (peakResident - std::min(peakResident, startResident)) >> 10);
 
     // Memory: bounded while the server streams, and the client hung up at its cap.
     EXPECT_LT(peakResident - std::min(peakResident, startResident), kMaxResidentGrowth);
